@@ -1,0 +1,25 @@
+import { fileURLToPath } from 'node:url';
+import tailwindcss from '@tailwindcss/vite';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vitest/config';
+
+const root = fileURLToPath(new URL('.', import.meta.url));
+
+export default defineConfig({
+  root,
+  base: '/',
+  plugins: [react(), tailwindcss()],
+  build: {
+    outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    // The page is served from inside the executable; no source maps ship.
+    sourcemap: false,
+  },
+  test: {
+    root,
+    environment: 'happy-dom',
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['**/node_modules/**'],
+  },
+});
