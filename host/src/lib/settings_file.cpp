@@ -1,0 +1,43 @@
+#include "src/lib/settings_file.hpp"
+
+#include "platform/file_io.hpp"
+#include "platform/user_dirs.hpp"
+
+namespace korvel {
+
+std::optional<std::filesystem::path> settings_path_for(std::string_view identifier) {
+  auto dir = platform::app_config_dir(identifier);
+  if (!dir) return std::nullopt;
+  return *dir / settings_file_name;
+}
+
+settings_map read_settings_at(const std::optional<std::filesystem::path>& path) {
+  if (!path) return {};
+  auto text = platform::read_whole_file(*path);
+  if (!text) return {};
+  // A byte-order mark is not JSON; the parser would skip it silently.
+  if (text->starts_with("\xEF\xBB\xBF")) return {};
+  // The parser rejects bytes that are not UTF-8, and text after the value.
+  nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded() || !value.is_object()) return {};
+  settings_map members;
+  for (auto& [key, member] : value.items()) members[key] = member;
+  return members;
+}
+
+std::string serialize_settings(const settings_map& settings) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : settings) object[key] = value;
+  return object.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
+}
+
+void write_setting_at(const std::optional<std::filesystem::path>& path, std::string_view key,
+                      nlohmann::json value) {
+  if (!path) return;
+  (void)platform::create_folders(path->parent_path());
+  settings_map members = read_settings_at(path);
+  members[std::string(key)] = std::move(value);
+  (void)platform::write_file_replacing(*path, serialize_settings(members));
+}
+
+}  // namespace korvel
