@@ -8,6 +8,8 @@ const root = fileURLToPath(new URL('.', import.meta.url));
 export default defineConfig({
   root,
   base: '/',
+  // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
+  cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
   plugins: [react(), tailwindcss()],
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),

@@ -1,0 +1,11 @@
+/** This build never runs on Android. */
+export const IS_ANDROID = false;
+
+/** Whether the web view runs on Windows (by its user-agent text). */
+export const IS_WINDOWS_DESKTOP =
+  typeof navigator !== 'undefined' && /Windows/i.test(navigator.userAgent ?? '');
+
+/** Blur amount of the engraved filters; every platform here draws them as given. */
+export function engravedBlur(amount: number): number {
+  return amount;
+}

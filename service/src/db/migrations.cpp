@@ -1,0 +1,112 @@
+#include "db/migrations.hpp"
+
+#include <string>
+
+namespace korvel::service {
+
+namespace {
+
+// A step that has shipped is never edited; a change is a new step at the end.
+// Tables that belong to a learner reference learner(id) with ON DELETE CASCADE, so
+// deleting the account removes everything of theirs.
+constexpr std::string_view steps[] = {
+    /* 1: the identity server */ R"sql(
+CREATE TABLE signing_key (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  private_key_pem TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE learner (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  given_name TEXT NOT NULL DEFAULT '',
+  family_name TEXT NOT NULL DEFAULT '',
+  password_hash TEXT NOT NULL,
+  roles TEXT NOT NULL DEFAULT '["learner"]',
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE auth_session (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  client_id TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  auth_time INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_active_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  device_name TEXT,
+  device_type TEXT,
+  os_name TEXT,
+  os_version TEXT,
+  app_version TEXT,
+  ip_address TEXT
+);
+CREATE INDEX auth_session_learner ON auth_session (learner_id);
+CREATE TABLE login_event (
+  id INTEGER PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  session_id TEXT REFERENCES auth_session(id) ON DELETE SET NULL,
+  status TEXT NOT NULL CHECK (status IN ('success', 'failed', 'suspicious')),
+  ip_address TEXT,
+  user_agent TEXT,
+  occurred_at INTEGER NOT NULL
+);
+CREATE INDEX login_event_learner ON login_event (learner_id, occurred_at);
+CREATE TABLE authorization_code (
+  code_hash TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  client_id TEXT NOT NULL,
+  redirect_uri TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  code_challenge TEXT NOT NULL,
+  nonce TEXT,
+  auth_time INTEGER NOT NULL,
+  login_event_id INTEGER REFERENCES login_event(id) ON DELETE SET NULL,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER,
+  session_id TEXT REFERENCES auth_session(id) ON DELETE SET NULL
+);
+CREATE TABLE refresh_token (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES auth_session(id) ON DELETE CASCADE,
+  issued_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  rotated_at INTEGER
+);
+CREATE INDEX refresh_token_session ON refresh_token (session_id);
+)sql",
+    /* 2: preferences */ R"sql(
+CREATE TABLE preferences (
+  learner_id TEXT PRIMARY KEY REFERENCES learner(id) ON DELETE CASCADE,
+  document TEXT NOT NULL DEFAULT '{}',
+  updated_at INTEGER NOT NULL
+);
+)sql",
+};
+
+}  // namespace
+
+std::span<const std::string_view> schema_migrations() { return steps; }
+
+int schema_version(connection& db) {
+  auto q = db.prepare("PRAGMA user_version");
+  q->step();
+  return static_cast<int>(q->integer(0));
+}
+
+void migrate(connection& db, std::span<const std::string_view> steps_to_apply) {
+  transaction tx(db);
+  int version = schema_version(db);
+  int target = static_cast<int>(steps_to_apply.size());
+  if (version > target) {
+    throw sqlite_error(0, "the database has schema version " + std::to_string(version) +
+                              ", newer than this program's " + std::to_string(target));
+  }
+  for (int i = version; i < target; ++i) db.exec(steps_to_apply[static_cast<std::size_t>(i)]);
+  // Pragmas take no bound values; the version is an integer we computed.
+  db.exec("PRAGMA user_version = " + std::to_string(target));
+  tx.commit();
+}
+
+}  // namespace korvel::service
