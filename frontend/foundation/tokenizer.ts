@@ -18,8 +18,8 @@ let wordSegmenter: Intl.Segmenter | undefined;
 
 // The engine's word segmenter with its default locale, or null where the engine has none.
 function engineWordSegmenter(): Intl.Segmenter | null {
-  if (typeof Intl.Segmenter !== "function") return null;
-  wordSegmenter ??= new Intl.Segmenter(undefined, { granularity: "word" });
+  if (typeof Intl.Segmenter !== 'function') return null;
+  wordSegmenter ??= new Intl.Segmenter(undefined, { granularity: 'word' });
   return wordSegmenter;
 }
 
@@ -41,7 +41,7 @@ export function tokenizeSourceText(text: string): SourceToken[] {
   if (!trimmed) return [];
   const tokens: SourceToken[] = [];
   for (const segment of splitIntoSegments(trimmed)) {
-    const value = segment.replace(OUTER_NON_WORD, "");
+    const value = segment.replace(OUTER_NON_WORD, '');
     if (value) tokens.push({ id: String(tokens.length), text: segment, value });
   }
   return tokens;
@@ -51,10 +51,7 @@ export function tokenizeSourceText(text: string): SourceToken[] {
  * The first token whose value is `word`, ignoring letter case and the word's surrounding white
  * space; undefined for an empty word or no match.
  */
-export function findTokenByValue(
-  tokens: readonly SourceToken[],
-  word: string,
-): SourceToken | undefined {
+export function findTokenByValue(tokens: readonly SourceToken[], word: string): SourceToken | undefined {
   const wanted = word.trim().toLowerCase();
   if (!wanted) return undefined;
   return tokens.find((token) => token.value.toLowerCase() === wanted);

@@ -1,6 +1,6 @@
 // The word bank's "added since" filter: today, the last week or the last month, in local days.
 
-export const DATE_RANGE_KEYS = ["today", "week", "month"] as const;
+export const DATE_RANGE_KEYS = ['today', 'week', 'month'] as const;
 export type DateRangeKey = (typeof DATE_RANGE_KEYS)[number];
 
 // Calendar days each range reaches back from today.
@@ -15,21 +15,12 @@ const DAYS_BACK: Record<DateRangeKey, number> = {
  * ISO 8601 time in UTC. Counting in calendar days (not 24-hour steps) keeps the start at
  * midnight across a change of daylight-saving time.
  */
-export function dateRangeSince(
-  key: DateRangeKey,
-  now: Date = new Date(),
-): string {
-  const start = new Date(
-    now.getFullYear(),
-    now.getMonth(),
-    now.getDate() - DAYS_BACK[key],
-  );
+export function dateRangeSince(key: DateRangeKey, now: Date = new Date()): string {
+  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() - DAYS_BACK[key]);
   return start.toISOString();
 }
 
 /** The query member that limits a word list to the range; nothing without a range. */
-export function dateRangeQuery(
-  key: DateRangeKey | null,
-): { createdAt: { gte: string } } | undefined {
+export function dateRangeQuery(key: DateRangeKey | null): { createdAt: { gte: string } } | undefined {
   return key ? { createdAt: { gte: dateRangeSince(key) } } : undefined;
 }

@@ -1,5 +1,5 @@
 // The practice run on screen in this window: which session, which item, how each answer went.
-import { create } from "zustand";
+import { create } from 'zustand';
 
 /** A wrong answer of the run, kept for the results screen and quick practice. */
 export interface PracticeMistake {
@@ -10,7 +10,7 @@ export interface PracticeMistake {
 }
 
 /** true: correct; false: wrong; "pending": the answer is queued until the service is reachable. */
-export type ItemResult = boolean | "pending";
+export type ItemResult = boolean | 'pending';
 
 export interface PracticeCompletion {
   score: number;
@@ -47,27 +47,22 @@ const freshRun = {
   mistakes: [],
 } satisfies Partial<PracticeRun>;
 
-export const usePracticeStore = create<PracticeRun & PracticeRunActions>()(
-  (set) => ({
-    ...freshRun,
-    lastCompletion: null,
-    lastRunMistakes: [],
-    startRun: (sessionId) =>
-      set(({ activeSessionId }) =>
-        activeSessionId === sessionId
-          ? {}
-          : { ...freshRun, activeSessionId: sessionId },
-      ),
-    setCurrentItemIndex: (index) => set({ currentItemIndex: index }),
-    setItemResult: (index, result) =>
-      set(({ itemResults }) => ({
-        itemResults: { ...itemResults, [index]: result },
-      })),
-    addMistake: (mistake) =>
-      set(({ mistakes }) => ({ mistakes: [...mistakes, mistake] })),
-    resetRun: () => set(freshRun),
-    setLastCompletion: (completion) => set({ lastCompletion: completion }),
-    clearLastCompletion: () => set({ lastCompletion: null }),
-    setLastRunMistakes: (mistakes) => set({ lastRunMistakes: mistakes }),
-  }),
-);
+export const usePracticeStore = create<PracticeRun & PracticeRunActions>()((set) => ({
+  ...freshRun,
+  lastCompletion: null,
+  lastRunMistakes: [],
+  startRun: (sessionId) =>
+    set(({ activeSessionId }) =>
+      activeSessionId === sessionId ? {} : { ...freshRun, activeSessionId: sessionId },
+    ),
+  setCurrentItemIndex: (index) => set({ currentItemIndex: index }),
+  setItemResult: (index, result) =>
+    set(({ itemResults }) => ({
+      itemResults: { ...itemResults, [index]: result },
+    })),
+  addMistake: (mistake) => set(({ mistakes }) => ({ mistakes: [...mistakes, mistake] })),
+  resetRun: () => set(freshRun),
+  setLastCompletion: (completion) => set({ lastCompletion: completion }),
+  clearLastCompletion: () => set({ lastCompletion: null }),
+  setLastRunMistakes: (mistakes) => set({ lastRunMistakes: mistakes }),
+}));

@@ -1,9 +1,9 @@
 // The word bank's filters. They live as long as the window's page, so they stay set when the
 // learner leaves the word bank and comes back.
-import { create } from "zustand";
-import type { DateRangeKey } from "./date-range";
+import { create } from 'zustand';
+import type { DateRangeKey } from './date-range';
 
-export const CEFR_LEVELS = ["a1", "a2", "b1", "b2", "c1", "c2"] as const;
+export const CEFR_LEVELS = ['a1', 'a2', 'b1', 'b2', 'c1', 'c2'] as const;
 export type CefrLevel = (typeof CEFR_LEVELS)[number];
 
 /** Where words were captured; either part may be empty, but not both. */
@@ -46,9 +46,7 @@ const noFilters: VocabularyFilters = {
   memory: null,
 };
 
-export const useVocabularyFilterStore = create<
-  VocabularyFilters & VocabularyFilterActions
->()((set) => ({
+export const useVocabularyFilterStore = create<VocabularyFilters & VocabularyFilterActions>()((set) => ({
   ...noFilters,
   toggleCefrLevel: (level) =>
     set(({ cefrLevels }) => ({
@@ -66,13 +64,11 @@ export const useVocabularyFilterStore = create<
     set(({ contextTags }) => ({
       contextTags: contextTags.filter((chosen) => chosen !== tag),
     })),
-  setDateRange: (key) =>
-    set(({ dateRange }) => ({ dateRange: dateRange === key ? null : key })),
+  setDateRange: (key) => set(({ dateRange }) => ({ dateRange: dateRange === key ? null : key })),
   setSource: (source) =>
     set({
       source: source && (source.platform || source.title) ? source : null,
     }),
-  setMemory: (memory) =>
-    set({ memory: memory && memory.vocabularyIds.length > 0 ? memory : null }),
+  setMemory: (memory) => set({ memory: memory && memory.vocabularyIds.length > 0 ? memory : null }),
   reset: () => set(noFilters),
 }));

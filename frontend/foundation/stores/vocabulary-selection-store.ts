@@ -1,5 +1,5 @@
 // Which word cards are selected in the word bank (for bulk delete), within one window.
-import { create } from "zustand";
+import { create } from 'zustand';
 
 interface VocabularySelection {
   isSelectionModeActive: boolean;
@@ -13,22 +13,18 @@ interface VocabularySelection {
   deselectAll(): void;
 }
 
-export const useVocabularySelectionStore = create<VocabularySelection>()(
-  (set) => ({
-    isSelectionModeActive: false,
-    selectedCardIds: new Set(),
-    enterSelectionMode: (id) =>
-      set({ isSelectionModeActive: true, selectedCardIds: new Set([id]) }),
-    exitSelectionMode: () =>
-      set({ isSelectionModeActive: false, selectedCardIds: new Set() }),
-    toggleCardSelection: (id) =>
-      set(({ selectedCardIds }) => {
-        // A new set each time, so selectors see the change.
-        const next = new Set(selectedCardIds);
-        if (!next.delete(id)) next.add(id);
-        return { selectedCardIds: next };
-      }),
-    selectAll: (ids) => set({ selectedCardIds: new Set(ids) }),
-    deselectAll: () => set({ selectedCardIds: new Set() }),
-  }),
-);
+export const useVocabularySelectionStore = create<VocabularySelection>()((set) => ({
+  isSelectionModeActive: false,
+  selectedCardIds: new Set(),
+  enterSelectionMode: (id) => set({ isSelectionModeActive: true, selectedCardIds: new Set([id]) }),
+  exitSelectionMode: () => set({ isSelectionModeActive: false, selectedCardIds: new Set() }),
+  toggleCardSelection: (id) =>
+    set(({ selectedCardIds }) => {
+      // A new set each time, so selectors see the change.
+      const next = new Set(selectedCardIds);
+      if (!next.delete(id)) next.add(id);
+      return { selectedCardIds: next };
+    }),
+  selectAll: (ids) => set({ selectedCardIds: new Set(ids) }),
+  deselectAll: () => set({ selectedCardIds: new Set() }),
+}));
