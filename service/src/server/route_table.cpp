@@ -36,13 +36,13 @@ route_table::lookup_result route_table::find(std::string_view method, std::strin
   int best_literals = -1;
   // HEAD is answered by the GET route, without the body.
   std::string_view wanted = method == "HEAD" ? std::string_view("GET") : method;
-  for (const auto& route : m_routes) {
-    if (route.segments.size() != segments.size()) continue;
+  for (const auto& candidate : m_routes) {
+    if (candidate.segments.size() != segments.size()) continue;
     param_list params;
     int literals = 0;
     bool fits = true;
     for (std::size_t i = 0; i < segments.size() && fits; ++i) {
-      const auto& part = route.segments[i];
+      const auto& part = candidate.segments[i];
       if (is_parameter(part)) {
         if (segments[i].empty()) fits = false;
         else params.emplace_back(part.substr(1, part.size() - 2), segments[i]);
@@ -54,16 +54,16 @@ route_table::lookup_result route_table::find(std::string_view method, std::strin
     }
     if (!fits) continue;
     result.path_known = true;
-    if (route.method != wanted || literals <= best_literals) continue;
+    if (candidate.method != wanted || literals <= best_literals) continue;
     best_literals = literals;
-    result.found = match{&route.handler, &route.path_template, std::move(params)};
+    result.found = match{&candidate.handler, &candidate.path_template, std::move(params)};
   }
   return result;
 }
 
 std::vector<std::string> route_table::describe() const {
   std::vector<std::string> out;
-  for (const auto& route : m_routes) out.push_back(route.method + " " + route.path_template);
+  for (const auto& entry : m_routes) out.push_back(entry.method + " " + entry.path_template);
   return out;
 }
 
