@@ -1,5 +1,5 @@
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 
 // A window of the interface at an address, with the service answering GET /v1/preferences.
 // Modules are loaded afresh per test, as in a new window, so the service client takes the
@@ -33,6 +33,9 @@ async function openWindow(address: string, preferences: { status: number; body?:
   };
 }
 
+/** Waits long enough for a window's first screen on a busy machine. */
+const SLOW = { timeout: 5000 };
+
 const signedIn = {
   isLoading: false,
   isAuthenticated: true,
@@ -42,6 +45,18 @@ const signedIn = {
   hydrate: async () => {},
 };
 const onboarded = { status: 200, body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+
+// The first window compiles every module of the interface; later ones reuse that work.
+beforeAll(async () => {
+  const { routes } = await import('../navigation/route-table');
+  const load = async (list: typeof routes): Promise<void> => {
+    for (const route of list) {
+      await (route.lazy as (() => Promise<unknown>) | undefined)?.();
+      await load(route.children ?? []);
+    }
+  };
+  await load(routes);
+}, 60_000);
 
 beforeEach(() => {
   vi.spyOn(console, 'warn').mockImplementation(() => {});
@@ -53,7 +68,7 @@ afterEach(() => {
   localStorage.clear();
 });
 
-describe('start of the root layout', () => {
+describe('start of the root layout', { timeout: 20_000 }, () => {
   it('starts the language, then hydrates session, theme and desktop chrome, in this order', async () => {
     const window = await openWindow('/login', onboarded);
     const steps: string[] = [];
@@ -82,37 +97,37 @@ describe('start of the root layout', () => {
 
     window.show();
 
-    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
     expect(steps).toEqual(['language', 'session', 'theme', 'desktop chrome']);
   });
 
   it('draws nothing until language, theme and desktop chrome have settled, without waiting for the session', async () => {
     const window = await openWindow('/login', onboarded);
     const { useAuthStore, useThemeStore, useDesktopChromeStore } = window.stores;
-    let finishTheme = () => {};
-    useThemeStore.setState({
-      hydrate: () =>
-        new Promise<void>((done) => (finishTheme = () => (useThemeStore.setState({ isHydrated: true }), done()))),
-    });
-    let finishChrome = () => {};
-    useDesktopChromeStore.setState({
-      hydrate: () =>
-        new Promise<void>(
-          (done) => (finishChrome = () => (useDesktopChromeStore.setState({ isHydrated: true }), done())),
-        ),
-    });
+    // Hydrations that finish when the test says so.
+    const held = (store: { setState: (state: { isHydrated: boolean }) => void }) => {
+      let finish: (() => void) | undefined;
+      const hydrate = () =>
+        new Promise<void>((done) => (finish = () => (store.setState({ isHydrated: true }), done())));
+      return { hydrate, finish: () => finish?.(), started: () => finish !== undefined };
+    };
+    const theme = held(useThemeStore);
+    const chrome = held(useDesktopChromeStore);
+    useThemeStore.setState({ hydrate: theme.hydrate });
+    useDesktopChromeStore.setState({ hydrate: chrome.hydrate });
     // The session never finishes loading.
     useAuthStore.setState({ hydrate: () => new Promise<void>(() => {}) });
 
     const { container } = window.show();
+    await waitFor(() => expect(theme.started() && chrome.started()).toBe(true));
     await window.runtime.init();
     await new Promise((settled) => setTimeout(settled, 20));
     expect(container.innerHTML).toBe('');
-    finishTheme();
+    theme.finish();
     await new Promise((settled) => setTimeout(settled, 20));
     expect(container.innerHTML).toBe('');
-    finishChrome();
-    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeTruthy();
+    chrome.finish();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
   });
 
   it('renders untranslated keys when the language runtime fails to start', async () => {
@@ -120,16 +135,16 @@ describe('start of the root layout', () => {
     vi.spyOn(window.runtime.i18n, 'init').mockRejectedValueOnce(new Error('no texts'));
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     window.show();
-    expect(await screen.findByRole('heading', { name: 'login.title' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'login.title' }, SLOW)).toBeTruthy();
     expect(log).toHaveBeenCalledWith('[i18n] init failed - rendering with untranslated keys', expect.any(Error));
   });
 });
 
-describe('signed-in area', () => {
+describe('signed-in area', { timeout: 20_000 }, () => {
   it('sends a signed-out learner to sign-in', async () => {
     const window = await openWindow('/statistics', onboarded);
     window.show();
-    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
     expect(window.router.state.location.pathname).toBe('/login');
   });
 
@@ -161,7 +176,7 @@ describe('signed-in area', () => {
     const window = await openWindow('/statistics', preferences);
     window.stores.useAuthStore.setState(signedIn);
     window.show();
-    expect(await screen.findByRole('heading', { name: heading }, { timeout: 3000 })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: heading }, SLOW)).toBeTruthy();
     expect(window.router.state.location.pathname).toBe(path);
     expect(window.serviceCalls).toContain('/v1/preferences');
   });
