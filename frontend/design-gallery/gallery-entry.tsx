@@ -7,7 +7,14 @@ import { LabelBench } from './label-bench';
 
 // A page for tests and benchmarks only; the shipped bundle is built from ../index.html.
 //   ?scheme=light|dark  ?palette=<key>  ?bench=<count of engraved labels>
-const params = new URLSearchParams(window.location.search);
+// A page that loads this module into itself (the desktop bench does, inside the program's
+// own window) passes the query as `window.galleryQuery` instead.
+declare global {
+  interface Window {
+    galleryQuery?: string;
+  }
+}
+const params = new URLSearchParams(window.galleryQuery ?? window.location.search);
 const scheme = params.get('scheme') === 'light' ? 'light' : 'dark';
 const palette = params.get('palette') ?? 'default';
 const benchCount = Number(params.get('bench') ?? 0);
