@@ -62,7 +62,7 @@ json word(const std::string& lemma, json more = json::object()) {
 TEST_F(words_test, a_saved_word_reads_back_with_its_analysis_and_capture) {
   json payload = word("Hund", {{"profileId", "p-de"},
                                {"cefrLevel", "A1"},
-                               {"context", " Daily "},
+                               {"context", " Food "},
                                {"informal", "true"},
                                {"translations", {{"en", {{"translation", "dog"}}}}},
                                {"pronunciations", json::array({{{"ipa", "hʊnt"}}})},
@@ -80,7 +80,7 @@ TEST_F(words_test, a_saved_word_reads_back_with_its_analysis_and_capture) {
   EXPECT_EQ(saved["sourceUrl"], "https://www.youtube.com/watch?v=1");
   EXPECT_EQ(saved["vocabulary"]["lemma"], "Hund");
   EXPECT_EQ(saved["vocabulary"]["cefrLevel"], "a1");
-  EXPECT_EQ(saved["vocabulary"]["context"], "daily");
+  EXPECT_EQ(saved["vocabulary"]["context"], "food");
   EXPECT_EQ(saved["vocabulary"]["informal"], true);
   EXPECT_EQ(saved["vocabulary"]["translations"]["en"]["translation"], "dog");
   EXPECT_EQ(saved["vocabulary"]["sourceText"], "Der Hund schläft.");
@@ -144,13 +144,13 @@ TEST_F(words_test, save_bodies_that_are_refused) {
 }
 
 TEST_F(words_test, the_list_filters_pages_and_orders) {
-  const auto hund = save_word(word("Hund", {{"cefrLevel", "a1"}, {"context", "daily"}}));
+  const auto hund = save_word(word("Hund", {{"cefrLevel", "a1"}, {"context", "food"}}));
   later(day);
   save_word(word("Reise", {{"cefrLevel", "b1"},
-                           {"context", "travel"},
+                           {"context", "motion"},
                            {"captureSource", {{"captureSurface", "web"}, {"sourcePlatform", "youtube"}}}}));
   later(day);
-  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "business"}}));
+  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "possession"}}));
   const auto reise_entry = json_of(call_as(ada.access_token, "GET", "/v1/user-vocabularies/" + hund))["data"];
   const std::string since_yesterday = iso8601(now() - day);
 
@@ -163,8 +163,8 @@ TEST_F(words_test, the_list_filters_pages_and_orders) {
       {"newest first by default", {}, {"Vertrag", "Reise", "Hund"}},
       {"oldest first", {{"orderBy", "createdAt"}, {"direction", "asc"}}, {"Hund", "Reise", "Vertrag"}},
       {"any of two levels", {{"cefrLevel", "a1"}, {"cefrLevel", "c1"}}, {"Vertrag", "Hund"}},
-      {"context", {{"context", "travel"}}, {"Reise"}},
-      {"level and context together", {{"cefrLevel", "a1"}, {"context", "travel"}}, {}},
+      {"context", {{"context", "motion"}}, {"Reise"}},
+      {"level and context together", {{"cefrLevel", "a1"}, {"context", "motion"}}, {}},
       {"saved since a time", {{"createdAt[gte]", since_yesterday}}, {"Vertrag", "Reise"}},
       {"since, written with a zone offset",
        {{"createdAt[gte]", "2027-01-17T08:30:00.000+01:00"}},
@@ -259,12 +259,12 @@ TEST_F(words_test, statistics_count_the_words_in_scope) {
                          {"learnerTitle", nullptr}}));
 
   const json youtube = {{"captureSurface", "web"}, {"sourcePlatform", "youtube"}};
-  save_word(word("alt", {{"cefrLevel", "a1"}, {"context", "daily"}}));
+  save_word(word("alt", {{"cefrLevel", "a1"}, {"context", "food"}}));
   later(22 * day);
-  save_word(word("Reise", {{"cefrLevel", "b1"}, {"context", "travel"}, {"captureSource", youtube}}));
-  save_word(word("Flug", {{"cefrLevel", "b1"}, {"context", "travel"}, {"captureSource", youtube}}));
+  save_word(word("Reise", {{"cefrLevel", "b1"}, {"context", "motion"}, {"captureSource", youtube}}));
+  save_word(word("Flug", {{"cefrLevel", "b1"}, {"context", "motion"}, {"captureSource", youtube}}));
   later(5 * day);
-  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "business"}}));
+  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "possession"}}));
   save_word(word("Haus", {{"cefrLevel", "a1"}}));
   later(4 * day);
 
@@ -275,7 +275,7 @@ TEST_F(words_test, statistics_count_the_words_in_scope) {
   EXPECT_EQ(stats["avgPerDay"], 0.16) << "5 words over the 32 days since the first one was saved";
   EXPECT_EQ(stats["cefrDistribution"],
             json::parse(R"([{"level":"a1","count":2},{"level":"b1","count":2},{"level":"c1","count":1}])"));
-  EXPECT_EQ(stats["contextDistribution"][0], json({{"context", "travel"}, {"count", 2}}));
+  EXPECT_EQ(stats["contextDistribution"][0], json({{"context", "motion"}, {"count", 2}}));
   EXPECT_EQ(stats["contextDistribution"].size(), 3u);
   EXPECT_EQ(stats["sourceDistribution"], json::parse(R"([{"platform":"youtube","count":2}])"));
   EXPECT_EQ(stats["vocabularyLevel"], "B1") << "a tie goes to the higher level";
@@ -293,7 +293,7 @@ TEST_F(words_test, context_tags_have_a_label_in_every_interface_language) {
       EXPECT_FALSE(context["labels"].value(language, "").empty()) << context["code"] << " " << language;
     }
   }
-  EXPECT_TRUE(codes.contains("travel"));
+  EXPECT_TRUE(codes.contains("food") && codes.contains("motion"));
   EXPECT_EQ(codes.size(), contexts.size()) << "codes are unique";
 }
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-// The context tags a word can carry (what it is about), with their labels in the ten
-// interface languages. The analysis chooses among these codes; the word bank filters by them.
+// The context tags a word can carry (what its sense is about), with their labels in the ten
+// interface languages. The analysis gives a word one of these codes; the word bank filters by them.
 namespace korvel::service {
 
 struct vocabulary_context {
