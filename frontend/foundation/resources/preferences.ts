@@ -1,4 +1,4 @@
-// The learner's preferences record: one shared query per window.
+// The learner's preferences: one shared query per window.
 import { useQuery } from '@tanstack/react-query';
 import type { ApiClient } from '../api/api-client';
 import type { components } from '../api/schema';
@@ -11,6 +11,6 @@ export const PREFERENCES_QUERY_KEY = ['preferences'] as const;
 export function usePreferences(client: ApiClient) {
   return useQuery({
     queryKey: PREFERENCES_QUERY_KEY,
-    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/preferences', { signal })),
+    queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
   });
 }
