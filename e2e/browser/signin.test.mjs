@@ -18,6 +18,7 @@ const pageSource = fileURLToPath(new URL('./signin-page', import.meta.url));
 const ACCESS_TOKEN_SECONDS = 3;
 
 let pageDir;
+let dataDir;
 let pageServer;
 let service;
 let browser;
@@ -27,7 +28,9 @@ before(async () => {
   // The server needs a page before the real one is built; it reads files per request.
   await writeFile(join(pageDir, 'index.html'), '<!doctype html><title>building</title>');
   pageServer = await startStaticServer(pageDir);
+  dataDir = await mkdtemp(join(tmpdir(), 'korvel-signin-service-'));
   service = await startLocalService({
+    dataDir,
     browserOrigins: [pageServer.url],
     extraArgs: ['--access-token-seconds', String(ACCESS_TOKEN_SECONDS)],
   });
@@ -38,7 +41,7 @@ before(async () => {
     plugins: [react()],
     define: {
       'import.meta.env.VITE_API_URL': JSON.stringify(service.url),
-      'import.meta.env.VITE_AUTH_ISSUER': JSON.stringify(service.issuer),
+      'import.meta.env.VITE_AUTH_ISSUER': JSON.stringify(issuer()),
     },
     build: { outDir: pageDir, emptyOutDir: true },
   });
@@ -49,9 +52,10 @@ after(async () => {
   await browser?.close().catch(() => {});
   await service?.stop();
   await pageServer?.close();
-  if (pageDir) await rm(pageDir, { recursive: true, force: true });
+  for (const dir of [pageDir, dataDir]) if (dir) await rm(dir, { recursive: true, force: true });
 });
 
+const issuer = () => `${service.url}/realms/korvel`;
 const text = (page, id) => page.getByTestId(id).textContent();
 
 async function waitForText(page, id, expected) {
@@ -76,11 +80,7 @@ const storedSession = (page) =>
     ),
   );
 
-/**
- * Calls the service through the page's client and gives the final status. The service answers
- * 401 for a missing or stale token before it looks at the path, so anything else means the
- * token was accepted.
- */
+/** Calls the service through the page's client and gives the final status. */
 async function callService(page) {
   const answers = async () => (await text(page, 'service')).split(' ').filter(Boolean);
   const before = (await answers()).length;
@@ -147,7 +147,7 @@ test('a new learner registers, stays signed in, is renewed once on expiry and si
   assert.equal(tokenRequests.length, 1);
   assert.match(tokenRequests[0], /grant_type=authorization_code/);
 
-  assert.notEqual(await callService(page), '401');
+  assert.equal(await callService(page), '200');
 
   // A reload reads the stored session again.
   await page.reload();
@@ -156,7 +156,7 @@ test('a new learner registers, stays signed in, is renewed once on expiry and si
   // Once the access token has expired, the service's 401 leads to one refresh and one repeat.
   await page.waitForTimeout((ACCESS_TOKEN_SECONDS + 1) * 1000);
   serviceCalls.length = 0;
-  assert.notEqual(await callService(page), '401');
+  assert.equal(await callService(page), '200');
   assert.equal(tokenRequests.length, 2);
   assert.match(tokenRequests[1], /grant_type=refresh_token/);
   assert.equal(serviceCalls.length, 2, 'the 401 and its one repeat');
@@ -178,7 +178,7 @@ test('a new learner registers, stays signed in, is renewed once on expiry and si
   const signedOut = await storedSession(page);
   assert.deepEqual(Object.values(signedOut), [null, null, null, null, null]);
 
-  const reuse = await fetch(`${service.issuer}/protocol/openid-connect/token`, {
+  const reuse = await fetch(`${issuer()}/protocol/openid-connect/token`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
     body: new URLSearchParams({

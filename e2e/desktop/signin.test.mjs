@@ -14,16 +14,18 @@ import { buildPageDriver } from '../support/page-driver.mjs';
 import { startDesktop, waitFor } from './harness.mjs';
 
 let service;
+let dataDir;
 let driverDir;
 let driverServer;
 
 before(async () => {
-  service = await startLocalService();
+  dataDir = await mkdtemp(join(tmpdir(), 'korvel-signin-service-'));
+  service = await startLocalService({ dataDir });
   driverDir = await mkdtemp(join(tmpdir(), 'korvel-signin-driver-'));
   const driver = await buildPageDriver(
     fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)),
     {
-      settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: service.issuer },
+      settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: issuer() },
     },
   );
   // Too large for the program's environment, so the page loads it from the test.
@@ -35,8 +37,10 @@ before(async () => {
 after(async () => {
   await driverServer?.close();
   await service?.stop();
-  if (driverDir) await rm(driverDir, { recursive: true, force: true });
+  for (const dir of [driverDir, dataDir]) if (dir) await rm(dir, { recursive: true, force: true });
 });
+
+const issuer = () => `${service.url}/realms/korvel`;
 
 /** Registers a new learner on the identity server's registration page for `authorizationUrl`. */
 async function registerOverHttp(authorizationUrl, username) {
@@ -88,10 +92,7 @@ test('signing in through the default browser and a korvel://callback link', asyn
     { what: 'the authorization page in the default browser' },
   );
   const address = new URL(authorizationUrl);
-  assert.equal(
-    `${address.origin}${address.pathname}`,
-    `${service.issuer}/protocol/openid-connect/auth`,
-  );
+  assert.equal(`${address.origin}${address.pathname}`, `${issuer()}/protocol/openid-connect/auth`);
   assert.equal(address.searchParams.get('redirect_uri'), 'korvel://callback');
 
   const callback = await registerOverHttp(authorizationUrl, 'ada');
@@ -105,7 +106,6 @@ test('signing in through the default browser and a korvel://callback link', asyn
   const check = await fetch(`${service.url}/v1/user-vocabularies/stats`, {
     headers: { Authorization: `Bearer ${signedIn.stored.korvel_access_token}` },
   });
-  // The service refuses a missing or stale token with 401 before it looks at the path.
-  assert.notEqual(check.status, 401, 'the stored access token works at the service');
+  assert.equal(check.status, 200, 'the stored access token works at the service');
   await program.stop();
 });
