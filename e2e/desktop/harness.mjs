@@ -11,7 +11,7 @@
 // `report(value)` sends JSON of the value back, one line per report on the
 // program's standard output ("[report:<window label>] <json>").
 import { spawn, execFile } from 'node:child_process';
-import { mkdtemp, rm, mkdir } from 'node:fs/promises';
+import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { once } from 'node:events';
 import os from 'node:os';
 import path from 'node:path';
@@ -148,6 +148,31 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = 
       });
       children.push(child);
       return watchProgram(child);
+    },
+    /**
+     * Makes a fake program of the test the default browser (a desktop entry in the test's
+     * XDG data folder). Gives a function that reads the addresses it was asked to open.
+     */
+    async installFakeBrowser() {
+      const opened = path.join(home, 'browser-opened.txt');
+      const browser = path.join(home, 'fake-browser');
+      await writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+      await chmod(browser, 0o755);
+      const applications = path.join(env.XDG_DATA_HOME, 'applications');
+      await mkdir(applications, { recursive: true });
+      await writeFile(
+        path.join(applications, 'fake-browser.desktop'),
+        `[Desktop Entry]\nType=Application\nName=Fake browser\nExec=${browser} %u\n` +
+          'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+      );
+      await mkdir(env.XDG_CONFIG_HOME, { recursive: true });
+      await writeFile(
+        path.join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
+        '[Default Applications]\n' +
+          'x-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/http=fake-browser.desktop\n',
+      );
+      return async () =>
+        (await readFile(opened, 'utf8').catch(() => '')).split('\n').filter((line) => line !== '');
     },
     /** Takes a picture of the whole screen. */
     async screenshot(file) {

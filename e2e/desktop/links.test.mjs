@@ -1,8 +1,6 @@
 // Single instance, links from later starts, the permission list and the shell
 // opener, on the real executable with a private session bus.
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
-import path from 'node:path';
 import { test } from 'node:test';
 import { startDesktop, waitFor } from './harness.mjs';
 
@@ -109,24 +107,7 @@ test('pages get only the platform commands the permission list grants', async (t
 
 test('the shell opener hands web addresses to the default browser and refuses others', async (t) => {
   const desktop = await startDesktop(t);
-  // A fake default browser: a desktop entry of the test that records its argument.
-  const opened = path.join(desktop.home, 'opened.txt');
-  const browser = path.join(desktop.home, 'fake-browser');
-  await writeFile(browser, `#!/bin/sh\nprintf '%s' "$1" > '${opened}'\n`);
-  await chmod(browser, 0o755);
-  const applications = path.join(desktop.env.XDG_DATA_HOME, 'applications');
-  await mkdir(applications, { recursive: true });
-  await writeFile(
-    path.join(applications, 'fake-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Fake browser\nExec=${browser} %u\n` +
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
-  );
-  await mkdir(desktop.env.XDG_CONFIG_HOME, { recursive: true });
-  await writeFile(
-    path.join(desktop.env.XDG_CONFIG_HOME, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/http=fake-browser.desktop\n',
-  );
-
+  const browserOpened = await desktop.installFakeBrowser();
   const program = desktop.launch({
     page: '__test__/probe.html',
     script: `
@@ -140,8 +121,32 @@ test('the shell opener hands web addresses to the default browser and refuses ot
   assert.match(answers.file.error, /file:\/\/\/etc\/passwd/);
   assert.match(answers.script.error, /javascript:alert\(1\)/);
   assert.deepEqual(answers.web, { ok: null });
-  const argument = await waitFor(() => readFile(opened, 'utf8').catch(() => ''), {
+  const opened = await waitFor(async () => (await browserOpened()).length > 0 && browserOpened(), {
     what: 'the fake browser',
   });
-  assert.equal(argument, 'https://example.com/welcome?from=korvel');
+  assert.deepEqual(await opened, ['https://example.com/welcome?from=korvel']);
+});
+
+test('pages stay on the app: a followed web link goes to the browser, other navigations are refused', async (t) => {
+  const desktop = await startDesktop(t);
+  const browserOpened = await desktop.installFakeBrowser();
+  const program = desktop.launch({
+    page: '__test__/probe.html',
+    script: `
+      const link = document.createElement('a');
+      link.href = 'https://example.com/followed';
+      document.body.append(link);
+      link.click();
+      location.href = 'file:///etc/hostname';
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      location.href = 'http://example.com/by-script';
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      report(location.href);`,
+  });
+  assert.deepEqual(await program.reports(1), ['korvel-app://localhost/__test__/probe.html']);
+  const opened = await waitFor(async () => (await browserOpened()).length > 0 && browserOpened(), {
+    what: 'the fake browser',
+  });
+  assert.deepEqual(await opened, ['https://example.com/followed']);
+  assert.equal(program.allReports().length, 1, 'the page was never replaced');
 });

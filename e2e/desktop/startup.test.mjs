@@ -1,6 +1,6 @@
 // Start-up and the ways the program ends, on the real executable.
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -93,4 +93,18 @@ test('without a display the program ends with status 101 and says why', async (t
   const [code] = await new Promise((resolve) => child.on('exit', (...end) => resolve(end)));
   assert.equal(code, 101);
   assert.match(stderr, /^error while running korvel desktop: .+\n$/);
+});
+
+test('a desktop that refuses the link handler gets one line and the program starts all the same', async (t) => {
+  const desktop = await startDesktop(t);
+  // The folder of desktop entries is a file: the handler's entry cannot be written.
+  await mkdir(desktop.env.XDG_DATA_HOME, { recursive: true });
+  await writeFile(path.join(desktop.env.XDG_DATA_HOME, 'applications'), 'in the way');
+  const program = desktop.launch({
+    script: `report(await hostBridge.core.invoke('is_autostart_enabled'))`,
+  });
+  assert.deepEqual(await program.reports(1), [true]);
+  const lines = program.stderr.filter((line) => line.includes('korvel:// scheme handler'));
+  assert.equal(lines.length, 1);
+  assert.match(lines[0], /^could not register the korvel:\/\/ scheme handler: .+/);
 });
