@@ -21,6 +21,7 @@ namespace korvel::service {
 
 void register_resources(route_table& routes);
 void register_word_routes(route_table& routes);
+void register_analysis_routes(route_table& routes);
 
 void register_preference_routes(route_table& routes);
 void register_onboarding_routes(route_table& routes);
