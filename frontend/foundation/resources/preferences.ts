@@ -1,0 +1,16 @@
+// The learner's preferences: one shared query per window.
+import { useQuery } from '@tanstack/react-query';
+import type { ApiClient } from '../api/api-client';
+import type { components } from '../api/schema';
+import { dataOf } from './service-result';
+
+export type Preferences = components['schemas']['Preferences'];
+
+export const PREFERENCES_QUERY_KEY = ['preferences'] as const;
+
+export function usePreferences(client: ApiClient) {
+  return useQuery({
+    queryKey: PREFERENCES_QUERY_KEY,
+    queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
+  });
+}
