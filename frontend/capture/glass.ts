@@ -1,5 +1,5 @@
 // How see-through the look-up surfaces are, by the learner's glass preference.
-import { useTheme } from "../foundation/design-system";
+import { useTheme, withAlpha } from "../foundation/design-system";
 import { usePreferences } from "../foundation/resources/preferences";
 import { apiClient } from "../foundation/api/api-client";
 
@@ -77,12 +77,7 @@ export const SHEET_GLASS: Readonly<Record<LookupGlassLevel, GlassPreset>> = {
 export type GlassKind = "sheet" | "panel";
 
 /** A "#rrggbb" colour with the alpha appended as two hex digits; any other colour unchanged. */
-export function withGlassAlpha(color: string, alpha: number): string {
-  const trimmed = color.trim();
-  if (!/^#[0-9a-f]{6}$/iu.test(trimmed)) return color;
-  const byte = Math.min(255, Math.max(0, Math.round(255 * alpha)));
-  return `${trimmed}${byte.toString(16).padStart(2, "0")}`;
-}
+export const withGlassAlpha = withAlpha;
 
 /** The preset of a kind for a colour scheme and preference: always solid in the light scheme. */
 export function resolveLookupGlass(
