@@ -24,6 +24,7 @@ import {
   WeekRibbon,
 } from '../foundation/design-system';
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
+import { OverlaySection } from './overlay-gallery';
 
 function BrandSection() {
   const theme = useTheme();
@@ -317,6 +318,7 @@ export function DesignGallery() {
       <BadgeSection />
       <LayoutSection />
       <WeekSection />
+      <OverlaySection />
     </main>
   );
 }

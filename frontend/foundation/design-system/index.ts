@@ -69,4 +69,6 @@ export {
 export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
+export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
 export { WeekRibbon, WEEK_RIBBON_WIDTH, WeeklyProgressDays } from './week-views';
+export { POS_LABELS, POS_SHORT_LABELS, localizePartOfSpeech, shortenPartOfSpeech } from './part-of-speech';
