@@ -24,6 +24,7 @@ import {
   WeekRibbon,
 } from '../foundation/design-system';
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
+import { FilterSection } from './filter-gallery';
 import { OverlaySection } from './overlay-gallery';
 
 function BrandSection() {
@@ -319,6 +320,7 @@ export function DesignGallery() {
       <LayoutSection />
       <WeekSection />
       <OverlaySection />
+      <FilterSection />
     </main>
   );
 }

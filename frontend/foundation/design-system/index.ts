@@ -70,5 +70,8 @@ export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-conta
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
 export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
+export { FilterBar, FilterTokenChip, ChipSelector, type FilterToken, type FilterGroup } from './filter-chips';
+export { FilterRail, FilterPopover, measureFilterAnchor, FilterSheet, FilterStamp } from './filter-panels';
+export { ContextTagInput } from './context-tag-input';
 export { WeekRibbon, WEEK_RIBBON_WIDTH, WeeklyProgressDays } from './week-views';
 export { POS_LABELS, POS_SHORT_LABELS, localizePartOfSpeech, shortenPartOfSpeech } from './part-of-speech';
