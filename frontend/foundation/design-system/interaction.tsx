@@ -115,16 +115,8 @@ export function useFittedFontSize(
   return { fontSize, onLayout: ref };
 }
 
-export interface UserNameRecord {
-  name?: string | null;
-  email?: string | null;
-}
-
-export function resolveDisplayName(user: UserNameRecord | null | undefined): string {
-  if (user?.name) return user.name;
-  const email = user?.email ?? '';
-  return email ? email.split('@')[0]! : '';
-}
+// The learner's display name and initial are the navigation's (the tab bar shows them).
+export { resolveDisplayName, resolveInitial } from '../navigation/user-initial';
 
 const upper = (text: string, locale?: string) => {
   try {
@@ -151,12 +143,6 @@ export function toGreetingCase(text: string, locale?: string): string {
       return upper(first, locale) + lower(rest.join(''), locale);
     })
     .join(' ');
-}
-
-/** The first character of the learner's name, upper-cased; "?" without a name. */
-export function resolveInitial(user: UserNameRecord | null | undefined, locale?: string): string {
-  const [first] = Array.from(resolveDisplayName(user).trim());
-  return first ? upper(first, locale) : '?';
 }
 
 /** The route that opens a word: beside the list in the wide layout, on its own otherwise. */

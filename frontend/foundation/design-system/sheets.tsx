@@ -5,7 +5,6 @@ import {
   useMemo,
   useRef,
   useState,
-  useSyncExternalStore,
   type CSSProperties,
   type ReactNode,
 } from 'react';
@@ -13,24 +12,10 @@ import { Drawer } from 'vaul';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
-import { contentColumnStyle } from './layout-metrics';
+import { contentColumnStyle, useWindowSize } from './layout-metrics';
 
 // Three overlays: the bottom sheet of secondary content, the drawer from the right edge and
 // the centred action menu.
-
-const subscribeToResize = (onChange: () => void) => {
-  window.addEventListener('resize', onChange);
-  return () => window.removeEventListener('resize', onChange);
-};
-const windowSizeText = () => `${window.innerWidth}x${window.innerHeight}`;
-
-function useWindowSize() {
-  const text = useSyncExternalStore(subscribeToResize, windowSizeText, () => '0x0');
-  return useMemo(() => {
-    const [width = 0, height = 0] = text.split('x').map(Number);
-    return { width, height };
-  }, [text]);
-}
 
 /** A snap point as the sheet library takes it: pixels as "Npx", "55%" as 0.55. */
 export function toSheetSnapPoint(point: number | string): number | string {
