@@ -26,6 +26,7 @@ import {
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
 import { FilterSection } from './filter-gallery';
 import { OverlaySection } from './overlay-gallery';
+import { TourSection } from './tour-gallery';
 
 function BrandSection() {
   const theme = useTheme();
@@ -321,6 +322,7 @@ export function DesignGallery() {
       <WeekSection />
       <OverlaySection />
       <FilterSection />
+      <TourSection />
     </main>
   );
 }

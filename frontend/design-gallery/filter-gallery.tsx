@@ -47,55 +47,69 @@ export function FilterSection() {
   return (
     <Section title="filters">
       <Item name="filter-rail" width={560}>
-        <FilterRail groups={rail.groups} onReset={rail.reset} resultLabel="12 WORDS" />
+        <div style={{ width: 540 }}>
+          <FilterRail groups={rail.groups} onReset={rail.reset} resultLabel="12 WORDS" />
+        </div>
       </Item>
       <Item name="filter-rail-idle" width={560}>
-        <FilterRail groups={idle.groups} onReset={idle.reset} />
+        <div style={{ width: 540 }}>
+          <FilterRail groups={idle.groups} onReset={idle.reset} />
+        </div>
       </Item>
       <Item name="filter-rail-search" width={560}>
-        <FilterRail
-          groups={idle.groups}
-          onReset={idle.reset}
-          isSearchOpen={railSearch}
-          setIsSearchOpen={setRailSearch}
-          searchValue={search}
-          onSearchChange={setSearch}
-        />
+        <div style={{ width: 540 }}>
+          <FilterRail
+            groups={idle.groups}
+            onReset={idle.reset}
+            isSearchOpen={railSearch}
+            setIsSearchOpen={setRailSearch}
+            searchValue={search}
+            onSearchChange={setSearch}
+          />
+        </div>
       </Item>
       <Item name="filter-stamp" width={560}>
-        <FilterStamp
-          groups={stamp.groups}
-          onPress={() => setSheet(true)}
-          onReset={stamp.reset}
-          emptyLabel="ALL WORDS"
-          resultLabel="3 WORDS"
-          showRule
-        />
+        <div style={{ width: 540 }}>
+          <FilterStamp
+            groups={stamp.groups}
+            onPress={() => setSheet(true)}
+            onReset={stamp.reset}
+            emptyLabel="ALL WORDS"
+            resultLabel="3 WORDS"
+            showRule
+          />
+        </div>
       </Item>
       <Item name="filter-stamp-empty" width={560}>
-        <FilterStamp
-          groups={idle.groups}
-          onPress={() => setSheet(true)}
-          onReset={idle.reset}
-          emptyLabel="ALL WORDS"
-        />
+        <div style={{ width: 540 }}>
+          <FilterStamp
+            groups={idle.groups}
+            onPress={() => setSheet(true)}
+            onReset={idle.reset}
+            emptyLabel="ALL WORDS"
+          />
+        </div>
       </Item>
       <Item name="filter-bar" width={560}>
-        <FilterBar
-          filterItems={['All', 'Words', 'Phrases']}
-          activeFilter={bar}
-          onFilterChange={setBar}
-          setIsSearchOpen={() => {}}
-        />
+        <div style={{ width: 540 }}>
+          <FilterBar
+            filterItems={['All', 'Words', 'Phrases']}
+            activeFilter={bar}
+            onFilterChange={setBar}
+            setIsSearchOpen={() => {}}
+          />
+        </div>
       </Item>
       <Item name="chip-selector" width={560}>
-        <ChipSelector
-          items={['nouns', 'verbs', 'idioms']}
-          activeItems={chosen}
-          onToggle={(item) =>
-            setChosen((now) => (now.includes(item) ? now.filter((i) => i !== item) : [...now, item]))
-          }
-        />
+        <div style={{ width: 540 }}>
+          <ChipSelector
+            items={['nouns', 'verbs', 'idioms']}
+            activeItems={chosen}
+            onToggle={(item) =>
+              setChosen((now) => (now.includes(item) ? now.filter((i) => i !== item) : [...now, item]))
+            }
+          />
+        </div>
       </Item>
       <Item name="context-tag-input" width={360}>
         <ContextTagInput

@@ -1,13 +1,6 @@
 import { useDrag } from '@use-gesture/react';
 import { animate, AnimatePresence, motion, useMotionValue } from 'motion/react';
-import {
-  useEffect,
-  useMemo,
-  useRef,
-  useState,
-  type CSSProperties,
-  type ReactNode,
-} from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { Drawer } from 'vaul';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
