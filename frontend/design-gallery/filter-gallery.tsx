@@ -141,7 +141,7 @@ export function FilterSection() {
         resetLabel="RESET"
         doneLabel="DONE"
       />
-      <div style={{ position: 'fixed', inset: 0, pointerEvents: anchor ? 'auto' : 'none' }}>
+      <div style={{ position: 'fixed', inset: 0, zIndex: 900, pointerEvents: anchor ? 'auto' : 'none' }}>
         <FilterPopover
           visible={anchor !== null}
           onClose={() => setAnchor(null)}

@@ -55,7 +55,13 @@ export function OverlaySection() {
         </div>
       </AppBottomSheet>
       <div
-        style={{ position: 'fixed', inset: 0, pointerEvents: drawer ? 'auto' : 'none', overflow: 'hidden' }}
+        style={{
+          position: 'fixed',
+          inset: 0,
+          zIndex: 900,
+          pointerEvents: drawer ? 'auto' : 'none',
+          overflow: 'hidden',
+        }}
       >
         <NotificationDrawer visible={drawer} onClose={() => setDrawer(false)}>
           <div style={{ padding: 16 }}>

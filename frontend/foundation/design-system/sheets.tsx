@@ -74,10 +74,13 @@ export function AppBottomSheet({
       <Drawer.Portal>
         <Drawer.Overlay
           data-sheet-scrim=""
+          className="motion-reduce:transition-none!"
           style={{ position: 'fixed', inset: 0, zIndex: 1000, backgroundColor: 'rgba(0, 0, 0, 0.5)' }}
         />
         <Drawer.Content
           aria-describedby={undefined}
+          // The sheet slides by CSS transitions; none when the platform asks for reduced motion.
+          className="motion-reduce:transition-none!"
           data-sheet-index={visible ? 0 : -1}
           style={{
             position: 'fixed',
