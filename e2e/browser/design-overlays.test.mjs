@@ -110,3 +110,38 @@ describe('notification drawer', () => {
     await page.context().close();
   });
 });
+
+describe('filter popover and sheet', () => {
+  it('places the popover under its button, toggles tokens and closes on the empty overlay', async () => {
+    const page = await openGallery(gallery, { scheme: 'light' });
+    const button = page.getByRole('button', { name: 'Open filter popover' });
+    await button.scrollIntoViewIfNeeded();
+    const anchor = await button.boundingBox();
+    await button.click();
+    const card = page.locator('[data-popover-overlay] [role="dialog"]');
+    const box = await card.boundingBox();
+    assert.ok(Math.abs(box.y - (anchor.y + anchor.height + 8)) < 2, `card top ${box.y}`);
+    assert.ok(Math.abs(box.x - Math.max(12, Math.min(anchor.x, 1280 - 340 - 12))) < 2, `card left ${box.x}`);
+    const strong = card.getByRole('button', { name: /^STRONG/ });
+    assert.equal(await strong.getAttribute('aria-pressed'), 'false');
+    await strong.click();
+    assert.equal(await strong.getAttribute('aria-pressed'), 'true');
+    await page.mouse.click(5, 5);
+    await card.waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  it('disables the sheet reset while nothing is active', async () => {
+    const page = await openGallery(gallery, { scheme: 'dark' });
+    await page.getByRole('button', { name: 'Open filter sheet' }).click();
+    const sheet = page.getByRole('dialog', { name: 'FILTERS' });
+    await sheet.waitFor();
+    const reset = sheet.getByRole('button', { name: 'RESET' });
+    assert.equal(await reset.isEnabled(), true);
+    await reset.click();
+    assert.equal(await reset.isDisabled(), true);
+    await sheet.getByRole('button', { name: 'DONE' }).click();
+    await sheet.waitFor({ state: 'hidden' });
+    await page.context().close();
+  });
+});
