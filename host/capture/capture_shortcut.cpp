@@ -69,6 +69,12 @@ platform::result<void> resume_shortcut(const shortcut_context& context) {
   return register_capture_shortcut(context, context.shortcut.get().accelerator);
 }
 
+bool session_supports_key_grabs(const char* session_type, const char* wayland_display) {
+  const auto is_set = [](const char* value) { return value != nullptr && is_valid_utf8(value); };
+  const std::string type = is_set(session_type) ? ascii_lower(session_type) : "";
+  return type != "wayland" && !is_set(wayland_display);
+}
+
 std::string pretty_shortcut(std::string_view accelerator) {
   std::string display;
   for (std::size_t start = 0;;) {

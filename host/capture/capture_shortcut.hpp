@@ -48,6 +48,12 @@ platform::result<void> change_capture_shortcut(const shortcut_context& context, 
 platform::result<void> suspend_shortcut(const shortcut_context& context);
 platform::result<void> resume_shortcut(const shortcut_context& context);
 
+// Whether the desktop session lets a program grab keys: not on a Wayland session
+// (XDG_SESSION_TYPE "wayland" in any letter case, or WAYLAND_DISPLAY set at all,
+// even empty). A null pointer is a variable that is not set; a value that is not
+// valid UTF-8 counts as not set.
+bool session_supports_key_grabs(const char* session_type, const char* wayland_display);
+
 // The display form: "CmdOrCtrl+Shift+V" gives "⌘⇧V", "ctrl + alt + f5" gives "⌃⌥F5".
 std::string pretty_shortcut(std::string_view accelerator);
 

@@ -34,12 +34,12 @@ struct error_trap_state {
 error_trap_state g_trap;
 std::mutex g_trap_mutex;
 
-int on_x_error(Display* display, XErrorEvent* error) {
+int on_x_error(Display* display, XErrorEvent* event) {
   if (display == g_trap.display) {
-    if (g_trap.first_error == 0) g_trap.first_error = error->error_code;
+    if (g_trap.first_error == 0) g_trap.first_error = event->error_code;
     return 0;
   }
-  return g_trap.previous ? g_trap.previous(display, error) : 0;
+  return g_trap.previous ? g_trap.previous(display, event) : 0;
 }
 
 // Runs `requests` with the trap set, waits for the server's answers and returns the
@@ -51,9 +51,9 @@ unsigned char trapped(Display* display, Requests&& requests) {
   requests();
   XSync(display, False);
   XSetErrorHandler(g_trap.previous);
-  const auto error = g_trap.first_error;
+  const auto first = g_trap.first_error;
   g_trap = {};
-  return error;
+  return first;
 }
 
 std::string describe_x_error(Display* display, unsigned char code) {
@@ -104,17 +104,18 @@ class x11_global_shortcut final : public global_shortcut_service {
       if (keycode == 0) return fail("the keyboard has no key for this shortcut");
       const unsigned modifiers = x_modifiers(shortcut.modifiers);
       const Window root = DefaultRootWindow(m_display);
-      const auto error = trapped(m_display, [&] {
+      const auto x_error = trapped(m_display, [&] {
         for (const unsigned variant : lock_variants()) {
           XGrabKey(m_display, keycode, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
         }
       });
-      if (error != 0) {
+      if (x_error != 0) {
         trapped(m_display, [&] {
           for (const unsigned variant : lock_variants()) XUngrabKey(m_display, keycode, modifiers | variant, root);
         });
-        outcome = fail(error == BadAccess ? "the key combination is already taken by another program"
-                                          : "the display refused the key grab: " + describe_x_error(m_display, error));
+        outcome = fail(x_error == BadAccess
+                           ? "the key combination is already taken by another program"
+                           : "the display refused the key grab: " + describe_x_error(m_display, x_error));
       } else {
         m_grabs.push_back({keycode, modifiers, std::move(handler)});
       }
@@ -130,7 +131,7 @@ class x11_global_shortcut final : public global_shortcut_service {
       std::lock_guard lock(m_mutex);
       ++*m_generation;
       const Window root = DefaultRootWindow(m_display);
-      const auto error = trapped(m_display, [&] {
+      const auto x_error = trapped(m_display, [&] {
         for (const auto& grab : m_grabs) {
           for (const unsigned variant : lock_variants()) {
             XUngrabKey(m_display, grab.keycode, grab.modifiers | variant, root);
@@ -138,14 +139,16 @@ class x11_global_shortcut final : public global_shortcut_service {
         }
       });
       m_grabs.clear();
-      if (error != 0) outcome = fail("the display refused to release the shortcut: " + describe_x_error(m_display, error));
+      if (x_error != 0) {
+        outcome = fail("the display refused to release the shortcut: " + describe_x_error(m_display, x_error));
+      }
     }
     wake_reader();
     return outcome;
   }
 
  private:
-  struct grab {
+  struct held_grab {
     KeyCode keycode;
     unsigned modifiers;  // X modifier mask
     shortcut_handler handler;
@@ -244,7 +247,7 @@ class x11_global_shortcut final : public global_shortcut_service {
   std::thread m_reader;
   std::atomic<bool> m_stopping = false;
   std::mutex m_mutex;
-  std::vector<grab> m_grabs;
+  std::vector<held_grab> m_grabs;
   std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
   unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask, m_numlock_mask = Mod2Mask;
 };
