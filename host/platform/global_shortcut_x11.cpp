@@ -231,15 +231,28 @@ class x11_global_shortcut final : public global_shortcut_service {
       return;
     }
     if (event.type != KeyPress && event.type != KeyRelease) return;
-    const unsigned state = event.xkey.state & relevant_modifiers();
-    for (const auto& grab : m_grabs) {
-      if (grab.keycode != event.xkey.keycode || grab.modifiers != state) continue;
-      auto* posted = new posted_event{grab.handler,
-                                      event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
-                                      m_generation->load(), m_generation};
-      g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, deliver_event, posted,
-                                 [](gpointer p) { delete static_cast<posted_event*>(p); });
+    const held_grab* matched = nullptr;
+    if (event.type == KeyPress) {
+      const unsigned state = event.xkey.state & relevant_modifiers();
+      for (const auto& grab : m_grabs) {
+        if (grab.keycode == event.xkey.keycode && grab.modifiers == state) matched = &grab;
+      }
+      m_pressed_keycode = matched ? event.xkey.keycode : 0;
+    } else {
+      // The modifiers may be let go first, so a release is matched by its key alone:
+      // it ends the press this service reported.
+      if (event.xkey.keycode != m_pressed_keycode) return;
+      m_pressed_keycode = 0;
+      for (const auto& grab : m_grabs) {
+        if (grab.keycode == event.xkey.keycode) matched = &grab;
+      }
     }
+    if (!matched) return;
+    auto* posted = new posted_event{matched->handler,
+                                    event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
+                                    m_generation->load(), m_generation};
+    g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, deliver_event, posted,
+                               [](gpointer p) { delete static_cast<posted_event*>(p); });
   }
 
   Display* m_display = nullptr;
@@ -248,6 +261,7 @@ class x11_global_shortcut final : public global_shortcut_service {
   std::atomic<bool> m_stopping = false;
   std::mutex m_mutex;
   std::vector<held_grab> m_grabs;
+  unsigned m_pressed_keycode = 0;  // the grabbed key held down now, 0 for none
   std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
   unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask, m_numlock_mask = Mod2Mask;
 };

@@ -36,16 +36,26 @@ TEST(CapturePanelPosition, StaysIn32BitsAtExtremes) {
   EXPECT_NO_FATAL_FAILURE(capture_panel_position({max, max, max, max}, -max));
 }
 
-TEST(MonitorContaining, FindsTheMonitorUnderThePointer) {
-  const std::vector<panel_rect> monitors = {{0, 0, 1920, 1080}, {1920, 0, 3840, 2160}};
-  const std::pair<panel_point, std::optional<std::size_t>> cases[] = {
-      {{0, 0}, 0},        {{1919, 1079}, 0}, {{1920, 0}, 1},
-      {{2000, 1500}, 1},  {{100, 1500}, {}}, {{-1, 5}, {}},
+TEST(PanelMonitor, PrefersTheMonitorUnderThePointerThenTheCurrentOne) {
+  const panel_rect first{0, 0, 1920, 1080}, second{1920, 0, 3840, 2160};
+  const std::vector<panel_rect> monitors = {first, second};
+  struct row {
+    const char* name;
+    std::optional<panel_point> pointer;
+    std::optional<panel_rect> current;
+    std::optional<panel_rect> expected;
   };
-  for (const auto& [point, expected] : cases) {
-    EXPECT_EQ(monitor_containing(monitors, point), expected) << point.x << "," << point.y;
-  }
-  EXPECT_EQ(monitor_containing({}, {0, 0}), std::nullopt);
+  const row rows[] = {
+      {"pointer on the second monitor, panel on the first", panel_point{2000, 1500}, first, second},
+      {"pointer on the first monitor's last pixel", panel_point{1919, 1079}, second, first},
+      {"pointer on the second monitor's first pixel", panel_point{1920, 0}, first, second},
+      {"pointer in the gap below the first monitor", panel_point{100, 1500}, second, second},
+      {"pointer left of every monitor", panel_point{-1, 5}, first, first},
+      {"pointer unknown", std::nullopt, second, second},
+      {"pointer unknown and no current monitor", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& r : rows) EXPECT_EQ(panel_monitor(monitors, r.pointer, r.current), r.expected) << r.name;
+  EXPECT_EQ(panel_monitor({}, panel_point{0, 0}, std::nullopt), std::nullopt);
 }
 
 TEST(CapturePanelHeight, KeepsTheViewBetween120AndMostOfTheMonitor) {
