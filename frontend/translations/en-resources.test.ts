@@ -100,7 +100,7 @@ const PLACEHOLDERS = [
   'yours',
 ];
 
-const texts = new Map(
+const texts = new Map<string, unknown>(
   Object.entries(english).flatMap(([namespace, tree]) =>
     [...flattenTextTree(tree)].map(([key, value]) => [`${namespace}:${key}`, value] as const),
   ),

@@ -79,7 +79,8 @@ describe('the pinned language', () => {
   });
 
   it('reads as "system" when the storage cannot be read', async () => {
-    const getItem = vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
+    localStorage.setItem(APP_LANGUAGE_STORAGE_KEY, 'ja');
+    const getItem = vi.spyOn(localStorage, 'getItem').mockImplementation(() => {
       throw new Error('storage unavailable');
     });
     await expect(readPinnedLanguage()).resolves.toBe('system');
@@ -89,7 +90,7 @@ describe('the pinned language', () => {
   it('is written under its key, and a refused write rejects', async () => {
     await writePinnedLanguage('ru');
     expect(localStorage.getItem(APP_LANGUAGE_STORAGE_KEY)).toBe('ru');
-    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+    const setItem = vi.spyOn(localStorage, 'setItem').mockImplementation(() => {
       throw new Error('quota exceeded');
     });
     await expect(writePinnedLanguage('de')).rejects.toThrow('quota exceeded');

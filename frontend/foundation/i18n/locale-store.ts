@@ -1,4 +1,5 @@
 import { create } from 'zustand';
+import { setAcceptLanguageProvider } from '../api/api-client';
 import { INTERFACE_LOCALE_FALLBACK, type InterfaceLanguage } from './supported-languages';
 import type { LanguagePin } from './locale-resolution';
 
@@ -26,3 +27,6 @@ export const useLocaleStore = create<LocaleState>()((set) => ({
 export function getResolvedInterfaceLanguage(): InterfaceLanguage {
   return useLocaleStore.getState().resolved;
 }
+
+// Every service request carries the interface language in effect ("en" before the start).
+setAcceptLanguageProvider(getResolvedInterfaceLanguage);

@@ -10,38 +10,24 @@ import {
   TEXT_NAMESPACES,
   type InterfaceLanguage,
 } from './supported-languages';
-import { englishResources, loadLanguageResources } from './text-resources';
+import { textResources } from './text-resources';
 
 /**
  * The window's one interface-language runtime. Outside components: `i18n.t` translates a
  * key, `i18n.language` is the language in effect, `i18n.getFixedT(language, namespace)`
- * gives a translator for another language (call `loadLanguageResources` for it first).
+ * gives a translator for any interface language.
  */
 export const i18n = i18next.createInstance();
 i18n.use(initReactI18next);
 
 let starting: Promise<void> | null = null;
 
-/** Adds a language's texts to the runtime unless it has them already. */
-async function addLanguageResources(language: InterfaceLanguage): Promise<void> {
-  const resources = await loadLanguageResources(language);
-  for (const [namespace, texts] of Object.entries(resources)) {
-    if (!i18n.hasResourceBundle(language, namespace)) {
-      i18n.addResourceBundle(language, namespace, texts);
-    }
-  }
-}
-
 async function start(): Promise<void> {
   const pinned = await readPinnedLanguage();
   const resolved = resolveAppLocale(pinned);
   ensurePluralRules();
-  const resources = {
-    [INTERFACE_LOCALE_FALLBACK]: englishResources,
-    [resolved]: await loadLanguageResources(resolved),
-  };
   await i18n.init({
-    resources,
+    resources: textResources,
     lng: resolved,
     fallbackLng: INTERFACE_LOCALE_FALLBACK,
     ns: [...TEXT_NAMESPACES],
@@ -82,12 +68,33 @@ export async function startLanguageRuntime(): Promise<void> {
     await init();
   } catch (error) {
     console.error('[i18n] init failed - rendering with untranslated keys', error);
+    await startWithoutTexts();
+  }
+}
+
+/**
+ * A runtime that was never started cannot translate at all, and screens asking it would fail
+ * to render. Without texts it answers every key with the key itself.
+ */
+async function startWithoutTexts(): Promise<void> {
+  if (i18n.isInitialized) return;
+  try {
+    await i18n.init({
+      resources: {},
+      lng: INTERFACE_LOCALE_FALLBACK,
+      fallbackLng: false,
+      ns: [...TEXT_NAMESPACES],
+      defaultNS: DEFAULT_TEXT_NAMESPACE,
+      initAsync: false,
+      react: { useSuspense: false },
+    });
+  } catch {
+    // Nothing more to fall back to.
   }
 }
 
 /** Switches the interface (every visible text re-renders), then records the language. */
 export async function changeLanguage(code: InterfaceLanguage): Promise<void> {
-  await addLanguageResources(code);
   await i18n.changeLanguage(code);
   useLocaleStore.getState().setResolved(code);
 }

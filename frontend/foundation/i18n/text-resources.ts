@@ -1,8 +1,8 @@
-// Interface texts live in translations/<language>/<namespace>.json. English is bundled with
-// the first screen; the other languages are split into chunks of their own and loaded when
-// the interface switches to them. A language without files shows English throughout.
+// Interface texts live in translations/<language>/<namespace>.json. Every language is part of
+// the bundle and handed to the runtime when it starts; none is loaded later. A language
+// without files (or a key missing from one) shows the English text.
 import {
-  INTERFACE_LOCALE_FALLBACK,
+  SUPPORTED_LANGUAGES,
   TEXT_NAMESPACES,
   isSupportedLanguage,
   type InterfaceLanguage,
@@ -31,54 +31,22 @@ export function textFileLocation(path: string): TextFileLocation | null {
   return { language, namespace: namespace as TextNamespace };
 }
 
-const englishFiles = import.meta.glob<TextResource>('../../translations/en/*.json', {
+const textFiles = import.meta.glob<TextResource>('../../translations/*/*.json', {
   eager: true,
   import: 'default',
 });
 
-const otherLanguageFiles = import.meta.glob<TextResource>(
-  ['../../translations/*/*.json', '!../../translations/en/*.json'],
-  { import: 'default' },
-);
-
-function collectEnglish(): LanguageResources {
-  const resources: LanguageResources = {};
-  for (const [path, texts] of Object.entries(englishFiles)) {
+function collectResources(): Record<InterfaceLanguage, LanguageResources> {
+  const resources = Object.fromEntries(SUPPORTED_LANGUAGES.map((language) => [language, {}])) as Record<
+    InterfaceLanguage,
+    LanguageResources
+  >;
+  for (const [path, texts] of Object.entries(textFiles)) {
     const location = textFileLocation(path);
-    if (location?.language === INTERFACE_LOCALE_FALLBACK) resources[location.namespace] = texts;
+    if (location) resources[location.language][location.namespace] = texts;
   }
   return resources;
 }
 
-/** The English texts, part of the first screen's bundle. */
-export const englishResources: LanguageResources = collectEnglish();
-
-const loading = new Map<InterfaceLanguage, Promise<LanguageResources>>();
-
-async function importLanguage(language: InterfaceLanguage): Promise<LanguageResources> {
-  const files = Object.entries(otherLanguageFiles).flatMap(([path, load]) => {
-    const location = textFileLocation(path);
-    return location?.language === language ? [{ namespace: location.namespace, load }] : [];
-  });
-  const loaded = await Promise.all(
-    files.map(async ({ namespace, load }) => [namespace, await load()] as const),
-  );
-  return Object.fromEntries(loaded);
-}
-
-/**
- * The texts of one language, every namespace it has files for. Loaded once per window;
- * a failed load is forgotten so that the next call tries again.
- */
-export function loadLanguageResources(language: InterfaceLanguage): Promise<LanguageResources> {
-  if (language === INTERFACE_LOCALE_FALLBACK) return Promise.resolve(englishResources);
-  let pending = loading.get(language);
-  if (!pending) {
-    pending = importLanguage(language).catch((error: unknown) => {
-      loading.delete(language);
-      throw error;
-    });
-    loading.set(language, pending);
-  }
-  return pending;
-}
+/** Every language's texts by namespace. */
+export const textResources: Readonly<Record<InterfaceLanguage, LanguageResources>> = collectResources();

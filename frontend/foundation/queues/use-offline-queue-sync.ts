@@ -1,0 +1,74 @@
+// Sends the queued offline writes of the signed-in learner: when the window becomes signed in
+// (or the learner changes) and each time the page becomes visible again. No timer.
+import { useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { useEffect } from 'react';
+import { apiClient, type ApiClient } from '../api/api-client';
+import { drainPendingAttempts, drainPendingVocabularies } from './offline-drains';
+
+// One drain at a time in this window; the drains' own locks keep the two windows apart.
+let drainRunning = false;
+
+async function refreshAfterAttempts(queryClient: QueryClient, touchedSessionIds: readonly string[]) {
+  const touched = new Set(touchedSessionIds);
+  await Promise.all([
+    // The session-detail queries are keyed ["practice-session", <profile>, sessionId].
+    queryClient.invalidateQueries({
+      predicate: ({ queryKey }) => queryKey[0] === 'practice-session' && touched.has(String(queryKey[2])),
+    }),
+    queryClient.invalidateQueries({ queryKey: ['practice-sessions'] }),
+    queryClient.invalidateQueries({ queryKey: ['exercise-stats'] }),
+    queryClient.invalidateQueries({ queryKey: ['leaderboard'] }),
+  ]);
+}
+
+async function refreshAfterVocabularies(queryClient: QueryClient) {
+  await Promise.all([
+    queryClient.invalidateQueries({ queryKey: ['user-vocabularies'] }),
+    queryClient.invalidateQueries({ queryKey: ['vocabulary-stats'] }),
+  ]);
+}
+
+/**
+ * One drain of this window: the answers and completions first, then the word saves whatever
+ * the first step gave. Does nothing while a drain of this window is still running.
+ */
+export async function drainOfflineQueues(
+  client: ApiClient,
+  userId: string,
+  queryClient: QueryClient,
+): Promise<void> {
+  if (drainRunning) return;
+  drainRunning = true;
+  try {
+    try {
+      const attempts = await drainPendingAttempts(client, userId);
+      if (attempts.succeeded > 0) await refreshAfterAttempts(queryClient, attempts.touchedSessionIds);
+    } catch (failure) {
+      console.warn('[offline-queue] answer drain failed', failure);
+    }
+    const words = await drainPendingVocabularies(client, userId);
+    if (words.succeeded > 0) await refreshAfterVocabularies(queryClient);
+  } catch (failure) {
+    console.warn('[offline-queue] word drain failed', failure);
+  } finally {
+    drainRunning = false;
+  }
+}
+
+/**
+ * The drain hook of every window. `userId` is the signed-in learner's id, or null while
+ * signed out (the hook is then idle).
+ */
+export function useOfflineQueueSync(userId: string | null): void {
+  const queryClient = useQueryClient();
+  useEffect(() => {
+    if (!userId) return undefined;
+    const drain = () => void drainOfflineQueues(apiClient, userId, queryClient);
+    const onVisibilityChange = () => {
+      if (document.visibilityState === 'visible') drain();
+    };
+    drain();
+    document.addEventListener('visibilitychange', onVisibilityChange);
+    return () => document.removeEventListener('visibilitychange', onVisibilityChange);
+  }, [userId, queryClient]);
+}
