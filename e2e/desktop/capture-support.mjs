@@ -7,6 +7,7 @@ import { once } from 'node:events';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
+import { performance } from 'node:perf_hooks';
 import { promisify } from 'node:util';
 import path from 'node:path';
 import dbus from 'dbus-next';
@@ -323,7 +324,7 @@ async function startPageRemote() {
     for await (const chunk of request) body += chunk;
     const message = JSON.parse(body);
     if (url.pathname === '/result') page.pending.get(message.id)?.(message);
-    if (url.pathname === '/event') page.events.push(message);
+    if (url.pathname === '/event') page.events.push({ ...message, receivedAt: performance.now() });
     response.end();
   });
   server.listen(0, '127.0.0.1');
@@ -333,7 +334,7 @@ async function startPageRemote() {
     if (!window.hostBridge) return;
     const label = hostBridge.window.getCurrentWindow().label;
     const post = (what, body) => fetch('${base}/' + what + '?label=' + label, { method: 'POST', body: JSON.stringify(body) });
-    await hostBridge.event.listen('clipboard-capture', (e) => post('event', { at: Date.now(), payload: e.payload }));
+    await hostBridge.event.listen('clipboard-capture', (e) => post('event', { payload: e.payload }));
     for (;;) {
       let call;
       try { call = await (await fetch('${base}/next?label=' + label)).json(); } catch { await new Promise((r) => setTimeout(r, 200)); continue; }

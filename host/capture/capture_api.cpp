@@ -1,12 +1,14 @@
 // Quick capture in the running application: its platform services, its setup
 // steps, the capture panel, the tray menu and the bodies of its bridge commands.
-// Everything here runs on the main thread; the key-grab thread only posts
-// presses to it, and the clipboard is read without blocking it.
+// Everything here runs on the main thread (tray menus are made there too); the
+// key-grab thread only posts presses to it, and the clipboard is read without
+// blocking it.
 #include "capture/capture_api.hpp"
 
 #include <glib.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "capture/capture_flow.hpp"
 #include "capture/capture_shortcut.hpp"
@@ -32,6 +34,7 @@ struct capture_runtime {
   std::unique_ptr<platform::global_shortcut_service> shortcuts;
   std::unique_ptr<platform::tray_icon> tray;  // null without a tray library
   bool watcher_read_pending = false;
+  bool tray_rebuild_scheduled = false;
 };
 
 capture_runtime& runtime() {
@@ -56,6 +59,7 @@ class clipboard_service_entry final : public platform::service {
 };
 
 platform::result<void> rebuild_tray_menu(platform::app& app);
+void request_tray_rebuild(platform::app& app);
 void capture_current_clipboard(platform::app& app);
 
 shortcut_context shortcut_context_for(platform::app& app) {
@@ -64,7 +68,7 @@ shortcut_context shortcut_context_for(platform::app& app) {
           [&app] { return read_settings(app); },
           [&app](std::string_view key, nlohmann::json value) { write_setting(app, key, std::move(value)); },
           [&app] { capture_current_clipboard(app); },
-          [&app] { app.run_on_main([&app] { (void)rebuild_tray_menu(app); }); }};
+          [&app] { request_tray_rebuild(app); }};
 }
 
 platform::command_result answer(const platform::result<void>& outcome) {
@@ -134,7 +138,7 @@ void open_capture_panel(platform::app& app, const ClipboardCapture& capture) {
 // ---- clipboard -------------------------------------------------------------------
 
 capture_flow capture_flow_for(platform::app& app) {
-  return {app.state<ClipboardHistory>(), [&app] { (void)rebuild_tray_menu(app); },
+  return {app.state<ClipboardHistory>(), [&app] { request_tray_rebuild(app); },
           [&app](const ClipboardCapture& capture) { open_capture_panel(app, capture); }};
 }
 
@@ -167,9 +171,24 @@ platform::result<void> rebuild_tray_menu(platform::app& app) {
       [](const CaptureShortcut& shortcut) { return pretty_shortcut(shortcut.accelerator); });
   const auto labels = app.state<TrayLabelState>().get().labels;
   const auto entries = tray_menu_entries(summaries, shortcut_display, labels);
-  return app.run_on_main_and_wait([&]() -> platform::result<void> {
-    if (!runtime().tray) return {};
-    return runtime().tray->set_menu(entries);
+  if (!runtime().tray) return {};
+  return runtime().tray->set_menu(entries);
+}
+
+// Rebuilds the menu from the main loop once it has nothing more urgent to do, so a
+// capture shows its panel first. Changes that come before it runs share one rebuild,
+// which reads the states as they are then. A failed rebuild keeps the previous menu.
+void request_tray_rebuild(platform::app& app) {
+  app.run_on_main([&app] {
+    if (std::exchange(runtime().tray_rebuild_scheduled, true)) return;
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) {
+          runtime().tray_rebuild_scheduled = false;
+          (void)rebuild_tray_menu(*static_cast<platform::app*>(data));
+          return G_SOURCE_REMOVE;
+        },
+        &app, nullptr);
   });
 }
 
@@ -255,7 +274,7 @@ platform::command_result set_tray_menu(platform::app& app, const nlohmann::json&
   auto read = read_tray_labels(labels);
   if (!read) return platform::command_result::error(invalid_args_text("labels", "set_tray_menu", read.error_text()));
   app.state<TrayLabelState>().set(TrayLabelState{std::move(read.value())});
-  app.run_on_main([&app] { (void)rebuild_tray_menu(app); });
+  request_tray_rebuild(app);
   return platform::command_result::ok();
 }
 
