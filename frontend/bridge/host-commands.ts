@@ -143,3 +143,13 @@ export function setPanelVibrancy(enabled: boolean, dark: boolean): void {
 export function openWithShell(url: string): Promise<boolean> {
   return askHost('plugin:shell|open', { path: url }, false, succeeded);
 }
+
+/**
+ * Runs a web sign-in in the system's own authentication session (macOS shells only) and gives
+ * the address the identity server returned to, or null.
+ */
+export function startWebAuth(url: string): Promise<string | null> {
+  return askHost('start_web_auth', { url }, null, (answer) =>
+    typeof answer === 'string' ? answer : null,
+  );
+}

@@ -76,8 +76,9 @@ struct access_request {
 struct app_config {
   std::string product_name;
   std::string version;
-  std::string identifier;  // reverse-domain id: settings folder, data folder, bus name
-  std::string package_name;
+  std::string identifier;               // reverse-domain id: settings folder, data folder, bus name
+  std::string package_file_name;        // "korvel-desktop": the desktop entry of the link handler
+  std::string package_name;             // the package information's name ("Korvel"): launch-at-login entry
   std::vector<window_options> windows;  // opened when the loop starts
   std::optional<rgba_image> default_window_icon;
   std::vector<std::string> deep_link_schemes;
@@ -108,7 +109,7 @@ using invoke_handler = std::function<bool(app&, invoke_call&)>;
 using plugin_command = std::function<void(app&, invoke_call&)>;
 using setup_handler = std::function<result<void>(app&)>;
 using menu_handler = std::function<void(app&, const std::string& id)>;
-using window_event_handler = std::function<void(window&, const window_event&)>;
+using window_event_handler = std::function<void(app&, window&, const window_event&)>;
 using run_event_handler = std::function<void(app&, const run_event&)>;
 
 // A platform service (shell opener, launch at login, clipboard, ...). Services
@@ -233,6 +234,9 @@ class app {
 
   // Asks the loop to end; the process then ends with `status`. Any thread.
   void exit(int status);
+
+  // The inside of the application, for the platform layer's own GTK files only.
+  impl& internals() { return *m_self; }
 
  private:
   void* find_state(std::type_index type) const;

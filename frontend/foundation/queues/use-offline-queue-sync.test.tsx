@@ -3,6 +3,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { listPendingVocabularies, enqueuePendingVocabulary } from './pending-vocabularies';
+import { signIn } from '../resources/words-test-kit';
 import { useOfflineQueueSync } from './use-offline-queue-sync';
 
 let posts = 0;
@@ -21,14 +22,12 @@ beforeEach(() => {
 afterEach(() => vi.unstubAllGlobals());
 
 function mountSync(userId: string | null) {
+  signIn(userId);
   const queryClient = new QueryClient();
   const wrapper = ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
   );
-  return renderHook(({ id }: { id: string | null }) => useOfflineQueueSync(id), {
-    wrapper,
-    initialProps: { id: userId },
-  });
+  return renderHook(() => useOfflineQueueSync(), { wrapper });
 }
 
 function pageBecomes(state: 'visible' | 'hidden') {
@@ -48,7 +47,7 @@ it('is idle while signed out and drains at once on sign-in', async () => {
   await new Promise((resolve) => setTimeout(resolve, 20));
   expect(posts).toBe(0);
 
-  hook.rerender({ id: 'learner-1' });
+  act(() => signIn('learner-1'));
   await waitFor(async () => expect(await queued()).toBe(0));
   expect(posts).toBe(1);
   hook.unmount();

@@ -3,6 +3,8 @@
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { apiClient, type ApiClient } from '../api/api-client';
+import { useAuth } from '../auth/use-auth';
+import { refreshWordCaches } from '../resources/words-mutations';
 import { drainPendingAttempts, drainPendingVocabularies } from './offline-drains';
 
 // One drain at a time in this window; the drains' own locks keep the two windows apart.
@@ -18,13 +20,6 @@ async function refreshAfterAttempts(queryClient: QueryClient, touchedSessionIds:
     queryClient.invalidateQueries({ queryKey: ['practice-sessions'] }),
     queryClient.invalidateQueries({ queryKey: ['exercise-stats'] }),
     queryClient.invalidateQueries({ queryKey: ['leaderboard'] }),
-  ]);
-}
-
-async function refreshAfterVocabularies(queryClient: QueryClient) {
-  await Promise.all([
-    queryClient.invalidateQueries({ queryKey: ['user-vocabularies'] }),
-    queryClient.invalidateQueries({ queryKey: ['vocabulary-stats'] }),
   ]);
 }
 
@@ -47,7 +42,7 @@ export async function drainOfflineQueues(
       console.warn('[offline-queue] answer drain failed', failure);
     }
     const words = await drainPendingVocabularies(client, userId);
-    if (words.succeeded > 0) await refreshAfterVocabularies(queryClient);
+    if (words.succeeded > 0) await refreshWordCaches(queryClient);
   } catch (failure) {
     console.warn('[offline-queue] word drain failed', failure);
   } finally {
@@ -55,11 +50,9 @@ export async function drainOfflineQueues(
   }
 }
 
-/**
- * The drain hook of every window. `userId` is the signed-in learner's id, or null while
- * signed out (the hook is then idle).
- */
-export function useOfflineQueueSync(userId: string | null): void {
+/** The drain hook of every window; idle while signed out. */
+export function useOfflineQueueSync(): void {
+  const userId = useAuth().user?.id;
   const queryClient = useQueryClient();
   useEffect(() => {
     if (!userId) return undefined;

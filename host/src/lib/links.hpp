@@ -1,8 +1,6 @@
-// Single instance and links: the places where the start-up hands over to the
-// single-instance guard and the URL-scheme service.
-//
-// These are placeholders: the guard is not installed (every start runs on its
-// own), the URL-scheme service registers nothing and forwards nothing.
+// Single instance and links: the single-instance guard's hand-over, and the
+// URL-scheme service that registers `korvel://` with the desktop, keeps the
+// current link and delivers links to the pages as `deep-link://new-url`.
 #pragma once
 
 #include <string>
@@ -12,16 +10,21 @@
 
 namespace korvel {
 
-// The hand-over of a second start, on the guard's own thread.
+// The hand-over of a second start: forwards a link, then shows the main window.
 void on_second_instance(platform::app& app, const std::vector<std::string>& args, const std::string& cwd);
 
 // Start-up step 2: the single-instance guard, first of all services.
 void add_single_instance_guard(platform::builder& builder);
 
-// Start-up step 6, second service: the URL-scheme service (schemes from the configuration).
+// Start-up step 6, second service: the URL-scheme service (schemes from the
+// configuration); it also answers "plugin:deep-link|get_current".
 void add_url_scheme_service(platform::builder& builder);
 
-// Setup step 1: registers every configured scheme with the desktop.
+// Setup step 1: makes this program the desktop's handler of every configured scheme.
 platform::result<void> register_url_schemes(platform::app& app);
+
+// Applies the link rule to an argument list: a link found there becomes the
+// current link and goes to every window. Any thread.
+void forward_links(platform::app& app, const std::vector<std::string>& args);
 
 }  // namespace korvel

@@ -1,0 +1,244 @@
+// The desktop tests' harness: the real korvel-desktop of the test build under a
+// private Xvfb screen and a private session bus, with a temporary HOME and XDG
+// folders. Everything it starts it stops again, by PID, when the test ends.
+//
+//   const desktop = await startDesktop(t);                // screen, bus, home
+//   const run = desktop.launch({ script: `report(await hostBridge.core.invoke('x'))` });
+//   const [answer] = await run.reports(1);                // what the page reported
+//   await run.exited();                                    // { code, signal, stderr }
+//
+// A test's script runs in every page of every window once the page has loaded;
+// `report(value)` sends JSON of the value back, one line per report on the
+// program's standard output ("[report:<window label>] <json>").
+import { spawn, execFile } from "node:child_process";
+import { mkdtemp, rm, mkdir } from "node:fs/promises";
+import { once } from "node:events";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+const repo = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../..",
+);
+export const executable = path.join(
+  process.env.KORVEL_BUILD_DIR ?? path.join(repo, "build-test"),
+  "host/korvel-desktop",
+);
+
+/** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
+export async function waitFor(
+  predicate,
+  { timeout = 15000, what = "a condition" } = {},
+) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await predicate();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/** Stops a child by its PID and waits for it; harmless when it has already ended. */
+async function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const ended = once(child, "exit");
+  child.kill("SIGTERM");
+  const timer = setTimeout(() => child.kill("SIGKILL"), 3000);
+  await ended;
+  clearTimeout(timer);
+}
+
+/** Reads lines of a stream into `lines`, calling `onLine` for each. */
+function collectLines(stream, lines, onLine = () => {}) {
+  let rest = "";
+  stream.setEncoding("utf8");
+  stream.on("data", (chunk) => {
+    rest += chunk;
+    const parts = rest.split("\n");
+    rest = parts.pop();
+    for (const line of parts) {
+      lines.push(line);
+      onLine(line);
+    }
+  });
+}
+
+async function startXvfb(screen) {
+  const xvfb = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  let text = "";
+  xvfb.stdio[3].setEncoding("utf8");
+  xvfb.stdio[3].on("data", (chunk) => (text += chunk));
+  await waitFor(() => text.includes("\n"), {
+    what: "Xvfb to report its display",
+    timeout: 10000,
+  });
+  return { process: xvfb, display: `:${text.trim()}` };
+}
+
+async function startSessionBus() {
+  const bus = spawn(
+    "dbus-daemon",
+    ["--session", "--nofork", "--print-address=1"],
+    {
+      stdio: ["ignore", "pipe", "ignore"],
+    },
+  );
+  const lines = [];
+  collectLines(bus.stdout, lines);
+  const address = await waitFor(() => lines[0], {
+    what: "the session bus address",
+    timeout: 10000,
+  });
+  return { process: bus, address };
+}
+
+/**
+ * Starts a private screen (1920 x 1080 unless `screen` says otherwise), a private
+ * session bus (unless `bus: false`) and a temporary home; all are stopped when `t` ends.
+ */
+export async function startDesktop(
+  t,
+  { screen = "1920x1080x24", bus = true } = {},
+) {
+  const children = [];
+  const home = await mkdtemp(path.join(os.tmpdir(), "korvel-desktop-"));
+  t.after(async () => {
+    for (const child of children.reverse()) await stopChild(child);
+    await rm(home, { recursive: true, force: true });
+  });
+
+  const x = await startXvfb(screen);
+  children.push(x.process);
+  const session = bus ? await startSessionBus() : null;
+  if (session) children.push(session.process);
+  const runtime = path.join(home, "runtime");
+  await mkdir(runtime, { mode: 0o700 });
+
+  const env = {
+    PATH: process.env.PATH,
+    LANG: "C.UTF-8",
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, ".config"),
+    XDG_DATA_HOME: path.join(home, ".local/share"),
+    XDG_CACHE_HOME: path.join(home, ".cache"),
+    XDG_RUNTIME_DIR: runtime,
+    XDG_DATA_DIRS: "/usr/share",
+    DISPLAY: x.display,
+    GDK_BACKEND: "x11",
+    NO_AT_BRIDGE: "1",
+    WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+    ...(session ? { DBUS_SESSION_BUS_ADDRESS: session.address } : {}),
+    // WebKit's sandbox cannot run as root; tests run without it only then.
+    ...(process.getuid?.() === 0
+      ? { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }
+      : {}),
+  };
+
+  /** Runs a tool of the X display (xwininfo, xprop, xdotool, import) and gives its output. */
+  const x11 = async (command, ...args) =>
+    (await run(command, args, { env })).stdout;
+
+  return {
+    home,
+    env,
+    display: x.display,
+    x11,
+    /** Starts korvel-desktop; `script` runs in every page, `page` replaces the main window's page. */
+    launch({ args = [], script, page, extraEnv = {} } = {}) {
+      const childEnv = { ...env, ...extraEnv };
+      if (script !== undefined)
+        childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
+      if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
+      const child = spawn(executable, args, {
+        env: childEnv,
+        stdio: ["ignore", "pipe", "pipe"],
+      });
+      children.push(child);
+      return watchProgram(child);
+    },
+    /** Takes a picture of the whole screen. */
+    async screenshot(file) {
+      await x11("import", "-window", "root", file);
+      return file;
+    },
+    /** Geometry of the top-level window titled `name`: { id, x, y, width, height }. */
+    async windowGeometry(name) {
+      const text = await x11("xwininfo", "-name", name);
+      const number = (label) =>
+        Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+      return {
+        id: text.match(/Window id: (0x[0-9a-f]+)/)[1],
+        x: number("Absolute upper-left X"),
+        y: number("Absolute upper-left Y"),
+        width: number("Width"),
+        height: number("Height"),
+        mapped: /Map State: IsViewable/.test(text),
+      };
+    },
+  };
+}
+
+// The test's script, with `report` and the failures of the script reported too.
+function wrapScript(body) {
+  return `(() => {
+    const report = (value) => window.webkit.messageHandlers.korvelTestReport.postMessage(JSON.stringify(value === undefined ? null : value));
+    const outcome = (promise) => Promise.resolve(promise).then((value) => ({ ok: value === undefined ? null : value }), (error) => ({ error: String(error) }));
+    (async () => { ${body} })().catch((error) => report({ scriptError: String(error) }));
+  })();`;
+}
+
+function watchProgram(child) {
+  const stdout = [];
+  const stderr = [];
+  const reports = [];
+  collectLines(child.stdout, stdout, (line) => {
+    const found = line.match(/^\[report:([^\]]*)\] (.*)$/);
+    if (found) reports.push({ window: found[1], value: JSON.parse(found[2]) });
+  });
+  collectLines(child.stderr, stderr);
+  const exit = new Promise((resolve) =>
+    child.on("exit", (code, signal) => resolve({ code, signal })),
+  );
+  return {
+    pid: child.pid,
+    stdout,
+    stderr,
+    /** The values of the first `count` reports (any window), once there are that many. */
+    async reports(count = 1, { timeout = 20000 } = {}) {
+      await waitFor(() => reports.length >= count, {
+        timeout,
+        what: `${count} report(s) from the page`,
+      });
+      return reports.slice(0, count).map((entry) => entry.value);
+    },
+    /** Every report so far with its window label. */
+    allReports: () => reports,
+    /** Waits for the process to end: { code, signal, stderr }. */
+    async exited({ timeout = 20000 } = {}) {
+      let timer;
+      const result = await Promise.race([
+        exit,
+        new Promise(
+          (_, reject) =>
+            (timer = setTimeout(
+              () => reject(new Error("the program did not end")),
+              timeout,
+            )),
+        ),
+      ]);
+      clearTimeout(timer);
+      return { ...result, stderr: stderr.join("\n") };
+    },
+    stop: () => stopChild(child),
+  };
+}

@@ -1,0 +1,71 @@
+// The inside of the application and of a window: shared by the GTK files of the
+// platform layer (app.cpp, window_gtk.cpp, bridge.cpp), never by the rest of the host.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <typeindex>
+
+#include "platform/app.hpp"
+#include "platform/gtk_handles.hpp"
+#include "platform/task_pool.hpp"
+
+namespace korvel::platform {
+
+struct builder::parts {
+  std::vector<std::unique_ptr<service>> services;
+  std::map<std::type_index, std::shared_ptr<void>> states;
+  std::vector<menu_handler> menu_handlers;
+  std::vector<platform::invoke_handler> invoke_handlers;
+  setup_handler setup;
+  std::vector<window_event_handler> window_handlers;
+};
+
+struct app::impl {
+  app* self = nullptr;
+  app_config config;
+  builder::parts parts;
+  std::map<std::string, plugin_command> plugin_commands;
+  std::unique_ptr<task_pool> tasks;
+
+  // The one web context of every window: the asset scheme and the persistent
+  // website data (local storage) shared by both windows.
+  gobject_ptr<WebKitWebContext> web_context;
+  // The first web view; later ones are created related to it so that they share
+  // its web process.
+  WebKitWebView* first_view = nullptr;
+
+  mutable std::mutex windows_mutex;
+  std::vector<std::shared_ptr<window>> windows;
+
+  GMainLoop* loop = nullptr;
+  std::atomic<int> exit_status{0};
+  std::atomic<bool> exiting{false};
+
+  void deliver_window_event(window& target, const window_event& event);
+  void forget_window(const window* target);
+};
+
+struct window::native {
+  app* owner = nullptr;
+  std::string label;
+  GtkWidget* gtk_window = nullptr;  // owned by GTK's toplevel list until destroyed
+  WebKitWebView* view = nullptr;    // child of gtk_window
+  gobject_ptr<WebKitUserContentManager> content_manager;
+  bool alive = true;  // main thread only
+};
+
+// Sets up the web context (asset scheme, data folder). Main thread, once.
+result<void> create_web_context(app::impl& self);
+// Creates the GTK window and its web view. Main thread.
+result<std::shared_ptr<window>> create_native_window(app::impl& self, const window_options& options);
+// Connects the bridge to a window's content manager and web view. Main thread.
+void attach_bridge(app::impl& self, window& target);
+// Delivers an event to the pages of one window. Main thread.
+void deliver_event(window& target, std::string_view event, const nlohmann::json& payload);
+
+}  // namespace korvel::platform

@@ -1,0 +1,440 @@
+// Web-view windows on GTK 3 and WebKitGTK: creation from window_options, the
+// navigation policy of their pages, and the window operations.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/app_impl.hpp"
+#include "platform/page_origin.hpp"
+#include "platform/shell_open.hpp"
+
+namespace korvel::platform {
+
+namespace {
+
+GdkPixbuf* pixbuf_from(const rgba_image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+    return nullptr;
+  g_autoptr(GBytes) bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
+  return gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
+                                   image.width * 4);
+}
+
+bool is_web_address(std::string_view uri) {
+  return uri.starts_with("http://") || uri.starts_with("https://");
+}
+
+// Pages stay on the app's own origin. A web address the learner follows goes to
+// the default browser instead; anything else (a dropped file's address, another
+// scheme, a foreign frame) is refused.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view address = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      (origin_of(address) == app_origin || address == "about:blank" || address == "about:srcdoc")) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  const bool asked_by_learner =
+      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
+      webkit_navigation_action_is_user_gesture(action) ||
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (asked_by_learner && is_web_address(address)) (void)open_in_default_browser(std::string(address));
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* target = static_cast<window*>(data);
+  auto& native = target->handle();
+  auto& self = *native.owner;
+  // Keep the window alive while the handlers look at it.
+  auto keep = self.get_window(native.label);
+  self.internals().deliver_window_event(*target, window_event{window_event_kind::close_requested});
+  return FALSE;
+}
+
+gboolean on_focus_change(GtkWidget*, GdkEventFocus* event, gpointer data) {
+  auto* target = static_cast<window*>(data);
+  auto& self = *target->handle().owner;
+  self.internals().deliver_window_event(
+      *target, window_event{event->in ? window_event_kind::focused : window_event_kind::unfocused});
+  return FALSE;
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  auto* target = static_cast<window*>(data);
+  auto& native = target->handle();
+  if (!native.alive) return;
+  native.alive = false;
+  auto& inside = native.owner->internals();
+  if (inside.first_view == native.view) inside.first_view = nullptr;
+  native.view = nullptr;
+  native.gtk_window = nullptr;
+  auto keep = native.owner->get_window(native.label);
+  inside.forget_window(target);
+  inside.deliver_window_event(*target, window_event{window_event_kind::destroyed});
+}
+
+// The page asked to close its window (window.close()): the same as the close button.
+void on_view_close(WebKitWebView*, gpointer data) {
+  (void)static_cast<window*>(data)->close();
+}
+
+// Runs `fn(GtkWindow*)` on the main thread while the window lives.
+template <typename T, typename F>
+result<T> with_gtk_window(window::native& native, F&& fn) {
+  return native.owner->run_on_main_and_wait([&]() -> result<T> {
+    if (!native.alive) return fail("window destroyed");
+    return fn(GTK_WINDOW(native.gtk_window));
+  });
+}
+
+result<void> done() {
+  return {};
+}
+
+}  // namespace
+
+result<std::shared_ptr<window>> create_native_window(app::impl& self, const window_options& options) {
+  auto native = std::make_unique<window::native>();
+  native->owner = self.self;
+  native->label = options.label;
+  native->content_manager.reset(webkit_user_content_manager_new());
+
+  GtkWidget* gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* as_window = GTK_WINDOW(gtk_window);
+  gtk_window_set_title(as_window, options.title.c_str());
+  gtk_window_set_decorated(as_window, options.decorations);
+  gtk_window_set_resizable(as_window, options.resizable);
+  gtk_window_set_deletable(as_window, options.closable);
+  gtk_window_set_skip_taskbar_hint(as_window, options.skip_taskbar);
+  gtk_window_set_keep_above(as_window, options.always_on_top);
+  gtk_window_set_keep_below(as_window, options.always_on_bottom);
+  gtk_window_set_accept_focus(as_window, options.focusable);
+  gtk_window_set_focus_on_map(as_window, options.focus);
+  if (options.visible_on_all_workspaces) gtk_window_stick(as_window);
+  gtk_window_set_default_size(as_window, static_cast<int>(options.width), static_cast<int>(options.height));
+
+  GdkGeometry limits{};
+  int hints = 0;
+  if (options.min_width || options.min_height) {
+    limits.min_width = static_cast<int>(options.min_width.value_or(0));
+    limits.min_height = static_cast<int>(options.min_height.value_or(0));
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (options.max_width || options.max_height) {
+    limits.max_width = static_cast<int>(options.max_width.value_or(G_MAXSHORT));
+    limits.max_height = static_cast<int>(options.max_height.value_or(G_MAXSHORT));
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints != 0)
+    gtk_window_set_geometry_hints(as_window, nullptr, &limits, static_cast<GdkWindowHints>(hints));
+
+  if (options.x && options.y) {
+    gtk_window_move(as_window, static_cast<int>(*options.x), static_cast<int>(*options.y));
+  } else if (options.center) {
+    gtk_window_set_position(as_window, GTK_WIN_POS_CENTER);
+  }
+  if (options.transparent) {
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(gtk_window)))
+      gtk_widget_set_visual(gtk_window, visual);
+    gtk_widget_set_app_paintable(gtk_window, TRUE);
+  }
+  if (self.config.default_window_icon) {
+    if (GdkPixbuf* icon = pixbuf_from(*self.config.default_window_icon)) {
+      gtk_window_set_icon(as_window, icon);
+      g_object_unref(icon);
+    }
+  }
+
+  // Later views share the first view's web process.
+  GtkWidget* view_widget =
+      self.first_view
+          ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", self.first_view,
+                                    "user-content-manager", native->content_manager.get(), nullptr))
+          : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self.web_context.get(),
+                                    "user-content-manager", native->content_manager.get(), nullptr));
+  auto* view = WEBKIT_WEB_VIEW(view_widget);
+  if (!self.first_view) self.first_view = view;
+  native->view = view;
+  native->gtk_window = gtk_window;
+  if (options.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+  }
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
+
+  auto created = std::make_shared<window>(std::move(native));
+  window* raw = created.get();
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
+  g_signal_connect(gtk_window, "delete-event", G_CALLBACK(on_delete_event), raw);
+  g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_change), raw);
+  g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
+  g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
+  attach_bridge(self, *created);
+
+  const std::string address = std::string(app_origin) + "/" + options.url;
+  webkit_web_view_load_uri(view, address.c_str());
+  gtk_widget_show(view_widget);
+  if (options.maximized) gtk_window_maximize(as_window);
+  if (options.fullscreen) gtk_window_fullscreen(as_window);
+  if (options.visible) gtk_widget_show(gtk_window);
+  return created;
+}
+
+// ---- window ------------------------------------------------------------------------
+
+window::window(std::unique_ptr<native> handle) : m_native(std::move(handle)) {}
+
+window::~window() = default;
+
+const std::string& window::label() const {
+  return m_native->label;
+}
+
+bool window::is_alive() const {
+  return m_native->owner->run_on_main_and_wait([this] { return m_native->alive; });
+}
+
+result<void> window::show() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_widget_show(GTK_WIDGET(w));
+    return done();
+  });
+}
+
+result<void> window::hide() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_widget_hide(GTK_WIDGET(w));
+    return done();
+  });
+}
+
+result<void> window::focus() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_window_present(w);
+    return done();
+  });
+}
+
+result<void> window::minimize() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_window_iconify(w);
+    return done();
+  });
+}
+
+result<void> window::unminimize() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_window_deiconify(w);
+    return done();
+  });
+}
+
+result<void> window::toggle_maximize() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    if (gtk_window_is_maximized(w)) {
+      gtk_window_unmaximize(w);
+    } else {
+      gtk_window_maximize(w);
+    }
+    return done();
+  });
+}
+
+result<void> window::set_fullscreen(bool fullscreen) {
+  return with_gtk_window<void>(*m_native, [fullscreen](GtkWindow* w) {
+    if (fullscreen) {
+      gtk_window_fullscreen(w);
+    } else {
+      gtk_window_unfullscreen(w);
+    }
+    return done();
+  });
+}
+
+result<void> window::close() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) {
+    gtk_window_close(w);
+    return done();
+  });
+}
+
+result<void> window::start_dragging() {
+  return with_gtk_window<void>(*m_native, [](GtkWindow* w) -> result<void> {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(w)));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return fail("no pointer");
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(w, 1, x, y, GDK_CURRENT_TIME);
+    return done();
+  });
+}
+
+namespace {
+
+GdkWindowState state_of(GtkWindow* w) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+  return gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
+}
+
+}  // namespace
+
+result<bool> window::is_visible() {
+  return with_gtk_window<bool>(
+      *m_native, [](GtkWindow* w) { return result<bool>(gtk_widget_get_visible(GTK_WIDGET(w))); });
+}
+
+result<bool> window::is_maximized() {
+  return with_gtk_window<bool>(*m_native,
+                               [](GtkWindow* w) { return result<bool>(gtk_window_is_maximized(w)); });
+}
+
+result<bool> window::is_minimized() {
+  return with_gtk_window<bool>(
+      *m_native, [](GtkWindow* w) { return result<bool>((state_of(w) & GDK_WINDOW_STATE_ICONIFIED) != 0); });
+}
+
+result<bool> window::is_fullscreen() {
+  return with_gtk_window<bool>(
+      *m_native, [](GtkWindow* w) { return result<bool>((state_of(w) & GDK_WINDOW_STATE_FULLSCREEN) != 0); });
+}
+
+result<bool> window::is_focused() {
+  return with_gtk_window<bool>(*m_native, [](GtkWindow* w) { return result<bool>(gtk_window_is_active(w)); });
+}
+
+result<bool> window::is_decorated() {
+  return with_gtk_window<bool>(*m_native,
+                               [](GtkWindow* w) { return result<bool>(gtk_window_get_decorated(w)); });
+}
+
+result<bool> window::is_resizable() {
+  return with_gtk_window<bool>(*m_native,
+                               [](GtkWindow* w) { return result<bool>(gtk_window_get_resizable(w)); });
+}
+
+result<std::string> window::title() {
+  return with_gtk_window<std::string>(*m_native, [](GtkWindow* w) {
+    const char* text = gtk_window_get_title(w);
+    return result<std::string>(std::string(text ? text : ""));
+  });
+}
+
+result<double> window::scale_factor() {
+  return with_gtk_window<double>(
+      *m_native, [](GtkWindow* w) { return result<double>(gtk_widget_get_scale_factor(GTK_WIDGET(w))); });
+}
+
+result<physical_size> window::inner_size() {
+  return with_gtk_window<physical_size>(*m_native, [](GtkWindow* w) {
+    int width = 0, height = 0;
+    gtk_window_get_size(w, &width, &height);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    return result<physical_size>(physical_size{width * scale, height * scale});
+  });
+}
+
+result<physical_size> window::outer_size() {
+  return with_gtk_window<physical_size>(*m_native, [](GtkWindow* w) -> result<physical_size> {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+    if (!gdk) return fail("window not realized");
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    return physical_size{frame.width * scale, frame.height * scale};
+  });
+}
+
+result<physical_position> window::inner_position() {
+  return with_gtk_window<physical_position>(*m_native, [](GtkWindow* w) -> result<physical_position> {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+    if (!gdk) return fail("window not realized");
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    return physical_position{x * scale, y * scale};
+  });
+}
+
+result<physical_position> window::outer_position() {
+  return with_gtk_window<physical_position>(*m_native, [](GtkWindow* w) -> result<physical_position> {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+    if (!gdk) return fail("window not realized");
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    return physical_position{frame.x * scale, frame.y * scale};
+  });
+}
+
+result<std::optional<monitor_info>> window::current_monitor() {
+  return with_gtk_window<std::optional<monitor_info>>(
+      *m_native, [](GtkWindow* w) -> result<std::optional<monitor_info>> {
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+        GdkMonitor* monitor =
+            gdk ? gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk) : nullptr;
+        if (!monitor) return std::optional<monitor_info>{};
+        GdkRectangle area{};
+        gdk_monitor_get_geometry(monitor, &area);
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        const char* model = gdk_monitor_get_model(monitor);
+        return std::optional<monitor_info>(monitor_info{model ? model : "",
+                                                        {area.x * scale, area.y * scale},
+                                                        {area.width * scale, area.height * scale},
+                                                        static_cast<double>(scale)});
+      });
+}
+
+result<void> window::set_inner_size(double width, double height) {
+  return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
+    gtk_window_resize(w, static_cast<int>(width), static_cast<int>(height));
+    return done();
+  });
+}
+
+result<void> window::set_position(physical_position position) {
+  return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    gtk_window_move(w, position.x / scale, position.y / scale);
+    return done();
+  });
+}
+
+result<void> window::set_title(std::string_view text) {
+  return with_gtk_window<void>(*m_native, [text = std::string(text)](GtkWindow* w) {
+    gtk_window_set_title(w, text.c_str());
+    return done();
+  });
+}
+
+result<void> window::set_icon(const rgba_image& icon) {
+  return with_gtk_window<void>(*m_native, [&icon](GtkWindow* w) -> result<void> {
+    GdkPixbuf* pixbuf = pixbuf_from(icon);
+    if (!pixbuf) return fail("the image has no pixels");
+    gtk_window_set_icon(w, pixbuf);
+    g_object_unref(pixbuf);
+    return done();
+  });
+}
+
+void window::emit(std::string_view event, const nlohmann::json& payload) {
+  auto& native = *m_native;
+  native.owner->run_on_main([this, event = std::string(event), payload] {
+    if (m_native->alive) deliver_event(*this, event, payload);
+  });
+}
+
+}  // namespace korvel::platform

@@ -1,0 +1,160 @@
+#include "analysis/dictd.hpp"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <stdexcept>
+
+#include <zlib.h>
+
+namespace korvel::analysis {
+
+namespace {
+
+std::uint64_t decode_base64_number(std::string_view text) {
+  static constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::uint64_t value = 0;
+  for (char c : text) {
+    auto digit = alphabet.find(c);
+    if (digit == std::string_view::npos) throw std::runtime_error("bad number in a dictionary index");
+    value = value * 64 + digit;
+  }
+  return value;
+}
+
+std::uint32_t little_endian16(const unsigned char* bytes) {
+  return bytes[0] | (bytes[1] << 8);
+}
+
+}  // namespace
+
+std::string lower_ascii(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+  });
+  return lower;
+}
+
+dictzip_file::dictzip_file(const std::filesystem::path& path) : m_file(path, std::ios::binary) {
+  if (!m_file) throw std::runtime_error("cannot read " + path.string());
+  std::array<unsigned char, 12> header{};
+  m_file.read(reinterpret_cast<char*>(header.data()), header.size());
+  constexpr unsigned char extra_flag = 4, name_flag = 8, comment_flag = 16, header_crc_flag = 2;
+  if (!m_file || header[0] != 0x1f || header[1] != 0x8b || header[2] != 8 || !(header[3] & extra_flag)) {
+    throw std::runtime_error(path.string() + " is not a dictzip file");
+  }
+  auto flags = header[3];
+  std::vector<unsigned char> extra(little_endian16(&header[10]));
+  m_file.read(reinterpret_cast<char*>(extra.data()), static_cast<std::streamsize>(extra.size()));
+
+  // Subfields: id (2 bytes), length (2), payload. "RA": version, chunk length, chunk count, sizes.
+  std::vector<std::uint32_t> chunk_sizes;
+  for (std::size_t at = 0; at + 4 <= extra.size();) {
+    auto length = little_endian16(&extra[at + 2]);
+    if (extra[at] == 'R' && extra[at + 1] == 'A' && length >= 6 && at + 4 + length <= extra.size()) {
+      m_chunk_length = little_endian16(&extra[at + 6]);
+      auto count = little_endian16(&extra[at + 8]);
+      for (std::uint32_t i = 0; i < count && at + 10 + 2 * i + 1 < extra.size(); ++i) {
+        chunk_sizes.push_back(little_endian16(&extra[at + 10 + 2 * i]));
+      }
+    }
+    at += 4 + length;
+  }
+  if (m_chunk_length == 0 || chunk_sizes.empty())
+    throw std::runtime_error(path.string() + " has no chunk table");
+
+  auto skip_zero_terminated = [&] {
+    char c = 0;
+    while (m_file.get(c) && c != 0) {
+    }
+  };
+  if (flags & name_flag) skip_zero_terminated();
+  if (flags & comment_flag) skip_zero_terminated();
+  if (flags & header_crc_flag) m_file.ignore(2);
+
+  std::uint64_t start = static_cast<std::uint64_t>(m_file.tellg());
+  for (auto size : chunk_sizes) {
+    m_chunk_starts.push_back(start);
+    start += size;
+  }
+  m_chunk_starts.push_back(start);
+}
+
+std::string dictzip_file::inflate_chunk(std::size_t chunk) {
+  std::string compressed(m_chunk_starts[chunk + 1] - m_chunk_starts[chunk], '\0');
+  m_file.clear();
+  m_file.seekg(static_cast<std::streamoff>(m_chunk_starts[chunk]));
+  m_file.read(compressed.data(), static_cast<std::streamsize>(compressed.size()));
+  if (!m_file) throw std::runtime_error("a dictionary file ended early");
+
+  std::string out(m_chunk_length, '\0');
+  z_stream stream{};
+  // Raw deflate: every chunk ends with a full flush, so each one inflates on its own.
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::runtime_error("zlib could not start");
+  stream.next_in = reinterpret_cast<Bytef*>(compressed.data());
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  auto status = inflate(&stream, Z_SYNC_FLUSH);
+  auto produced = out.size() - stream.avail_out;
+  inflateEnd(&stream);
+  if (status != Z_OK && status != Z_STREAM_END) throw std::runtime_error("a dictionary chunk is damaged");
+  out.resize(produced);
+  return out;
+}
+
+std::string dictzip_file::read(std::uint64_t offset, std::uint64_t length) {
+  std::lock_guard lock(m_mutex);
+  std::string text;
+  auto chunk = static_cast<std::size_t>(offset / m_chunk_length);
+  auto skip = offset % m_chunk_length;
+  while (text.size() < length && chunk + 1 < m_chunk_starts.size()) {
+    auto piece = inflate_chunk(chunk++);
+    if (skip >= piece.size()) break;
+    text.append(piece, skip, length - text.size());
+    skip = 0;
+  }
+  return text;
+}
+
+dictd_dictionary::dictd_dictionary(const std::filesystem::path& index_path,
+                                   const std::filesystem::path& dict_path)
+    : m_dict(dict_path) {
+  std::ifstream in(index_path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + index_path.string());
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = std::move(buffer).str();
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    auto end = rest.find('\n');
+    auto line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    auto tab1 = line.find('\t');
+    auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos || tab1 == 0) continue;
+    auto headword = line.substr(0, tab1);
+    if (headword.starts_with("00-database") || headword.starts_with("00database")) continue;
+    auto length_text = line.substr(tab2 + 1);
+    if (!length_text.empty() && length_text.back() == '\r') length_text.remove_suffix(1);
+    m_index.emplace(lower_ascii(headword),
+                    location{decode_base64_number(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                             decode_base64_number(length_text)});
+  }
+}
+
+std::vector<std::string> dictd_dictionary::entries(std::string_view headword) {
+  auto [first, last] = m_index.equal_range(lower_ascii(headword));
+  std::vector<location> found;
+  for (auto it = first; it != last; ++it) found.push_back(it->second);
+  // Keep the order of the dictionary file, which is the order of its senses.
+  std::sort(found.begin(), found.end(),
+            [](const location& a, const location& b) { return a.offset < b.offset; });
+  std::vector<std::string> texts;
+  for (const auto& where : found) texts.push_back(m_dict.read(where.offset, where.length));
+  return texts;
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A reader of dictd dictionaries: the `.index` file (headword, base64 offset, base64
+// length per line) and the `.dict.dz` file, a gzip stream in independently
+// compressed chunks (the dictzip "RA" extra field) so that one entry is read without
+// inflating the whole file.
+namespace korvel::analysis {
+
+class dictzip_file {
+ public:
+  // Throws std::runtime_error when the file cannot be read or is not a dictzip file.
+  explicit dictzip_file(const std::filesystem::path& path);
+
+  // `length` bytes of the uncompressed text from `offset`.
+  std::string read(std::uint64_t offset, std::uint64_t length);
+
+ private:
+  std::string inflate_chunk(std::size_t chunk);
+
+  std::ifstream m_file;
+  std::uint32_t m_chunk_length = 0;
+  std::vector<std::uint64_t> m_chunk_starts;  // file offset of every chunk, plus the end of the last
+  std::mutex m_mutex;
+};
+
+class dictd_dictionary {
+ public:
+  dictd_dictionary(const std::filesystem::path& index_path, const std::filesystem::path& dict_path);
+
+  // The entry texts filed under `headword` (compared without letter case), in file order.
+  std::vector<std::string> entries(std::string_view headword);
+
+ private:
+  struct location {
+    std::uint64_t offset;
+    std::uint64_t length;
+  };
+  std::unordered_multimap<std::string, location> m_index;
+  dictzip_file m_dict;
+};
+
+// "house" for "HOUSE"; letters outside ASCII are left as they are.
+std::string lower_ascii(std::string_view text);
+
+}  // namespace korvel::analysis

@@ -1,0 +1,207 @@
+#include "analysis/freedict.hpp"
+
+#include <algorithm>
+#include <regex>
+
+namespace korvel::analysis {
+
+namespace {
+
+// FreeDict names its files with three-letter codes; the service speaks two-letter ones.
+constexpr std::pair<std::string_view, std::string_view> language_codes[] = {
+    {"eng", "en"}, {"deu", "de"}, {"fra", "fr"}, {"spa", "es"}, {"ita", "it"},
+    {"por", "pt"}, {"rus", "ru"}, {"tur", "tr"}, {"jpn", "ja"}, {"zho", "zh"},
+};
+
+std::optional<std::string_view> two_letter_code(std::string_view three) {
+  for (auto [long_code, short_code] : language_codes) {
+    if (long_code == three) return short_code;
+  }
+  return std::nullopt;
+}
+
+std::string trim(std::string_view text) {
+  auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Removes every bracketed span that opens with `open` and closes with `close`.
+std::string without_spans(std::string_view text, char open, char close) {
+  std::string out;
+  int depth = 0;
+  for (char c : text) {
+    if (c == open)
+      ++depth;
+    else if (c == close && depth > 0)
+      --depth;
+    else if (depth == 0)
+      out += c;
+  }
+  return out;
+}
+
+std::optional<word_class> class_from_mark(std::string_view mark) {
+  auto first = mark.substr(0, mark.find(','));
+  if (first == "v" || first == "vi" || first == "vt") return word_class::verb;
+  if (first == "n" || first == "masc" || first == "fem" || first == "neut") return word_class::noun;
+  if (first == "adj") return word_class::adjective;
+  if (first == "adv") return word_class::adverb;
+  return std::nullopt;
+}
+
+std::string gender_from_mark(std::string_view mark) {
+  if (mark.find("masc") != std::string_view::npos) return "masculine";
+  if (mark.find("fem") != std::string_view::npos) return "feminine";
+  if (mark.find("neut") != std::string_view::npos) return "neuter";
+  return {};
+}
+
+// Every "<...>" grammar mark of a line, without the brackets.
+std::vector<std::string> marks_of(std::string_view line) {
+  std::vector<std::string> marks;
+  for (auto open = line.find('<'); open != std::string_view::npos; open = line.find('<', open + 1)) {
+    auto close = line.find('>', open);
+    if (close == std::string_view::npos) break;
+    marks.push_back(trim(line.substr(open + 1, close - open - 1)));
+  }
+  return marks;
+}
+
+}  // namespace
+
+dictionary_entry parse_dictionary_entry(std::string_view text) {
+  dictionary_entry entry;
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.empty()) return entry;
+
+  // The headword line: "headword /ipa/ (forms) <marks>".
+  if (auto open = lines[0].find('/'); open != std::string_view::npos) {
+    auto close = lines[0].find('/', open + 1);
+    if (close != std::string_view::npos) {
+      std::string sound(lines[0].substr(open + 1, close - open - 1));
+      for (std::string_view mark : {"ˈ", "ˌ"}) {
+        for (auto at = sound.find(mark); at != std::string::npos; at = sound.find(mark))
+          sound.erase(at, mark.size());
+      }
+      entry.headword_ipa = sound;
+    }
+  }
+  auto head_marks = marks_of(without_spans(lines[0], '(', ')'));
+  for (const auto& mark : head_marks) {
+    if (!entry.pos) entry.pos = class_from_mark(mark);
+    if (entry.gender.empty()) entry.gender = gender_from_mark(mark);
+  }
+
+  // The first sense: the first line after the headword that is not an example, a
+  // cross-reference or a note; numbered senses ("1. ...") keep only their own text.
+  bool sense_ended = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    auto line = trim(lines[i]);
+    if (line.empty()) continue;
+    bool comment = line.front() == '"' || line.starts_with("see:") || line.starts_with("Synonym") ||
+                   line.starts_with("Note:");
+    if (comment) {
+      entry.commentary += line + "\n";
+      if (line.front() == '"') ++entry.example_count;
+    }
+    if (sense_ended) continue;
+    if (line.starts_with("Note:")) {
+      if (!entry.translations.empty() && entry.note.empty()) entry.note = trim(line.substr(5));
+      continue;
+    }
+    if (!entry.translations.empty()) {
+      if (!comment) sense_ended = true;
+      continue;
+    }
+    if (comment) continue;
+    static const std::regex numbering(R"(^\d+\.\s*)");
+    line = std::regex_replace(line, numbering, "");
+    line = without_spans(line, '(', ')');
+    // Long numbered senses run on with ". "; the first sentence is the translation.
+    if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);
+    // The marks of a rendering tell its class (a gendered rendering is a noun); its gender
+    // belongs to the other language and is not the headword's.
+    for (const auto& mark : marks_of(line)) {
+      if (!entry.pos) entry.pos = class_from_mark(mark);
+    }
+    auto plain = without_spans(without_spans(line, '<', '>'), '[', ']');
+    std::size_t start = 0;
+    while (start <= plain.size() && entry.translations.size() < 3) {
+      auto comma = plain.find(',', start);
+      auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
+      if (!part.empty()) entry.translations.push_back(std::move(part));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return entry;
+}
+
+dictionary_shelf::dictionary_shelf(std::filesystem::path directory) {
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(directory, error)) {
+    auto name = file.path().filename().string();
+    // freedict-eng-deu.index
+    if (!name.starts_with("freedict-") || !name.ends_with(".index") || name.size() != 22) continue;
+    auto from = two_letter_code(std::string_view(name).substr(9, 3));
+    auto to = two_letter_code(std::string_view(name).substr(13, 3));
+    auto dict_path = directory / (name.substr(0, 16) + ".dict.dz");
+    if (!from || !to || !std::filesystem::exists(dict_path)) continue;
+    auto slot = std::make_unique<shelf_slot>();
+    slot->index_path = file.path();
+    slot->dict_path = dict_path;
+    m_pairs.emplace(std::pair{std::string(*from), std::string(*to)}, std::move(slot));
+  }
+}
+
+bool dictionary_shelf::has_pair(std::string_view from, std::string_view to) const {
+  return m_pairs.contains({std::string(from), std::string(to)});
+}
+
+std::vector<std::string> dictionary_shelf::targets_of(std::string_view from) const {
+  std::vector<std::string> targets;
+  for (const auto& [pair, slot] : m_pairs) {
+    if (pair.first == from) targets.push_back(pair.second);
+  }
+  return targets;
+}
+
+dictd_dictionary* dictionary_shelf::open(shelf_slot& slot) {
+  std::call_once(slot.opened, [&] {
+    try {
+      slot.dictionary = std::make_unique<dictd_dictionary>(slot.index_path, slot.dict_path);
+    } catch (const std::exception&) {
+      // A damaged dictionary is left out; the pair then gives no translations.
+    }
+  });
+  return slot.dictionary.get();
+}
+
+void dictionary_shelf::open_all() {
+  for (auto& [pair, slot] : m_pairs) open(*slot);
+}
+
+std::vector<dictionary_entry> dictionary_shelf::look_up(std::string_view from, std::string_view to,
+                                                        std::string_view headword) {
+  auto found = m_pairs.find({std::string(from), std::string(to)});
+  if (found == m_pairs.end()) return {};
+  auto* dictionary = open(*found->second);
+  if (!dictionary) return {};
+  std::vector<dictionary_entry> entries;
+  for (const auto& text : dictionary->entries(headword)) {
+    auto entry = parse_dictionary_entry(text);
+    if (!entry.translations.empty()) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/dictd.hpp"
+#include "analysis/wordnet.hpp"
+
+// The installed FreeDict bilingual dictionaries (freedict-<from>-<to> in dictd form), by
+// language pair, and the reading of one translation out of their entries.
+namespace korvel::analysis {
+
+// What one dictionary entry says about its headword.
+struct dictionary_entry {
+  std::optional<word_class> pos;          // from the grammar marks, when the entry has any
+  std::string gender;                     // of the headword: "masculine", "feminine", "neuter" or ""
+  std::vector<std::string> translations;  // the first sense's renderings, at most three
+  std::string note;                       // an explanatory note of the sense, when given
+  std::string headword_ipa;               // the transcription on the headword line, without stress marks
+  int example_count = 0;                  // quoted usage examples; a main sense has the most
+  std::string commentary;                 // notes, synonyms, examples and cross-references, joined
+};
+
+// Reads one entry text: a headword line ("run /ɹˈʌn/ <v>"), then the senses.
+dictionary_entry parse_dictionary_entry(std::string_view text);
+
+class dictionary_shelf {
+ public:
+  // Finds the pairs present in `directory`; opens each dictionary when it is first used.
+  explicit dictionary_shelf(std::filesystem::path directory);
+
+  // Whether a dictionary from `from` to `to` (two-letter language codes) is installed.
+  bool has_pair(std::string_view from, std::string_view to) const;
+  std::vector<std::string> targets_of(std::string_view from) const;
+
+  // The parsed entries of `headword`, in the dictionary's order; empty when there is no pair.
+  std::vector<dictionary_entry> look_up(std::string_view from, std::string_view to,
+                                        std::string_view headword);
+
+  // Opens every installed dictionary now, so that the first look-up is as quick as later ones.
+  void open_all();
+
+ private:
+  struct shelf_slot {
+    std::filesystem::path index_path;
+    std::filesystem::path dict_path;
+    std::once_flag opened;
+    std::unique_ptr<dictd_dictionary> dictionary;
+  };
+  dictd_dictionary* open(shelf_slot& slot);
+
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<shelf_slot>> m_pairs;
+};
+
+}  // namespace korvel::analysis

@@ -1,0 +1,543 @@
+#include "analysis/lexicon_analyzer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "analysis/level_estimate.hpp"
+#include "analysis/phonemes.hpp"
+
+namespace korvel::analysis {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kept_analyses = 2000;
+
+bool is_word_byte(unsigned char c) {
+  return std::isalnum(c) || c >= 0x80 || c == '\'' || c == '-';
+}
+
+std::string collapse_spaces(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    bool space = std::isspace(static_cast<unsigned char>(c));
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The selection without the punctuation a selection often catches at its ends.
+std::string clean_selection(std::string_view word) {
+  auto text = collapse_spaces(word);
+  auto keep = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+  std::size_t first = 0, last = text.size();
+  while (first < last && !keep(text[first])) ++first;
+  while (last > first && !keep(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+std::string readable(std::string_view stored) {
+  std::string text(stored);
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+const std::set<std::string, std::less<>>& stop_words() {
+  static const std::set<std::string, std::less<>> words = {
+      "a",    "an",   "the",  "and",  "or",    "but", "of",    "to",    "in",    "on",   "at",    "for",
+      "with", "by",   "from", "as",   "is",    "are", "was",   "were",  "be",    "been", "it",    "its",
+      "this", "that", "he",   "she",  "they",  "we",  "you",   "i",     "his",   "her",  "their", "our",
+      "my",   "your", "not",  "no",   "so",    "if",  "then",  "than",  "there", "have", "has",   "had",
+      "do",   "does", "did",  "will", "would", "can", "could", "which", "who",   "what", "when",  "where"};
+  return words;
+}
+
+// The class the words before the selection point to, in order of preference.
+// `next_is_noun`: the word after the selection can be a noun ("a good result").
+std::vector<word_class> classes_suggested_by(std::string_view previous, std::string_view surface,
+                                             bool next_is_noun) {
+  using enum word_class;
+  if (in_list(previous,
+              {"the", "a",   "an",    "this", "that", "these", "those", "my", "your",    "his",  "her",
+               "its", "our", "their", "some", "any",  "every", "each",  "no", "several", "many", "few"})) {
+    if (next_is_noun) return {adjective, noun};
+    return {noun, adjective};
+  }
+  if (in_list(previous, {"to",   "will", "would", "can",  "could", "shall",   "should", "may",   "might",
+                         "must", "do",   "does",  "did",  "don't", "doesn't", "didn't", "won't", "can't",
+                         "i",    "you",  "we",    "they", "he",    "she",     "let's"})) {
+    return {verb};
+  }
+  if (in_list(previous, {"am", "is", "are", "was", "were", "be", "been", "being", "isn't", "aren't", "wasn't",
+                         "weren't"})) {
+    if (surface.ends_with("ing") || surface.ends_with("ed")) return {verb, adjective};
+    return {adjective, noun, verb};
+  }
+  if (in_list(previous, {"have", "has", "had", "haven't", "hasn't", "hadn't"})) return {verb, noun};
+  if (in_list(previous, {"very", "too", "so", "quite", "really", "extremely", "rather", "more", "most",
+                         "less", "least"})) {
+    return {adjective, adverb};
+  }
+  if (surface.ends_with("ly")) return {adverb, adjective};
+  return {};
+}
+
+std::string english_plural(const wordnet& database, const std::string& lemma) {
+  auto irregular = database.irregular_forms(lemma, word_class::noun);
+  if (!irregular.empty()) return readable(irregular.front());
+  auto text = readable(lemma);
+  auto ends = [&](std::string_view s) { return text.ends_with(s); };
+  if (ends("s") || ends("x") || ends("z") || ends("ch") || ends("sh")) return text + "es";
+  if (text.size() >= 2 && ends("y") &&
+      std::string_view("aeiou").find(text[text.size() - 2]) == std::string_view::npos) {
+    return text.substr(0, text.size() - 1) + "ies";
+  }
+  return text + "s";
+}
+
+// "an" before a vowel sound, told by the transcription rather than the spelling ("an hour", "a unit").
+std::string english_article(const std::string& ipa) {
+  static constexpr std::string_view vowels[] = {"a", "e", "i", "o", "u", "ɑ", "ɒ", "æ", "ɐ", "ə",
+                                                "ɛ", "ɜ", "ɪ", "ʊ", "ʌ", "ɔ", "ɚ", "ɝ", "ᵻ"};
+  std::string_view sound(ipa);
+  for (std::string_view mark : {"ˈ", "ˌ"}) {
+    if (sound.starts_with(mark)) sound.remove_prefix(mark.size());
+  }
+  for (auto vowel : vowels) {
+    if (sound.starts_with(vowel)) return "an";
+  }
+  return "a";
+}
+
+std::string article_for(std::string_view language, std::string_view gender, std::string_view lemma) {
+  bool vowel_start =
+      !lemma.empty() && std::string_view("aeiouhAEIOUH").find(lemma.front()) != std::string_view::npos;
+  bool feminine = gender == "feminine";
+  if (language == "de")
+    return gender == "masculine" ? "der" : feminine ? "die" : gender == "neuter" ? "das" : "";
+  if (gender.empty()) return "";
+  if (language == "fr") return vowel_start ? "l'" : feminine ? "la" : "le";
+  if (language == "it") return vowel_start ? "l'" : feminine ? "la" : "il";
+  if (language == "es") return feminine ? "la" : "el";
+  if (language == "pt") return feminine ? "a" : "o";
+  return "";
+}
+
+// The usage domains WordNet files colloquial and slang senses under.
+bool marked_informal(const synset& sense) {
+  static constexpr std::uint32_t informal_domains[] = {
+      7075172,  // colloquialism
+      7157273,  // slang
+      6717170,  // disparagement
+      6718862,  // ethnic slur
+  };
+  for (const auto& pointer : sense.pointers) {
+    if (pointer.symbol != ";u") continue;
+    if (std::find(std::begin(informal_domains), std::end(informal_domains), pointer.offset) !=
+        std::end(informal_domains)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The words of `sense` that a pointer leads to: the one it names, or all of them.
+std::vector<std::string> pointed_words(const synset& sense, int target) {
+  if (target > 0 && target <= static_cast<int>(sense.words.size()))
+    return {readable(sense.words[target - 1])};
+  std::vector<std::string> words;
+  for (const auto& w : sense.words) words.push_back(readable(w));
+  return words;
+}
+
+int position_in(const synset& sense, std::string_view lemma) {
+  for (std::size_t i = 0; i < sense.words.size(); ++i) {
+    if (lower_ascii(sense.words[i]) == lemma) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void add_unique(json& list, const std::string& value, std::string_view except, std::size_t limit) {
+  if (value.empty() || lower_ascii(value) == except || list.size() >= limit) return;
+  for (const auto& existing : list) {
+    if (existing == value) return;
+  }
+  list.push_back(value);
+}
+
+// How well a dictionary entry fits the analysed reading: the same class first, then words
+// shared with the sense, then how fully the dictionary documents it (its main sense has the
+// most examples).
+double entry_score(const dictionary_entry& entry, std::optional<word_class> pos,
+                   const std::set<std::string>& sense_words) {
+  double score = 0;
+  if (pos && entry.pos == pos)
+    score += 100;
+  else if (!entry.pos)
+    score += 50;
+  for (auto& w : words_of(entry.commentary)) {
+    if (sense_words.contains(w)) score += 3;
+  }
+  return score + std::min(entry.example_count, 5);
+}
+
+// On a tie: the entry of the bare headword (a compound filed under its first word has a longer
+// transcription), then the shorter rendering.
+bool plainer(const dictionary_entry& a, const dictionary_entry& b) {
+  auto sounds = [](const std::string& ipa) {  // characters, not UTF-8 bytes
+    return std::count_if(ipa.begin(), ipa.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+  };
+  if (sounds(a.headword_ipa) != sounds(b.headword_ipa))
+    return sounds(a.headword_ipa) < sounds(b.headword_ipa);
+  return a.translations.front().size() < b.translations.front().size();
+}
+
+}  // namespace
+
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words;
+  std::string current;
+  for (char c : text) {
+    if (is_word_byte(static_cast<unsigned char>(c))) {
+      current += c;
+    } else if (!current.empty()) {
+      words.push_back(lower_ascii(current));
+      current.clear();
+    }
+  }
+  if (!current.empty()) words.push_back(lower_ascii(current));
+  for (auto& w : words) {
+    while (!w.empty() && (w.back() == '\'' || w.back() == '-')) w.pop_back();
+    while (!w.empty() && (w.front() == '\'' || w.front() == '-')) w.erase(0, 1);
+  }
+  std::erase(words, std::string{});
+  return words;
+}
+
+std::string sentence_around(std::string_view passage, std::string_view word) {
+  auto text = collapse_spaces(passage);
+  auto lower = lower_ascii(text);
+  auto needle = lower_ascii(word);
+  auto at = needle.empty() ? std::string::npos : lower.find(needle);
+  if (at == std::string::npos) return text;
+  auto is_end = [](char c) { return c == '.' || c == '!' || c == '?' || c == '\n'; };
+  std::size_t start = at;
+  while (start > 0 && !(is_end(text[start - 1]) && (start == text.size() || text[start] == ' '))) --start;
+  std::size_t end = at + needle.size();
+  while (end < text.size() && !is_end(text[end])) ++end;
+  if (end < text.size()) ++end;
+  auto sentence = text.substr(start, end - start);
+  auto first = sentence.find_first_not_of(' ');
+  return first == std::string::npos ? text : sentence.substr(first);
+}
+
+struct lexicon_analyzer::reading {
+  std::string surface;  // the selection, cleaned
+  std::string lower;    // the same in lower case
+  std::string lemma;    // as stored: underscores in collocations
+  std::optional<word_class> pos;
+  std::vector<dictionary_entry> entries;  // for languages read from a dictionary
+  std::string gender;
+  std::string ipa;
+  std::string sentence;
+  json first_look;
+};
+
+lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
+    : m_wordnet(paths.wordnet), m_dictionaries(paths.dictionaries) {}
+
+void lexicon_analyzer::warm_up() {
+  m_dictionaries.open_all();
+  transcribe_ipa("warm", "en-us");
+}
+
+lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& request) {
+  reading found;
+  found.surface = clean_selection(request.word);
+  found.lower = lower_ascii(found.surface);
+  if (found.surface.empty()) throw unknown_word("The selection holds no word.");
+  found.sentence = sentence_around(request.passage, found.surface);
+
+  if (request.language == "en") {
+    auto candidates = m_wordnet.base_forms(found.lower);
+    if (!candidates.empty()) {
+      // The word before the selection in its passage, when the selection can be found there.
+      auto passage_words = words_of(request.passage);
+      auto selection_words = words_of(found.lower);
+      std::string previous;
+      bool next_is_noun = false;
+      for (std::size_t i = 0; i + selection_words.size() <= passage_words.size() && !selection_words.empty();
+           ++i) {
+        if (!std::equal(selection_words.begin(), selection_words.end(), passage_words.begin() + i)) continue;
+        if (i > 0) previous = passage_words[i - 1];
+        auto next = i + selection_words.size();
+        if (next < passage_words.size()) {
+          for (const auto& form : m_wordnet.base_forms(passage_words[next])) {
+            if (form.pos == word_class::noun) next_is_noun = true;
+          }
+        }
+        break;
+      }
+      const base_form* chosen = nullptr;
+      for (auto pos : classes_suggested_by(previous, found.lower, next_is_noun)) {
+        for (const auto& candidate : candidates) {
+          if (candidate.pos == pos) {
+            chosen = &candidate;
+            break;
+          }
+        }
+        if (chosen) break;
+      }
+      // Without a hint, the reading that the sense-tagged corpus met most often.
+      if (!chosen) {
+        int best = -1;
+        for (const auto& candidate : candidates) {
+          int count = m_wordnet.tagged_count(candidate.lemma, candidate.pos);
+          if (count > best) {
+            best = count;
+            chosen = &candidate;
+          }
+        }
+      }
+      found.lemma = chosen->lemma;
+      found.pos = chosen->pos;
+    } else {
+      // Words WordNet leaves out (articles, pronouns, prepositions) may still be in a dictionary.
+      for (const auto& target : m_dictionaries.targets_of("en")) {
+        found.entries = m_dictionaries.look_up("en", target, found.lower);
+        if (!found.entries.empty()) break;
+      }
+      if (found.entries.empty())
+        throw unknown_word("\"" + found.surface + "\" is not in the English word lists.");
+      found.lemma = found.lower;
+      found.pos = found.entries.front().pos;
+    }
+  } else {
+    // Other languages are read from their dictionaries into English (or any other language).
+    auto targets = m_dictionaries.targets_of(request.language);
+    for (const auto& form : {found.surface, found.lower}) {
+      for (const auto& target : targets) {
+        found.entries = m_dictionaries.look_up(request.language, target, form);
+        if (!found.entries.empty()) break;
+      }
+      if (!found.entries.empty()) {
+        found.lemma = form;
+        break;
+      }
+    }
+    if (found.entries.empty()) {
+      throw unknown_word("\"" + found.surface + "\" is not in the word lists of language \"" +
+                         request.language + "\".");
+    }
+    found.pos = found.entries.front().pos;
+    found.gender = found.entries.front().gender;
+  }
+
+  if (auto voice = voice_for_language(request.language)) {
+    found.ipa = transcribe_ipa(readable(found.lemma), *voice).value_or("");
+  }
+  json look = {
+      {"language", request.language}, {"sourceText", found.sentence}, {"lemma", readable(found.lemma)}};
+  if (found.pos) look["partOfSpeech"] = word_class_name(*found.pos);
+  if (!found.ipa.empty()) look["ipa"] = found.ipa;
+  found.first_look = std::move(look);
+  return found;
+}
+
+nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const lexicon_request& request) {
+  json analysis = found.first_look;
+  analysis["synonyms"] = json::array();
+  analysis["opposites"] = json::array();
+  analysis["examples"] = json::array();
+  if (!found.pos) return analysis;
+  auto pos = *found.pos;
+  const auto& offsets = m_wordnet.senses(found.lemma, pos);
+
+  std::vector<synset> senses;
+  for (auto offset : offsets) {
+    if (auto sense = m_wordnet.read_synset(offset, pos)) senses.push_back(std::move(*sense));
+  }
+  if (senses.empty()) return analysis;
+
+  // The sense whose gloss shares most words with the passage (the simplified Lesk method);
+  // on a tie, the more frequent sense, which WordNet lists first.
+  std::set<std::string> passage_words;
+  for (auto& w : words_of(request.passage)) {
+    if (!stop_words().contains(w) && w != found.lower && w.size() > 2) passage_words.insert(w);
+  }
+  std::size_t chosen = 0;
+  int best_overlap = 0;
+  for (std::size_t i = 0; i < senses.size(); ++i) {
+    std::string gloss = senses[i].definition;
+    for (const auto& e : senses[i].examples) gloss += ' ' + e;
+    for (const auto& w : senses[i].words) gloss += ' ' + readable(w);
+    std::set<std::string> gloss_words;
+    for (auto& w : words_of(gloss)) gloss_words.insert(w);
+    int overlap = 0;
+    for (const auto& w : passage_words) overlap += gloss_words.contains(w) ? 1 : 0;
+    if (overlap > best_overlap) {
+      best_overlap = overlap;
+      chosen = i;
+    }
+  }
+  const auto& sense = senses[chosen];
+  auto lemma_key = lower_ascii(found.lemma);
+  auto lemma_text = readable(lemma_key);
+
+  analysis["definition"] = sense.definition;
+  for (const auto& e : sense.examples) add_unique(analysis["examples"], e, "", 3);
+  for (std::size_t i = 0; i < senses.size() && analysis["examples"].empty(); ++i) {
+    for (const auto& e : senses[i].examples) add_unique(analysis["examples"], e, "", 3);
+  }
+
+  // Synonyms: the other words of the sense, and for an adjective satellite those of its head.
+  for (const auto& w : sense.words) add_unique(analysis["synonyms"], readable(w), lemma_text, 8);
+  const synset* antonym_source = &sense;
+  std::optional<synset> head;
+  if (sense.satellite) {
+    for (const auto& p : sense.pointers) {
+      if (p.symbol == "&" && (head = m_wordnet.read_synset(p.offset, p.pos))) break;
+    }
+    if (head) {
+      for (const auto& w : head->words) add_unique(analysis["synonyms"], readable(w), lemma_text, 8);
+      antonym_source = &*head;
+    }
+  }
+
+  // Opposites: antonym pointers of the word in its sense (of a satellite's head), else in its
+  // most frequent sense.
+  auto collect_opposites = [&](const synset& from, bool whole_synset) {
+    int own_position = position_in(from, lemma_key);
+    for (const auto& p : from.pointers) {
+      if (p.symbol != "!" || (!whole_synset && p.source != 0 && p.source != own_position)) continue;
+      if (auto target = m_wordnet.read_synset(p.offset, p.pos)) {
+        for (auto& w : pointed_words(*target, p.target)) add_unique(analysis["opposites"], w, lemma_text, 6);
+      }
+    }
+  };
+  collect_opposites(*antonym_source, antonym_source != &sense);
+  if (analysis["opposites"].empty() && chosen != 0) collect_opposites(senses.front(), false);
+
+  if (marked_informal(sense)) {
+    analysis["informal"] = true;
+    analysis["formal"] = false;
+  }
+  // The lexicographer file ("noun.food") names the sense's topic; the catch-all files say nothing.
+  auto dot = sense.lexicographer.find('.');
+  if (dot != std::string::npos) {
+    auto topic = sense.lexicographer.substr(dot + 1);
+    if (!in_list(topic, {"all", "pert", "ppl", "Tops"})) analysis["context"] = topic;
+  }
+  analysis["cefrLevel"] = cefr_level(signals_of(m_wordnet, lemma_key, sense.lexicographer));
+
+  if (pos == word_class::noun) {
+    analysis["pluralForm"] = english_plural(m_wordnet, lemma_key);
+    if (!found.ipa.empty()) analysis["articleForm"] = english_article(found.ipa) + " " + lemma_text;
+  }
+  json pronunciations = json::array();
+  for (std::string accent : {"us", "gb"}) {
+    auto voice = voice_for_language("en", accent);
+    if (auto ipa = transcribe_ipa(lemma_text, *voice))
+      pronunciations.push_back({{"ipa", *ipa}, {"accent", accent}});
+  }
+  analysis["pronunciations"] = pronunciations;
+  return analysis;
+}
+
+nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const lexicon_request&) {
+  json analysis = found.first_look;
+  analysis["synonyms"] = json::array();
+  analysis["opposites"] = json::array();
+  analysis["examples"] = json::array();
+  if (!found.gender.empty()) {
+    analysis["gender"] = found.gender;
+    auto article = article_for(analysis["language"].get<std::string>(), found.gender, found.lemma);
+    if (!article.empty()) {
+      analysis["articleForm"] = article.ends_with('\'') ? article + found.lemma : article + " " + found.lemma;
+    }
+  }
+  if (!found.ipa.empty()) analysis["pronunciations"] = json::array({{{"ipa", found.ipa}}});
+  return analysis;
+}
+
+void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
+                                        const lexicon_request& request) {
+  // What the analysis says of the sense, to match against each entry's notes and examples.
+  std::set<std::string> sense_words;
+  std::string sense_text = analysis.value("definition", "");
+  for (const auto& list : {analysis["synonyms"], analysis["examples"]}) {
+    for (const auto& item : list) sense_text += " " + item.get<std::string>();
+  }
+  for (auto& w : words_of(sense_text)) {
+    if (!stop_words().contains(w) && w.size() > 2) sense_words.insert(w);
+  }
+  json translations = json::object();
+  for (const auto& target : request.translation_languages) {
+    if (target == request.language || translations.contains(target)) continue;
+    auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
+    if (entries.empty() && found.lower != found.lemma) {
+      entries = m_dictionaries.look_up(request.language, target, found.lower);
+    }
+    if (entries.empty()) continue;
+    const auto* best = &entries.front();
+    double best_score = -1;
+    for (const auto& entry : entries) {
+      auto score = entry_score(entry, found.pos, sense_words);
+      if (score > best_score || (score == best_score && plainer(entry, *best))) {
+        best_score = score;
+        best = &entry;
+      }
+    }
+    std::string text;
+    for (const auto& t : best->translations) text += (text.empty() ? "" : ", ") + t;
+    json entry = {{"translation", text}};
+    if (!best->note.empty()) entry["definition"] = best->note;
+    translations[target] = entry;
+  }
+  analysis["translations"] = translations;
+}
+
+std::optional<nlohmann::json> lexicon_analyzer::remembered(const std::string& key) {
+  std::lock_guard lock(m_cache_mutex);
+  auto found = m_cache.find(key);
+  if (found == m_cache.end()) return std::nullopt;
+  m_recent.splice(m_recent.begin(), m_recent, found->second);
+  return found->second->second;
+}
+
+void lexicon_analyzer::remember(const std::string& key, const nlohmann::json& analysis) {
+  std::lock_guard lock(m_cache_mutex);
+  if (m_cache.contains(key)) return;
+  m_recent.emplace_front(key, analysis);
+  m_cache[key] = m_recent.begin();
+  if (m_recent.size() > kept_analyses) {
+    m_cache.erase(m_recent.back().first);
+    m_recent.pop_back();
+  }
+}
+
+nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,
+                                         const std::function<void(const nlohmann::json&)>& on_first_look) {
+  json key_parts = {request.language, lower_ascii(collapse_spaces(request.word)),
+                    collapse_spaces(request.passage), request.translation_languages};
+  auto key = key_parts.dump();
+  if (auto kept = remembered(key)) return *kept;
+
+  auto found = read_word(request);
+  if (on_first_look) on_first_look(found.first_look);
+  json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found, request)
+                                                                    : dictionary_analysis(found, request);
+  add_translations(analysis, found, request);
+  remember(key, analysis);
+  return analysis;
+}
+
+}  // namespace korvel::analysis

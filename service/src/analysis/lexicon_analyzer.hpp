@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/freedict.hpp"
+#include "analysis/wordnet.hpp"
+
+// The analysis of a word in its passage from offline lexical data: WordNet for English
+// lemmas, senses, synonyms and opposites, the speech engine for IPA, FreeDict for
+// translations. The first look (lemma, class, IPA) is quick and is what a stream sends
+// first; the whole analysis adds the rest. Results are kept, so a repeat answers at once.
+namespace korvel::analysis {
+
+struct lexicon_request {
+  std::string word;     // the selected words joined by one space
+  std::string passage;  // the text around the word
+  std::string language = "en";
+  std::vector<std::string> translation_languages;  // two-letter codes; the text's own is skipped
+};
+
+// The word is in none of the data for its language.
+class unknown_word : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct lexical_data_paths {
+  std::filesystem::path wordnet = "/usr/share/wordnet";
+  std::filesystem::path dictionaries = "/usr/share/dictd";
+};
+
+class lexicon_analyzer {
+ public:
+  explicit lexicon_analyzer(const lexical_data_paths& paths = {});
+
+  // The whole analysis. `on_first_look` is given the language, source text, lemma, part of
+  // speech and IPA as soon as they are known (not for a repeat, which answers from memory).
+  // Throws unknown_word.
+  nlohmann::json analyze(const lexicon_request& request,
+                         const std::function<void(const nlohmann::json&)>& on_first_look = {});
+
+  // Opens the dictionaries now rather than at their first use.
+  void warm_up();
+
+  dictionary_shelf& dictionaries() { return m_dictionaries; }
+  const wordnet& database() const { return m_wordnet; }
+
+ private:
+  struct reading;  // what the first look found, kept for the rest of the analysis
+  reading read_word(const lexicon_request& request);
+  nlohmann::json english_analysis(const reading& found, const lexicon_request& request);
+  nlohmann::json dictionary_analysis(const reading& found, const lexicon_request& request);
+  void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
+
+  std::optional<nlohmann::json> remembered(const std::string& key);
+  void remember(const std::string& key, const nlohmann::json& analysis);
+
+  wordnet m_wordnet;
+  dictionary_shelf m_dictionaries;
+
+  std::mutex m_cache_mutex;
+  std::list<std::pair<std::string, nlohmann::json>> m_recent;  // most recent first
+  std::unordered_map<std::string, decltype(m_recent)::iterator> m_cache;
+};
+
+// Passage helpers, shared with the phrase analysis.
+std::vector<std::string> words_of(std::string_view text);                      // lower-case words in order
+std::string sentence_around(std::string_view passage, std::string_view word);  // the sentence holding word
+
+}  // namespace korvel::analysis

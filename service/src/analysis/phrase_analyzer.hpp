@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/lexicon_analyzer.hpp"
+
+// The analysis of a phrase: what it is for (when the lexical database knows it as a fixed
+// expression) and its renderings in the learner's other languages from the dictionaries,
+// whole where a dictionary has the phrase, else word by word.
+namespace korvel::analysis {
+
+struct phrase_request {
+  std::string source_text;
+  std::string language = "en";                // the phrase's language
+  std::vector<std::string> target_languages;  // where renderings are wanted
+};
+
+// `sourceText`, `function` (when known) and `renderings`. Throws unknown_word when no data
+// knows any word of the phrase.
+nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& request);
+
+}  // namespace korvel::analysis

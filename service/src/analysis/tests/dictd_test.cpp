@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "analysis/freedict.hpp"
+
+namespace korvel::analysis {
+namespace {
+
+bool any_translation(const std::vector<dictionary_entry>& entries, const std::string& text) {
+  for (const auto& e : entries) {
+    if (std::find(e.translations.begin(), e.translations.end(), text) != e.translations.end()) return true;
+  }
+  return false;
+}
+
+TEST(DictdTest, ReadsEntriesAnywhereInACompressedDictionary) {
+  dictd_dictionary small("/usr/share/dictd/freedict-eng-fra.index",
+                         "/usr/share/dictd/freedict-eng-fra.dict.dz");
+  auto house = small.entries("HOUSE");  // headwords compare without letter case
+  ASSERT_EQ(house.size(), 1u);
+  EXPECT_EQ(house.front(), "house /haus/\nmaison\n");
+  EXPECT_TRUE(small.entries("qwxzzy").empty());
+
+  // The large German dictionary spans thousands of chunks; entries deep inside it and near
+  // its end must come out whole.
+  dictd_dictionary large("/usr/share/dictd/freedict-eng-deu.index",
+                         "/usr/share/dictd/freedict-eng-deu.dict.dz");
+  for (const char* word : {"house", "zebra", "yesterday"}) {
+    auto texts = large.entries(word);
+    ASSERT_FALSE(texts.empty()) << word;
+    for (const auto& text : texts) EXPECT_TRUE(text.starts_with(word)) << text;
+  }
+}
+
+TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
+  struct row {
+    const char* text;
+    std::vector<std::string> translations;
+    std::optional<word_class> pos;
+    const char* gender;
+  };
+  const row rows[] = {
+      // Gendered renderings make a noun; their gender belongs to the other language.
+      {"house /hˈaʊs/\nHaus <neut>\n      \"build a house\"  - ein Haus bauen\n see: {houses}\n\n",
+       {"Haus"},
+       word_class::noun,
+       ""},
+      // A verb mark on the headword line; examples and notes are not translations.
+      {"run /ɹˈʌn/ <v>\nbetreiben <v, trans> [Geschäft]\n      \"run a drugstore\"  - eine Drogerie "
+       "betreiben\n",
+       {"betreiben"},
+       word_class::verb,
+       ""},
+      // Numbered senses: only the first counts.
+      {"run /rʌn/\n1. fonctionner\n2. fuite\n3. s'élancer, se précipiter\n",
+       {"fonctionner"},
+       std::nullopt,
+       ""},
+      // The headword's own gender.
+      {"maison /mɛzɔ̃/ <n, fem>\nhouse\n", {"house"}, word_class::noun, "feminine"},
+      {"Laufen /lˈaʊfən/ <neut, n, sg>\n [mach.] operation <n>, running <n>\n         Note: working of a "
+       "machine\n",
+       {"operation", "running"},
+       word_class::noun,
+       "neuter"},
+      // At most three renderings; a run-on sense ends at its first full stop.
+      {"house /hˈaʊs/\n1. ev, mesken, hane, yurt. house agent ev simsarı\n",
+       {"ev", "mesken", "hane"},
+       std::nullopt,
+       ""},
+  };
+  for (const auto& r : rows) {
+    auto entry = parse_dictionary_entry(r.text);
+    EXPECT_EQ(entry.translations, r.translations) << r.text;
+    EXPECT_EQ(entry.pos, r.pos) << r.text;
+    EXPECT_EQ(entry.gender, r.gender) << r.text;
+  }
+  auto noted =
+      parse_dictionary_entry("Laufen /lˈaʊfən/ <neut>\noperation <n>\n  Note: working of a machine\n");
+  EXPECT_EQ(noted.note, "working of a machine");
+  EXPECT_EQ(noted.headword_ipa, "laʊfən");
+}
+
+TEST(DictdTest, TheShelfKnowsWhichLanguagePairsAreInstalled) {
+  dictionary_shelf shelf("/usr/share/dictd");
+  EXPECT_TRUE(shelf.has_pair("en", "de"));
+  EXPECT_TRUE(shelf.has_pair("de", "en"));
+  EXPECT_FALSE(shelf.has_pair("en", "ja"));
+  EXPECT_TRUE(any_translation(shelf.look_up("en", "fr", "house"), "maison"));
+  EXPECT_TRUE(shelf.look_up("en", "ja", "house").empty());
+}
+
+}  // namespace
+}  // namespace korvel::analysis

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "analysis/level_estimate.hpp"
+#include "analysis/lexicon_analyzer.hpp"
+
+namespace korvel::analysis {
+namespace {
+
+using nlohmann::json;
+
+lexicon_analyzer& shared_analyzer() {
+  static lexicon_analyzer analyzer;
+  return analyzer;
+}
+
+json analyze(const std::string& word, const std::string& passage, const std::string& language = "en",
+             std::vector<std::string> translations = {}) {
+  return shared_analyzer().analyze({word, passage, language, std::move(translations)});
+}
+
+bool contains(const json& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+TEST(LexiconAnalyzerTest, GivesTheLemmaAndClassOfAWordInItsPassage) {
+  struct row {
+    const char* word;
+    const char* passage;
+    const char* lemma;
+    const char* pos;
+  };
+  const row rows[] = {
+      {"running", "She was running to the station.", "run", "verb"},
+      {"went", "We went home early.", "go", "verb"},
+      {"Studies", "He studies French every evening.", "study", "verb"},  // after a pronoun
+      {"studies", "Her studies took five years.", "study", "noun"},      // after a determiner
+      {"mice", "The mice ran under the floor.", "mouse", "noun"},
+      {"good", "It was a good result.", "good", "adjective"},  // determiner, then a noun
+      {"quickly", "He answered quickly.", "quickly", "adverb"},
+      {"gave up", "He gave up smoking last year.", "give up", "verb"},           // a collocation
+      {"house,", "They bought an old house, near the river.", "house", "noun"},  // punctuation caught
+  };
+  for (const auto& r : rows) {
+    auto result = analyze(r.word, r.passage);
+    EXPECT_EQ(result["lemma"], r.lemma) << r.word << " in: " << r.passage;
+    EXPECT_EQ(result["partOfSpeech"], r.pos) << r.word << " in: " << r.passage;
+    EXPECT_EQ(result["language"], "en");
+  }
+}
+
+TEST(LexiconAnalyzerTest, DescribesANounFully) {
+  auto house = analyze("house", "They bought an old house near the river. It was cheap.", "en",
+                       {"de", "fr", "ja", "en"});
+  EXPECT_EQ(house["definition"], "a dwelling that serves as living quarters for one or more families");
+  EXPECT_TRUE(contains(house["examples"], "he has a house on Cape Cod"));
+  EXPECT_EQ(house["ipa"], "hˈaʊs");
+  EXPECT_EQ(house["pronunciations"].size(), 2u);
+  EXPECT_EQ(house["pluralForm"], "houses");
+  EXPECT_EQ(house["articleForm"], "a house");
+  EXPECT_EQ(house["cefrLevel"], "a1");
+  EXPECT_EQ(house["context"], "artifact");
+  EXPECT_EQ(house["sourceText"], "They bought an old house near the river.");
+  // Translations where a dictionary pair exists, none for the text's own language or a missing pair.
+  EXPECT_EQ(house["translations"]["de"]["translation"], "Haus");
+  EXPECT_EQ(house["translations"]["fr"]["translation"], "maison");
+  EXPECT_FALSE(house["translations"].contains("ja"));
+  EXPECT_FALSE(house["translations"].contains("en"));
+  // English has no grammatical gender and the data says nothing of formality here.
+  EXPECT_FALSE(house.contains("gender"));
+  EXPECT_FALSE(house.contains("formal"));
+
+  EXPECT_EQ(analyze("hour", "Wait an hour.")["articleForm"], "an hour");  // by sound, not spelling
+  EXPECT_EQ(analyze("mouse", "A mouse ran.")["pluralForm"], "mice");
+}
+
+TEST(LexiconAnalyzerTest, ChoosesTheSenseThatFitsThePassage) {
+  auto money = analyze("bank", "I paid the money into my account at the bank.");
+  EXPECT_NE(money["definition"].get<std::string>().find("financial institution"), std::string::npos);
+  auto river = analyze("bank", "We sat on the bank of the river and watched the water flow.");
+  EXPECT_NE(river["definition"].get<std::string>().find("sloping land"), std::string::npos);
+}
+
+TEST(LexiconAnalyzerTest, GivesSynonymsOppositesAndFormality) {
+  auto hot = analyze("hot", "The soup is hot.");
+  EXPECT_TRUE(contains(hot["opposites"], "cold")) << hot["opposites"];
+  // A satellite adjective takes the opposites of its head: "scorching" is a kind of "hot".
+  auto scorching = analyze("scorching", "a scorching day");
+  EXPECT_TRUE(contains(scorching["opposites"], "cold")) << scorching["opposites"];
+  EXPECT_TRUE(contains(scorching["synonyms"], "hot")) << scorching["synonyms"];
+
+  auto car = analyze("car", "He parked the car outside.");
+  EXPECT_TRUE(contains(car["synonyms"], "automobile")) << car["synonyms"];
+  EXPECT_FALSE(contains(car["synonyms"], "car"));
+
+  auto easy = analyze("no-brainer", "Taking the job was a no-brainer.");
+  EXPECT_EQ(easy["informal"], true);
+  EXPECT_EQ(easy["formal"], false);
+}
+
+TEST(LexiconAnalyzerTest, EstimatesLevelsFromHowCommonWordsAre) {
+  struct row {
+    const char* word;
+    const char* level;
+  };
+  const row rows[] = {
+      {"house", "a1"}, {"decide", "a2"}, {"comprehensive", "b2"}, {"mitigate", "c1"}, {"ubiquitous", "c2"}};
+  for (const auto& r : rows) EXPECT_EQ(analyze(r.word, r.word)["cefrLevel"], r.level) << r.word;
+  EXPECT_EQ(cefr_level({}), "c2");
+}
+
+TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
+  auto haus = analyze("Haus", "Das Haus ist alt.", "de", {"en"});
+  EXPECT_EQ(haus["lemma"], "Haus");
+  EXPECT_EQ(haus["partOfSpeech"], "noun");
+  EXPECT_EQ(haus["gender"], "neuter");
+  EXPECT_EQ(haus["articleForm"], "das Haus");
+  EXPECT_FALSE(haus["ipa"].get<std::string>().empty());
+  EXPECT_TRUE(haus["translations"].contains("en"));
+
+  auto maison = analyze("maison", "La maison est grande.", "fr", {"en"});
+  EXPECT_EQ(maison["articleForm"], "la maison");
+  EXPECT_EQ(maison["translations"]["en"]["translation"], "house");
+}
+
+TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
+  for (const char* word : {"qwxzzy", "", "  ...  "}) {
+    EXPECT_THROW(analyze(word, "It said qwxzzy."), unknown_word) << word;
+  }
+  EXPECT_THROW(analyze("qwxzzy", "qwxzzy", "de"), unknown_word);
+  EXPECT_THROW(analyze("house", "house", "xx"), unknown_word);  // no data at all for the language
+}
+
+TEST(LexiconAnalyzerTest, SendsTheFirstLookEarlyAndAnswersARepeatFromMemory) {
+  lexicon_request request{"jumped", "The cat jumped onto the table.", "en", {"de"}};
+  std::vector<json> first_looks;
+  auto result = shared_analyzer().analyze(request, [&](const json& look) { first_looks.push_back(look); });
+  ASSERT_EQ(first_looks.size(), 1u);
+  EXPECT_EQ(first_looks[0]["lemma"], "jump");
+  EXPECT_EQ(first_looks[0]["partOfSpeech"], "verb");
+  EXPECT_TRUE(first_looks[0].contains("ipa"));
+  EXPECT_FALSE(first_looks[0].contains("definition"));  // the slower fields come with the whole analysis
+
+  auto repeat = shared_analyzer().analyze(request, [&](const json& look) { first_looks.push_back(look); });
+  EXPECT_EQ(first_looks.size(), 1u);
+  EXPECT_EQ(repeat, result);
+}
+
+}  // namespace
+}  // namespace korvel::analysis
