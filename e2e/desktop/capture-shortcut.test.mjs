@@ -1,52 +1,20 @@
 // The capture shortcut from a real key press to the capture panel: X key events
 // from xdotool, clipboard texts from xclip, the panel found with xwininfo and the
 // bridge commands called from the program's own pages.
-import { after, before, describe, test } from 'node:test';
-import assert from 'node:assert/strict';
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
-import path from 'node:path';
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import {
   copyText,
   findCapturePanel,
   grabKey,
   isViewable,
   pressKeys,
+  settingsFile,
   sleep,
-  startDisplay,
-  startProgram,
-  startTrayWatcher,
-  waitFor,
+  startCaptureDesktop,
   waitForShownPanel,
-} from './capture-support.mjs';
-
-// A running program on its own display, with the tray watched and the capture
-// panel's page ready for calls.
-async function startCapture({ settings } = {}) {
-  const display = await startDisplay();
-  if (settings) {
-    await mkdir(path.dirname(display.settingsFile), { recursive: true });
-    await writeFile(display.settingsFile, JSON.stringify(settings));
-  }
-  const watcher = await startTrayWatcher();
-  const program = await startProgram(display);
-  const menu = await watcher.trayMenu();
-  const main = program.page('main');
-  const panel = program.page('capture');
-  await waitFor('the capture panel page', () => panel.ready(), { timeout: 20000 });
-  return {
-    display,
-    env: display.env,
-    program,
-    menu,
-    main,
-    panel,
-    async stop() {
-      await program.stop();
-      await watcher.close();
-      await display.stop();
-    },
-  };
-}
+} from "./capture-support.mjs";
 
 // Presses the keys and answers the clipboard-capture events that arrive within
 // `settleMs` afterwards.
@@ -58,113 +26,191 @@ async function pressAndCollect(session, keys, settleMs = 800) {
 }
 
 async function savedSettings(session) {
-  return JSON.parse(await readFile(session.display.settingsFile, 'utf8'));
+  return JSON.parse(await readFile(settingsFile(session.desktop), "utf8"));
 }
 
-describe('capture shortcut', { timeout: 120000 }, () => {
-  let session;
-  before(async () => {
-    session = await startCapture();
-  });
-  after(async () => {
-    await session?.stop();
-  });
+test("capture shortcut", { timeout: 120000 }, async (t) => {
+  const session = await startCaptureDesktop(t);
 
-  test('a press captures the trimmed clipboard text once, at the top of the screen', async () => {
-    await copyText(session.env, '  persistent effort \n');
-    const events = await pressAndCollect(session, 'ctrl+shift+v');
-    assert.deepEqual(events, [{ text: 'persistent effort', sourceUrl: null }], 'one event: the release captures nothing');
+  await t.test(
+    "a press captures the trimmed clipboard text once, at the top of the screen",
+    async () => {
+      await copyText(session.env, "  persistent effort \n");
+      const events = await pressAndCollect(session, "ctrl+shift+v");
+      assert.deepEqual(
+        events,
+        [{ text: "persistent effort", sourceUrl: null }],
+        "one event: the release captures nothing",
+      );
 
-    const shown = await waitForShownPanel(session.env);
-    assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [620, 86, 680, 420]);
+      const shown = await waitForShownPanel(session.env);
+      assert.deepEqual(
+        [shown.x, shown.y, shown.width, shown.height],
+        [620, 86, 680, 420],
+      );
 
-    assert.deepEqual(await session.panel.invoke('take_pending_capture'), { text: 'persistent effort', sourceUrl: null });
-    assert.equal(await session.main.invoke('take_pending_capture'), null);
+      assert.deepEqual(await session.panel.invoke("take_pending_capture"), {
+        text: "persistent effort",
+        sourceUrl: null,
+      });
+      assert.equal(await session.main.invoke("take_pending_capture"), null);
 
-    assert.equal(await session.panel.invoke('hide_capture_panel'), true);
-    assert.equal(await session.panel.invoke('hide_capture_panel'), false);
-    assert.equal(await isViewable(session.env, shown.id), false);
-  });
+      assert.equal(await session.panel.invoke("hide_capture_panel"), true);
+      assert.equal(await session.panel.invoke("hide_capture_panel"), false);
+      assert.equal(await isViewable(session.env, shown.id), false);
+    },
+  );
 
-  test('the same clipboard captured twice opens the panel twice; an empty clipboard opens nothing', async () => {
-    await copyText(session.env, 'Wort');
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v', 500), [{ text: 'Wort', sourceUrl: null }]);
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v', 500), [{ text: 'Wort', sourceUrl: null }]);
-    await session.panel.invoke('hide_capture_panel');
-    await session.panel.invoke('take_pending_capture');
+  await t.test(
+    "the same clipboard captured twice opens the panel twice; an empty clipboard opens nothing",
+    async () => {
+      await copyText(session.env, "Wort");
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+        { text: "Wort", sourceUrl: null },
+      ]);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+        { text: "Wort", sourceUrl: null },
+      ]);
+      await session.panel.invoke("hide_capture_panel");
+      await session.panel.invoke("take_pending_capture");
 
-    await copyText(session.env, ' \n\t ');
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v'), []);
-    assert.equal(await session.panel.invoke('take_pending_capture'), null);
-    const panel = await findCapturePanel(session.env);
-    assert.equal(await isViewable(session.env, panel.id), false);
-  });
+      await copyText(session.env, " \n\t ");
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
+      assert.equal(await session.panel.invoke("take_pending_capture"), null);
+      const panel = await findCapturePanel(session.env);
+      assert.equal(await isViewable(session.env, panel.id), false);
+    },
+  );
 
-  test('while suspended a press does nothing; resuming brings the shortcut back', async () => {
-    await copyText(session.env, 'paused');
-    assert.equal(await session.main.invoke('suspend_capture_shortcut'), null);
-    assert.equal(await session.main.invoke('get_capture_shortcut'), 'CmdOrCtrl+Shift+V');
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v'), []);
+  await t.test(
+    "while suspended a press does nothing; resuming brings the shortcut back",
+    async () => {
+      await copyText(session.env, "paused");
+      assert.equal(await session.main.invoke("suspend_capture_shortcut"), null);
+      assert.equal(
+        await session.main.invoke("get_capture_shortcut"),
+        "CmdOrCtrl+Shift+V",
+      );
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
 
-    assert.equal(await session.main.invoke('resume_capture_shortcut'), null);
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v'), [{ text: 'paused', sourceUrl: null }]);
-    await session.panel.invoke('hide_capture_panel');
-  });
+      assert.equal(await session.main.invoke("resume_capture_shortcut"), null);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), [
+        { text: "paused", sourceUrl: null },
+      ]);
+      await session.panel.invoke("hide_capture_panel");
+    },
+  );
 
-  test('a refused change keeps the previous shortcut working and unsaved', async () => {
-    const grabber = await grabKey(session.env, 'k', 'control', 'alt');
-    try {
-      const refusals = [
-        ['Ctrl+Alt+K', /already taken by another program/],
-        ['Ctrl+Nonsense', /^Error: unsupported key "Nonsense" in accelerator "Ctrl\+Nonsense"$/],
-        ['   ', /^Error: empty shortcut$/],
-      ];
-      for (const [shortcut, error] of refusals) {
-        await assert.rejects(session.main.invoke('set_capture_shortcut', { shortcut }), error, shortcut);
-        assert.equal(await session.main.invoke('get_capture_shortcut'), 'CmdOrCtrl+Shift+V', shortcut);
+  await t.test(
+    "a refused change keeps the previous shortcut working and unsaved",
+    async () => {
+      const grabber = await grabKey(session.env, "k", "control", "alt");
+      try {
+        const refusals = [
+          ["Ctrl+Alt+K", /already taken by another program/],
+          [
+            "Ctrl+Nonsense",
+            /^Error: unsupported key "Nonsense" in accelerator "Ctrl\+Nonsense"$/,
+          ],
+          ["   ", /^Error: empty shortcut$/],
+        ];
+        for (const [shortcut, error] of refusals) {
+          await assert.rejects(
+            session.main.invoke("set_capture_shortcut", { shortcut }),
+            error,
+            shortcut,
+          );
+          assert.equal(
+            await session.main.invoke("get_capture_shortcut"),
+            "CmdOrCtrl+Shift+V",
+            shortcut,
+          );
+        }
+        await copyText(session.env, "still here");
+        assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), [
+          { text: "still here", sourceUrl: null },
+        ]);
+        await session.panel.invoke("hide_capture_panel");
+        const labels = await session.menu.labels();
+        assert.ok(
+          labels.includes("Look Up Clipboard\t⌘⇧V"),
+          labels.join(" | "),
+        );
+        const saved = await savedSettings(session).catch(() => ({}));
+        assert.equal(saved.captureShortcut, undefined);
+      } finally {
+        grabber.kill();
       }
-      await copyText(session.env, 'still here');
-      assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v'), [{ text: 'still here', sourceUrl: null }]);
-      await session.panel.invoke('hide_capture_panel');
-      const labels = await session.menu.labels();
-      assert.ok(labels.includes('Look Up Clipboard\t⌘⇧V'), labels.join(' | '));
-      const saved = await savedSettings(session).catch(() => ({}));
-      assert.equal(saved.captureShortcut, undefined);
-    } finally {
-      grabber.kill();
-    }
-  });
+    },
+  );
 
-  test('a new shortcut is trimmed, saved, shown in the tray and replaces the old one', async () => {
-    assert.equal(await session.main.invoke('set_capture_shortcut', { shortcut: '  Alt+K  ' }), null);
-    assert.equal(await session.main.invoke('get_capture_shortcut'), 'Alt+K');
-    assert.equal((await savedSettings(session)).captureShortcut, 'Alt+K');
-    await session.menu.waitForLabels('the new shortcut in the tray', (l) => l.includes('Look Up Clipboard\t⌥K'));
+  await t.test(
+    "a new shortcut is trimmed, saved, shown in the tray and replaces the old one",
+    async () => {
+      assert.equal(
+        await session.main.invoke("set_capture_shortcut", {
+          shortcut: "  Alt+K  ",
+        }),
+        null,
+      );
+      assert.equal(await session.main.invoke("get_capture_shortcut"), "Alt+K");
+      assert.equal((await savedSettings(session)).captureShortcut, "Alt+K");
+      await session.menu.waitForLabels("the new shortcut in the tray", (l) =>
+        l.includes("Look Up Clipboard\t⌥K"),
+      );
 
-    await copyText(session.env, 'neu');
-    assert.deepEqual(await pressAndCollect(session, 'ctrl+shift+v'), [], 'the old shortcut is given back');
-    assert.deepEqual(await pressAndCollect(session, 'alt+k'), [{ text: 'neu', sourceUrl: null }]);
-    await session.panel.invoke('hide_capture_panel');
-  });
+      await copyText(session.env, "neu");
+      assert.deepEqual(
+        await pressAndCollect(session, "ctrl+shift+v"),
+        [],
+        "the old shortcut is given back",
+      );
+      assert.deepEqual(await pressAndCollect(session, "alt+k"), [
+        { text: "neu", sourceUrl: null },
+      ]);
+      await session.panel.invoke("hide_capture_panel");
+    },
+  );
 });
 
-describe('capture shortcut at start-up', { timeout: 120000 }, () => {
+test("capture shortcut at start-up", { timeout: 120000 }, async (t) => {
   const cases = [
-    { name: 'a saved shortcut is registered', saved: 'Alt+K', keys: 'alt+k', shown: '⌥K' },
-    { name: 'an unusable saved shortcut falls back to the default', saved: 'Ctrl+Nonsense', keys: 'ctrl+shift+v', shown: '⌘⇧V' },
-    { name: 'an empty saved shortcut falls back to the default', saved: '', keys: 'ctrl+shift+v', shown: '⌘⇧V' },
+    {
+      name: "a saved shortcut is registered",
+      saved: "Alt+K",
+      keys: "alt+k",
+      shown: "⌥K",
+    },
+    {
+      name: "an unusable saved shortcut falls back to the default",
+      saved: "Ctrl+Nonsense",
+      keys: "ctrl+shift+v",
+      shown: "⌘⇧V",
+    },
+    {
+      name: "an empty saved shortcut falls back to the default",
+      saved: "",
+      keys: "ctrl+shift+v",
+      shown: "⌘⇧V",
+    },
   ];
   for (const { name, saved, keys, shown } of cases) {
-    test(name, async () => {
-      const session = await startCapture({ settings: { captureShortcut: saved } });
-      try {
-        await session.menu.waitForLabels('the shortcut in the tray', (l) => l.includes(`Look Up Clipboard\t${shown}`));
-        await copyText(session.env, name);
-        assert.deepEqual(await pressAndCollect(session, keys), [{ text: name, sourceUrl: null }]);
-        assert.equal((await savedSettings(session)).captureShortcut, saved, 'the saved text is left as it was');
-      } finally {
-        await session.stop();
-      }
+    await t.test(name, async (t) => {
+      const session = await startCaptureDesktop(t, {
+        settings: { captureShortcut: saved },
+      });
+      await session.menu.waitForLabels("the shortcut in the tray", (l) =>
+        l.includes(`Look Up Clipboard\t${shown}`),
+      );
+      await copyText(session.env, name);
+      assert.deepEqual(await pressAndCollect(session, keys), [
+        { text: name, sourceUrl: null },
+      ]);
+      assert.equal(
+        (await savedSettings(session)).captureShortcut,
+        saved,
+        "the saved text is left as it was",
+      );
     });
   }
 });

@@ -227,13 +227,18 @@ platform::result<void> create_tray_icon(platform::app& app) {
   return {};
 }
 
-void register_saved_capture_shortcut(platform::app& app) { register_startup_shortcut(shortcut_context_for(app)); }
+void register_saved_capture_shortcut(platform::app& app) {
+  register_startup_shortcut(shortcut_context_for(app));
+}
 
-platform::result<void> build_first_tray_menu(platform::app& app) { return rebuild_tray_menu(app); }
+platform::result<void> build_first_tray_menu(platform::app& app) {
+  return rebuild_tray_menu(app);
+}
 
 platform::result<void> start_capture_panel_prebuild(platform::app& app) {
-  g_timeout_add_once(prebuild_delay_ms, [](gpointer data) { build_capture_panel(*static_cast<platform::app*>(data)); },
-                     &app);
+  g_timeout_add_once(
+      prebuild_delay_ms, [](gpointer data) { build_capture_panel(*static_cast<platform::app*>(data)); },
+      &app);
   return {};
 }
 
@@ -272,7 +277,8 @@ platform::command_result take_pending_capture(platform::app& app) {
 
 platform::command_result set_tray_menu(platform::app& app, const nlohmann::json& labels) {
   auto read = read_tray_labels(labels);
-  if (!read) return platform::command_result::error(invalid_args_text("labels", "set_tray_menu", read.error_text()));
+  if (!read)
+    return platform::command_result::error(invalid_args_text("labels", "set_tray_menu", read.error_text()));
   app.state<TrayLabelState>().set(TrayLabelState{std::move(read.value())});
   request_tray_rebuild(app);
   return platform::command_result::ok();
@@ -297,6 +303,8 @@ platform::command_result resize_capture_panel(platform::app& app, double height)
   return platform::command_result::ok();
 }
 
-platform::command_result set_panel_vibrancy(platform::app&, bool, bool) { return platform::command_result::ok(); }
+platform::command_result set_panel_vibrancy(platform::app&, bool, bool) {
+  return platform::command_result::ok();
+}
 
 }  // namespace korvel::capture

@@ -24,7 +24,7 @@ struct shortcut_context {
   platform::managed_state<CaptureShortcut>& shortcut;
   std::function<settings_map()> read_settings;
   std::function<void(std::string_view key, nlohmann::json value)> write_setting;
-  std::function<void()> on_press;                // a press of the shortcut: capture the clipboard
+  std::function<void()> on_press;              // a press of the shortcut: capture the clipboard
   std::function<void()> request_tray_rebuild;  // rebuild the tray menu soon, on the main thread
 };
 
@@ -34,7 +34,8 @@ std::string load_shortcut(const settings_map& settings);
 
 // Parses `accelerator`, gives back every shortcut held and registers it. A text that
 // does not parse changes nothing; a refused grab leaves no shortcut held.
-platform::result<void> register_capture_shortcut(const shortcut_context& context, std::string_view accelerator);
+platform::result<void> register_capture_shortcut(const shortcut_context& context,
+                                                 std::string_view accelerator);
 
 // The start-up registration: the saved accelerator, or the default when that fails
 // (whose own outcome is not looked at). Stores and answers the accelerator in effect;

@@ -19,7 +19,10 @@ std::optional<char32_t> decode_at(std::string_view s, std::size_t at, std::size_
   const auto lead = byte(at);
   length = 1;
   if (lead < 0x80) return lead;
-  const std::size_t need = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  const std::size_t need = (lead & 0xE0) == 0xC0   ? 2
+                           : (lead & 0xF0) == 0xE0 ? 3
+                           : (lead & 0xF8) == 0xF0 ? 4
+                                                   : 0;
   if (need == 0 || at + need > s.size()) return std::nullopt;
   char32_t cp = lead & (0xFF >> (need + 1));
   for (std::size_t i = 1; i < need; ++i) {

@@ -31,7 +31,8 @@ std::optional<std::size_t> monitor_containing(const std::vector<panel_rect>& mon
 
 }  // namespace
 
-std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors, std::optional<panel_point> pointer,
+std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors,
+                                        std::optional<panel_point> pointer,
                                         std::optional<panel_rect> current) {
   if (pointer) {
     if (const auto index = monitor_containing(monitors, *pointer)) return monitors[*index];

@@ -24,7 +24,8 @@ inline constexpr double panel_fallback_max_height = 900;
 
 // The monitor the panel opens on: the one under the pointer, else the one the
 // panel is on now, else none (the panel then stays where it is).
-std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors, std::optional<panel_point> pointer,
+std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors,
+                                        std::optional<panel_point> pointer,
                                         std::optional<panel_rect> current);
 
 // The panel's top-left corner on `monitor`: centred horizontally, its top 8 % of the

@@ -56,7 +56,8 @@ void request_text(GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer 
                                   gdk_atom_intern_static_string("text/plain;charset=utf-8")};
   for (const GdkAtom wanted : utf8_targets) {
     for (gint i = 0; i < count; ++i) {
-      if (atoms[i] == wanted) return gtk_clipboard_request_contents(clipboard, wanted, on_utf8_contents, data);
+      if (atoms[i] == wanted)
+        return gtk_clipboard_request_contents(clipboard, wanted, on_utf8_contents, data);
     }
   }
   gtk_clipboard_request_text(clipboard, on_text, data);

@@ -99,7 +99,7 @@ class x11_global_shortcut final : public global_shortcut_service {
     {
       std::lock_guard lock(m_mutex);
       const KeySym keysym = shortcut.character != 0 ? gdk_unicode_to_keyval(shortcut.character)
-                                                     : XStringToKeysym(shortcut.keysym_name.c_str());
+                                                    : XStringToKeysym(shortcut.keysym_name.c_str());
       const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display, keysym);
       if (keycode == 0) return fail("the keyboard has no key for this shortcut");
       const unsigned modifiers = x_modifiers(shortcut.modifiers);
@@ -111,7 +111,8 @@ class x11_global_shortcut final : public global_shortcut_service {
       });
       if (x_error != 0) {
         trapped(m_display, [&] {
-          for (const unsigned variant : lock_variants()) XUngrabKey(m_display, keycode, modifiers | variant, root);
+          for (const unsigned variant : lock_variants())
+            XUngrabKey(m_display, keycode, modifiers | variant, root);
         });
         outcome = fail(x_error == BadAccess
                            ? "the key combination is already taken by another program"
@@ -140,7 +141,8 @@ class x11_global_shortcut final : public global_shortcut_service {
       });
       m_grabs.clear();
       if (x_error != 0) {
-        outcome = fail("the display refused to release the shortcut: " + describe_x_error(m_display, x_error));
+        outcome =
+            fail("the display refused to release the shortcut: " + describe_x_error(m_display, x_error));
       }
     }
     wake_reader();
@@ -248,9 +250,9 @@ class x11_global_shortcut final : public global_shortcut_service {
       }
     }
     if (!matched) return;
-    auto* posted = new posted_event{matched->handler,
-                                    event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
-                                    m_generation->load(), m_generation};
+    auto* posted = new posted_event{
+        matched->handler, event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
+        m_generation->load(), m_generation};
     g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, deliver_event, posted,
                                [](gpointer p) { delete static_cast<posted_event*>(p); });
   }

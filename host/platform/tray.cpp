@@ -36,7 +36,7 @@ bool look_up(void* library, const char* name, F& function) {
 // The library's functions, or null when it is not installed. Loaded once and kept
 // for the life of the process.
 const indicator_api* load_indicator_api() {
-  static const indicator_api* loaded = [] () -> const indicator_api* {
+  static const indicator_api* loaded = []() -> const indicator_api* {
     void* library = dlopen(indicator_library, RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     static indicator_api api;
@@ -60,7 +60,8 @@ result<std::filesystem::path> write_icon_file(const std::string& id, const rgba_
     return fail("the tray icon image is empty or damaged");
   }
   std::error_code failure;
-  const auto folder = std::filesystem::path(g_get_user_runtime_dir()) / ("korvel-tray-" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::path(g_get_user_runtime_dir()) / ("korvel-tray-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder, failure);
   if (failure) return fail("could not create the tray icon folder: " + failure.message());
   g_autoptr(GdkPixbuf) pixbuf =
@@ -112,9 +113,9 @@ result<void> tray_icon::set_menu(const std::vector<tray_menu_item>& items) {
       widget = gtk_menu_item_new_with_label(item.text.c_str());
       gtk_widget_set_sensitive(widget, item.enabled);
       auto* target = new click_target{item.id, &m_native->on_click};
-      g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate), target,
-                            [](gpointer data, GClosure*) { delete static_cast<click_target*>(data); },
-                            GConnectFlags{});
+      g_signal_connect_data(
+          widget, "activate", G_CALLBACK(on_item_activate), target,
+          [](gpointer data, GClosure*) { delete static_cast<click_target*>(data); }, GConnectFlags{});
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
   }
@@ -128,7 +129,8 @@ result<std::unique_ptr<tray_icon>> create_tray_icon(const std::string& id, const
                                                     std::function<void(const std::string&)> on_click) {
   const indicator_api* api = load_indicator_api();
   if (!api) {
-    std::fprintf(stderr, "no tray: the application-indicator library (%s) is not installed\n", indicator_library);
+    std::fprintf(stderr, "no tray: the application-indicator library (%s) is not installed\n",
+                 indicator_library);
     return std::unique_ptr<tray_icon>();
   }
   auto folder = write_icon_file(id, image);

@@ -33,8 +33,9 @@ TEST(CaptureClipboardText, OpensThePanelWithTheTrimmedTextEveryTime) {
 }
 
 TEST(CaptureClipboardText, NoTextDoesNothing) {
-  for (const std::optional<std::string>& clipboard : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                     std::optional<std::string>(" \t\n\u00A0")}) {
+  for (const std::optional<std::string>& clipboard :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>(" \t\n\u00A0")}) {
     flow_fixture f;
     capture_clipboard_text(f.flow(), clipboard);
     watch_clipboard_text(f.flow(), clipboard);

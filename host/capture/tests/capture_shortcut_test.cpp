@@ -21,7 +21,8 @@ class fake_shortcut_service final : public platform::global_shortcut_service {
   platform::shortcut_handler handler;
   int unregister_calls = 0;
 
-  platform::result<void> register_shortcut(const accelerator& shortcut, platform::shortcut_handler on_event) override {
+  platform::result<void> register_shortcut(const accelerator& shortcut,
+                                           platform::shortcut_handler on_event) override {
     for (const auto& t : taken) {
       if (t == shortcut) return platform::fail("the key combination is already taken by another program");
     }
@@ -40,7 +41,9 @@ class fake_shortcut_service final : public platform::global_shortcut_service {
   }
 };
 
-accelerator parsed(std::string_view text) { return platform::parse_accelerator(text).value(); }
+accelerator parsed(std::string_view text) {
+  return platform::parse_accelerator(text).value();
+}
 
 // The shortcut's surroundings: a settings "file" in memory, the shared state, and
 // counters of presses and tray rebuilds.
@@ -52,12 +55,13 @@ struct shortcut_fixture {
   int tray_rebuilds = 0;
 
   shortcut_context context() {
-    return {service,
-            shortcut,
-            [this] { return settings; },
-            [this](std::string_view key, nlohmann::json value) { settings[std::string(key)] = std::move(value); },
-            [this] { ++presses; },
-            [this] { ++tray_rebuilds; }};
+    return {
+        service,
+        shortcut,
+        [this] { return settings; },
+        [this](std::string_view key, nlohmann::json value) { settings[std::string(key)] = std::move(value); },
+        [this] { ++presses; },
+        [this] { ++tray_rebuilds; }};
   }
   std::string in_effect() const { return shortcut.get().accelerator; }
 };

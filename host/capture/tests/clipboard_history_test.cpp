@@ -24,7 +24,11 @@ TEST(RecordText, KeepsTenDistinctTextsNewestFirst) {
       {"older one moves to the front", {"B", "A"}, "A", true, {"A", "B"}},
       {"letter case counts", {"Hello"}, "hello", true, {"hello", "Hello"}},
       {"an eleventh drops the oldest", ten, "10", true, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}},
-      {"a repeat in a full history drops nothing else", ten, "0", true, {"0", "9", "8", "7", "6", "5", "4", "3", "2", "1"}},
+      {"a repeat in a full history drops nothing else",
+       ten,
+       "0",
+       true,
+       {"0", "9", "8", "7", "6", "5", "4", "3", "2", "1"}},
       {"texts of any length", {}, std::string(100000, 'x'), true, {std::string(100000, 'x')}},
   };
   for (const auto& r : rows) {

@@ -65,8 +65,14 @@ TEST(CapturePanelHeight, KeepsTheViewBetween120AndMostOfTheMonitor) {
     double expected;
   };
   const row rows[] = {
-      {50, 1080, 120},   {2000, 1080, 918},  {300, 1080, 300},  {300.5, 1080, 300.5},
-      {500, {}, 500},    {1000, {}, 900},    {-40, {}, 120},    {2000, 1080.0 / 2, 459},
+      {50, 1080, 120},
+      {2000, 1080, 918},
+      {300, 1080, 300},
+      {300.5, 1080, 300.5},
+      {500, {}, 500},
+      {1000, {}, 900},
+      {-40, {}, 120},
+      {2000, 1080.0 / 2, 459},
       // A monitor under about 141 pixels: the panel keeps to the monitor.
       {200, 100, 85},
   };

@@ -14,13 +14,16 @@ enum target_info : guint { text_target = 1, hint_target = 2 };
 
 void on_get(GtkClipboard*, GtkSelectionData* data, guint info, gpointer text) {
   if (info == hint_target) {
-    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, reinterpret_cast<const guchar*>("secret"), 6);
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                           reinterpret_cast<const guchar*>("secret"), 6);
   } else {
     gtk_selection_data_set_text(data, static_cast<const char*>(text), -1);
   }
 }
 
-void on_clear(GtkClipboard*, gpointer) { gtk_main_quit(); }
+void on_clear(GtkClipboard*, gpointer) {
+  gtk_main_quit();
+}
 
 }  // namespace
 

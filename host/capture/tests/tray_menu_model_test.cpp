@@ -12,8 +12,8 @@ const entry separator{"", "", false, true};
 
 TEST(TrayMenuEntries, LaysOutHistoryActionsAndOnboarding) {
   TrayLabels english;
-  TrayLabels german{"Korvel öffnen", "Zwischenablage nachschlagen", "Korvel beenden", "Noch nichts kopiert",
-                    "Einführung beenden", true};
+  TrayLabels german{"Korvel öffnen",       "Zwischenablage nachschlagen", "Korvel beenden",
+                    "Noch nichts kopiert", "Einführung beenden",          true};
   struct row {
     const char* name;
     std::vector<std::string> summaries;
@@ -70,10 +70,13 @@ TEST(Summarize, TakesTheFirstLineWithTextCutAfter48Characters) {
 
 TEST(HistoryIndexOf, ReadsClipIdsOnly) {
   const std::pair<const char*, std::optional<std::size_t>> cases[] = {
-      {"clip-0", 0},      {"clip-3", 3},    {"clip-+1", 1},   {"clip-007", 7},
-      {"clip-", {}},      {"clip--1", {}},  {"clip-1x", {}},  {"clip- 1", {}},
-      {"clip-++1", {}},   {"clip-1.0", {}}, {"empty", {}},    {"capture", {}},
-      {"Clip-1", {}},     {"clip-99999999999999999999999", {}},
+      {"clip-0", 0},    {"clip-3", 3},
+      {"clip-+1", 1},   {"clip-007", 7},
+      {"clip-", {}},    {"clip--1", {}},
+      {"clip-1x", {}},  {"clip- 1", {}},
+      {"clip-++1", {}}, {"clip-1.0", {}},
+      {"empty", {}},    {"capture", {}},
+      {"Clip-1", {}},   {"clip-99999999999999999999999", {}},
   };
   for (const auto& [id, index] : cases) EXPECT_EQ(history_index_of(id), index) << id;
 }
@@ -82,8 +85,8 @@ TEST(ReadTrayLabels, AcceptsAllSixFieldsAsObjectOrArray) {
   const auto object = nlohmann::json::parse(R"({
     "open": "Öffnen", "capture": "Nachschlagen", "quit": "Beenden", "empty": "Leer",
     "quitOnboarding": "Einführung beenden", "showQuitOnboarding": true, "extra": 1 })");
-  const auto array = nlohmann::json::parse(
-      R"(["Öffnen", "Nachschlagen", "Beenden", "Leer", "Einführung beenden", true])");
+  const auto array =
+      nlohmann::json::parse(R"(["Öffnen", "Nachschlagen", "Beenden", "Leer", "Einführung beenden", true])");
   for (const auto& value : {object, array}) {
     const auto labels = read_tray_labels(value);
     ASSERT_TRUE(labels) << labels.error_text();
