@@ -2,6 +2,7 @@ import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { pageShape } from './build/page-shape';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -10,7 +11,7 @@ export default defineConfig({
   base: '/',
   // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
   cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), pageShape()],
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
     emptyOutDir: true,

@@ -10,29 +10,23 @@
 // A test's script runs in every page of every window once the page has loaded;
 // `report(value)` sends JSON of the value back, one line per report on the
 // program's standard output ("[report:<window label>] <json>").
-import { spawn, execFile } from "node:child_process";
-import { mkdtemp, rm, mkdir } from "node:fs/promises";
-import { once } from "node:events";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
+import { spawn, execFile } from 'node:child_process';
+import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { once } from 'node:events';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 const run = promisify(execFile);
-const repo = path.resolve(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "../..",
-);
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const executable = path.join(
-  process.env.KORVEL_BUILD_DIR ?? path.join(repo, "build-test"),
-  "host/korvel-desktop",
+  process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test'),
+  'host/korvel-desktop',
 );
 
 /** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
-export async function waitFor(
-  predicate,
-  { timeout = 15000, what = "a condition" } = {},
-) {
+export async function waitFor(predicate, { timeout = 15000, what = 'a condition' } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await predicate();
@@ -45,20 +39,20 @@ export async function waitFor(
 /** Stops a child by its PID and waits for it; harmless when it has already ended. */
 async function stopChild(child) {
   if (child.exitCode !== null || child.signalCode !== null) return;
-  const ended = once(child, "exit");
-  child.kill("SIGTERM");
-  const timer = setTimeout(() => child.kill("SIGKILL"), 3000);
+  const ended = once(child, 'exit');
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
   await ended;
   clearTimeout(timer);
 }
 
 /** Reads lines of a stream into `lines`, calling `onLine` for each. */
 function collectLines(stream, lines, onLine = () => {}) {
-  let rest = "";
-  stream.setEncoding("utf8");
-  stream.on("data", (chunk) => {
+  let rest = '';
+  stream.setEncoding('utf8');
+  stream.on('data', (chunk) => {
     rest += chunk;
-    const parts = rest.split("\n");
+    const parts = rest.split('\n');
     rest = parts.pop();
     for (const line of parts) {
       lines.push(line);
@@ -69,34 +63,30 @@ function collectLines(stream, lines, onLine = () => {}) {
 
 async function startXvfb(screen) {
   const xvfb = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"],
+    'Xvfb',
+    ['-displayfd', '3', '-screen', '0', screen, '-noreset', '-nolisten', 'tcp'],
     {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     },
   );
-  let text = "";
-  xvfb.stdio[3].setEncoding("utf8");
-  xvfb.stdio[3].on("data", (chunk) => (text += chunk));
-  await waitFor(() => text.includes("\n"), {
-    what: "Xvfb to report its display",
+  let text = '';
+  xvfb.stdio[3].setEncoding('utf8');
+  xvfb.stdio[3].on('data', (chunk) => (text += chunk));
+  await waitFor(() => text.includes('\n'), {
+    what: 'Xvfb to report its display',
     timeout: 10000,
   });
   return { process: xvfb, display: `:${text.trim()}` };
 }
 
 async function startSessionBus() {
-  const bus = spawn(
-    "dbus-daemon",
-    ["--session", "--nofork", "--print-address=1"],
-    {
-      stdio: ["ignore", "pipe", "ignore"],
-    },
-  );
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
   const lines = [];
   collectLines(bus.stdout, lines);
   const address = await waitFor(() => lines[0], {
-    what: "the session bus address",
+    what: 'the session bus address',
     timeout: 10000,
   });
   return { process: bus, address };
@@ -106,12 +96,9 @@ async function startSessionBus() {
  * Starts a private screen (1920 x 1080 unless `screen` says otherwise), a private
  * session bus (unless `bus: false`) and a temporary home; all are stopped when `t` ends.
  */
-export async function startDesktop(
-  t,
-  { screen = "1920x1080x24", bus = true } = {},
-) {
+export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = {}) {
   const children = [];
-  const home = await mkdtemp(path.join(os.tmpdir(), "korvel-desktop-"));
+  const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
   t.after(async () => {
     for (const child of children.reverse()) await stopChild(child);
     await rm(home, { recursive: true, force: true });
@@ -121,32 +108,29 @@ export async function startDesktop(
   children.push(x.process);
   const session = bus ? await startSessionBus() : null;
   if (session) children.push(session.process);
-  const runtime = path.join(home, "runtime");
+  const runtime = path.join(home, 'runtime');
   await mkdir(runtime, { mode: 0o700 });
 
   const env = {
     PATH: process.env.PATH,
-    LANG: "C.UTF-8",
+    LANG: 'C.UTF-8',
     HOME: home,
-    XDG_CONFIG_HOME: path.join(home, ".config"),
-    XDG_DATA_HOME: path.join(home, ".local/share"),
-    XDG_CACHE_HOME: path.join(home, ".cache"),
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_DATA_HOME: path.join(home, '.local/share'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
     XDG_RUNTIME_DIR: runtime,
-    XDG_DATA_DIRS: "/usr/share",
+    XDG_DATA_DIRS: '/usr/share',
     DISPLAY: x.display,
-    GDK_BACKEND: "x11",
-    NO_AT_BRIDGE: "1",
-    WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+    GDK_BACKEND: 'x11',
+    NO_AT_BRIDGE: '1',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
     ...(session ? { DBUS_SESSION_BUS_ADDRESS: session.address } : {}),
     // WebKit's sandbox cannot run as root; tests run without it only then.
-    ...(process.getuid?.() === 0
-      ? { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }
-      : {}),
+    ...(process.getuid?.() === 0 ? { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1' } : {}),
   };
 
   /** Runs a tool of the X display (xwininfo, xprop, xdotool, import) and gives its output. */
-  const x11 = async (command, ...args) =>
-    (await run(command, args, { env })).stdout;
+  const x11 = async (command, ...args) => (await run(command, args, { env })).stdout;
 
   return {
     home,
@@ -156,32 +140,55 @@ export async function startDesktop(
     /** Starts korvel-desktop; `script` runs in every page, `page` replaces the main window's page. */
     launch({ args = [], script, page, extraEnv = {} } = {}) {
       const childEnv = { ...env, ...extraEnv };
-      if (script !== undefined)
-        childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
+      if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
       const child = spawn(executable, args, {
         env: childEnv,
-        stdio: ["ignore", "pipe", "pipe"],
+        stdio: ['ignore', 'pipe', 'pipe'],
       });
       children.push(child);
       return watchProgram(child);
     },
+    /**
+     * Makes a fake program of the test the default browser (a desktop entry in the test's
+     * XDG data folder). Gives a function that reads the addresses it was asked to open.
+     */
+    async installFakeBrowser() {
+      const opened = path.join(home, 'browser-opened.txt');
+      const browser = path.join(home, 'fake-browser');
+      await writeFile(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+      await chmod(browser, 0o755);
+      const applications = path.join(env.XDG_DATA_HOME, 'applications');
+      await mkdir(applications, { recursive: true });
+      await writeFile(
+        path.join(applications, 'fake-browser.desktop'),
+        `[Desktop Entry]\nType=Application\nName=Fake browser\nExec=${browser} %u\n` +
+          'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+      );
+      await mkdir(env.XDG_CONFIG_HOME, { recursive: true });
+      await writeFile(
+        path.join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
+        '[Default Applications]\n' +
+          'x-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/http=fake-browser.desktop\n',
+      );
+      return async () =>
+        (await readFile(opened, 'utf8').catch(() => '')).split('\n').filter((line) => line !== '');
+    },
     /** Takes a picture of the whole screen. */
     async screenshot(file) {
-      await x11("import", "-window", "root", file);
+      await x11('import', '-window', 'root', file);
       return file;
     },
     /** Geometry of the top-level window titled `name`: { id, x, y, width, height }. */
     async windowGeometry(name) {
-      const text = await x11("xwininfo", "-name", name);
-      const number = (label) =>
-        Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+      const text = await x11('xwininfo', '-name', name);
+      const number = (label) => Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
       return {
         id: text.match(/Window id: (0x[0-9a-f]+)/)[1],
-        x: number("Absolute upper-left X"),
-        y: number("Absolute upper-left Y"),
-        width: number("Width"),
-        height: number("Height"),
+        x: number('Absolute upper-left X'),
+        y: number('Absolute upper-left Y'),
+        width: number('Width'),
+        height: number('Height'),
         mapped: /Map State: IsViewable/.test(text),
       };
     },
@@ -207,7 +214,7 @@ function watchProgram(child) {
   });
   collectLines(child.stderr, stderr);
   const exit = new Promise((resolve) =>
-    child.on("exit", (code, signal) => resolve({ code, signal })),
+    child.on('exit', (code, signal) => resolve({ code, signal })),
   );
   return {
     pid: child.pid,
@@ -230,14 +237,11 @@ function watchProgram(child) {
         exit,
         new Promise(
           (_, reject) =>
-            (timer = setTimeout(
-              () => reject(new Error("the program did not end")),
-              timeout,
-            )),
+            (timer = setTimeout(() => reject(new Error('the program did not end')), timeout)),
         ),
       ]);
       clearTimeout(timer);
-      return { ...result, stderr: stderr.join("\n") };
+      return { ...result, stderr: stderr.join('\n') };
     },
     stop: () => stopChild(child),
   };

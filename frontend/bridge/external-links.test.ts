@@ -18,8 +18,9 @@ describe('openExternalUrl', () => {
       url: '  https://korvel.app/guide \n',
       opened: 'https://korvel.app/guide',
     },
-    { url: 'HTTPS://KORVEL.APP/', opened: 'HTTPS://KORVEL.APP/' },
-    { url: 'Http://example.org', opened: 'Http://example.org' },
+    // The shell opener takes only lower-case schemes; the rest of the address is kept.
+    { url: 'HTTPS://KORVEL.APP/', opened: 'https://KORVEL.APP/' },
+    { url: 'Http://example.org', opened: 'http://example.org' },
     { url: 'mailto:help@korvel.app', opened: null },
     { url: 'tel:123456', opened: null },
     { url: '/guide', opened: null },

@@ -1,6 +1,6 @@
 import { openWithShell } from './host-commands';
 
-const WEB_ADDRESS = /^https?:\/\//i;
+const WEB_ADDRESS = /^(https?):\/\//i;
 
 /**
  * Opens a web address outside the program: the desktop's default browser through the host's
@@ -8,8 +8,12 @@ const WEB_ADDRESS = /^https?:\/\//i;
  * opener failed. Anything but an http(s) address is ignored. Never rejects.
  */
 export async function openExternalUrl(url: string): Promise<void> {
-  const address = String(url).trim();
-  if (!WEB_ADDRESS.test(address)) return;
+  const trimmed = String(url).trim();
+  const scheme = WEB_ADDRESS.exec(trimmed)?.[1];
+  if (!scheme) return;
+  // Schemes ignore letter case, but the shell opener accepts only lower-case ones; the
+  // address stays the same one.
+  const address = scheme.toLowerCase() + trimmed.slice(scheme.length);
   if (await openWithShell(address)) return;
   try {
     window.open(address, '_blank', 'noopener');

@@ -22,6 +22,8 @@ void finish_request(WebKitURISchemeRequest* request, asset_response answer) {
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
   webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // The page's fetch() reads the type from the headers, not from the response's own field.
+  soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
   for (const auto& [name, value] : answer.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers

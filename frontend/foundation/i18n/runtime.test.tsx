@@ -177,6 +177,7 @@ describe('switching the language', () => {
     expect(window.i18n.language).toBe('ja');
     expect(window.useLocaleStore.getState().resolved).toBe('ja');
     expect(window.getAcceptLanguage()).toBe('ja');
+    expect(document.documentElement.lang).toBe('ja');
   });
 
   it.each([

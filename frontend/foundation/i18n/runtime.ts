@@ -19,6 +19,10 @@ import { textResources } from './text-resources';
  */
 export const i18n = i18next.createInstance();
 i18n.use(initReactI18next);
+// The page's language follows the interface, so screen readers and the engine read it right.
+i18n.on('languageChanged', (language) => {
+  if (typeof document !== 'undefined') document.documentElement.lang = language;
+});
 
 let starting: Promise<void> | null = null;
 

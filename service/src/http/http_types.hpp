@@ -38,18 +38,25 @@ struct http_request {
   std::optional<std::string> query_value(std::string_view name) const { return find_param(query, name); }
 };
 
+// Writes one piece of a streamed answer; false once the client has gone away.
+using stream_writer = std::function<bool(std::string_view)>;
+
 struct http_response {
   int status = 200;
   std::string content_type;  // empty: no body
   std::string body;
   param_list headers;
+  // When set, the answer is sent in pieces as this function writes them (server-sent
+  // events) instead of `body`. It runs after the handler has returned, so it must own
+  // what it uses and must not hold a database connection between pieces.
+  std::function<void(const stream_writer&)> stream;
 
   static http_response text(int status, std::string content_type, std::string body) {
-    return {status, std::move(content_type), std::move(body), {}};
+    return {status, std::move(content_type), std::move(body), {}, {}};
   }
-  static http_response no_content() { return {204, {}, {}, {}}; }
+  static http_response no_content() { return {204, {}, {}, {}, {}}; }
   static http_response redirect(std::string location, int status = 302) {
-    return {status, {}, {}, {{"Location", std::move(location)}}};
+    return {status, {}, {}, {{"Location", std::move(location)}}, {}};
   }
 };
 

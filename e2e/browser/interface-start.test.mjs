@@ -1,0 +1,140 @@
+// The built interface in headless Chromium: it starts, speaks the browser's language, wears
+// the stored appearance, and lays out its navigation by the window's width.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { signedInStorage, startBrowserHarness } from './support/browser-harness.mjs';
+
+let harness;
+before(async () => {
+  harness = await startBrowserHarness();
+});
+after(async () => {
+  await harness?.close();
+});
+
+/** A service that knows a signed-in, onboarded learner, and notes the languages asked for. */
+function onboardedService(languages = []) {
+  return (request) => {
+    languages.push(request.headers()['accept-language']);
+    const path = new URL(request.url()).pathname;
+    if (path === '/v1/preferences') return { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+    return undefined;
+  };
+}
+
+const heading = (page) => page.getByRole('heading').first().textContent();
+const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
+const isDark = (page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
+const background = (page) =>
+  page.locator('[data-page-container]').evaluate((element) => getComputedStyle(element).backgroundColor);
+
+describe('start of the interface', () => {
+  it('loads the sign-in address and shows its English text without a page error', async () => {
+    const page = await harness.openPage('/login');
+    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+    assert.deepEqual(
+      page.problems.filter((problem) => problem.startsWith('uncaught')),
+      [],
+    );
+    await harness.screenshot(page, 'login-americana-dark');
+  });
+
+  for (const { locale, language } of [
+    { locale: 'pt-BR', language: 'pt' },
+    { locale: 'de-DE', language: 'de' },
+    { locale: 'nl-NL', language: 'en' },
+  ]) {
+    it(`a browser preferring ${locale} gets the interface in "${language}", and the service hears it`, async () => {
+      const languages = [];
+      const page = await harness.openPage('/', {
+        locale,
+        storage: signedInStorage(),
+        api: onboardedService(languages),
+      });
+      await page.getByRole('heading', { name: 'Home' }).waitFor();
+      assert.equal(await pageLanguage(page), language);
+      assert.ok(languages.length > 0, 'the page asked the service');
+      assert.ok(
+        languages.every((value) => value === language),
+        `Accept-Language ${languages}`,
+      );
+    });
+  }
+
+  it('a pinned language wins over the browser', async () => {
+    const page = await harness.openPage('/login', { locale: 'de-DE', storage: { '@korvel/app-language': 'ja' } });
+    await page.getByRole('heading').first().waitFor();
+    assert.equal(await pageLanguage(page), 'ja');
+  });
+
+  for (const { mode, colorScheme, dark, palette, ground } of [
+    { mode: null, colorScheme: 'light', dark: true, palette: null, ground: 'rgb(26, 26, 26)' },
+    { mode: 'light', colorScheme: 'dark', dark: false, palette: 'terra', ground: 'rgb(211, 199, 173)' },
+    { mode: 'system', colorScheme: 'dark', dark: true, palette: 'damson', ground: 'rgb(34, 26, 36)' },
+    { mode: 'system', colorScheme: 'light', dark: false, palette: 'palladian', ground: 'rgb(238, 233, 223)' },
+  ]) {
+    it(`mode ${mode ?? '(none stored)'} under a ${colorScheme} platform draws ${palette ?? 'americana'} ${dark ? 'dark' : 'light'}`, async () => {
+      const storage = {};
+      if (mode) storage['korvel.theme.mode'] = mode;
+      if (palette) storage['korvel.theme.palette'] = palette;
+      const page = await harness.openPage('/login', { colorScheme, storage });
+      await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+      assert.equal(await isDark(page), dark);
+      assert.equal(await background(page), ground);
+      if (palette === 'terra') await harness.screenshot(page, 'login-terra-light');
+    });
+  }
+});
+
+describe('navigation by window width', () => {
+  for (const { width, rail } of [
+    { width: 699, rail: false },
+    { width: 700, rail: true },
+    { width: 1280, rail: true },
+  ]) {
+    it(`a ${width} px window shows the ${rail ? 'side rail' : 'floating tab bar'}`, async () => {
+      const page = await harness.openPage('/statistics', {
+        width,
+        height: 800,
+        storage: signedInStorage({ name: 'Ada' }),
+        api: onboardedService(),
+      });
+      await page.getByRole('heading', { name: 'Statistics' }).waitFor();
+      const tabs = page.getByRole('tablist');
+      await tabs.waitFor();
+      const box = await tabs.boundingBox();
+      if (rail) {
+        assert.equal(box.width, 84);
+        assert.equal(box.x, 0);
+        assert.equal(await page.getByRole('tab', { name: 'Profile' }).textContent(), 'A');
+      } else {
+        const margin = Math.max(0.026 * width, (width - 480) / 2);
+        assert.ok(Math.abs(box.x - margin) < 0.5, `bar x ${box.x}`);
+        assert.ok(Math.abs(box.y - (800 - 71)) < 0.5, `bar y ${box.y}`);
+        assert.equal(box.height, 56);
+      }
+      assert.equal(await page.getByRole('tab', { name: 'Statistics' }).getAttribute('aria-selected'), 'true');
+      await harness.screenshot(page, `statistics-${width}`);
+    });
+  }
+
+  it('a tab press navigates, and the page reloads at that address', async () => {
+    const page = await harness.openPage('/statistics', {
+      width: 699,
+      storage: signedInStorage(),
+      api: onboardedService(),
+    });
+    await page.getByRole('tab', { name: 'Practices' }).click();
+    await page.getByRole('heading', { name: 'Practices' }).waitFor();
+    assert.equal(new URL(page.url()).pathname, '/practices');
+    await page.reload();
+    await page.getByRole('heading', { name: 'Practices' }).waitFor();
+    assert.equal(await heading(page), 'Practices');
+  });
+
+  it('a signed-out learner at a signed-in address lands on sign-in', async () => {
+    const page = await harness.openPage('/vocabularys', { api: onboardedService() });
+    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+    assert.equal(new URL(page.url()).pathname, '/login');
+  });
+});

@@ -1,0 +1,152 @@
+// Single instance, links from later starts, the permission list and the shell
+// opener, on the real executable with a private session bus.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { startDesktop, waitFor } from './harness.mjs';
+
+// Every page listens for links and reports each one with the window that got it.
+const listenForLinks = `
+  await hostBridge.event.listen('deep-link://new-url', (event) => report({ links: event.payload }));
+  report('listening');`;
+
+async function mainWindowMapped(desktop) {
+  return (await desktop.windowGeometry('Korvel')).mapped;
+}
+
+test('a second start hands over, ends with 0 at once and brings the main window back', async (t) => {
+  const desktop = await startDesktop(t);
+  const first = desktop.launch({
+    script: `${listenForLinks}
+      await hostBridge.window.getCurrentWindow().hide();
+      report('hidden');`,
+  });
+  await first.reports(2);
+  await waitFor(async () => !(await mainWindowMapped(desktop)), {
+    what: 'the main window to hide',
+  });
+
+  const second = desktop.launch();
+  const started = Date.now();
+  const ended = await second.exited();
+  assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null });
+  assert.ok(Date.now() - started < 5000, 'the second start ended at once');
+  await waitFor(() => mainWindowMapped(desktop), {
+    what: 'the main window to come back',
+  });
+  assert.equal(first.allReports().length, 2, 'a start without a link sends no event');
+});
+
+test('only a single korvel link after the program path reaches the pages', async (t) => {
+  const desktop = await startDesktop(t);
+  // Here each event also reports the link the page can ask for afterwards.
+  const first = desktop.launch({
+    script: `
+      await hostBridge.event.listen('deep-link://new-url', async (event) =>
+        report({ links: event.payload, current: await hostBridge.deepLink.getCurrent() }));
+      report('listening');`,
+  });
+  await first.reports(1);
+
+  const startWith = async (...args) => {
+    const ended = await desktop.launch({ args }).exited();
+    assert.equal(ended.code, 0, `a start with ${JSON.stringify(args)} ends with 0`);
+  };
+  await startWith('korvel://callback?code=x&state=y');
+  await first.reports(2);
+  // None of these sends anything; the marker link after them must be the next event.
+  await startWith('korvel://callback?code=x&state=y', '--and-more');
+  await startWith('https://example.com/callback?code=x');
+  await startWith('not a link');
+  await startWith('korvel://marker');
+  await first.reports(3);
+
+  const events = first
+    .allReports()
+    .filter((entry) => entry.value !== 'listening')
+    .map((entry) => ({ window: entry.window, value: entry.value }));
+  // Every window that exists gets each link; the main window is among them.
+  const toMain = events.filter((entry) => entry.window === 'main').map((entry) => entry.value);
+  assert.deepEqual(toMain, [
+    { links: ['korvel://callback?code=x&state=y'], current: ['korvel://callback?code=x&state=y'] },
+    { links: ['korvel://marker'], current: ['korvel://marker'] },
+  ]);
+});
+
+test('pages get only the platform commands the permission list grants', async (t) => {
+  const desktop = await startDesktop(t);
+  const program = desktop.launch({
+    script: `
+      const core = hostBridge.core;
+      report({
+        save: await outcome(core.invoke('plugin:dialog|save', {})),
+        open: await outcome(core.invoke('plugin:dialog|open', {})),
+        readClipboard: await outcome(core.invoke('plugin:clipboard-manager|read_text', {})),
+        enableAutostart: await outcome(core.invoke('plugin:autostart|enable', {})),
+        showWindow: await outcome(core.invoke('plugin:window|show', { label: 'main' })),
+        name: await outcome(core.invoke('plugin:app|name')),
+        currentLink: await outcome(hostBridge.deepLink.getCurrent()),
+        visible: await outcome(core.invoke('plugin:window|is_visible', { label: 'main' })),
+      });`,
+  });
+  const [answers] = await program.reports(1);
+  assert.deepEqual(answers, {
+    save: { error: 'Command plugin:dialog|save not allowed by ACL' },
+    open: { error: 'Command plugin:dialog|open not allowed by ACL' },
+    readClipboard: {
+      error: 'Command plugin:clipboard-manager|read_text not allowed by ACL',
+    },
+    enableAutostart: {
+      error: 'Command plugin:autostart|enable not allowed by ACL',
+    },
+    showWindow: { error: 'Command plugin:window|show not allowed by ACL' },
+    name: { ok: 'Korvel' },
+    currentLink: { ok: null },
+    visible: { ok: true },
+  });
+});
+
+test('the shell opener hands web addresses to the default browser and refuses others', async (t) => {
+  const desktop = await startDesktop(t);
+  const browserOpened = await desktop.installFakeBrowser();
+  const program = desktop.launch({
+    page: '__test__/probe.html',
+    script: `
+      report({
+        file: await outcome(hostBridge.shell.open('file:///etc/passwd')),
+        script: await outcome(hostBridge.shell.open('javascript:alert(1)')),
+        web: await outcome(hostBridge.shell.open('https://example.com/welcome?from=korvel')),
+      });`,
+  });
+  const [answers] = await program.reports(1);
+  assert.match(answers.file.error, /file:\/\/\/etc\/passwd/);
+  assert.match(answers.script.error, /javascript:alert\(1\)/);
+  assert.deepEqual(answers.web, { ok: null });
+  const opened = await waitFor(async () => (await browserOpened()).length > 0 && browserOpened(), {
+    what: 'the fake browser',
+  });
+  assert.deepEqual(await opened, ['https://example.com/welcome?from=korvel']);
+});
+
+test('pages stay on the app: a followed web link goes to the browser, other navigations are refused', async (t) => {
+  const desktop = await startDesktop(t);
+  const browserOpened = await desktop.installFakeBrowser();
+  const program = desktop.launch({
+    page: '__test__/probe.html',
+    script: `
+      const link = document.createElement('a');
+      link.href = 'https://example.com/followed';
+      document.body.append(link);
+      link.click();
+      location.href = 'file:///etc/hostname';
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      location.href = 'http://example.com/by-script';
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      report(location.href);`,
+  });
+  assert.deepEqual(await program.reports(1), ['korvel-app://localhost/__test__/probe.html']);
+  const opened = await waitFor(async () => (await browserOpened()).length > 0 && browserOpened(), {
+    what: 'the fake browser',
+  });
+  assert.deepEqual(await opened, ['https://example.com/followed']);
+  assert.equal(program.allReports().length, 1, 'the page was never replaced');
+});

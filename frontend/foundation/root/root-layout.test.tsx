@@ -1,0 +1,183 @@
+import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+
+// A window of the interface at an address, with the service answering GET /v1/preferences.
+// Modules are loaded afresh per test, as in a new window, so the service client takes the
+// test's fetch.
+async function openWindow(address: string, preferences: { status: number; body?: unknown }) {
+  vi.resetModules();
+  const serviceCalls: string[] = [];
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async (input: Request) => {
+      serviceCalls.push(new URL(input.url).pathname);
+      return new Response(JSON.stringify(preferences.body ?? {}), {
+        status: preferences.status,
+        headers: { 'Content-Type': 'application/json' },
+      });
+    }),
+  );
+  const { createMemoryRouter, RouterProvider } = await import('react-router');
+  const { routes } = await import('../navigation/route-table');
+  const { useAuthStore } = await import('../auth/auth-store');
+  const { useThemeStore } = await import('../theme/theme-store');
+  const { useDesktopChromeStore } = await import('../desktop-chrome/desktop-chrome-store');
+  const runtime = await import('../i18n/runtime');
+  const router = createMemoryRouter(routes, { initialEntries: [address] });
+  return {
+    router,
+    serviceCalls,
+    stores: { useAuthStore, useThemeStore, useDesktopChromeStore },
+    runtime,
+    show: () => render(<RouterProvider router={router} />),
+  };
+}
+
+/** Waits long enough for a window's first screen on a busy machine. */
+const SLOW = { timeout: 5000 };
+
+const signedIn = {
+  isLoading: false,
+  isAuthenticated: true,
+  user: { id: 'learner-1', name: 'ada', roles: [] },
+  accessToken: 'token',
+  refreshToken: 'refresh',
+  hydrate: async () => {},
+};
+const onboarded = { status: 200, body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+
+// The first window compiles every module of the interface; later ones reuse that work.
+beforeAll(async () => {
+  const { routes } = await import('../navigation/route-table');
+  const load = async (list: typeof routes): Promise<void> => {
+    for (const route of list) {
+      await (route.lazy as (() => Promise<unknown>) | undefined)?.();
+      await load(route.children ?? []);
+    }
+  };
+  await load(routes);
+}, 60_000);
+
+beforeEach(() => {
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+  localStorage.clear();
+});
+
+describe('start of the root layout', { timeout: 20_000 }, () => {
+  it('starts the language, then hydrates session, theme and desktop chrome, in this order', async () => {
+    const window = await openWindow('/login', onboarded);
+    const steps: string[] = [];
+    const { useAuthStore, useThemeStore, useDesktopChromeStore } = window.stores;
+    // The language start reads the pinned language first.
+    const getItem = localStorage.getItem.bind(localStorage);
+    const read = vi.spyOn(localStorage, 'getItem').mockImplementation((key) => {
+      if (key === '@korvel/app-language') steps.push('language');
+      return getItem(key);
+    });
+    onTestFinished(() => read.mockRestore());
+    // Each store's hydration notes its step before it runs.
+    type HydratingStore = {
+      getState: () => { hydrate: () => Promise<void> };
+      setState: (partial: { hydrate: () => Promise<void> }) => void;
+    };
+    const stores: [string, HydratingStore][] = [
+      ['session', useAuthStore as unknown as HydratingStore],
+      ['theme', useThemeStore as unknown as HydratingStore],
+      ['desktop chrome', useDesktopChromeStore as unknown as HydratingStore],
+    ];
+    for (const [name, store] of stores) {
+      const hydrate = store.getState().hydrate;
+      store.setState({ hydrate: () => (steps.push(name), hydrate()) });
+    }
+
+    window.show();
+
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    expect(steps).toEqual(['language', 'session', 'theme', 'desktop chrome']);
+  });
+
+  it('draws nothing until language, theme and desktop chrome have settled, without waiting for the session', async () => {
+    const window = await openWindow('/login', onboarded);
+    const { useAuthStore, useThemeStore, useDesktopChromeStore } = window.stores;
+    // Hydrations that finish when the test says so.
+    const held = (store: { setState: (state: { isHydrated: boolean }) => void }) => {
+      let finish: (() => void) | undefined;
+      const hydrate = () =>
+        new Promise<void>((done) => (finish = () => (store.setState({ isHydrated: true }), done())));
+      return { hydrate, finish: () => finish?.(), started: () => finish !== undefined };
+    };
+    const theme = held(useThemeStore);
+    const chrome = held(useDesktopChromeStore);
+    useThemeStore.setState({ hydrate: theme.hydrate });
+    useDesktopChromeStore.setState({ hydrate: chrome.hydrate });
+    // The session never finishes loading.
+    useAuthStore.setState({ hydrate: () => new Promise<void>(() => {}) });
+
+    const { container } = window.show();
+    await waitFor(() => expect(theme.started() && chrome.started()).toBe(true));
+    await window.runtime.init();
+    await new Promise((settled) => setTimeout(settled, 20));
+    expect(container.innerHTML).toBe('');
+    theme.finish();
+    await new Promise((settled) => setTimeout(settled, 20));
+    expect(container.innerHTML).toBe('');
+    chrome.finish();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+  });
+
+  it('renders untranslated keys when the language runtime fails to start', async () => {
+    const window = await openWindow('/login', onboarded);
+    vi.spyOn(window.runtime.i18n, 'init').mockRejectedValueOnce(new Error('no texts'));
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    window.show();
+    expect(await screen.findByRole('heading', { name: 'login.title' }, SLOW)).toBeTruthy();
+    expect(log).toHaveBeenCalledWith('[i18n] init failed - rendering with untranslated keys', expect.any(Error));
+  });
+});
+
+describe('signed-in area', { timeout: 20_000 }, () => {
+  it('sends a signed-out learner to sign-in', async () => {
+    const window = await openWindow('/statistics', onboarded);
+    window.show();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    expect(window.router.state.location.pathname).toBe('/login');
+  });
+
+  it('shows nothing while the session loads', async () => {
+    const window = await openWindow('/statistics', onboarded);
+    window.stores.useAuthStore.setState({ hydrate: () => new Promise<void>(() => {}) });
+    const { container } = window.show();
+    await waitFor(() => expect(container.querySelector('[data-page-container]')).not.toBeNull());
+    await new Promise((settled) => setTimeout(settled, 20));
+    expect(container.querySelector('main')).toBeNull();
+    expect(window.router.state.location.pathname).toBe('/statistics');
+  });
+
+  it.each([
+    {
+      case: 'unfinished onboarding',
+      preferences: { status: 200, body: { data: { onboardingCompletedAt: null } } },
+      heading: 'Onboarding',
+      path: '/onboarding',
+    },
+    { case: 'finished onboarding', preferences: onboarded, heading: 'Statistics', path: '/statistics' },
+    {
+      case: 'preferences that fail to load',
+      preferences: { status: 500, body: { error: { code: 'x' } } },
+      heading: 'Statistics',
+      path: '/statistics',
+    },
+  ])('a signed-in learner with $case lands on $path', async ({ preferences, heading, path }) => {
+    const window = await openWindow('/statistics', preferences);
+    window.stores.useAuthStore.setState(signedIn);
+    window.show();
+    expect(await screen.findByRole('heading', { name: heading }, SLOW)).toBeTruthy();
+    expect(window.router.state.location.pathname).toBe(path);
+    expect(window.serviceCalls).toContain('/v1/preferences');
+  });
+});

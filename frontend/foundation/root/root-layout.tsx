@@ -1,0 +1,46 @@
+import { useEffect, useState } from 'react';
+import { ApiQueryProvider } from '../api/api-query-provider';
+import { useAuthStore } from '../auth/auth-store';
+import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
+import { startLanguageRuntime } from '../i18n/runtime';
+import { ThemeProvider } from '../theme/theme-provider';
+import { useThemeStore } from '../theme/theme-store';
+import { RootShell } from './root-shell';
+
+/**
+ * The root of every route. It starts the language runtime and hydrates the stores, and draws
+ * nothing until the interface can be drawn: the language has settled and the theme and
+ * desktop-chrome stores are hydrated. The session is not waited for; screens that need it
+ * wait for its own loading flag.
+ */
+export function RootLayout() {
+  const [languageReady, setLanguageReady] = useState(false);
+  const themeHydrated = useThemeStore((state) => state.isHydrated);
+  const mode = useThemeStore((state) => state.mode);
+  const palette = useThemeStore((state) => state.palette);
+  const chromeHydrated = useDesktopChromeStore((state) => state.isHydrated);
+
+  // The start steps, in this order.
+  useEffect(() => {
+    void startLanguageRuntime().then(() => setLanguageReady(true));
+  }, []);
+  useEffect(() => {
+    void useAuthStore.getState().hydrate();
+  }, []);
+  useEffect(() => {
+    void useThemeStore.getState().hydrate();
+  }, []);
+  useEffect(() => {
+    void useDesktopChromeStore.getState().hydrate();
+  }, []);
+
+  if (!languageReady || !themeHydrated || !chromeHydrated) return null;
+
+  return (
+    <ApiQueryProvider>
+      <ThemeProvider mode={mode} palette={palette}>
+        <RootShell />
+      </ThemeProvider>
+    </ApiQueryProvider>
+  );
+}

@@ -1,0 +1,7 @@
+import { useTranslation } from 'react-i18next';
+import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+
+export default function StatisticsScreen() {
+  const { t } = useTranslation();
+  return <PlaceholderScreen name={t('tabs.statistics')} />;
+}

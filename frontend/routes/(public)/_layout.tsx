@@ -1,0 +1,6 @@
+import { Outlet } from 'react-router';
+
+/** The sign-in area: its screens, with nothing around them yet. */
+export default function PublicLayout() {
+  return <Outlet />;
+}

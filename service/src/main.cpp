@@ -1,0 +1,139 @@
+// korvel-service: the local learning service and identity server.
+//
+//   korvel-service [--port N] [--data-dir DIR | --db FILE] [--browser-origin ORIGIN]... [--public-url URL]
+//
+// It listens on 127.0.0.1 only. --port 0 takes any free port; the first line on standard
+// output names the address it listens on.
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/http_server.hpp"
+#include "server/service_app.hpp"
+
+namespace {
+
+using korvel::service::service_config;
+
+constexpr int default_port = 8787;
+constexpr const char* default_browser_origin = "http://localhost:5173";
+
+struct options {
+  int port = default_port;
+  std::string data_dir;
+  std::string database;
+  std::string public_url;
+  std::vector<std::string> browser_origins;
+};
+
+void usage(std::ostream& out) {
+  out << "usage: korvel-service [--port N] [--data-dir DIR | --db FILE] [--browser-origin ORIGIN]... "
+         "[--public-url URL]\n"
+         "  --port N               port on 127.0.0.1 (default 8787; 0 takes any free port)\n"
+         "  --data-dir DIR         folder of the database (default: the user's data folder)\n"
+         "  --db FILE              the database file itself\n"
+         "  --browser-origin URL   a page origin besides the desktop windows' that may call the service\n"
+         "                         (default http://localhost:5173); may be given more than once\n"
+         "  --public-url URL       the address clients use (default http://127.0.0.1:<port>)\n";
+}
+
+std::optional<options> parse(int argc, char** argv) {
+  options out;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    std::optional<std::string> v;
+    if (arg == "--help" || arg == "-h") {
+      usage(std::cout);
+      std::exit(0);
+    } else if (arg == "--port" && (v = value())) {
+      try {
+        std::size_t used = 0;
+        out.port = std::stoi(*v, &used);
+        if (used != v->size() || out.port < 0 || out.port > 65535) return std::nullopt;
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    } else if (arg == "--data-dir" && (v = value())) {
+      out.data_dir = *v;
+    } else if (arg == "--db" && (v = value())) {
+      out.database = *v;
+    } else if (arg == "--browser-origin" && (v = value())) {
+      out.browser_origins.push_back(*v);
+    } else if (arg == "--public-url" && (v = value())) {
+      out.public_url = *v;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (out.browser_origins.empty()) out.browser_origins.push_back(default_browser_origin);
+  return out;
+}
+
+std::filesystem::path user_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "korvel-service";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "korvel-service";
+}
+
+std::string database_path(const options& opts) {
+  if (!opts.database.empty()) return opts.database;
+  auto dir = opts.data_dir.empty() ? user_data_dir() : std::filesystem::path(opts.data_dir);
+  std::filesystem::create_directories(dir);
+  return (dir / "korvel.db").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto opts = parse(argc, argv);
+  if (!opts) {
+    usage(std::cerr);
+    return 2;
+  }
+
+  // SIGINT and SIGTERM are taken by a thread of their own, which stops the server.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  try {
+    korvel::service::http_server server;
+    int port = server.bind(opts->port);
+    if (port < 0) {
+      std::cerr << "korvel-service: cannot listen on 127.0.0.1:" << opts->port << "\n";
+      return 1;
+    }
+    service_config config;
+    config.database_path = database_path(*opts);
+    config.public_url = opts->public_url.empty() ? "http://127.0.0.1:" + std::to_string(port) : opts->public_url;
+    while (!config.public_url.empty() && config.public_url.back() == '/') config.public_url.pop_back();
+    config.browser_origins = opts->browser_origins;
+    korvel::service::service_app app(std::move(config));
+
+    std::thread stopper([&server, signals] {
+      int received = 0;
+      sigwait(&signals, &received);
+      server.stop();
+    });
+    stopper.detach();
+
+    std::cout << "korvel-service listening on http://127.0.0.1:" << port << " (database "
+              << app.config().database_path << ")" << std::endl;
+    bool served = server.serve([&app](const korvel::service::http_request& request) { return app.handle(request); });
+    return served ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << "korvel-service: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,8 @@
+#include "resources/resources.hpp"
+
+namespace korvel::service {
+
+// One line per resource file, in any order.
+void register_resources(route_table& routes) { (void)routes; }
+
+}  // namespace korvel::service

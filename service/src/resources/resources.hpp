@@ -1,0 +1,24 @@
+#pragma once
+
+#include "server/route_table.hpp"
+
+// The /v1/ resources of the service. Each resource lives in its own file,
+// resources/<name>.cpp, and exposes one function that adds its routes:
+//
+//   void register_word_routes(route_table& routes) {
+//     routes.add("GET", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
+//       auto id = ctx.path_param("id");
+//       ...                                   // SQL through ctx.db(), always with bound values
+//       return data_response(word_json);      // or page_response(...), http_response::no_content()
+//     });
+//   }
+//
+// Declare the function below and call it from register_resources (resources.cpp). Every
+// /v1/ route is reached only with a valid access token; ctx.learner_id() is the caller.
+// A failure the caller should see is thrown as api_error(status, "dotted.code", message, params).
+// Tables go into the schema as a new step at the end of db/migrations.cpp.
+namespace korvel::service {
+
+void register_resources(route_table& routes);
+
+}  // namespace korvel::service

@@ -1,0 +1,121 @@
+#include "server/http_server.hpp"
+
+#include <httplib.h>
+
+#include <iostream>
+
+#include "http/api_error.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+constexpr const char* loopback = "127.0.0.1";
+constexpr std::size_t max_body_bytes = 2 * 1024 * 1024;
+constexpr std::size_t worker_threads = 16;
+
+http_request to_request(const httplib::Request& in) {
+  http_request out;
+  out.method = in.method;
+  out.path = in.path;
+  out.body = in.body;
+  out.remote_addr = in.remote_addr;
+  for (const auto& [name, value] : in.headers) out.headers.emplace(name, value);
+  // httplib keeps the query in a sorted map; the target keeps the order it came in.
+  auto question = in.target.find('?');
+  if (question != std::string::npos) {
+    auto query = in.target.substr(question + 1);
+    httplib::Params ordered;
+    std::string text = query;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      auto end = text.find('&', start);
+      if (end == std::string::npos) end = text.size();
+      auto pair = text.substr(start, end - start);
+      start = end + 1;
+      if (pair.empty()) continue;
+      auto equals = pair.find('=');
+      auto name = httplib::detail::decode_url(pair.substr(0, equals), true);
+      auto value = equals == std::string::npos ? std::string() : httplib::detail::decode_url(pair.substr(equals + 1), true);
+      out.query.emplace_back(std::move(name), std::move(value));
+    }
+  }
+  return out;
+}
+
+void write_response(http_response in, httplib::Response& out) {
+  out.status = in.status;
+  for (const auto& [name, value] : in.headers) out.set_header(name, value);
+  if (in.stream) {
+    auto stream = std::move(in.stream);
+    out.set_chunked_content_provider(in.content_type, [stream](std::size_t, httplib::DataSink& sink) {
+      stream([&sink](std::string_view piece) { return sink.is_writable() && sink.write(piece.data(), piece.size()); });
+      sink.done();
+      return true;
+    });
+  } else if (!in.content_type.empty()) {
+    out.set_content(std::move(in.body), in.content_type.c_str());
+  }
+}
+
+}  // namespace
+
+struct http_server::impl {
+  httplib::Server server;
+};
+
+http_server::http_server() : m_impl(std::make_unique<impl>()) {
+  auto& server = m_impl->server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+  server.set_payload_max_length(max_body_bytes);
+  server.set_read_timeout(30, 0);
+  server.set_write_timeout(30, 0);
+  server.set_keep_alive_timeout(5);
+}
+
+http_server::~http_server() { stop(); }
+
+int http_server::bind(int port) {
+  if (port == 0) return m_impl->server.bind_to_any_port(loopback);
+  return m_impl->server.bind_to_port(loopback, port) ? port : -1;
+}
+
+bool http_server::serve(request_handler handler) {
+  auto& server = m_impl->server;
+  auto dispatch = [handler](const httplib::Request& request, httplib::Response& response) {
+    write_response(handler(to_request(request)), response);
+  };
+  // Every request goes through the handler, whatever its method or path: routing, the
+  // bearer check and CORS happen there. (Not in the pre-routing step: that one runs
+  // before the library has read the body.)
+  const std::string any_path = ".*";
+  server.Get(any_path, dispatch);
+  server.Post(any_path, dispatch);
+  server.Put(any_path, dispatch);
+  server.Patch(any_path, dispatch);
+  server.Delete(any_path, dispatch);
+  server.Options(any_path, dispatch);
+  // Failures the library finds itself (a body over the limit, a malformed request) get
+  // the same error body as the service's own; answers that already have a body keep it.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty() || response.has_header("Content-Type")) return httplib::Server::HandlerResponse::Unhandled;
+    auto error = error_response_for_status(response.status);
+    response.set_content(error.body, error.content_type.c_str());
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  server.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed unexpectedly\n";
+    auto error = error_response_for_status(500);
+    response.status = 500;
+    response.set_content(error.body, error.content_type.c_str());
+  });
+  return server.listen_after_bind();
+}
+
+void http_server::stop() {
+  if (m_impl->server.is_running()) m_impl->server.stop();
+}
+
+bool http_server::is_running() const { return m_impl->server.is_running(); }
+
+}  // namespace korvel::service

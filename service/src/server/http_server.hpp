@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "http/http_types.hpp"
+
+namespace korvel::service {
+
+using request_handler = std::function<http_response(const http_request&)>;
+
+// The HTTP listener; the only code that sees the HTTP library. Listens on 127.0.0.1 only.
+class http_server {
+ public:
+  http_server();
+  ~http_server();
+
+  // Binds to `port` (0: any free port) and gives the port, or -1 when it is taken.
+  int bind(int port);
+  // Serves until stop() is called from another thread; false when serving failed.
+  bool serve(request_handler handler);
+  void stop();
+  bool is_running() const;
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> m_impl;
+};
+
+}  // namespace korvel::service

@@ -1,0 +1,81 @@
+#include "server/service_app.hpp"
+
+#include <iostream>
+
+#include "db/migrations.hpp"
+#include "http/api_error.hpp"
+#include "resources/resources.hpp"
+#include "server/request_context.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+connection_pool& migrated(connection_pool& pool) {
+  auto db = pool.acquire();
+  migrate(*db);
+  return pool;
+}
+
+std::vector<std::string> allowed_origins(const service_config& config) {
+  std::vector<std::string> origins = {app_origin};
+  origins.insert(origins.end(), config.browser_origins.begin(), config.browser_origins.end());
+  return origins;
+}
+
+rsa_key signing_key(connection_pool& pool, const service_config& config) {
+  auto db = pool.acquire();
+  return load_or_create_signing_key(*db, config.clock());
+}
+
+}  // namespace
+
+service_app::service_app(service_config config)
+    : m_config(std::move(config)),
+      m_pool(m_config.database_path),
+      m_cors(allowed_origins(m_config)),
+      m_signer(m_config, signing_key(migrated(m_pool), m_config)),
+      m_identity(m_config, m_signer) {
+  m_identity.register_routes(m_routes);
+  register_resources(m_routes);
+}
+
+http_response service_app::handle(const http_request& request) {
+  if (auto preflight = m_cors.preflight(request)) return std::move(*preflight);
+  auto response = route(request);
+  for (auto& header : m_cors.response_headers(request)) response.headers.push_back(std::move(header));
+  return response;
+}
+
+http_response service_app::route(const http_request& request) {
+  try {
+    std::optional<learner_identity> learner;
+    bool needs_learner = request.path.starts_with("/v1/");
+    if (needs_learner) {
+      auto db = m_pool.acquire();
+      learner = m_identity.authenticate(*db, request);
+      if (!learner) {
+        auto refused = error_response(api_error(401, "common.unauthorized", "Sign in to continue."));
+        refused.headers.emplace_back("WWW-Authenticate", "Bearer");
+        return refused;
+      }
+    }
+    auto found = m_routes.find(request.method, request.path);
+    if (!found.found) return error_response_for_status(found.path_known ? 405 : 404);
+    request_context ctx(request, std::move(found.found->path_params), std::move(learner), m_pool, m_config);
+    return (*found.found->handler)(ctx);
+  } catch (const api_error& error) {
+    return error_response(error);
+  } catch (const nlohmann::json::exception& error) {
+    // A body member of the wrong type or missing where a handler reads it strictly.
+    return error_response(api_error(400, "common.invalid_body", "The request body does not have the expected shape.",
+                                    {{"detail", error.what()}}));
+  } catch (const std::invalid_argument& error) {
+    return error_response(api_error(400, "common.bad_request", error.what()));
+  } catch (const std::exception& error) {
+    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed: " << error.what() << "\n";
+    return error_response_for_status(500);
+  }
+}
+
+}  // namespace korvel::service

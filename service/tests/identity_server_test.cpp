@@ -1,0 +1,363 @@
+#include <thread>
+#include <vector>
+
+#include "crypto/crypto.hpp"
+#include "crypto/jwt.hpp"
+#include "crypto/rsa_key.hpp"
+#include "http/api_error.hpp"
+#include "server/request_context.hpp"
+#include "http/form.hpp"
+#include "service_fixture.hpp"
+
+namespace korvel::service::testing {
+namespace {
+
+using identity_server_test = service_fixture;
+
+constexpr const char* protected_path = "/v1/test/whoami";
+
+class identity_with_probe : public service_fixture {
+ protected:
+  identity_with_probe() {
+    // A /v1/ route that only tells who called, so the bearer check is seen on its own.
+    app().routes().add("GET", protected_path, [](request_context& ctx) {
+      return json_response(200, {{"data", {{"learner", ctx.learner_id()}}}});
+    });
+  }
+  int status_with(const std::string& token) { return call_as(token, "GET", protected_path).status; }
+};
+
+TEST_F(identity_server_test, discovery_names_every_endpoint_under_the_issuer) {
+  auto doc = json_of(call("GET", "/realms/korvel/.well-known/openid-configuration"));
+  const std::string issuer = "http://127.0.0.1:8787/realms/korvel";
+  EXPECT_EQ(doc["issuer"], issuer);
+  const std::string protocol = issuer + "/protocol/openid-connect";
+  EXPECT_EQ(doc["authorization_endpoint"], protocol + "/auth");
+  EXPECT_EQ(doc["token_endpoint"], protocol + "/token");
+  EXPECT_EQ(doc["revocation_endpoint"], protocol + "/revoke");
+  EXPECT_EQ(doc["end_session_endpoint"], protocol + "/logout");
+  EXPECT_EQ(doc["code_challenge_methods_supported"], nlohmann::json({"S256"}));
+  auto keys = json_of(call("GET", "/realms/korvel/protocol/openid-connect/certs"));
+  ASSERT_EQ(keys["keys"].size(), 1u);
+  EXPECT_EQ(keys["keys"][0]["alg"], "RS256");
+}
+
+// Faults of the authorization request: the ones that cannot be trusted with a redirect
+// get a page; the others go back to the client with an error and the state.
+TEST_F(identity_server_test, authorization_request_faults) {
+  struct fault_case {
+    const char* name;
+    const char* param;
+    const char* value;
+    int status;
+    const char* redirect_error;  // nullptr: answered with a page
+  };
+  const fault_case cases[] = {
+      {"unknown client", "client_id", "someone-else", 400, nullptr},
+      {"unregistered return address", "redirect_uri", "https://evil.example/callback", 400, nullptr},
+      {"implicit flow", "response_type", "token", 302, "unsupported_response_type"},
+      {"plain PKCE", "code_challenge_method", "plain", 302, "invalid_request"},
+      {"no PKCE challenge", "code_challenge", "", 302, "invalid_request"},
+  };
+  for (const auto& c : cases) {
+    for (const char* endpoint : {"auth", "registrations"}) {
+      auto params = authorization_params();
+      for (auto& [name, value] : params) {
+        if (name == c.param) value = c.value;
+      }
+      auto answer = call("GET", std::string("/realms/korvel/protocol/openid-connect/") + endpoint, "", {}, params);
+      EXPECT_EQ(answer.status, c.status) << c.name << " at " << endpoint;
+      if (c.redirect_error) {
+        EXPECT_EQ(location_param(answer, "error"), c.redirect_error) << c.name;
+        EXPECT_EQ(location_param(answer, "state"), "st4te") << c.name;
+      } else {
+        EXPECT_FALSE(find_param(answer.headers, "Location")) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(identity_server_test, pages_escape_what_the_request_carries) {
+  auto params = authorization_params();
+  params.emplace_back("login_hint", "\"><script>alert(1)</script>");
+  auto answer = call("GET", "/realms/korvel/protocol/openid-connect/auth", "", {}, params);
+  ASSERT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body.find("<script>"), std::string::npos);
+  EXPECT_NE(answer.body.find("&lt;script&gt;"), std::string::npos);
+}
+
+TEST_F(identity_server_test, sign_in_by_user_name_or_email_and_refuse_a_wrong_password) {
+  auto code = register_learner("ada");
+  ASSERT_FALSE(code.empty());
+
+  auto wrong = sign_in("ada", "not the password");
+  EXPECT_EQ(wrong.status, 401);
+  EXPECT_NE(wrong.body.find("Invalid user name or password."), std::string::npos);
+  EXPECT_FALSE(find_param(wrong.headers, "Location"));
+  EXPECT_EQ(sign_in("nobody", "correct horse").status, 401);
+
+  for (const char* login : {"ada", "ADA@example.org"}) {
+    auto right = sign_in(login, "correct horse");
+    ASSERT_EQ(right.status, 302) << login;
+    EXPECT_EQ(location_param(right, "state"), "st4te");
+    EXPECT_EQ(location_param(right, "iss"), "http://127.0.0.1:8787/realms/korvel");
+    EXPECT_EQ(exchange_code(*location_param(right, "code")).status, 200) << login;
+  }
+
+  // The login history holds both outcomes.
+  auto db = app().database().acquire();
+  auto q = db->prepare("SELECT status, count(*) FROM login_event GROUP BY status ORDER BY status");
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  while (q->step()) seen.emplace_back(q->text(0), q->integer(1));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{{"failed", 1}, {"success", 3}}));
+}
+
+TEST_F(identity_server_test, registration_problems_keep_the_form_and_store_nothing) {
+  ASSERT_FALSE(register_learner("ada").empty());
+  struct registration_case {
+    const char* name;
+    const char* email;
+    const char* username;
+    const char* password;
+    const char* confirmation;
+    const char* message;
+  };
+  const registration_case cases[] = {
+      {"e-mail taken (any case)", "ADA@example.org", "grace", "long enough", "long enough", "already exists"},
+      {"user name taken", "grace@example.org", "Ada", "long enough", "long enough", "is taken"},
+      {"bad e-mail", "grace-at-example", "grace", "long enough", "long enough", "valid e-mail"},
+      {"bad user name", "grace@example.org", "g r", "long enough", "long enough", "user name has"},
+      {"short password", "grace@example.org", "grace", "short", "short", "at least 8"},
+      {"passwords differ", "grace@example.org", "grace", "long enough", "long enougH", "differ"},
+  };
+  for (const auto& c : cases) {
+    auto form = authorization_params();
+    form.insert(form.end(), {{"email", c.email},
+                             {"username", c.username},
+                             {"password", c.password},
+                             {"passwordConfirmation", c.confirmation}});
+    auto answer = call("POST", "/realms/korvel/protocol/openid-connect/registrations", encode_params(form));
+    EXPECT_EQ(answer.status, 400) << c.name;
+    EXPECT_NE(answer.body.find(c.message), std::string::npos) << c.name << ": " << answer.body;
+  }
+  auto db = app().database().acquire();
+  auto q = db->prepare("SELECT count(*) FROM learner");
+  q->step();
+  EXPECT_EQ(q->integer(0), 1);
+}
+
+TEST_F(identity_server_test, passwords_are_stored_as_salted_slow_hashes) {
+  register_learner("ada", "same password");
+  register_learner("grace", "same password");
+  auto db = app().database().acquire();
+  auto q = db->prepare("SELECT password_hash FROM learner ORDER BY username");
+  std::vector<std::string> hashes;
+  while (q->step()) hashes.push_back(q->text(0));
+  ASSERT_EQ(hashes.size(), 2u);
+  EXPECT_NE(hashes[0], hashes[1]);
+  for (const auto& hash : hashes) {
+    EXPECT_TRUE(hash.starts_with("pbkdf2-sha256$")) << hash;
+    EXPECT_EQ(hash.find("same password"), std::string::npos);
+  }
+}
+
+// Every way a code exchange can be wrong; a wrong verifier is the PKCE check itself.
+TEST_F(identity_server_test, code_exchange_faults) {
+  struct exchange_case {
+    const char* name;
+    std::function<http_response(identity_server_test&, const std::string& code)> exchange;
+    int status;
+    const char* error;
+  };
+  const exchange_case cases[] = {
+      {"wrong verifier",
+       [](auto& t, const auto& code) { return t.exchange_code(code, std::string(test_verifier) + "x"); }, 400,
+       "invalid_grant"},
+      {"verifier too short", [](auto& t, const auto& code) { return t.exchange_code(code, "abc"); }, 400,
+       "invalid_grant"},
+      {"other redirect", [](auto& t, const auto& code) {
+         return t.exchange_code(code, test_verifier, std::string(browser_origin) + "/callback");
+       },
+       400, "invalid_grant"},
+      {"unknown code", [](auto& t, const auto&) { return t.exchange_code("no-such-code"); }, 400, "invalid_grant"},
+      {"expired code",
+       [](auto& t, const auto& code) {
+         t.advance_clock(61);
+         return t.exchange_code(code);
+       },
+       400, "invalid_grant"},
+      {"other client",
+       [](auto& t, const auto& code) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "authorization_code"},
+                                      {"code", code},
+                                      {"redirect_uri", redirect_uri},
+                                      {"client_id", "other"},
+                                      {"code_verifier", test_verifier}}));
+       },
+       401, "invalid_client"},
+      {"unknown grant type",
+       [](auto& t, const auto&) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "password"}, {"client_id", "korvel-mobile"}}));
+       },
+       400, "unsupported_grant_type"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    auto code = register_learner("learner" + std::to_string(n++));
+    auto answer = c.exchange(*this, code);
+    EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
+    EXPECT_EQ(json_of(answer).value("error", ""), c.error) << c.name;
+    EXPECT_FALSE(json_of(answer).contains("access_token")) << c.name;
+  }
+}
+
+TEST_F(identity_server_test, a_wrong_verifier_uses_the_code_up) {
+  auto code = register_learner("ada");
+  EXPECT_EQ(exchange_code(code, std::string(test_verifier) + "x").status, 400);
+  EXPECT_EQ(exchange_code(code).status, 400);
+}
+
+TEST_F(identity_server_test, tokens_carry_the_claims_the_client_reads) {
+  auto tokens = new_learner("ada");
+  auto access = *token_claims(tokens.access_token);
+  EXPECT_EQ(access["iss"], "http://127.0.0.1:8787/realms/korvel");
+  EXPECT_EQ(access["sub"], tokens.learner_id);
+  EXPECT_EQ(access["email"], "ada@example.org");
+  EXPECT_EQ(access["given_name"], "Ada");
+  EXPECT_EQ(access["family_name"], "Lovelace");
+  EXPECT_EQ(access["name"], "Ada Lovelace");
+  EXPECT_EQ(access["preferred_username"], "ada");
+  EXPECT_EQ(access["realm_access"]["roles"], nlohmann::json({"learner"}));
+  EXPECT_EQ(access["exp"].get<unix_seconds>(), now() + 900);
+
+  auto id = *token_claims(tokens.id_token);
+  EXPECT_EQ(id["aud"], "korvel-mobile");
+  EXPECT_EQ(id["sub"], tokens.learner_id);
+  EXPECT_FALSE(id.contains("nonce"));  // none was sent
+  EXPECT_EQ(id["sid"], access["sid"]);
+}
+
+TEST_F(identity_with_probe, bearer_check_of_v1_calls) {
+  auto tokens = new_learner("ada");
+  auto foreign_key = rsa_key::generate();
+  auto claims = *token_claims(tokens.access_token);
+  auto unsigned_token = base64url_encode(R"({"alg":"none","typ":"JWT"})") + "." + base64url_encode(claims.dump()) + ".";
+  auto header_only = [&](const std::string& header) {
+    return call("GET", protected_path, "", {{"Authorization", header}}).status;
+  };
+  EXPECT_EQ(status_with(tokens.access_token), 200);
+  EXPECT_EQ(header_only("bearer " + tokens.access_token), 200) << "the scheme is case-insensitive";
+  EXPECT_TRUE(is_error_body(call("GET", protected_path), 401, "common.unauthorized")) << "no header";
+  EXPECT_EQ(header_only("Basic YWRhOnB3"), 401);
+  EXPECT_EQ(header_only("Bearer "), 401);
+  EXPECT_EQ(status_with("not-a-token"), 401);
+  EXPECT_EQ(status_with(encode_jwt(claims, foreign_key)), 401) << "signed by another key";
+  EXPECT_EQ(status_with(unsigned_token), 401) << "alg none";
+  EXPECT_EQ(status_with(tokens.id_token), 401) << "an ID token is not an access token";
+  auto unknown_path = call_as("", "GET", "/v1/no-such-thing");
+  EXPECT_EQ(unknown_path.status, 401) << "unknown /v1/ paths are checked first";
+}
+
+TEST_F(identity_with_probe, an_expired_access_token_is_refused_until_refreshed) {
+  auto tokens = new_learner("ada");
+  advance_clock(899);
+  EXPECT_EQ(status_with(tokens.access_token), 200);
+  advance_clock(1);
+  auto refused = call_as(tokens.access_token, "GET", protected_path);
+  EXPECT_TRUE(is_error_body(refused, 401, "common.unauthorized"));
+  EXPECT_EQ(find_param(refused.headers, "WWW-Authenticate"), "Bearer");
+
+  auto renewed = json_of(refresh(tokens.refresh_token));
+  EXPECT_EQ(status_with(renewed["access_token"]), 200);
+}
+
+TEST_F(identity_with_probe, refresh_rotates_the_refresh_token) {
+  auto tokens = new_learner("ada");
+  auto first = refresh(tokens.refresh_token);
+  ASSERT_EQ(first.status, 200) << first.body;
+  auto next = json_of(first);
+  EXPECT_NE(next["refresh_token"], tokens.refresh_token);
+  EXPECT_EQ(find_param(first.headers, "Cache-Control"), "no-store");
+  EXPECT_EQ(status_with(next["access_token"]), 200);
+
+  auto reused = refresh(tokens.refresh_token);
+  EXPECT_EQ(reused.status, 400);
+  EXPECT_EQ(json_of(reused)["error"], "invalid_grant");
+
+  EXPECT_EQ(refresh(next["refresh_token"]).status, 200) << "the new token works once";
+  EXPECT_EQ(refresh(next["refresh_token"]).status, 400);
+}
+
+TEST_F(identity_with_probe, concurrent_refreshes_with_one_token_let_exactly_one_through) {
+  auto tokens = new_learner("ada");
+  std::atomic<int> granted{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      if (refresh(tokens.refresh_token).status == 200) ++granted;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(granted.load(), 1);
+}
+
+TEST_F(identity_with_probe, a_reused_code_is_refused_and_ends_what_it_started) {
+  auto code = register_learner("ada");
+  auto first = json_of(exchange_code(code));
+  ASSERT_EQ(status_with(first["access_token"]), 200);
+  auto again = exchange_code(code);
+  EXPECT_EQ(again.status, 400);
+  EXPECT_EQ(json_of(again)["error"], "invalid_grant");
+  EXPECT_EQ(status_with(first["access_token"]), 401);
+  EXPECT_EQ(refresh(first["refresh_token"]).status, 400);
+}
+
+TEST_F(identity_with_probe, revocation_ends_the_session_of_either_token) {
+  const char* revoke_path = "/realms/korvel/protocol/openid-connect/revoke";
+  for (bool revoke_refresh : {true, false}) {
+    auto tokens = new_learner(revoke_refresh ? "ada" : "grace");
+    auto other = new_learner(revoke_refresh ? "ada2" : "grace2");
+    auto token = revoke_refresh ? tokens.refresh_token : tokens.access_token;
+    auto answer = call("POST", revoke_path, encode_params({{"token", token}, {"client_id", "korvel-mobile"}}));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(status_with(tokens.access_token), 401) << revoke_refresh;
+    EXPECT_EQ(refresh(tokens.refresh_token).status, 400) << revoke_refresh;
+    EXPECT_EQ(status_with(other.access_token), 200) << "other sessions stand";
+  }
+  // RFC 7009: an unknown token is answered like a known one; a foreign client is refused.
+  EXPECT_EQ(call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "korvel-mobile"}})).status, 200);
+  EXPECT_EQ(call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "other"}})).status, 401);
+  EXPECT_EQ(call("POST", revoke_path, encode_params({{"client_id", "korvel-mobile"}})).status, 400);
+}
+
+TEST_F(identity_with_probe, end_session_with_an_id_token_signs_that_session_out) {
+  auto tokens = new_learner("ada");
+  auto other = new_learner("grace");
+  auto page = call("GET", "/realms/korvel/protocol/openid-connect/logout", "", {},
+                   {{"client_id", "korvel-mobile"}, {"id_token_hint", tokens.id_token}});
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("signed out"), std::string::npos);
+  EXPECT_EQ(status_with(tokens.access_token), 401);
+  EXPECT_EQ(status_with(other.access_token), 200);
+
+  // A registered return address is followed, with the state; any other is not.
+  auto back = call("GET", "/realms/korvel/protocol/openid-connect/logout", "", {},
+                   {{"post_logout_redirect_uri", redirect_uri}, {"state", "s1"}});
+  EXPECT_EQ(back.status, 302);
+  EXPECT_EQ(find_param(back.headers, "Location"), "korvel://callback?state=s1");
+  auto elsewhere = call("GET", "/realms/korvel/protocol/openid-connect/logout", "", {},
+                        {{"post_logout_redirect_uri", "https://evil.example/"}});
+  EXPECT_EQ(elsewhere.status, 200);
+}
+
+TEST_F(identity_server_test, the_browser_callback_of_a_configured_origin_is_a_return_address) {
+  auto params = authorization_params();
+  params[1].second = std::string(browser_origin) + "/callback";
+  auto answer = call("GET", "/realms/korvel/protocol/openid-connect/auth", "", {}, params);
+  EXPECT_EQ(answer.status, 200);
+}
+
+}  // namespace
+}  // namespace korvel::service::testing
