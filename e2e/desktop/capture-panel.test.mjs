@@ -16,7 +16,8 @@ import {
 } from "./capture-support.mjs";
 
 test("capture panel", { timeout: 120000 }, async (t) => {
-  const { desktop, env, program, panel, page } = await startCaptureDesktop(t);
+  const { desktop, env, program, main, panel, page } =
+    await startCaptureDesktop(t);
 
   async function openWith(text) {
     await copyText(env, text);
@@ -25,12 +26,33 @@ test("capture panel", { timeout: 120000 }, async (t) => {
   }
 
   await t.test(
-    "opens over the main window, top middle of the screen",
+    "opens over the main window, top middle of the screen, undecorated, transparent, above others, on every workspace",
     async () => {
       const shown = await openWith("Fernweh");
       assert.deepEqual(
         [shown.x, shown.y, shown.width, shown.height],
         [620, 86, 680, 420],
+      );
+      const hints = await desktop.x11("xprop", "-id", shown.id);
+      assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE/);
+      assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_STICKY/);
+      assert.match(hints, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
+      assert.match(
+        hints,
+        /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0,/,
+        "no decorations",
+      );
+      assert.match(
+        hints,
+        /minimum size: 680 by 420\s+program specified maximum size: 680 by 420/,
+        "not resizable",
+      );
+      assert.doesNotMatch(hints, /_NET_WM_STATE_SKIP_TASKBAR/);
+      const info = await desktop.x11("xwininfo", "-id", shown.id);
+      assert.match(
+        info,
+        /Depth: 32/,
+        "a visual with alpha: the page paints the panel's own background",
       );
       // Let the page paint, then keep a picture of the screen.
       await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -76,10 +98,10 @@ test("capture panel", { timeout: 120000 }, async (t) => {
   );
 
   await t.test(
-    "a panel destroyed by the desktop is made again at the next capture; the program runs on",
+    "a panel closed like the desktop's close button does is made again at the next capture; the program runs on",
     async () => {
-      const before = await findCapturePanel(env);
-      await desktop.x11("xdotool", "windowclose", before.id);
+      const closed = await findCapturePanel(env);
+      await main.invoke("plugin:window|close", { label: "capture" });
       await waitFor(async () => (await findCapturePanel(env)) === null, {
         what: "the panel gone",
       });
@@ -90,7 +112,7 @@ test("capture panel", { timeout: 120000 }, async (t) => {
       );
 
       const again = await openWith("wiederkommen");
-      assert.notEqual(again.id, before.id);
+      assert.notEqual(again.id, closed.id);
       assert.deepEqual([again.x, again.y], [620, 86]);
       const capture = await page("capture").invoke("take_pending_capture");
       assert.deepEqual(capture, { text: "wiederkommen", sourceUrl: null });

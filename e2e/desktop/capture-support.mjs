@@ -299,8 +299,9 @@ class TrayMenu {
 // The program on a private desktop (harness.mjs) with the tray watched and a remote
 // in every page: `page(label)` gives an object whose `invoke(command, args)` runs a
 // bridge command in that window's page and whose `events` collects the
-// `clipboard-capture` events the page received. `t` is the test (or anything with
-// `after(fn)`) that ends it all.
+// `clipboard-capture` and `quit-onboarding` events the page received
+// ({ event, payload }). `t` is the test (or anything with `after(fn)`) that ends
+// it all.
 export async function startCaptureDesktop(t, { settings } = {}) {
   const desktop = await startDesktop(t);
   if (settings !== undefined) {
@@ -381,7 +382,9 @@ async function startPageRemote() {
     if (!window.hostBridge) return;
     const label = hostBridge.window.getCurrentWindow().label;
     const post = (what, body) => fetch('${base}/' + what + '?label=' + label, { method: 'POST', body: JSON.stringify(body) });
-    await hostBridge.event.listen('clipboard-capture', (e) => post('event', { payload: e.payload }));
+    for (const name of ['clipboard-capture', 'quit-onboarding']) {
+      await hostBridge.event.listen(name, (e) => post('event', { event: name, payload: e.payload }));
+    }
     for (;;) {
       let call;
       try { call = await (await fetch('${base}/next?label=' + label)).json(); } catch { await new Promise((r) => setTimeout(r, 200)); continue; }

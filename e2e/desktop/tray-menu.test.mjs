@@ -134,6 +134,18 @@ test("tray menu", { timeout: 120000 }, async (t) => {
         "Korvel beenden",
       ]);
 
+      const before = main.events.length;
+      await menu.click(labels.indexOf("Einführung beenden"));
+      await waitFor(() => main.events.length > before, {
+        what: "the quit-onboarding event",
+      });
+      await sleep(500);
+      assert.deepEqual(
+        main.events.slice(before).map((e) => [e.event, e.payload]),
+        [["quit-onboarding", null]],
+        "one click, one event",
+      );
+
       const { empty, ...withoutEmpty } = german;
       assert.ok(empty);
       await assert.rejects(

@@ -405,9 +405,12 @@ result<std::optional<monitor_info>> window::current_monitor() {
 
 result<void> window::set_inner_size(double width, double height) {
   return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
-    // A window that is not resizable keeps at least its default size, so that
-    // size moves too.
-    if (!gtk_window_get_resizable(w)) gtk_window_set_default_size(w, static_cast<int>(width), static_cast<int>(height));
+    // GTK sizes a window that is not resizable from its default size and its
+    // page's natural height, never smaller; a size request of its own fixes the
+    // size exactly.
+    if (!gtk_window_get_resizable(w)) {
+      gtk_widget_set_size_request(GTK_WIDGET(w), static_cast<int>(width), static_cast<int>(height));
+    }
     gtk_window_resize(w, static_cast<int>(width), static_cast<int>(height));
     return done();
   });
