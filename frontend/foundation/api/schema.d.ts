@@ -13,7 +13,13 @@ export interface paths {
         };
         get?: never;
         put?: never;
-        /** Analyse a word in its passage (whole result at once) */
+        /**
+         * Analyse a word in its passage (whole result at once)
+         * @description The word is read in the learner's target language (English until one is chosen) and
+         *     translated into the learner's native language and the interface language where a
+         *     dictionary for the pair exists. A word that no data of its language knows is answered
+         *     with 422 and `analysis.word.unknown`. A repeat of an analysis answers from the kept result.
+         */
         post: operations["analyzeLexicon"];
         delete?: never;
         options?: never;
@@ -37,7 +43,10 @@ export interface paths {
          *
          *     - `partial`: a `LexiconAnalysis` holding the fields known so far (any number of them);
          *     - `final`: the whole `LexiconAnalysis` (once, last);
-         *     - `error`: an `ApiErrorBody` when the analysis failed after the stream began.
+         *     - `error`: an `ApiErrorBody` when the analysis failed after the stream began
+         *       (`analysis.word.unknown` with `code` 422 for a word that no data knows).
+         *
+         *     A repeat of an analysis answers with `final` alone.
          *
          *     Failures found before the stream begins (bad body, 401) are ordinary JSON error answers.
          */
@@ -57,7 +66,14 @@ export interface paths {
         };
         get?: never;
         put?: never;
-        /** Analyse a phrase (whole result at once) */
+        /**
+         * Analyse a phrase (whole result at once)
+         * @description The phrase is what the learner wants to say, in the native language (else the interface
+         *     language); its renderings are in the target language: the dictionary's rendering of the
+         *     whole phrase where it has one, else word by word (`literalness` literal). `function` is
+         *     given when the phrase is a known fixed expression. A phrase of which no word is known is
+         *     answered with 422 and `analysis.word.unknown`.
+         */
         post: operations["analyzePhrase"];
         delete?: never;
         options?: never;
@@ -96,7 +112,12 @@ export interface paths {
         /** The shared dictionary entries of the learner's active profile */
         get: operations["listVocabularies"];
         put?: never;
-        /** Save a word to the learner's word bank */
+        /**
+         * Save a word to the learner's word bank
+         * @description Saving a word the learner has already saved (the same language, lemma and part of
+         *     speech) makes no second copy: the answer is 200 with the word saved before, so a save
+         *     that is sent again after a lost answer is harmless.
+         */
         post: operations["createVocabulary"];
         delete?: never;
         options?: never;
@@ -1938,6 +1959,17 @@ export interface operations {
             };
         };
         responses: {
+            /** @description The word was saved before; that saved word */
+            200: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": {
+                        data: components["schemas"]["UserVocabulary"];
+                    };
+                };
+            };
             /** @description The saved word */
             201: {
                 headers: {

@@ -2,6 +2,7 @@
 import { useQuery } from '@tanstack/react-query';
 import type { ApiClient } from '../api/api-client';
 import type { components } from '../api/schema';
+import { dataOf } from './service-result';
 
 export type Preferences = components['schemas']['Preferences'];
 
@@ -10,10 +11,6 @@ export const PREFERENCES_QUERY_KEY = ['preferences'] as const;
 export function usePreferences(client: ApiClient) {
   return useQuery({
     queryKey: PREFERENCES_QUERY_KEY,
-    queryFn: async ({ signal }): Promise<Preferences> => {
-      const { data, error } = await client.GET('/v1/preferences', { signal });
-      if (error !== undefined) throw error;
-      return data.data;
-    },
+    queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
   });
 }
