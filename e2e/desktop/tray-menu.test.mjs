@@ -3,11 +3,13 @@
 // texts, capture, show the main window and quit.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { startDesktop } from "./harness.mjs";
 import {
   copySecret,
   copyText,
   isViewable,
   listWindows,
+  pressKeys,
   sleep,
   startCaptureDesktop,
   waitFor,
@@ -200,3 +202,21 @@ function ended(child) {
     child.exitCode !== null ? resolve() : child.once("exit", resolve),
   );
 }
+
+test("without the tray library the program runs without a tray, saying so once", async (t) => {
+  const desktop = await startDesktop(t);
+  const program = desktop.launch({
+    extraEnv: { KORVEL_TEST_TRAY_LIBRARY: "libkorvel-no-such-tray.so.1" },
+    script: "report('loaded')",
+  });
+  await program.reports(1);
+  await copyText(desktop.env, "ohne Tray");
+  await pressKeys(desktop.env, "ctrl+shift+v");
+  await waitForShownPanel(desktop.env);
+  assert.deepEqual(
+    program.stderr.filter((line) => /tray/i.test(line)),
+    [
+      "no tray: the application-indicator library (libkorvel-no-such-tray.so.1) is not installed",
+    ],
+  );
+});

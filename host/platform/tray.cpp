@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace korvel::platform {
@@ -33,11 +34,19 @@ bool look_up(void* library, const char* name, F& function) {
   return function != nullptr;
 }
 
+// Test builds may name another library, to run as on a desktop without it.
+const char* indicator_library_name() {
+#ifdef KORVEL_TEST_BUILD
+  if (const char* name = std::getenv("KORVEL_TEST_TRAY_LIBRARY"); name && *name) return name;
+#endif
+  return indicator_library;
+}
+
 // The library's functions, or null when it is not installed. Loaded once and kept
 // for the life of the process.
 const indicator_api* load_indicator_api() {
   static const indicator_api* loaded = []() -> const indicator_api* {
-    void* library = dlopen(indicator_library, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(indicator_library_name(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     static indicator_api api;
     if (!look_up(library, "app_indicator_new", api.create) ||
@@ -130,7 +139,7 @@ result<std::unique_ptr<tray_icon>> create_tray_icon(const std::string& id, const
   const indicator_api* api = load_indicator_api();
   if (!api) {
     std::fprintf(stderr, "no tray: the application-indicator library (%s) is not installed\n",
-                 indicator_library);
+                 indicator_library_name());
     return std::unique_ptr<tray_icon>();
   }
   auto folder = write_icon_file(id, image);
