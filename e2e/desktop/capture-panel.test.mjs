@@ -22,7 +22,7 @@ test("capture panel", { timeout: 120000 }, async (t) => {
   async function openWith(text) {
     await copyText(env, text);
     await pressKeys(env, "ctrl+shift+v");
-    return waitForShownPanel(env);
+    return waitForShownPanel(env, { at: [620, 86] });
   }
 
   await t.test(

@@ -43,7 +43,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
         "one event: the release captures nothing",
       );
 
-      const shown = await waitForShownPanel(session.env);
+      const shown = await waitForShownPanel(session.env, { at: [620, 86] });
       assert.deepEqual(
         [shown.x, shown.y, shown.width, shown.height],
         [620, 86, 680, 420],

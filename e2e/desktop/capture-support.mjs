@@ -119,12 +119,15 @@ export async function findCapturePanel(env) {
   return windows.find((w) => w.title === "Korvel" && w.width === 680) ?? null;
 }
 
-// Waits until the capture panel is on the screen; answers its geometry.
-export async function waitForShownPanel(env, options) {
+// Waits until the capture panel is on the screen (and, given `at`, at that
+// position: the move may land just after the map); answers its geometry.
+export async function waitForShownPanel(env, { at, ...options } = {}) {
   return waitFor(
     async () => {
       const panel = await findCapturePanel(env);
-      return panel && (await isViewable(env, panel.id)) ? panel : null;
+      if (!panel || (at && (panel.x !== at[0] || panel.y !== at[1])))
+        return null;
+      return (await isViewable(env, panel.id)) ? panel : null;
     },
     { what: "the capture panel on the screen", ...options },
   );

@@ -81,7 +81,7 @@ test("tray menu", { timeout: 120000 }, async (t) => {
     "a history entry reopens its whole text without reordering the history",
     async () => {
       await menu.click(2); // "Wort", the third entry
-      const shown = await waitForShownPanel(env);
+      const shown = await waitForShownPanel(env, { at: [620, 86] });
       assert.deepEqual([shown.x, shown.y], [620, 86]);
       await waitFor(() => panel.events.length > 0, {
         what: "the capture event",
