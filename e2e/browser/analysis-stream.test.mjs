@@ -22,6 +22,11 @@ let pageOrigin;
 let service;
 let browser;
 let page;
+let scripted;
+let scriptedAddress;
+let scriptedPage;
+/** What the scripted server was asked: "<path> <word>", with the Accept header of each. */
+let scriptedRequests = [];
 
 before(async () => {
   outDir = await mkdtemp(join(tmpdir(), "korvel-analysis-page-"));
@@ -48,6 +53,12 @@ before(async () => {
   await new Promise((resolve) => pageServer.listen(0, "127.0.0.1", resolve));
   pageOrigin = `http://127.0.0.1:${pageServer.address().port}`;
 
+  scripted = createServer(
+    (request, response) => void answerScripted(request, response),
+  );
+  await new Promise((resolve) => scripted.listen(0, "127.0.0.1", resolve));
+  scriptedAddress = `http://127.0.0.1:${scripted.address().port}`;
+
   service = await startLocalService({ browserOrigins: [pageOrigin] });
   const token = await signInNewLearner(service.address);
   browser = await chromium.launch({
@@ -58,11 +69,17 @@ before(async () => {
     `${pageOrigin}/?service=${encodeURIComponent(service.address)}&token=${encodeURIComponent(token)}`,
   );
   await page.waitForFunction(() => document.title === "ready");
+  scriptedPage = await browser.newPage();
+  await scriptedPage.goto(
+    `${pageOrigin}/?service=${encodeURIComponent(scriptedAddress)}&token=t`,
+  );
+  await scriptedPage.waitForFunction(() => document.title === "ready");
 });
 
 after(async () => {
   await browser?.close();
   await service?.stop();
+  await new Promise((resolve) => scripted?.close(resolve));
   await new Promise((resolve) => pageServer?.close(resolve));
   if (outDir) await rm(outDir, { recursive: true, force: true });
 });
@@ -101,4 +118,82 @@ test("an unknown word ends the run with the service error and no fallback", asyn
   assert.equal(outcome.failure.errorCode, "analysis.word.unknown");
   assert.equal(observed.at(-1).error.errorCode, "analysis.word.unknown");
   assert.equal(observed.at(-1).isStreaming, false);
+});
+
+// A scripted service for the answers the real one never gives: each word names a shape.
+async function answerScripted(request, response) {
+  const cors = {
+    "Access-Control-Allow-Origin": "*",
+    "Access-Control-Allow-Headers":
+      "Authorization, Content-Type, Accept, Accept-Language",
+  };
+  if (request.method === "OPTIONS")
+    return void response.writeHead(204, cors).end();
+  let text = "";
+  for await (const chunk of request) text += chunk;
+  const { word } = JSON.parse(text);
+  const path = new URL(request.url, scriptedAddress).pathname;
+  scriptedRequests.push({ path, word, accept: request.headers.accept ?? null });
+  const events = { ...cors, "Content-Type": "text/event-stream" };
+  if (path === "/v1/lexicons/analyze") {
+    response.writeHead(200, { ...cors, "Content-Type": "application/json" });
+    return void response.end(
+      JSON.stringify({ data: { lemma: `${word} (plain)` } }),
+    );
+  }
+  switch (word) {
+    case "dropped":
+      response.writeHead(200, events);
+      response.write('event: partial\ndata: {"lemma":"dropped"}\n\n');
+      // The connection breaks in the middle of the body.
+      setTimeout(() => response.socket.destroy(), 50);
+      return;
+    case "unterminated":
+      response.writeHead(200, events);
+      return void response.end('event: final\ndata: {"lemma":"lost"}\n');
+    case "refused":
+      response.writeHead(500, { ...cors, "Content-Type": "application/json" });
+      return void response.end(
+        '{"errorCode":"common.internal_error","code":500}',
+      );
+    case "garbled":
+      response.writeHead(200, events);
+      return void response.end("event: final\ndata: {lemma\n\n");
+  }
+}
+
+test("unusable streams fall back once to the plain call; failing answers do not", async () => {
+  const cases = [
+    { word: "dropped", fallback: true },
+    { word: "unterminated", fallback: true },
+    { word: "refused", fallback: false, errorCode: "common.internal_error" },
+    { word: "garbled", fallback: false, errorName: "SyntaxError" },
+  ];
+  for (const c of cases) {
+    scriptedRequests = [];
+    const { outcome, observed } = await scriptedPage.evaluate(
+      (body) => window.analysisStream.run(body),
+      { word: c.word, selectedText: c.word },
+    );
+    const paths = scriptedRequests.map((r) => r.path);
+    if (c.fallback) {
+      assert.deepEqual(
+        paths,
+        ["/v1/lexicons/analyze/stream", "/v1/lexicons/analyze"],
+        c.word,
+      );
+      // The word fallback sends no Accept of its own (the engine's default stands).
+      assert.notEqual(scriptedRequests[1].accept, "application/json", c.word);
+      assert.deepEqual(outcome.value, { lemma: `${c.word} (plain)` }, c.word);
+      assert.equal(observed.at(-1).partial, null, c.word);
+    } else {
+      assert.deepEqual(paths, ["/v1/lexicons/analyze/stream"], c.word);
+      assert.equal(outcome.value, undefined, c.word);
+      assert.equal(observed.at(-1).isStreaming, false, c.word);
+      assert.notEqual(observed.at(-1).error, null, c.word);
+      if (c.errorCode)
+        assert.equal(outcome.failure.errorCode, c.errorCode, c.word);
+      if (c.errorName) assert.equal(outcome.failure.name, c.errorName, c.word);
+    }
+  }
 });

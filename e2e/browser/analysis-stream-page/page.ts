@@ -17,6 +17,10 @@ interface Observed {
   error: unknown;
 }
 const observed: Observed[] = [];
+
+// Errors do not survive JSON; the test reads their name and message instead.
+const readable = (value: unknown) =>
+  value instanceof Error ? { name: value.name, message: value.message } : value;
 let start: ((body: LexiconAnalyzeRequest) => Promise<unknown>) | null = null;
 
 function Analysis() {
@@ -24,7 +28,7 @@ function Analysis() {
   start = analysis.start;
   const { partial, data, isStreaming, error } = analysis;
   useEffect(() => {
-    observed.push({ partial, data, isStreaming, error });
+    observed.push({ partial, data, isStreaming, error: readable(error) });
   }, [partial, data, isStreaming, error]);
   return null;
 }
@@ -35,7 +39,7 @@ Object.assign(window, {
       observed.length = 0;
       const outcome = await start!(body).then(
         (value) => ({ value }),
-        (failure: unknown) => ({ failure }),
+        (failure: unknown) => ({ failure: readable(failure) }),
       );
       // Let the last state changes render.
       await new Promise((resolve) => setTimeout(resolve, 50));
