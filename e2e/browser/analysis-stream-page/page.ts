@@ -1,14 +1,14 @@
 // A bare page that mounts the word analysis hook and lets the browser test start runs and
 // read every state the hook went through. The service address and token come in the query.
-import { createElement, useEffect } from "react";
-import { createRoot } from "react-dom/client";
-import { setAccessTokenProvider } from "../../../frontend/foundation/api/api-client";
-import type { LexiconAnalyzeRequest } from "../../../frontend/foundation/analysis/analysis-types";
-import { useStreamAnalyzeLexicon } from "../../../frontend/foundation/analysis/use-stream-analyze";
+import { createElement, useEffect } from 'react';
+import { createRoot } from 'react-dom/client';
+import { setAccessTokenProvider } from '../../../frontend/foundation/api/api-client';
+import type { LexiconAnalyzeRequest } from '../../../frontend/foundation/analysis/analysis-types';
+import { useStreamAnalyzeLexicon } from '../../../frontend/foundation/analysis/use-stream-analyze';
 
 const query = new URLSearchParams(location.search);
-const serviceAddress = query.get("service") ?? "";
-setAccessTokenProvider(() => query.get("token"));
+const serviceAddress = query.get('service') ?? '';
+setAccessTokenProvider(() => query.get('token'));
 
 interface Observed {
   partial: unknown;
@@ -51,5 +51,5 @@ Object.assign(window, {
   },
 });
 
-createRoot(document.getElementById("root")!).render(createElement(Analysis));
-document.title = "ready";
+createRoot(document.getElementById('root')!).render(createElement(Analysis));
+document.title = 'ready';
