@@ -36,6 +36,9 @@ export function useDesktopClipboardCapture(): void {
 
   useEffect(() => {
     if (!canListenToHostEvents()) return;
+    // The panel page idles until its first capture: fetch the capture view's code now so
+    // that capture shows its words without waiting for it.
+    if (isCapturePanelWindow()) void import("../routes/capture");
     let mounted = true;
     // A capture event that arrives while the pending capture is still being asked for is
     // newer than it: the late answer must not replace the newer text.
