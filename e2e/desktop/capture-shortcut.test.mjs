@@ -13,6 +13,7 @@ import {
   settingsFile,
   sleep,
   startCaptureDesktop,
+  takenCapture,
   waitForShownPanel,
 } from "./capture-support.mjs";
 
@@ -51,7 +52,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
         `height ${shown.height}`,
       );
 
-      assert.deepEqual(await session.panel.invoke("take_pending_capture"), {
+      assert.deepEqual(await takenCapture(session.panel), {
         text: "persistent effort",
         sourceUrl: null,
       });
