@@ -138,6 +138,7 @@ export function launchBrowser() {
  *   reducedMotion          "reduce" or "no-preference" (no-preference)
  *   storage                local-storage entries present before the page's first script
  *   waitFor                a selector to wait for after loading ("#root > *")
+ *   initScript             a function run in the page before its own scripts
  *   api                    answers the page's service requests instead of the service:
  *                          (request) => ({ status, body }) or undefined for a 404
  * The page's console errors and uncaught exceptions are collected in `page.problems`.
@@ -163,6 +164,7 @@ export async function startBrowserHarness() {
       storage = {},
       waitFor = '#root > *',
       api,
+      initScript,
     } = options;
     const context = await browser.newContext({
       viewport: { width, height },
@@ -179,6 +181,7 @@ export async function startBrowserHarness() {
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, storage);
     }
+    if (initScript) await context.addInitScript(initScript);
     if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
     const page = await context.newPage();
     page.problems = [];
