@@ -96,7 +96,12 @@ export interface paths {
         /** The shared dictionary entries of the learner's active profile */
         get: operations["listVocabularies"];
         put?: never;
-        /** Save a word to the learner's word bank */
+        /**
+         * Save a word to the learner's word bank
+         * @description Saving a word the learner has already saved (the same language, lemma and part of
+         *     speech) makes no second copy: the answer is 200 with the word saved before, so a save
+         *     that is sent again after a lost answer is harmless.
+         */
         post: operations["createVocabulary"];
         delete?: never;
         options?: never;
@@ -1938,6 +1943,17 @@ export interface operations {
             };
         };
         responses: {
+            /** @description The word was saved before; that saved word */
+            200: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": {
+                        data: components["schemas"]["UserVocabulary"];
+                    };
+                };
+            };
             /** @description The saved word */
             201: {
                 headers: {

@@ -6,6 +6,7 @@ import {
   useUserVocabulary,
   useUserVocabularyByVocabularyId,
   useUserVocabularyList,
+  useVocabularyContextLabel,
   useVocabularyContexts,
   useVocabularyStats,
 } from './words-queries';
@@ -198,5 +199,15 @@ describe('statistics and context tags', () => {
     ['an empty code gives the empty text', '', 'de', ''],
   ])('context label: %s', (_case, code, language, expected) => {
     expect(resolveVocabularyContextLabel(contexts, code, language)).toBe(expected);
+  });
+
+  it("labels a tag in the preferences' target language unless another language is asked for", async () => {
+    fakeService({
+      'GET /v1/vocabulary-contexts': () => ({ status: 200, body: { data: [...contexts.values()] } }),
+      'GET /v1/preferences': () => ({ status: 200, body: { data: { targetLanguage: 'de' } } }),
+    });
+    const { result } = renderWith(() => useVocabularyContextLabel(client));
+    await waitFor(() => expect(result.current('work')).toBe('Arbeit'));
+    expect(result.current(' WORK ', 'fr')).toBe('Work');
   });
 });

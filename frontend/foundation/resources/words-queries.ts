@@ -1,15 +1,17 @@
 // The queries of the learner's words: shared entries, saved words (paged, single, by shared
 // entry, today's), context tags and statistics.
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { useCallback, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../api/envelope';
 import { dateRangeQuery } from '../stores/date-range';
 import { useVocabularyFilterStore, type VocabularyFilters } from '../stores/vocabulary-filter-store';
 import { useActiveProfileId } from './learning-profiles';
+import { usePreferences } from './preferences';
 import { bodyOf, dataOf } from './service-result';
 import { VOCABULARY_CONTEXTS_QUERY_KEY, wordKeys } from './words-keys';
-import { readVocabularyStats, selectTodayVocabulary } from './words-records';
+import { readVocabularyStats, resolveVocabularyContextLabel, selectTodayVocabulary } from './words-records';
 
 export const WORD_LIST_PAGE_SIZE = 20;
 const TODAY_SAMPLE_SIZE = 100;
@@ -129,4 +131,22 @@ export function useVocabularyStats(client: ApiClient) {
     queryFn: async ({ signal }) =>
       readVocabularyStats(dataOf(await client.GET('/v1/user-vocabularies/stats', { signal }))),
   });
+}
+
+/**
+ * A function giving the label of a context tag from the cached tags, in the given language or
+ * else the preferences' target language.
+ */
+export function useVocabularyContextLabel(client: ApiClient) {
+  const { data: contexts } = useVocabularyContexts(client);
+  const targetLanguage = usePreferences(client).data?.targetLanguage;
+  const contextsByCode = useMemo(
+    () => new Map((contexts ?? []).map((context) => [context.code.trim().toLowerCase(), context])),
+    [contexts],
+  );
+  return useCallback(
+    (code: string, language?: string) =>
+      resolveVocabularyContextLabel(contextsByCode, code, language ?? targetLanguage),
+    [contextsByCode, targetLanguage],
+  );
 }

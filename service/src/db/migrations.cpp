@@ -83,6 +83,34 @@ CREATE TABLE preferences (
   updated_at INTEGER NOT NULL
 );
 )sql",
+    /* 3: words */ R"sql(
+CREATE TABLE vocabulary (
+  id INTEGER PRIMARY KEY,
+  language TEXT NOT NULL,
+  lemma TEXT NOT NULL,
+  part_of_speech TEXT NOT NULL DEFAULT '',
+  cefr_level TEXT,
+  context TEXT,
+  entry TEXT NOT NULL DEFAULT '{}',
+  created_at INTEGER NOT NULL,
+  UNIQUE (language, lemma, part_of_speech)
+);
+CREATE TABLE user_vocabulary (
+  id INTEGER PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  vocabulary_id INTEGER NOT NULL REFERENCES vocabulary(id),
+  profile_id TEXT,
+  source_text TEXT,
+  source_platform TEXT,
+  source_title TEXT,
+  source_host TEXT,
+  source_url TEXT,
+  capture_surface TEXT,
+  created_at INTEGER NOT NULL,
+  UNIQUE (learner_id, vocabulary_id)
+);
+CREATE INDEX user_vocabulary_learner ON user_vocabulary (learner_id, created_at);
+)sql",
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 namespace korvel::service {
 
 // One line per resource file, in any order.
-void register_resources(route_table& routes) { (void)routes; }
+void register_resources(route_table& routes) {
+  register_word_routes(routes);
+}
 
 }  // namespace korvel::service

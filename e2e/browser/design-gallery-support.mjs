@@ -1,0 +1,81 @@
+// Serves the design gallery with Vite's dev server on a loopback port and opens it in
+// Debian's headless Chromium.
+import { fileURLToPath } from 'node:url';
+import { createServer } from 'vite';
+import { chromium } from 'playwright-core';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+
+export async function startGallery() {
+  const server = await createServer({
+    configFile: `${root}/frontend/vite.config.ts`,
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
+  });
+  await server.listen();
+  const { port } = server.httpServer.address();
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+    args: ['--font-render-hinting=none', '--disable-lcd-text'],
+  });
+  return {
+    url: (query = '') => `http://127.0.0.1:${port}/design-gallery/index.html${query}`,
+    browser,
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+/** A page of the gallery in one scheme, with motion reduced so every drawing is at rest. */
+export async function openGallery(gallery, { scheme = 'dark', query = '', width = 1280 } = {}) {
+  const context = await gallery.browser.newContext({
+    viewport: { width, height: 900 },
+    deviceScaleFactor: 1,
+    reducedMotion: 'reduce',
+  });
+  const page = await context.newPage();
+  await page.goto(gallery.url(`?scheme=${scheme}${query}`));
+  await page.waitForSelector('[data-gallery-item]');
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}
+
+/**
+ * Share of pixels that differ between two PNG images by more than `threshold` in any
+ * channel; 1 when their sizes differ. The comparison runs in the page's own canvas.
+ */
+export async function pngDifference(page, actual, reference, threshold = 48) {
+  return page.evaluate(
+    async ({ a, b, threshold }) => {
+      const load = async (base64) =>
+        createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+      const [imgA, imgB] = await Promise.all([load(a), load(b)]);
+      if (imgA.width !== imgB.width || imgA.height !== imgB.height) return 1;
+      const pixels = (img) => {
+        const canvas = new OffscreenCanvas(img.width, img.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(img, 0, 0);
+        return context.getImageData(0, 0, img.width, img.height).data;
+      };
+      const [pa, pb] = [pixels(imgA), pixels(imgB)];
+      let differing = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        if (
+          Math.abs(pa[i] - pb[i]) > threshold ||
+          Math.abs(pa[i + 1] - pb[i + 1]) > threshold ||
+          Math.abs(pa[i + 2] - pb[i + 2]) > threshold ||
+          Math.abs(pa[i + 3] - pb[i + 3]) > threshold
+        )
+          differing += 1;
+      }
+      return differing / (pa.length / 4);
+    },
+    {
+      a: actual.toString('base64'),
+      b: reference.toString('base64'),
+      threshold,
+    },
+  );
+}

@@ -1,0 +1,158 @@
+import { memo, useMemo, type CSSProperties } from 'react';
+import { useTheme } from '../theme/theme-provider';
+import {
+  BrandMarkGeometry,
+  buildBrandMarkSvg,
+  resolveBrandMark,
+  WORDMARK_LIP_DEPTH,
+  WORDMARK_LIP_OPACITY,
+  WORDMARK_LIP_RATIO,
+  type BrandMarkVariant,
+} from './brand-marks';
+import { useSvgInstanceId } from './svg-ids';
+
+type VariantProp = string | BrandMarkVariant;
+
+const toVariant = (variant: VariantProp | undefined): BrandMarkVariant =>
+  typeof variant === 'object' ? variant : resolveBrandMark(variant ?? '');
+
+/** SVG text from our own builder; every value in it is escaped or numeric. */
+function SvgFromText({
+  svg,
+  size,
+  style,
+  label,
+}: {
+  svg: string;
+  size: number;
+  style?: CSSProperties;
+  label?: string;
+}) {
+  return (
+    <div
+      role={label ? 'img' : undefined}
+      aria-label={label}
+      aria-hidden={label ? undefined : true}
+      style={{
+        width: size,
+        height: size,
+        lineHeight: 0,
+        flexShrink: 0,
+        ...style,
+      }}
+      dangerouslySetInnerHTML={{ __html: svg }}
+    />
+  );
+}
+
+export interface BrandMarkProps {
+  size: number;
+  /** A brand-mark key or a variant record; an unknown key draws the ink mark. */
+  variant?: VariantProp;
+  cornerRadius?: number;
+  style?: CSSProperties;
+}
+
+/** The product mark on its tile. */
+export const BrandMark = memo(function BrandMark({ size, variant, cornerRadius, style }: BrandMarkProps) {
+  const theme = useTheme();
+  const idSuffix = useSvgInstanceId();
+  const resolved = toVariant(variant);
+  const svg = useMemo(
+    () =>
+      buildBrandMarkSvg({
+        variant: resolved,
+        size,
+        fontFamily: theme.fonts.base,
+        cornerRadius: cornerRadius ?? size * BrandMarkGeometry.TILE_RADIUS_RATIO,
+        idSuffix,
+      }),
+    [resolved, size, theme.fonts.base, cornerRadius, idSuffix],
+  );
+  return <SvgFromText svg={svg} size={size} style={style} label="Korvel" />;
+});
+
+export interface BrandGlyphProps {
+  size: number;
+  variant?: VariantProp;
+  /** Replaces the letter colour, on both halves of a split mark. */
+  glyphColor?: string;
+  style?: CSSProperties;
+}
+
+/** The letter of the mark alone, with its lips, on no tile. */
+export const BrandGlyph = memo(function BrandGlyph({ size, variant, glyphColor, style }: BrandGlyphProps) {
+  const theme = useTheme();
+  const idSuffix = useSvgInstanceId();
+  const base = toVariant(variant);
+  const svg = useMemo(() => {
+    const recoloured: BrandMarkVariant =
+      glyphColor === undefined
+        ? base
+        : {
+            ...base,
+            die: glyphColor,
+            ...(base.dieRight !== undefined ? { dieRight: glyphColor } : {}),
+          };
+    return buildBrandMarkSvg({
+      variant: recoloured,
+      size,
+      fontFamily: theme.fonts.base,
+      withGround: false,
+      idSuffix,
+    });
+  }, [base, glyphColor, size, theme.fonts.base, idSuffix]);
+  return <SvgFromText svg={svg} size={size} style={style} />;
+});
+
+export interface BrandWordmarkProps {
+  fontSize: number;
+  color: string;
+  style?: CSSProperties;
+}
+
+const WORDMARK = 'Korvel';
+
+function WordmarkText({ fontSize, textStyle }: { fontSize: number; textStyle: CSSProperties }) {
+  return (
+    <span style={textStyle}>
+      {WORDMARK[0]}
+      <span style={{ fontSize: 0.6 * fontSize }}>{WORDMARK[1]}</span>
+      {WORDMARK.slice(2)}
+    </span>
+  );
+}
+
+/** The product name with its lip: a faded copy a little lower, behind it. */
+export const BrandWordmark = memo(function BrandWordmark({ fontSize, color, style }: BrandWordmarkProps) {
+  const theme = useTheme();
+  const textStyle: CSSProperties = {
+    fontFamily: theme.fonts.base,
+    fontWeight: 900,
+    fontSize,
+    color,
+    letterSpacing: -0.026 * fontSize,
+    lineHeight: 1.2,
+    whiteSpace: 'pre',
+  };
+  const lip = fontSize * WORDMARK_LIP_RATIO * WORDMARK_LIP_DEPTH;
+  return (
+    <div style={{ position: 'relative', display: 'inline-flex', ...style }}>
+      <div
+        aria-hidden
+        data-wordmark-lip=""
+        style={{
+          position: 'absolute',
+          left: 0,
+          top: lip,
+          opacity: WORDMARK_LIP_OPACITY[theme.scheme],
+        }}
+      >
+        <WordmarkText fontSize={fontSize} textStyle={textStyle} />
+      </div>
+      <div style={{ position: 'relative' }}>
+        <WordmarkText fontSize={fontSize} textStyle={textStyle} />
+      </div>
+    </div>
+  );
+});

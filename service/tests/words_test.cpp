@@ -1,0 +1,323 @@
+#include <set>
+
+#include "db/sqlite.hpp"
+#include "resources/words_model.hpp"
+#include "service_fixture.hpp"
+
+namespace korvel::service::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr unix_seconds day = 86'400;
+
+class words_test : public service_fixture {
+ public:
+  signed_in ada = new_learner("ada");
+
+  // Saves a word for a learner; gives the answer.
+  http_response save(const signed_in& who, const json& payload) {
+    return call_as(who.access_token, "POST", "/v1/vocabularies", payload.dump());
+  }
+  // Saves a word and gives its id, failing the test when the save is refused.
+  std::string save_word(const json& payload, const signed_in* who = nullptr) {
+    auto answer = save(who ? *who : ada, payload);
+    EXPECT_TRUE(answer.status == 201 || answer.status == 200) << answer.body;
+    return json_of(answer)["data"]["id"];
+  }
+  json list(const param_list& query, const signed_in* who = nullptr) {
+    auto answer = call("GET", "/v1/user-vocabularies", "",
+                       {{"Authorization", "Bearer " + (who ? *who : ada).access_token}}, query);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return json_of(answer);
+  }
+  std::vector<std::string> lemmas_of(const json& page) {
+    std::vector<std::string> lemmas;
+    for (const auto& word : page["data"]) lemmas.push_back(word["vocabulary"]["lemma"]);
+    return lemmas;
+  }
+  // Moves the clock on; the learner's access token would have run out, so it is refreshed.
+  void later(unix_seconds seconds) {
+    advance_clock(seconds);
+    auto tokens = json_of(refresh(ada.refresh_token));
+    ada.access_token = tokens.value("access_token", "");
+    ada.refresh_token = tokens.value("refresh_token", "");
+  }
+  void set_target_language(const signed_in& who, const std::string& language) {
+    auto db = app().database().acquire();
+    auto upsert = db->prepare(
+        "INSERT INTO preferences (learner_id, document, updated_at) VALUES (:id, :doc, 0) "
+        "ON CONFLICT (learner_id) DO UPDATE SET document = :doc");
+    upsert->bind(":id", who.learner_id).bind(":doc", json{{"targetLanguage", language}}.dump());
+    upsert->run();
+  }
+};
+
+json word(const std::string& lemma, json more = json::object()) {
+  json payload = {{"language", "de"}, {"lemma", lemma}, {"partOfSpeech", "noun"}};
+  payload.update(more);
+  return payload;
+}
+
+TEST_F(words_test, a_saved_word_reads_back_with_its_analysis_and_capture) {
+  json payload = word("Hund", {{"profileId", "p-de"},
+                               {"cefrLevel", "A1"},
+                               {"context", " Food "},
+                               {"informal", "true"},
+                               {"translations", {{"en", {{"translation", "dog"}}}}},
+                               {"pronunciations", json::array({{{"ipa", "hʊnt"}}})},
+                               {"sourceText", "Der Hund schläft."},
+                               {"captureSource",
+                                {{"captureSurface", "desktop"},
+                                 {"sourceUrl", "https://www.youtube.com/watch?v=1"},
+                                 {"sourceHost", "www.youtube.com"},
+                                 {"sourcePlatform", "youtube"}}}});
+  auto answer = save(ada, payload);
+  ASSERT_EQ(answer.status, 201) << answer.body;
+  auto saved = json_of(answer)["data"];
+  EXPECT_EQ(saved["createdAt"], iso8601(now()));
+  EXPECT_EQ(saved["sourcePlatform"], "youtube");
+  EXPECT_EQ(saved["sourceUrl"], "https://www.youtube.com/watch?v=1");
+  EXPECT_EQ(saved["vocabulary"]["lemma"], "Hund");
+  EXPECT_EQ(saved["vocabulary"]["cefrLevel"], "a1");
+  EXPECT_EQ(saved["vocabulary"]["context"], "food");
+  EXPECT_EQ(saved["vocabulary"]["informal"], true);
+  EXPECT_EQ(saved["vocabulary"]["translations"]["en"]["translation"], "dog");
+  EXPECT_EQ(saved["vocabulary"]["sourceText"], "Der Hund schläft.");
+  EXPECT_EQ(saved["vocabularyId"], saved["vocabulary"]["id"]);
+
+  auto read = call_as(ada.access_token, "GET", "/v1/user-vocabularies/" + saved["id"].get<std::string>());
+  ASSERT_EQ(read.status, 200);
+  EXPECT_EQ(json_of(read)["data"], saved);
+}
+
+TEST_F(words_test, saving_the_same_word_again_keeps_one_copy) {
+  auto first = save(ada, word("Hund", {{"sourceText", "Der Hund."}}));
+  advance_clock(60);
+  auto again = save(ada, word("Hund", {{"sourceText", "Ein anderer Satz."}, {"definition", "a dog"}}));
+  ASSERT_EQ(first.status, 201);
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(json_of(again)["data"]["id"], json_of(first)["data"]["id"]);
+  EXPECT_EQ(list({})["pagination"]["total"], 1);
+  // The shared entry gains what it lacked; the learner's own passage stays the first one.
+  EXPECT_EQ(json_of(again)["data"]["vocabulary"]["definition"], "a dog");
+  EXPECT_EQ(json_of(again)["data"]["vocabulary"]["sourceText"], "Der Hund.");
+
+  // Another learner saving the same word shares the entry but has a copy of their own.
+  auto bea = new_learner("bea");
+  auto theirs = json_of(save(bea, word("Hund")))["data"];
+  EXPECT_EQ(theirs["vocabularyId"], json_of(first)["data"]["vocabularyId"]);
+  EXPECT_NE(theirs["id"], json_of(first)["data"]["id"]);
+  EXPECT_FALSE(theirs["vocabulary"].contains("sourceText"));
+}
+
+TEST_F(words_test, save_bodies_that_are_refused) {
+  struct refused {
+    const char* name;
+    json body;
+    const char* member;
+  };
+  const refused cases[] = {
+      {"no lemma", {{"language", "de"}}, "lemma"},
+      {"blank lemma", {{"language", "de"}, {"lemma", "  "}}, "lemma"},
+      {"no language", {{"lemma", "Hund"}}, "language"},
+      {"lemma not text", {{"language", "de"}, {"lemma", 5}}, "lemma"},
+      {"lemma too long", {{"language", "de"}, {"lemma", std::string(201, 'a')}}, "lemma"},
+      {"unknown level", word("Hund", {{"cefrLevel", "d1"}}), "cefrLevel"},
+      {"formal not a flag", word("Hund", {{"formal", "yes"}}), "formal"},
+      {"synonyms not text", word("Hund", {{"synonyms", {1, 2}}}), "synonyms"},
+      {"translation not an object", word("Hund", {{"translations", {{"en", "dog"}}}}), "translations"},
+      {"pronunciation without ipa", word("Hund", {{"pronunciations", {{{"accent", "de"}}}}}),
+       "pronunciations"},
+      {"unknown capture surface", word("Hund", {{"captureSource", {{"captureSurface", "phone"}}}}),
+       "captureSource.captureSurface"},
+  };
+  for (const auto& c : cases) {
+    auto answer = save(ada, c.body);
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << c.name;
+    EXPECT_EQ(json_of(answer)["params"]["member"], c.member) << c.name;
+  }
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "POST", "/v1/vocabularies", "[1]"), 400))
+      << "not an object";
+  EXPECT_EQ(list({})["pagination"]["total"], 0);
+  EXPECT_TRUE(is_error_body(call("POST", "/v1/vocabularies", word("Hund").dump()), 401)) << "no token";
+}
+
+TEST_F(words_test, the_list_filters_pages_and_orders) {
+  const auto hund = save_word(word("Hund", {{"cefrLevel", "a1"}, {"context", "food"}}));
+  later(day);
+  save_word(word("Reise", {{"cefrLevel", "b1"},
+                           {"context", "motion"},
+                           {"captureSource", {{"captureSurface", "web"}, {"sourcePlatform", "youtube"}}}}));
+  later(day);
+  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "possession"}}));
+  const auto reise_entry = json_of(call_as(ada.access_token, "GET", "/v1/user-vocabularies/" + hund))["data"];
+  const std::string since_yesterday = iso8601(now() - day);
+
+  struct filter_case {
+    const char* name;
+    param_list query;
+    std::vector<std::string> lemmas;
+  };
+  const filter_case cases[] = {
+      {"newest first by default", {}, {"Vertrag", "Reise", "Hund"}},
+      {"oldest first", {{"orderBy", "createdAt"}, {"direction", "asc"}}, {"Hund", "Reise", "Vertrag"}},
+      {"any of two levels", {{"cefrLevel", "a1"}, {"cefrLevel", "c1"}}, {"Vertrag", "Hund"}},
+      {"context", {{"context", "motion"}}, {"Reise"}},
+      {"level and context together", {{"cefrLevel", "a1"}, {"context", "motion"}}, {}},
+      {"saved since a time", {{"createdAt[gte]", since_yesterday}}, {"Vertrag", "Reise"}},
+      {"since, written with a zone offset",
+       {{"createdAt[gte]", "2027-01-17T08:30:00.000+01:00"}},
+       {"Vertrag"}},
+      {"source platform", {{"sourcePlatform", "youtube"}}, {"Reise"}},
+      {"source title nobody has", {{"sourceTitle", "Tagesschau"}}, {}},
+      {"shared entry ids",
+       {{"vocabularyId", reise_entry["vocabularyId"]}, {"vocabularyId", "nope"}},
+       {"Hund"}},
+      {"page 2 of 2 a page", {{"page", "2"}, {"limit", "2"}}, {"Hund"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lemmas_of(list(c.query)), c.lemmas) << c.name;
+  EXPECT_EQ(list({{"limit", "2"}})["pagination"], json({{"page", 1}, {"limit", 2}, {"total", 3}}));
+
+  const std::pair<const char*, param_list> bad[] = {
+      {"time without a zone", {{"createdAt[gte]", "2026-01-01T00:00:00"}}},
+      {"not a time", {{"createdAt[gte]", "yesterday"}}},
+      {"unknown order", {{"orderBy", "lemma"}}},
+      {"unknown direction", {{"direction", "up"}}},
+  };
+  for (const auto& [name, query] : bad) {
+    auto answer =
+        call("GET", "/v1/user-vocabularies", "", {{"Authorization", "Bearer " + ada.access_token}}, query);
+    EXPECT_TRUE(is_error_body(answer, 400, "common.bad_request")) << name;
+  }
+}
+
+TEST_F(words_test, words_of_another_learner_are_out_of_reach) {
+  auto bea = new_learner("bea");
+  const auto theirs = save_word(word("Katze"), &bea);
+  const auto mine = save_word(word("Hund"));
+
+  EXPECT_EQ(lemmas_of(list({})), std::vector<std::string>{"Hund"});
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/user-vocabularies/" + theirs), 404,
+                            "vocabulary.vocabulary.not_found"));
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "DELETE", "/v1/user-vocabularies/" + theirs), 404,
+                            "vocabulary.vocabulary.not_found"));
+  auto bulk = call_as(ada.access_token, "POST", "/v1/user-vocabularies/bulk-delete",
+                      json{{"ids", {theirs, mine, "x", "-1"}}}.dump());
+  ASSERT_EQ(bulk.status, 200) << bulk.body;
+  EXPECT_EQ(json_of(bulk)["data"]["deleted"], 1);
+  EXPECT_EQ(lemmas_of(list({}, &bea)), std::vector<std::string>{"Katze"});
+  EXPECT_EQ(list({})["pagination"]["total"], 0);
+}
+
+TEST_F(words_test, deleting_words) {
+  const auto hund = save_word(word("Hund"));
+  const auto katze = save_word(word("Katze"));
+  const auto maus = save_word(word("Maus"));
+
+  EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/user-vocabularies/" + hund).status, 204);
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "DELETE", "/v1/user-vocabularies/" + hund), 404));
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/user-vocabularies/abc"), 404))
+      << "not an id";
+
+  auto bulk = call_as(ada.access_token, "POST", "/v1/user-vocabularies/bulk-delete",
+                      json{{"ids", {katze, maus, hund}}}.dump());
+  EXPECT_EQ(json_of(bulk)["data"]["deleted"], 2);
+  EXPECT_EQ(list({})["pagination"]["total"], 0);
+
+  for (const auto& body : {json::object(), json{{"ids", "1"}}, json{{"ids", {1, 2}}}}) {
+    auto answer = call_as(ada.access_token, "POST", "/v1/user-vocabularies/bulk-delete", body.dump());
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << body;
+  }
+  // A deleted word can be saved again.
+  EXPECT_EQ(save(ada, word("Hund")).status, 201);
+}
+
+TEST_F(words_test, the_active_profile_decides_which_words_are_in_scope) {
+  save_word(word("Hund"));
+  save_word({{"language", "fr"}, {"lemma", "chien"}});
+  EXPECT_EQ(list({})["pagination"]["total"], 2) << "no target language: every word";
+
+  set_target_language(ada, "fr");
+  EXPECT_EQ(lemmas_of(list({})), std::vector<std::string>{"chien"});
+  auto stats = json_of(call_as(ada.access_token, "GET", "/v1/user-vocabularies/stats"))["data"];
+  EXPECT_EQ(stats["totalWords"], 1);
+  auto entries = json_of(call_as(ada.access_token, "GET", "/v1/vocabularies"));
+  ASSERT_EQ(entries["data"].size(), 1u);
+  EXPECT_EQ(entries["data"][0]["lemma"], "chien");
+}
+
+TEST_F(words_test, statistics_count_the_words_in_scope) {
+  auto empty = json_of(call_as(ada.access_token, "GET", "/v1/user-vocabularies/stats"))["data"];
+  EXPECT_EQ(empty, json({{"totalWords", 0},
+                         {"addedThisWeek", 0},
+                         {"addedThisMonth", 0},
+                         {"avgPerDay", 0.0},
+                         {"cefrDistribution", json::array()},
+                         {"contextDistribution", json::array()},
+                         {"sourceDistribution", json::array()},
+                         {"learnerTitle", nullptr}}));
+
+  const json youtube = {{"captureSurface", "web"}, {"sourcePlatform", "youtube"}};
+  save_word(word("alt", {{"cefrLevel", "a1"}, {"context", "food"}}));
+  later(22 * day);
+  save_word(word("Reise", {{"cefrLevel", "b1"}, {"context", "motion"}, {"captureSource", youtube}}));
+  save_word(word("Flug", {{"cefrLevel", "b1"}, {"context", "motion"}, {"captureSource", youtube}}));
+  later(5 * day);
+  save_word(word("Vertrag", {{"cefrLevel", "c1"}, {"context", "possession"}}));
+  save_word(word("Haus", {{"cefrLevel", "a1"}}));
+  later(4 * day);
+
+  auto stats = json_of(call_as(ada.access_token, "GET", "/v1/user-vocabularies/stats"))["data"];
+  EXPECT_EQ(stats["totalWords"], 5);
+  EXPECT_EQ(stats["addedThisWeek"], 2);
+  EXPECT_EQ(stats["addedThisMonth"], 4);
+  EXPECT_EQ(stats["avgPerDay"], 0.16) << "5 words over the 32 days since the first one was saved";
+  EXPECT_EQ(stats["cefrDistribution"],
+            json::parse(R"([{"level":"a1","count":2},{"level":"b1","count":2},{"level":"c1","count":1}])"));
+  EXPECT_EQ(stats["contextDistribution"][0], json({{"context", "motion"}, {"count", 2}}));
+  EXPECT_EQ(stats["contextDistribution"].size(), 3u);
+  EXPECT_EQ(stats["sourceDistribution"], json::parse(R"([{"platform":"youtube","count":2}])"));
+  EXPECT_EQ(stats["vocabularyLevel"], "B1") << "a tie goes to the higher level";
+  EXPECT_EQ(stats["learnerTitle"]["cefrLevel"], "b1");
+}
+
+TEST_F(words_test, context_tags_have_a_label_in_every_interface_language) {
+  auto answer = call_as(ada.access_token, "GET", "/v1/vocabulary-contexts");
+  ASSERT_EQ(answer.status, 200);
+  const auto contexts = json_of(answer)["data"];
+  std::set<std::string> codes;
+  for (const auto& context : contexts) {
+    codes.insert(context["code"].get<std::string>());
+    for (const char* language : {"en", "tr", "de", "es", "fr", "it", "ja", "pt", "ru", "zh"}) {
+      EXPECT_FALSE(context["labels"].value(language, "").empty()) << context["code"] << " " << language;
+    }
+  }
+  EXPECT_TRUE(codes.contains("food") && codes.contains("motion"));
+  EXPECT_EQ(codes.size(), contexts.size()) << "codes are unique";
+}
+
+TEST(iso_time, parses_zoned_times_only) {
+  struct time_case {
+    const char* text;
+    std::optional<std::int64_t> millis;
+  };
+  const time_case cases[] = {
+      {"1970-01-01T00:00:00Z", 0},
+      {"2026-06-14T22:00:00.000Z", 1781474400000},
+      {"2026-06-15T00:00:00+02:00", 1781474400000},
+      {"2026-06-14T21:30:00.5-00:30", 1781474400500},
+      {"2024-02-29T12:00:00.123456Z", 1709208000123},
+      {"2026-02-29T00:00:00Z", std::nullopt},
+      {"2026-06-15T00:00:00", std::nullopt},
+      {"2026-06-15 00:00:00Z", std::nullopt},
+      {"2026-06-15T24:00:00Z", std::nullopt},
+      {"2026-06-15T00:00:00.Z", std::nullopt},
+      {"2026-06-15T00:00:00Zjunk", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_iso_time_ms(c.text), c.millis) << c.text;
+}
+
+}  // namespace
+}  // namespace korvel::service::testing
