@@ -86,6 +86,25 @@ describe('start of the interface', () => {
   }
 });
 
+describe('launch splash', () => {
+  it('shows the mark and the wordmark over the starting page, then leaves by itself', async () => {
+    const page = await harness.openPage('/login', { keepSplash: true });
+    const splash = page.getByRole('button', { name: 'Korvel' });
+    await splash.waitFor();
+    await page.waitForTimeout(450);
+    await harness.screenshot(page, 'launch-splash');
+    await splash.waitFor({ state: 'detached', timeout: 3000 });
+    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+  });
+
+  it('ends at a press', async () => {
+    const page = await harness.openPage('/login', { keepSplash: true });
+    const splash = page.getByRole('button', { name: 'Korvel' });
+    await splash.click();
+    assert.equal(await splash.count(), 0);
+  });
+});
+
 describe('navigation by window width', () => {
   for (const { width, rail } of [
     { width: 699, rail: false },
