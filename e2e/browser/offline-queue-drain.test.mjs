@@ -7,8 +7,8 @@ import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { build } from 'vite';
+import { launchBrowser } from './support/browser-harness.mjs';
+import { buildTestPage } from './support/test-page.mjs';
 
 const pageSource = fileURLToPath(new URL('./offline-queue-page/', import.meta.url));
 const LEARNER = 'learner-1';
@@ -52,16 +52,11 @@ async function answer(request, response) {
 
 before(async () => {
   outDir = await mkdtemp(join(tmpdir(), 'korvel-queue-page-'));
-  await build({
-    root: pageSource,
-    configFile: false,
-    logLevel: 'error',
-    build: { outDir, emptyOutDir: true, minify: false },
-  });
+  await buildTestPage(pageSource, outDir);
   server = createServer((request, response) => void answer(request, response));
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium' });
+  browser = await launchBrowser();
 });
 
 after(async () => {

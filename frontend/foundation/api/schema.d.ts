@@ -13,7 +13,13 @@ export interface paths {
         };
         get?: never;
         put?: never;
-        /** Analyse a word in its passage (whole result at once) */
+        /**
+         * Analyse a word in its passage (whole result at once)
+         * @description The word is read in the learner's target language (English until one is chosen) and
+         *     translated into the learner's native language and the interface language where a
+         *     dictionary for the pair exists. A word that no data of its language knows is answered
+         *     with 422 and `analysis.word.unknown`. A repeat of an analysis answers from the kept result.
+         */
         post: operations["analyzeLexicon"];
         delete?: never;
         options?: never;
@@ -37,7 +43,10 @@ export interface paths {
          *
          *     - `partial`: a `LexiconAnalysis` holding the fields known so far (any number of them);
          *     - `final`: the whole `LexiconAnalysis` (once, last);
-         *     - `error`: an `ApiErrorBody` when the analysis failed after the stream began.
+         *     - `error`: an `ApiErrorBody` when the analysis failed after the stream began
+         *       (`analysis.word.unknown` with `code` 422 for a word that no data knows).
+         *
+         *     A repeat of an analysis answers with `final` alone.
          *
          *     Failures found before the stream begins (bad body, 401) are ordinary JSON error answers.
          */
@@ -57,7 +66,14 @@ export interface paths {
         };
         get?: never;
         put?: never;
-        /** Analyse a phrase (whole result at once) */
+        /**
+         * Analyse a phrase (whole result at once)
+         * @description The phrase is what the learner wants to say, in the native language (else the interface
+         *     language); its renderings are in the target language: the dictionary's rendering of the
+         *     whole phrase where it has one, else word by word (`literalness` literal). `function` is
+         *     given when the phrase is a known fixed expression. A phrase of which no word is known is
+         *     answered with 422 and `analysis.word.unknown`.
+         */
         post: operations["analyzePhrase"];
         delete?: never;
         options?: never;

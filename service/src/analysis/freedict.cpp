@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <thread>
 
 namespace korvel::analysis {
 
@@ -187,7 +188,10 @@ dictd_dictionary* dictionary_shelf::open(shelf_slot& slot) {
 }
 
 void dictionary_shelf::open_all() {
-  for (auto& [pair, slot] : m_pairs) open(*slot);
+  // Each index is read on a thread of its own; the large ones take most of the time.
+  std::vector<std::thread> readers;
+  for (auto& [pair, slot] : m_pairs) readers.emplace_back([this, &slot = *slot] { open(slot); });
+  for (auto& reader : readers) reader.join();
 }
 
 std::vector<dictionary_entry> dictionary_shelf::look_up(std::string_view from, std::string_view to,

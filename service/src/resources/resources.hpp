@@ -21,5 +21,6 @@ namespace korvel::service {
 
 void register_resources(route_table& routes);
 void register_word_routes(route_table& routes);
+void register_analysis_routes(route_table& routes);
 
 }  // namespace korvel::service

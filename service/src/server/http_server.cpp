@@ -68,6 +68,9 @@ http_server::http_server() : m_impl(std::make_unique<impl>()) {
   auto& server = m_impl->server;
   server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
   server.set_payload_max_length(max_body_bytes);
+  // Answers go out in several writes (headers, body, event frames); without this the
+  // client's delayed acknowledgement holds the later writes back by about 40 ms.
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
   server.set_keep_alive_timeout(5);

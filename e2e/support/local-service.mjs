@@ -1,0 +1,95 @@
+// The local learning service for end-to-end tests: started on a loopback port of its own with
+// a database in a folder the test owns, stopped (and started again) by the test.
+//
+//   const service = await startLocalService({ dataDir, browserOrigins: [pageOrigin] });
+//   const learner = await registerLearner(service.url, 'ada');
+//   await service.stop();
+//   const again = await startLocalService({ dataDir, port: service.port });
+import { spawn } from 'node:child_process';
+import { createHash, randomBytes } from 'node:crypto';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
+const buildDir = resolve(process.env.KORVEL_BUILD_DIR ?? join(repoRoot, 'build-test'));
+export const serviceBinary = join(buildDir, 'service', 'korvel-service');
+
+/**
+ * Starts korvel-service on 127.0.0.1 (`port` 0: any free port) with its database in `dataDir`;
+ * resolves once it listens. `stop()` ends it with SIGTERM and waits for it to exit.
+ */
+export async function startLocalService({ dataDir, port = 0, browserOrigins = [] }) {
+  const args = ['--port', String(port), '--data-dir', dataDir];
+  for (const origin of browserOrigins) args.push('--browser-origin', origin);
+  const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
+  const listening = await new Promise((done, fail) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.once('line', (line) => {
+      const match = /listening on (http:\/\/127\.0\.0\.1:(\d+))/.exec(line);
+      if (match) done({ url: match[1], port: Number(match[2]) });
+      else fail(new Error(`korvel-service said: ${line}`));
+    });
+    exited.then(({ code }) => fail(new Error(`korvel-service ended with status ${code} before listening`)));
+  });
+  return {
+    ...listening,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      return exited;
+    },
+  };
+}
+
+const base64url = (buffer) => buffer.toString('base64url');
+
+/** Registers a learner on the identity server's registration page; gives their tokens. */
+export async function registerLearner(serviceUrl, username, password = 'correct horse battery') {
+  const verifier = base64url(randomBytes(48));
+  const realm = `${serviceUrl}/realms/korvel/protocol/openid-connect`;
+  const redirectUri = 'korvel://callback';
+  const form = new URLSearchParams({
+    client_id: 'korvel-mobile',
+    redirect_uri: redirectUri,
+    response_type: 'code',
+    scope: 'openid profile email offline_access',
+    state: 'e2e-state',
+    code_challenge: base64url(createHash('sha256').update(verifier).digest()),
+    code_challenge_method: 'S256',
+    email: `${username}@example.org`,
+    username,
+    givenName: username,
+    familyName: 'Tester',
+    password,
+    passwordConfirmation: password,
+  });
+  const registered = await fetch(`${realm}/registrations`, {
+    method: 'POST',
+    body: form,
+    redirect: 'manual',
+  });
+  const code = new URL(registered.headers.get('location') ?? 'korvel://callback').searchParams.get('code');
+  if (!code) throw new Error(`registration of ${username} failed with status ${registered.status}`);
+  const tokens = await fetch(`${realm}/token`, {
+    method: 'POST',
+    body: new URLSearchParams({
+      grant_type: 'authorization_code',
+      code,
+      redirect_uri: redirectUri,
+      client_id: 'korvel-mobile',
+      code_verifier: verifier,
+    }),
+  }).then((answer) => answer.json());
+  if (!tokens.access_token) throw new Error(`no tokens for ${username}: ${JSON.stringify(tokens)}`);
+  return tokens;
+}
+
+/** Local-storage entries that sign the page in with these tokens. */
+export function sessionStorageEntries(tokens) {
+  return {
+    korvel_access_token: tokens.access_token,
+    korvel_refresh_token: tokens.refresh_token,
+    korvel_expires_at: String(Date.now() + tokens.expires_in * 1000),
+  };
+}

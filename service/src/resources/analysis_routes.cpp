@@ -1,0 +1,215 @@
+// The analysis of words and phrases: a plain JSON call and a stream of server-sent events
+// for each. The stream sends `partial` as soon as the lemma, part of speech and IPA are
+// known, then `final` with the whole analysis, or `error` with an error body.
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/lexicon_analyzer.hpp"
+#include "analysis/phrase_analyzer.hpp"
+#include "http/api_error.hpp"
+#include "resources/resources.hpp"
+#include "server/request_context.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+using analysis::lexicon_analyzer;
+using nlohmann::json;
+
+constexpr std::size_t passage_max_characters = 500;
+constexpr std::size_t phrase_max_characters = 500;
+
+// One engine for the whole process, built once and never torn down: the stream bodies run
+// on the server's threads after their handlers have returned.
+lexicon_analyzer& engine() {
+  static auto* shared = new lexicon_analyzer();
+  return *shared;
+}
+
+// Reads the lexical data and opens the dictionaries off the request path, once per process,
+// so the first analysis answers as fast as later ones.
+void warm_up_engine_in_background() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    std::thread([] {
+      auto begun = std::chrono::steady_clock::now();
+      engine().warm_up();
+      auto took =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+      std::cerr << "[analysis] lexical data ready in " << took.count() << " ms\n";
+    }).detach();
+  });
+}
+
+std::size_t characters(std::string_view utf8) {
+  std::size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string required_text(const json& body, const char* field, std::size_t max_characters,
+                          bool may_be_empty) {
+  auto found = body.find(field);
+  if (found == body.end() || !found->is_string()) {
+    throw api_error(400, "common.bad_request", std::string("`") + field + "` must be a text.",
+                    {{"field", field}});
+  }
+  auto text = found->get<std::string>();
+  if (!may_be_empty && text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    throw api_error(400, "common.bad_request", std::string("`") + field + "` must not be empty.",
+                    {{"field", field}});
+  }
+  if (characters(text) > max_characters) {
+    throw api_error(
+        400, "common.bad_request",
+        std::string("`") + field + "` may hold at most " + std::to_string(max_characters) + " characters.",
+        {{"field", field}, {"max", max_characters}});
+  }
+  return text;
+}
+
+// The two-letter code at the start of an Accept-Language value ("de-DE,de;q=0.9" -> "de").
+std::string primary_language(std::string_view header) {
+  auto end = header.find_first_of("-_,; ");
+  auto code = analysis::lower_ascii(header.substr(0, end));
+  return code.size() == 2 ? code : "";
+}
+
+struct learner_languages {
+  std::string target;  // the language the learner studies (the active profile's)
+  std::string native;
+};
+
+learner_languages languages_of(request_context& ctx) {
+  learner_languages languages;
+  auto q = ctx.db().prepare("SELECT document FROM preferences WHERE learner_id = :learner");
+  q->bind(":learner", ctx.learner_id());
+  if (q->step()) {
+    auto document = json::parse(q->text(0), nullptr, false);
+    if (document.is_object()) {
+      if (auto v = document.find("targetLanguage"); v != document.end() && v->is_string())
+        languages.target = *v;
+      if (auto v = document.find("nativeLanguage"); v != document.end() && v->is_string())
+        languages.native = *v;
+    }
+  }
+  return languages;
+}
+
+// The word request: the text is in the learner's target language (English until one is
+// chosen); translations go to the native language and the interface language.
+analysis::lexicon_request lexicon_request_of(request_context& ctx) {
+  auto body = ctx.json_body();
+  analysis::lexicon_request request;
+  request.word = required_text(body, "word", passage_max_characters, false);
+  request.passage = required_text(body, "selectedText", passage_max_characters, true);
+  auto languages = languages_of(ctx);
+  request.language = languages.target.empty() ? "en" : languages.target;
+  for (const auto& code : {languages.native, primary_language(ctx.request.header("Accept-Language"))}) {
+    if (!code.empty() && code != request.language &&
+        std::find(request.translation_languages.begin(), request.translation_languages.end(), code) ==
+            request.translation_languages.end()) {
+      request.translation_languages.push_back(code);
+    }
+  }
+  return request;
+}
+
+// The phrase request: what the learner wants to say, in the native language (else the
+// interface language), rendered in the target language.
+analysis::phrase_request phrase_request_of(request_context& ctx) {
+  auto body = ctx.json_body();
+  analysis::phrase_request request;
+  request.source_text = required_text(body, "sourceText", phrase_max_characters, false);
+  auto languages = languages_of(ctx);
+  auto interface_language = primary_language(ctx.request.header("Accept-Language"));
+  request.language = !languages.native.empty()     ? languages.native
+                     : !interface_language.empty() ? interface_language
+                                                   : "en";
+  request.target_languages = {languages.target.empty() ? "en" : languages.target};
+  return request;
+}
+
+api_error unknown_error(const analysis::unknown_word& unknown) {
+  return api_error(422, "analysis.word.unknown", unknown.what());
+}
+
+json error_body(const api_error& error) {
+  return {{"errorCode", error.error_code()},
+          {"params", error.params()},
+          {"message", error.what()},
+          {"code", error.status()}};
+}
+
+std::string event_frame(std::string_view event, const json& data) {
+  return "event: " + std::string(event) + "\ndata: " + json_text(data) + "\n\n";
+}
+
+// An answer whose body is written as events by `produce` once the handler has returned.
+template <typename Produce>
+http_response event_stream(Produce produce) {
+  http_response response;
+  response.status = 200;
+  response.content_type = "text/event-stream";
+  response.headers = {{"Cache-Control", "no-cache"}};
+  response.stream = [produce = std::move(produce)](const stream_writer& write) {
+    auto send = [&write](std::string_view event, const json& data) {
+      return write(event_frame(event, data));
+    };
+    try {
+      send("final", produce(send));
+    } catch (const analysis::unknown_word& unknown) {
+      send("error", error_body(unknown_error(unknown)));
+    } catch (const std::exception&) {
+      send("error",
+           error_body(api_error(500, "common.internal_error", "Something went wrong on the service.")));
+    }
+  };
+  return response;
+}
+
+}  // namespace
+
+void register_analysis_routes(route_table& routes) {
+  warm_up_engine_in_background();
+
+  routes.add("POST", "/v1/lexicons/analyze", [](request_context& ctx) {
+    auto request = lexicon_request_of(ctx);
+    try {
+      return data_response(engine().analyze(request));
+    } catch (const analysis::unknown_word& unknown) {
+      throw unknown_error(unknown);
+    }
+  });
+
+  routes.add("POST", "/v1/lexicons/analyze/stream", [](request_context& ctx) {
+    return event_stream([request = lexicon_request_of(ctx)](const auto& send) {
+      return engine().analyze(request, [&send](const json& first_look) { send("partial", first_look); });
+    });
+  });
+
+  routes.add("POST", "/v1/phrases/analyze", [](request_context& ctx) {
+    auto request = phrase_request_of(ctx);
+    try {
+      return data_response(analysis::analyze_phrase(engine(), request));
+    } catch (const analysis::unknown_word& unknown) {
+      throw unknown_error(unknown);
+    }
+  });
+
+  routes.add("POST", "/v1/phrases/analyze/stream", [](request_context& ctx) {
+    return event_stream([request = phrase_request_of(ctx)](const auto& send) {
+      // The renderings come together; the first event already names the phrase.
+      send("partial", json{{"sourceText", request.source_text}});
+      return analysis::analyze_phrase(engine(), request);
+    });
+  });
+}
+
+}  // namespace korvel::service
