@@ -111,6 +111,73 @@ CREATE TABLE user_vocabulary (
 );
 CREATE INDEX user_vocabulary_learner ON user_vocabulary (learner_id, created_at);
 )sql",
+    /* 4: learning profiles, onboarding, notifications, capture keys, feedback */ R"sql(
+CREATE TABLE learning_profile (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  target_language TEXT NOT NULL,
+  is_default INTEGER NOT NULL DEFAULT 0,
+  archived_at INTEGER,
+  created_at INTEGER NOT NULL,
+  UNIQUE (learner_id, target_language)
+);
+CREATE TABLE onboarding_answer (
+  learner_id TEXT PRIMARY KEY REFERENCES learner(id) ON DELETE CASCADE,
+  submission TEXT NOT NULL,
+  completed_at INTEGER NOT NULL
+);
+CREATE TABLE notification (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  type TEXT NOT NULL,
+  payload TEXT NOT NULL DEFAULT '{}',
+  read_at INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX notification_learner ON notification (learner_id, created_at);
+CREATE TABLE push_device (
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  push_token TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (learner_id, push_token)
+);
+CREATE TABLE capture_key (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  label TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_used_at INTEGER,
+  revoked_at INTEGER
+);
+CREATE TABLE pairing_code (
+  code TEXT PRIMARY KEY,
+  label TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  claimed_at INTEGER,
+  capture_key_id TEXT REFERENCES capture_key(id) ON DELETE SET NULL
+);
+CREATE TABLE feedback (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  sentiment TEXT NOT NULL,
+  category TEXT NOT NULL,
+  message TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE content_report (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  target_type TEXT NOT NULL,
+  target_id TEXT NOT NULL,
+  target_snapshot TEXT NOT NULL,
+  issue_type TEXT NOT NULL,
+  description TEXT NOT NULL,
+  suggestion TEXT,
+  created_at INTEGER NOT NULL
+);
+)sql",
 };
 
 }  // namespace

@@ -91,7 +91,8 @@ bool session_active(connection& db, std::string_view session_id, std::string_vie
 }
 
 void touch_session(connection& db, std::string_view session_id, unix_seconds now) {
-  auto q = db.prepare("UPDATE auth_session SET last_active_at = :now WHERE id = :id");
+  // Written at most once a minute, so that reads stay reads.
+  auto q = db.prepare("UPDATE auth_session SET last_active_at = :now WHERE id = :id AND last_active_at < :now - 60");
   q->bind(":now", now).bind(":id", session_id).run();
 }
 

@@ -6,6 +6,13 @@ namespace korvel::service {
 void register_resources(route_table& routes) {
   register_word_routes(routes);
   register_analysis_routes(routes);
+  register_preference_routes(routes);
+  register_onboarding_routes(routes);
+  register_session_routes(routes);
+  register_notification_routes(routes);
+  register_capture_key_routes(routes);
+  register_feedback_routes(routes);
+  register_account_routes(routes);
 }
 
 }  // namespace korvel::service

@@ -23,4 +23,12 @@ void register_resources(route_table& routes);
 void register_word_routes(route_table& routes);
 void register_analysis_routes(route_table& routes);
 
+void register_preference_routes(route_table& routes);
+void register_onboarding_routes(route_table& routes);
+void register_session_routes(route_table& routes);
+void register_notification_routes(route_table& routes);
+void register_capture_key_routes(route_table& routes);
+void register_feedback_routes(route_table& routes);
+void register_account_routes(route_table& routes);
+
 }  // namespace korvel::service

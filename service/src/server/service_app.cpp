@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "db/migrations.hpp"
+#include "identity/identity_store.hpp"
 #include "http/api_error.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -54,6 +55,7 @@ http_response service_app::route(const http_request& request) {
     if (needs_learner) {
       auto db = m_pool.acquire();
       learner = m_identity.authenticate(*db, request);
+      if (learner) touch_session(*db, learner->session_id, m_config.clock());
       if (!learner) {
         auto refused = error_response(api_error(401, "common.unauthorized", "Sign in to continue."));
         refused.headers.emplace_back("WWW-Authenticate", "Bearer");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "clock.hpp"
+#include "db/sqlite.hpp"
+
+// The learner's preferences record and learning profiles. The record is kept as one JSON
+// document of the members the learner has set; reading fills in the service's defaults,
+// the active profile's language and the onboarding and tour marks.
+namespace korvel::service {
+
+nlohmann::json read_preferences(connection& db, std::string_view learner_id);
+// Stores the given members over the stored ones (a null member is stored as null).
+void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members, unix_seconds now);
+
+nlohmann::json list_learning_profiles(connection& db, std::string_view learner_id);
+// Makes the profile of `language` the only active one, creating it when the learner has none.
+void activate_learning_profile(connection& db, std::string_view learner_id, std::string_view language,
+                               unix_seconds now);
+
+// "en", "pt-BR", "zh-Hans"
+bool is_language_code(std::string_view code);
+
+}  // namespace korvel::service
