@@ -19,7 +19,14 @@ const script = (call) => `${driver}\nif (driver.inMainWindow()) { ${call} }`;
 /** The X window id of the dialog titled `title`, once it is shown. */
 async function dialogWindow(desktop, title) {
   return waitFor(
-    async () => (await desktop.x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`).catch(() => '')).trim().split('\n')[0],
+    async () =>
+      (
+        await desktop
+          .x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)
+          .catch(() => '')
+      )
+        .trim()
+        .split('\n')[0],
     { what: `the dialog "${title}"` },
   );
 }
@@ -56,10 +63,15 @@ test('web links reach the default browser, whatever the letter case of the schem
     ),
   });
   assert.deepEqual(await program.reports(1), ['opened']);
-  await waitFor(async () => (await opened()).length >= 2, { what: 'two addresses in the fake browser' });
+  await waitFor(async () => (await opened()).length >= 2, {
+    what: 'two addresses in the fake browser',
+  });
   // Give a wrongly opened mail or relative link the time to show up too.
   await new Promise((resolve) => setTimeout(resolve, 1000));
   // The scheme is written in lower case for the shell; the address is the same.
-  assert.deepEqual((await opened()).sort(), ['https://example.org/UPPER', 'https://example.org/guide']);
+  assert.deepEqual((await opened()).sort(), [
+    'https://example.org/UPPER',
+    'https://example.org/guide',
+  ]);
   await program.stop();
 });

@@ -17,10 +17,11 @@ export const serviceBinary = join(buildDir, 'service', 'korvel-service');
 
 /**
  * Starts korvel-service on 127.0.0.1 (`port` 0: any free port) with its database in `dataDir`;
- * resolves once it listens. `stop()` ends it with SIGTERM and waits for it to exit.
+ * resolves once it listens. `extraArgs` go on its command line as they stand
+ * (`['--access-token-seconds', '3']`). `stop()` ends it with SIGTERM and waits for it to exit.
  */
-export async function startLocalService({ dataDir, port = 0, browserOrigins = [] }) {
-  const args = ['--port', String(port), '--data-dir', dataDir];
+export async function startLocalService({ dataDir, port = 0, browserOrigins = [], extraArgs = [] }) {
+  const args = ['--port', String(port), '--data-dir', dataDir, ...extraArgs];
   for (const origin of browserOrigins) args.push('--browser-origin', origin);
   const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));

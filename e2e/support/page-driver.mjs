@@ -13,7 +13,8 @@ export async function buildPageDriver(entry, { settings = {} } = {}) {
   const define = {
     'process.env.NODE_ENV': JSON.stringify('production'),
   };
-  for (const [name, value] of Object.entries(settings)) define[`import.meta.env.${name}`] = JSON.stringify(value);
+  for (const [name, value] of Object.entries(settings))
+    define[`import.meta.env.${name}`] = JSON.stringify(value);
   const output = await build({
     configFile: false,
     logLevel: 'error',

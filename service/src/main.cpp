@@ -1,6 +1,7 @@
 // korvel-service: the local learning service and identity server.
 //
 //   korvel-service [--port N] [--data-dir DIR | --db FILE] [--browser-origin ORIGIN]... [--public-url URL]
+//                  [--access-token-seconds N]
 //
 // It listens on 127.0.0.1 only. --port 0 takes any free port; the first line on standard
 // output names the address it listens on.
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,17 +31,31 @@ struct options {
   std::string database;
   std::string public_url;
   std::vector<std::string> browser_origins;
+  int access_token_seconds = 0;  // 0: the service's default
 };
 
 void usage(std::ostream& out) {
   out << "usage: korvel-service [--port N] [--data-dir DIR | --db FILE] [--browser-origin ORIGIN]... "
-         "[--public-url URL]\n"
+         "[--public-url URL] [--access-token-seconds N]\n"
          "  --port N               port on 127.0.0.1 (default 8787; 0 takes any free port)\n"
          "  --data-dir DIR         folder of the database (default: the user's data folder)\n"
          "  --db FILE              the database file itself\n"
          "  --browser-origin URL   a page origin besides the desktop windows' that may call the service\n"
          "                         (default http://localhost:5173); may be given more than once\n"
-         "  --public-url URL       the address clients use (default http://127.0.0.1:<port>)\n";
+         "  --public-url URL       the address clients use (default http://127.0.0.1:<port>)\n"
+         "  --access-token-seconds N  how long an access token stays valid (default 900)\n";
+}
+
+// The text as a whole number within [low, high], or nothing.
+std::optional<int> whole_number(const std::string& text, int low, int high) {
+  try {
+    std::size_t used = 0;
+    int number = std::stoi(text, &used);
+    if (used != text.size() || number < low || number > high) return std::nullopt;
+    return number;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<options> parse(int argc, char** argv) {
@@ -55,13 +71,9 @@ std::optional<options> parse(int argc, char** argv) {
       usage(std::cout);
       std::exit(0);
     } else if (arg == "--port" && (v = value())) {
-      try {
-        std::size_t used = 0;
-        out.port = std::stoi(*v, &used);
-        if (used != v->size() || out.port < 0 || out.port > 65535) return std::nullopt;
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
+      auto port = whole_number(*v, 0, 65535);
+      if (!port) return std::nullopt;
+      out.port = *port;
     } else if (arg == "--data-dir" && (v = value())) {
       out.data_dir = *v;
     } else if (arg == "--db" && (v = value())) {
@@ -70,6 +82,10 @@ std::optional<options> parse(int argc, char** argv) {
       out.browser_origins.push_back(*v);
     } else if (arg == "--public-url" && (v = value())) {
       out.public_url = *v;
+    } else if (arg == "--access-token-seconds" && (v = value())) {
+      auto seconds = whole_number(*v, 1, 24 * 3600);
+      if (!seconds) return std::nullopt;
+      out.access_token_seconds = *seconds;
     } else {
       return std::nullopt;
     }
@@ -119,6 +135,7 @@ int main(int argc, char** argv) {
     config.public_url = opts->public_url.empty() ? "http://127.0.0.1:" + std::to_string(port) : opts->public_url;
     while (!config.public_url.empty() && config.public_url.back() == '/') config.public_url.pop_back();
     config.browser_origins = opts->browser_origins;
+    if (opts->access_token_seconds > 0) config.access_token_seconds = opts->access_token_seconds;
     korvel::service::service_app app(std::move(config));
 
     std::thread stopper([&server, signals] {

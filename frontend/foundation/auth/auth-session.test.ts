@@ -6,10 +6,9 @@ import { useAuthStore } from './auth-store';
 import {
   accessTokenFor,
   endpoints,
-  installFakeIdentityServer,
+  freshSignInWorld,
   type FakeIdentityServer,
 } from './fake-identity-server';
-import { forgetIdentityServer } from './identity-server';
 import { logout } from './logout';
 import { forceRefreshSession, refreshTokens } from './session-refresh';
 import { getTokens, setTokens, type AuthTokens } from './token-storage';
@@ -19,10 +18,7 @@ let idp: FakeIdentityServer;
 let bridge: FakeHostBridge | null = null;
 
 beforeEach(async () => {
-  localStorage.clear();
-  forgetIdentityServer();
-  idp = installFakeIdentityServer();
-  await useAuthStore.getState().clearSession();
+  idp = await freshSignInWorld();
 });
 
 afterEach(() => {

@@ -3,6 +3,8 @@
 // every form it was sent. The service under /v1/ can be answered by a handler of the test.
 import { vi } from 'vitest';
 import { authConfig } from './auth-config';
+import { useAuthStore } from './auth-store';
+import { forgetIdentityServer } from './identity-server';
 
 const base64Url = (text: string) =>
   btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
@@ -125,5 +127,14 @@ export function installFakeIdentityServer(
     return json({ errorCode: 'common.not_found', code: 404 }, 404);
   });
   vi.stubGlobal('fetch', fetch);
+  return server;
+}
+
+/** Gives a test a world of its own: empty storage, a new fake identity server, signed out. */
+export async function freshSignInWorld(): Promise<FakeIdentityServer> {
+  localStorage.clear();
+  forgetIdentityServer();
+  const server = installFakeIdentityServer();
+  await useAuthStore.getState().clearSession();
   return server;
 }

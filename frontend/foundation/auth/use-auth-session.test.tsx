@@ -4,12 +4,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-host-bridge';
 import { useAuthStore } from './auth-store';
-import {
-  endpoints,
-  installFakeIdentityServer,
-  type FakeIdentityServer,
-} from './fake-identity-server';
-import { forgetIdentityServer } from './identity-server';
+import { endpoints, freshSignInWorld, type FakeIdentityServer } from './fake-identity-server';
 import { PENDING_AUTH_KEY, getTokens } from './token-storage';
 import { useAuthSession } from './use-auth-session';
 
@@ -17,10 +12,7 @@ let idp: FakeIdentityServer;
 let bridge: FakeHostBridge | null = null;
 
 beforeEach(async () => {
-  localStorage.clear();
-  forgetIdentityServer();
-  idp = installFakeIdentityServer();
-  await useAuthStore.getState().clearSession();
+  idp = await freshSignInWorld();
 });
 
 afterEach(() => {

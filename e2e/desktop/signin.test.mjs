@@ -1,0 +1,111 @@
+// Sign-in on the desktop, end to end: the real program opens the identity server's page in
+// the default browser; the learner registers there (done here over HTTP); the browser hands
+// the korvel://callback link to a second start of the program, which passes it on; the main
+// window's page completes the sign-in and stores the session.
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { startStaticServer } from '../browser/support/browser-harness.mjs';
+import { startLocalService } from '../support/local-service.mjs';
+import { buildPageDriver } from '../support/page-driver.mjs';
+import { startDesktop, waitFor } from './harness.mjs';
+
+let service;
+let dataDir;
+let driverDir;
+let driverServer;
+
+before(async () => {
+  dataDir = await mkdtemp(join(tmpdir(), 'korvel-signin-service-'));
+  service = await startLocalService({ dataDir });
+  driverDir = await mkdtemp(join(tmpdir(), 'korvel-signin-driver-'));
+  const driver = await buildPageDriver(
+    fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)),
+    {
+      settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: issuer() },
+    },
+  );
+  // Too large for the program's environment, so the page loads it from the test.
+  await writeFile(join(driverDir, 'driver.js'), driver);
+  await writeFile(join(driverDir, 'index.html'), '<!doctype html><title>driver</title>');
+  driverServer = await startStaticServer(driverDir);
+});
+
+after(async () => {
+  await driverServer?.close();
+  await service?.stop();
+  for (const dir of [driverDir, dataDir]) if (dir) await rm(dir, { recursive: true, force: true });
+});
+
+const issuer = () => `${service.url}/realms/korvel`;
+
+/** Registers a new learner on the identity server's registration page for `authorizationUrl`. */
+async function registerOverHttp(authorizationUrl, username) {
+  const opened = new URL(authorizationUrl);
+  const form = new URLSearchParams(opened.searchParams);
+  for (const [name, value] of Object.entries({
+    email: `${username}@example.org`,
+    username,
+    givenName: 'Ada',
+    familyName: 'Lovelace',
+    password: 'correct horse battery',
+    passwordConfirmation: 'correct horse battery',
+  }))
+    form.set(name, value);
+  const answer = await fetch(
+    opened.href
+      .split('?')[0]
+      .replace('/protocol/openid-connect/auth', '/protocol/openid-connect/registrations'),
+    {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: form,
+      redirect: 'manual',
+    },
+  );
+  assert.equal(answer.status, 302, await answer.text());
+  return answer.headers.get('location');
+}
+
+test('signing in through the default browser and a korvel://callback link', async (t) => {
+  const desktop = await startDesktop(t);
+  const openedInBrowser = await desktop.installFakeBrowser();
+  const program = desktop.launch({
+    script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
+      const driverScript = document.createElement('script');
+      driverScript.src = ${JSON.stringify(`${driverServer.url}/driver.js`)};
+      driverScript.onload = () => driver.signIn(report);
+      driverScript.onerror = () => report({ scriptError: 'the driver did not load' });
+      document.head.append(driverScript);
+    }`,
+  });
+  assert.deepEqual(await program.reports(1), ['opened']);
+
+  const [authorizationUrl] = await waitFor(
+    async () => {
+      const opened = await openedInBrowser();
+      return opened.length > 0 ? opened : null;
+    },
+    { what: 'the authorization page in the default browser' },
+  );
+  const address = new URL(authorizationUrl);
+  assert.equal(`${address.origin}${address.pathname}`, `${issuer()}/protocol/openid-connect/auth`);
+  assert.equal(address.searchParams.get('redirect_uri'), 'korvel://callback');
+
+  const callback = await registerOverHttp(authorizationUrl, 'ada');
+  assert.match(callback, /^korvel:\/\/callback\?/);
+  const second = desktop.launch({ args: [callback] });
+  assert.equal((await second.exited()).code, 0);
+
+  const [, signedIn] = await program.reports(2);
+  assert.equal(signedIn.signedInAs, 'ada');
+  assert.ok(signedIn.stored.korvel_access_token && signedIn.stored.korvel_refresh_token);
+  const check = await fetch(`${service.url}/v1/user-vocabularies/stats`, {
+    headers: { Authorization: `Bearer ${signedIn.stored.korvel_access_token}` },
+  });
+  assert.equal(check.status, 200, 'the stored access token works at the service');
+  await program.stop();
+});
