@@ -73,6 +73,8 @@ void on_destroy(GtkWidget*, gpointer data) {
   auto& native = target->handle();
   if (!native.alive) return;
   native.alive = false;
+  // No bridge message may reach this window object once it is gone.
+  g_signal_handlers_disconnect_by_data(native.content_manager.get(), target);
   auto& inside = native.owner->internals();
   if (inside.first_view == native.view) inside.first_view = nullptr;
   native.view = nullptr;
@@ -431,10 +433,7 @@ result<void> window::set_icon(const rgba_image& icon) {
 }
 
 void window::emit(std::string_view event, const nlohmann::json& payload) {
-  auto& native = *m_native;
-  native.owner->run_on_main([this, event = std::string(event), payload] {
-    if (m_native->alive) deliver_event(*this, event, payload);
-  });
+  m_native->owner->emit_to(m_native->label, event, payload);
 }
 
 }  // namespace korvel::platform
