@@ -7,6 +7,7 @@ import {
   setAuthRefreshMiddleware,
 } from '../api/api-client';
 import { userFromAccessToken, type AuthUser } from './auth-user';
+import { returnToOpener } from './browser-auth-window';
 import { clearTokens, getTokens, setTokens, type AuthTokens } from './token-storage';
 
 export interface AuthState {
@@ -95,3 +96,8 @@ export const authRefreshMiddleware = createRefreshStep(async () => {
 
 setAccessTokenProvider(() => useAuthStore.getState().accessToken);
 setAuthRefreshMiddleware(authRefreshMiddleware);
+
+// A page that was opened as a browser sign-in window and has come back to the callback address
+// gives that address to its opener and closes. This module loads with every page, whatever
+// its route.
+returnToOpener();

@@ -12,12 +12,8 @@ import {
   type AuthAnswer,
   type AuthorizationRequest,
 } from './authorization-request';
-import { returnToOpener } from './browser-auth-window';
 import { discoverIdentityServer, type IdentityServer } from './identity-server';
 import { completeSignIn, startSignIn, type SignInError } from './sign-in';
-
-// A page opened as a browser sign-in window gives its address back to its opener and closes.
-returnToOpener();
 
 export interface AuthSession {
   /** The discovery document and this screen's authorization request are both ready. */
