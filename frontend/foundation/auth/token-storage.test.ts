@@ -58,6 +58,19 @@ describe('token storage', () => {
     await expect(getTokens()).resolves.toEqual({ accessToken: 'a2' });
   });
 
+  it('writes nothing and reads nothing outside a web engine', async () => {
+    vi.stubGlobal('localStorage', undefined);
+    try {
+      await setTokens({ accessToken: 'a1', refreshToken: 'r1' });
+      await setPendingAuth('verifier-1');
+      await expect(getTokens()).resolves.toBeNull();
+      await expect(getPendingAuth()).resolves.toBeNull();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+    expect(localStorage.getItem('korvel_access_token')).toBeNull();
+  });
+
   it('reads nothing without an access token, and clears all four keys', async () => {
     localStorage.setItem('korvel_refresh_token', 'orphan');
     await expect(getTokens()).resolves.toBeNull();

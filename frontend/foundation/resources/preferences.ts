@@ -1,5 +1,5 @@
 // The learner's preferences: one shared query per window.
-import { useQuery } from '@tanstack/react-query';
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../api/api-client';
 import type { components } from '../api/schema';
 import { dataOf } from './service-result';
@@ -12,5 +12,18 @@ export function usePreferences(client: ApiClient) {
   return useQuery({
     queryKey: PREFERENCES_QUERY_KEY,
     queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
+  });
+}
+
+/**
+ * Sends the given members only (one setting at a time from the settings sheets); the
+ * preferences are fetched again afterwards.
+ */
+export function useUpdatePreferenceMutation(client: ApiClient) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: async (members: Partial<Preferences>): Promise<Preferences> =>
+      dataOf(await client.PATCH('/v1/preferences', { body: members })),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: PREFERENCES_QUERY_KEY }),
   });
 }

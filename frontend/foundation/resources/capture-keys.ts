@@ -1,0 +1,38 @@
+// The keys of the learner's paired browser extensions.
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import type { ApiClient } from '../api/api-client';
+import type { components } from '../api/schema';
+import { bodyOf } from './service-result';
+
+export type CaptureKey = components['schemas']['CaptureKey'];
+
+export const CAPTURE_KEYS_QUERY_KEY = ['capture-keys'] as const;
+
+export function useCaptureKeys(client: ApiClient) {
+  return useQuery({
+    queryKey: CAPTURE_KEYS_QUERY_KEY,
+    queryFn: async ({ signal }): Promise<CaptureKey[]> =>
+      bodyOf(await client.GET('/v1/capture-keys', { signal }))?.data ?? [],
+  });
+}
+
+export function useRevokeCaptureKeyMutation(client: ApiClient) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: async (id: string): Promise<void> => {
+      bodyOf(await client.DELETE('/v1/capture-keys/{id}', { params: { path: { id } } }));
+    },
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: CAPTURE_KEYS_QUERY_KEY }),
+  });
+}
+
+/** Claims the pairing code a browser extension shows. */
+export function useClaimPairingMutation(client: ApiClient) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: async (code: string): Promise<void> => {
+      bodyOf(await client.POST('/v1/capture-keys/pairings/{code}/claim', { params: { path: { code } } }));
+    },
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: CAPTURE_KEYS_QUERY_KEY }),
+  });
+}
