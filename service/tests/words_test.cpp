@@ -44,12 +44,10 @@ class words_test : public service_fixture {
     ada.refresh_token = tokens.value("refresh_token", "");
   }
   void set_target_language(const signed_in& who, const std::string& language) {
-    auto db = app().database().acquire();
-    auto upsert = db->prepare(
-        "INSERT INTO preferences (learner_id, document, updated_at) VALUES (:id, :doc, 0) "
-        "ON CONFLICT (learner_id) DO UPDATE SET document = :doc");
-    upsert->bind(":id", who.learner_id).bind(":doc", json{{"targetLanguage", language}}.dump());
-    upsert->run();
+    auto answer =
+        call("PATCH", "/v1/preferences", json{{"targetLanguage", language}}.dump(),
+             {{"Authorization", "Bearer " + who.access_token}, {"Content-Type", "application/json"}});
+    ASSERT_EQ(answer.status / 100, 2) << answer.body;
   }
 };
 
@@ -236,7 +234,7 @@ TEST_F(words_test, deleting_words) {
 TEST_F(words_test, the_active_profile_decides_which_words_are_in_scope) {
   save_word(word("Hund"));
   save_word({{"language", "fr"}, {"lemma", "chien"}});
-  EXPECT_EQ(list({})["pagination"]["total"], 2) << "no target language: every word";
+  EXPECT_EQ(list({})["pagination"]["total"], 2) << "no active profile: every word";
 
   set_target_language(ada, "fr");
   EXPECT_EQ(lemmas_of(list({})), std::vector<std::string>{"chien"});
@@ -245,6 +243,9 @@ TEST_F(words_test, the_active_profile_decides_which_words_are_in_scope) {
   auto entries = json_of(call_as(ada.access_token, "GET", "/v1/vocabularies"));
   ASSERT_EQ(entries["data"].size(), 1u);
   EXPECT_EQ(entries["data"][0]["lemma"], "chien");
+
+  set_target_language(ada, "de");
+  EXPECT_EQ(lemmas_of(list({})), std::vector<std::string>{"Hund"}) << "switching profiles switches the words";
 }
 
 TEST_F(words_test, statistics_count_the_words_in_scope) {

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "capture/capture_api.hpp"
-#include "korvel/context/brand_mark_image.hpp"
+#include "korvel/context/brand_icons.hpp"
+#include "platform/png_image.hpp"
 #include "src/lib/autostart.hpp"
 #include "src/lib/command_table.hpp"
 #include "src/lib/main_window.hpp"
@@ -18,21 +19,14 @@ using platform::command_result;
 using values = std::vector<nlohmann::json>;
 using command_body = command_result (*)(platform::app&, const values&);
 
-// Application icons are drawn from the brand marks: 512 x 512, the tile inset
-// from the edges on a transparent background.
-constexpr int app_icon_size = 512;
-constexpr int app_icon_inset = 40;
-
 command_result set_app_icon(platform::app& app, const values& args) {
   const auto mark = args[0].get<std::string>();
-  const context::brand_mark_variant* found = nullptr;
-  for (const auto& variant : context::brand_mark_variants()) {
-    if (variant.key == mark) found = &variant;
-  }
-  if (!found) return command_result::error("unknown brand mark: " + mark);
-  const auto drawn = context::draw_brand_mark(*found, app_icon_size, app_icon_inset);
-  const platform::rgba_image icon{drawn.width, drawn.height, drawn.pixels};
-  for (const auto& window : app.windows()) (void)window->set_icon(icon);
+  const auto* icon = context::find_brand_icon(mark);
+  if (!icon) return command_result::error("unknown brand mark: " + mark);
+  auto image = platform::decode_png(icon->png);
+  if (!image) return command_result::error("could not decode the icon: " + image.error_text());
+  // Each window is done even when another refuses its icon.
+  for (const auto& window : app.windows()) (void)window->set_icon(image.value());
   return command_result::ok();
 }
 

@@ -319,13 +319,10 @@ int digits(std::string_view text, std::size_t at, std::size_t count) {
 word_scope active_word_scope(connection& db, const std::string& learner_id) {
   word_scope scope{learner_id, std::nullopt};
   auto query = db.prepare(
-      "SELECT json_extract(document, '$.targetLanguage') FROM preferences WHERE learner_id = :learner "
-      "AND json_valid(document)");
+      "SELECT target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
+      "AND archived_at IS NULL");
   query->bind(":learner", learner_id);
-  if (query->step()) {
-    auto language = query->optional_text(0);
-    if (language && !language->empty()) scope.language = lower_ascii(*language);
-  }
+  if (query->step()) scope.language = lower_ascii(query->text(0));
   return scope;
 }
 

@@ -18,8 +18,8 @@
 namespace korvel::service {
 
 // Whose words a call sees: the learner's, within the active learning profile. Profiles are
-// one per target language, so the active profile's words are those of its language; without
-// a target language every word of the learner is in scope.
+// one per target language, so the active profile's words are those of its language; a learner
+// without an active profile sees every word of theirs.
 struct word_scope {
   std::string learner_id;
   std::optional<std::string> language;
