@@ -150,3 +150,21 @@ test('pages stay on the app: a followed web link goes to the browser, other navi
   assert.deepEqual(await opened, ['https://example.com/followed']);
   assert.equal(program.allReports().length, 1, 'the page was never replaced');
 });
+
+test('without a session bus every start runs on its own', async (t) => {
+  const desktop = await startDesktop(t, { bus: false });
+  // A bus address that leads nowhere: GIO then starts no bus of its own either.
+  const noBus = { DBUS_SESSION_BUS_ADDRESS: `unix:path=${desktop.home}/no-bus` };
+  const first = desktop.launch({
+    page: '__test__/probe.html',
+    script: `report('first')`,
+    extraEnv: noBus,
+  });
+  assert.deepEqual(await first.reports(1), ['first']);
+  const second = desktop.launch({
+    page: '__test__/probe.html',
+    script: `report('second')`,
+    extraEnv: noBus,
+  });
+  assert.deepEqual(await second.reports(1), ['second']);
+});

@@ -23,7 +23,15 @@ export const serviceBinary = join(buildDir, 'service', 'korvel-service');
 export async function startLocalService({ dataDir, port = 0, browserOrigins = [], extraArgs = [] }) {
   const args = ['--port', String(port), '--data-dir', dataDir, ...extraArgs];
   for (const origin of browserOrigins) args.push('--browser-origin', origin);
-  const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  // Standard error is passed on; its lines are kept for waitForLog().
+  const logLines = [];
+  const logWaiters = new Set();
+  createInterface({ input: child.stderr }).on('line', (line) => {
+    process.stderr.write(`${line}\n`);
+    logLines.push(line);
+    for (const waiter of logWaiters) waiter(line);
+  });
   const exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
   const listening = await new Promise((done, fail) => {
     const lines = createInterface({ input: child.stdout });
@@ -36,6 +44,19 @@ export async function startLocalService({ dataDir, port = 0, browserOrigins = []
   });
   return {
     ...listening,
+    /** Resolves with the first line of standard error that matches `pattern`. */
+    waitForLog(pattern) {
+      const seen = logLines.find((line) => pattern.test(line));
+      if (seen) return Promise.resolve(seen);
+      return new Promise((done) => {
+        const waiter = (line) => {
+          if (!pattern.test(line)) return;
+          logWaiters.delete(waiter);
+          done(line);
+        };
+        logWaiters.add(waiter);
+      });
+    },
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
       return exited;

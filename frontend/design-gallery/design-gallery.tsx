@@ -24,6 +24,9 @@ import {
   WeekRibbon,
 } from '../foundation/design-system';
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
+import { FilterSection } from './filter-gallery';
+import { OverlaySection } from './overlay-gallery';
+import { TourSection } from './tour-gallery';
 
 function BrandSection() {
   const theme = useTheme();
@@ -317,6 +320,9 @@ export function DesignGallery() {
       <BadgeSection />
       <LayoutSection />
       <WeekSection />
+      <OverlaySection />
+      <FilterSection />
+      <TourSection />
     </main>
   );
 }

@@ -1,7 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../foundation/styles.css';
+import { ApiQueryProvider } from '../foundation/api/api-query-provider';
 import { ThemeProvider } from '../foundation/design-system';
+import { startLanguageRuntime } from '../foundation/i18n/runtime';
 import { DesignGallery } from './design-gallery';
 import { LabelBench } from './label-bench';
 
@@ -19,10 +21,13 @@ const scheme = params.get('scheme') === 'light' ? 'light' : 'dark';
 const palette = params.get('palette') ?? 'default';
 const benchCount = Number(params.get('bench') ?? 0);
 
+await startLanguageRuntime();
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <ThemeProvider mode={scheme} palette={palette}>
-      {benchCount > 0 ? <LabelBench count={benchCount} /> : <DesignGallery />}
-    </ThemeProvider>
+    <ApiQueryProvider>
+      <ThemeProvider mode={scheme} palette={palette}>
+        {benchCount > 0 ? <LabelBench count={benchCount} /> : <DesignGallery />}
+      </ThemeProvider>
+    </ApiQueryProvider>
   </StrictMode>,
 );

@@ -29,7 +29,8 @@ std::string load_shortcut(const settings_map& settings) {
   return default_capture_shortcut;
 }
 
-platform::result<void> register_capture_shortcut(const shortcut_context& context, std::string_view accelerator) {
+platform::result<void> register_capture_shortcut(const shortcut_context& context,
+                                                 std::string_view accelerator) {
   auto parsed = platform::parse_accelerator(accelerator);
   if (!parsed) return platform::fail(parsed.error_text());
   if (auto released = context.service.unregister_all(); !released) return released;
@@ -63,10 +64,18 @@ platform::result<void> change_capture_shortcut(const shortcut_context& context, 
   return {};
 }
 
-platform::result<void> suspend_shortcut(const shortcut_context& context) { return context.service.unregister_all(); }
+platform::result<void> suspend_shortcut(const shortcut_context& context) {
+  return context.service.unregister_all();
+}
 
 platform::result<void> resume_shortcut(const shortcut_context& context) {
   return register_capture_shortcut(context, context.shortcut.get().accelerator);
+}
+
+bool session_supports_key_grabs(const char* session_type, const char* wayland_display) {
+  const auto is_set = [](const char* value) { return value != nullptr && is_valid_utf8(value); };
+  const std::string type = is_set(session_type) ? ascii_lower(session_type) : "";
+  return type != "wayland" && !is_set(wayland_display);
 }
 
 std::string pretty_shortcut(std::string_view accelerator) {

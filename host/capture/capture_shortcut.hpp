@@ -24,7 +24,7 @@ struct shortcut_context {
   platform::managed_state<CaptureShortcut>& shortcut;
   std::function<settings_map()> read_settings;
   std::function<void(std::string_view key, nlohmann::json value)> write_setting;
-  std::function<void()> on_press;                // a press of the shortcut: capture the clipboard
+  std::function<void()> on_press;              // a press of the shortcut: capture the clipboard
   std::function<void()> request_tray_rebuild;  // rebuild the tray menu soon, on the main thread
 };
 
@@ -34,7 +34,8 @@ std::string load_shortcut(const settings_map& settings);
 
 // Parses `accelerator`, gives back every shortcut held and registers it. A text that
 // does not parse changes nothing; a refused grab leaves no shortcut held.
-platform::result<void> register_capture_shortcut(const shortcut_context& context, std::string_view accelerator);
+platform::result<void> register_capture_shortcut(const shortcut_context& context,
+                                                 std::string_view accelerator);
 
 // The start-up registration: the saved accelerator, or the default when that fails
 // (whose own outcome is not looked at). Stores and answers the accelerator in effect;
@@ -47,6 +48,12 @@ std::string register_startup_shortcut(const shortcut_context& context);
 platform::result<void> change_capture_shortcut(const shortcut_context& context, std::string_view text);
 platform::result<void> suspend_shortcut(const shortcut_context& context);
 platform::result<void> resume_shortcut(const shortcut_context& context);
+
+// Whether the desktop session lets a program grab keys: not on a Wayland session
+// (XDG_SESSION_TYPE "wayland" in any letter case, or WAYLAND_DISPLAY set at all,
+// even empty). A null pointer is a variable that is not set; a value that is not
+// valid UTF-8 counts as not set.
+bool session_supports_key_grabs(const char* session_type, const char* wayland_display);
 
 // The display form: "CmdOrCtrl+Shift+V" gives "⌘⇧V", "ctrl + alt + f5" gives "⌃⌥F5".
 std::string pretty_shortcut(std::string_view accelerator);

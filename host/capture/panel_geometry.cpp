@@ -19,8 +19,7 @@ std::int32_t saturating_truncate(double value) {
   return static_cast<std::int32_t>(std::clamp(std::trunc(value), low, high));
 }
 
-}  // namespace
-
+// The index of the first monitor that contains `point`, if any.
 std::optional<std::size_t> monitor_containing(const std::vector<panel_rect>& monitors, panel_point point) {
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     const auto& m = monitors[i];
@@ -28,6 +27,17 @@ std::optional<std::size_t> monitor_containing(const std::vector<panel_rect>& mon
     if (point.x >= m.x && point.x < right && point.y >= m.y && point.y < bottom) return i;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors,
+                                        std::optional<panel_point> pointer,
+                                        std::optional<panel_rect> current) {
+  if (pointer) {
+    if (const auto index = monitor_containing(monitors, *pointer)) return monitors[*index];
+  }
+  return current;
 }
 
 panel_point capture_panel_position(const panel_rect& monitor, int panel_outer_width) {

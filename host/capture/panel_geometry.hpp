@@ -9,6 +9,7 @@ namespace korvel::capture {
 
 struct panel_rect {
   int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const panel_rect&, const panel_rect&) = default;
 };
 
 struct panel_point {
@@ -21,8 +22,11 @@ inline constexpr double panel_height = 420;      // logical, at creation
 inline constexpr double panel_min_height = 120;  // logical
 inline constexpr double panel_fallback_max_height = 900;
 
-// The index of the first monitor that contains `point`, if any.
-std::optional<std::size_t> monitor_containing(const std::vector<panel_rect>& monitors, panel_point point);
+// The monitor the panel opens on: the one under the pointer, else the one the
+// panel is on now, else none (the panel then stays where it is).
+std::optional<panel_rect> panel_monitor(const std::vector<panel_rect>& monitors,
+                                        std::optional<panel_point> pointer,
+                                        std::optional<panel_rect> current);
 
 // The panel's top-left corner on `monitor`: centred horizontally, its top 8 % of the
 // monitor's height below the monitor's top. 32-bit arithmetic: a panel wider than

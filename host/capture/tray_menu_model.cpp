@@ -24,8 +24,8 @@ using field_values = std::array<const nlohmann::json*, 6>;
 
 // Like the JSON reader: first a value of the wrong kind, then a missing field.
 platform::result<TrayLabels> read_fields(const field_values& values) {
-  std::string TrayLabels::*texts[] = {&TrayLabels::open, &TrayLabels::capture, &TrayLabels::quit, &TrayLabels::empty,
-                                      &TrayLabels::quit_onboarding};
+  std::string TrayLabels::*texts[] = {&TrayLabels::open, &TrayLabels::capture, &TrayLabels::quit,
+                                      &TrayLabels::empty, &TrayLabels::quit_onboarding};
   for (std::size_t i = 0; i < 5; ++i) {
     if (values[i] && !values[i]->is_string()) return type_error(*values[i], "a string");
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The tray menu as data: the translated labels, the entries in their order, the
 // summary of a history text and the history index of a `clip-<index>` id. The tray
-// turns the entries into a real menu (tray_menu.cpp).
+// icon turns the entries into a real menu.
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -12,6 +12,7 @@
 
 #include "capture/capture_state.hpp"
 #include "platform/result.hpp"
+#include "platform/tray.hpp"
 
 namespace korvel::capture {
 
@@ -19,16 +20,9 @@ namespace korvel::capture {
 // `quit`, `empty`, `quitOnboarding` as strings, `showQuitOnboarding` as a boolean;
 // other keys ignored), or an array of exactly six values in that order. A failure
 // carries the JSON reader's reason ("missing field `empty`", "invalid type: ...").
-platform::result<TrayLabels> read_TrayLabels(const nlohmann::json& value);
+platform::result<TrayLabels> read_tray_labels(const nlohmann::json& value);
 
-struct tray_menu_entry {
-  std::string id;  // empty for the separator
-  std::string text;
-  bool enabled = true;
-  bool separator = false;
-
-  friend bool operator==(const tray_menu_entry&, const tray_menu_entry&) = default;
-};
+using tray_menu_entry = platform::tray_menu_item;
 
 // The menu, top to bottom: one entry per history summary (newest first) or the
 // disabled placeholder, a separator, open, capture with the shortcut after a TAB,

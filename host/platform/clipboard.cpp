@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace korvel::platform {
 namespace {
@@ -37,12 +38,43 @@ bool is_secret(GtkSelectionData* data) {
   return value == "secret";
 }
 
+// UTF-8 text as the owner sent it: ill-formed bytes, which GTK's own text request
+// would refuse whole, are replaced here instead.
+void on_utf8_contents(GtkClipboard*, GtkSelectionData* data, gpointer user_data) {
+  std::unique_ptr<read_request> request(static_cast<read_request*>(user_data));
+  const gint length = data ? gtk_selection_data_get_length(data) : -1;
+  if (length < 0) return request->answer(std::nullopt);
+  const auto* bytes = reinterpret_cast<const gchar*>(gtk_selection_data_get_data(data));
+  g_autofree gchar* valid = g_utf8_make_valid(bytes ? bytes : "", length);
+  request->answer(std::string(valid));
+}
+
+// Asks for the text in the best form the owner offers: UTF-8 as raw bytes, any
+// other text form through GTK's conversion.
+void request_text(GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer data) {
+  const GdkAtom utf8_targets[] = {gdk_atom_intern_static_string("UTF8_STRING"),
+                                  gdk_atom_intern_static_string("text/plain;charset=utf-8")};
+  for (const GdkAtom wanted : utf8_targets) {
+    for (gint i = 0; i < count; ++i) {
+      if (atoms[i] == wanted)
+        return gtk_clipboard_request_contents(clipboard, wanted, on_utf8_contents, data);
+    }
+  }
+  gtk_clipboard_request_text(clipboard, on_text, data);
+}
+
+struct targets_and_request {
+  std::vector<GdkAtom> atoms;
+  read_request* request;
+};
+
 void on_secret_hint(GtkClipboard* clipboard, GtkSelectionData* data, gpointer user_data) {
+  std::unique_ptr<targets_and_request> pending(static_cast<targets_and_request*>(user_data));
   if (is_secret(data)) {
-    std::unique_ptr<read_request> request(static_cast<read_request*>(user_data));
+    std::unique_ptr<read_request> request(pending->request);
     return request->answer(std::nullopt);
   }
-  gtk_clipboard_request_text(clipboard, on_text, user_data);
+  request_text(clipboard, pending->atoms.data(), static_cast<gint>(pending->atoms.size()), pending->request);
 }
 
 void on_targets(GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer data) {
@@ -54,9 +86,11 @@ void on_targets(GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer da
   }
   const GdkAtom hint = gdk_atom_intern_static_string(secret_hint_target);
   for (gint i = 0; i < count; ++i) {
-    if (atoms[i] == hint) return gtk_clipboard_request_contents(clipboard, hint, on_secret_hint, data);
+    if (atoms[i] != hint) continue;
+    auto* pending = new targets_and_request{{atoms, atoms + count}, static_cast<read_request*>(data)};
+    return gtk_clipboard_request_contents(clipboard, hint, on_secret_hint, pending);
   }
-  gtk_clipboard_request_text(clipboard, on_text, data);
+  request_text(clipboard, atoms, count, data);
 }
 
 }  // namespace

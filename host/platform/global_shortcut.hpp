@@ -29,11 +29,4 @@ class global_shortcut_service {
 // registration; without one every registration fails with an error text.
 std::unique_ptr<global_shortcut_service> make_x11_global_shortcut_service();
 
-// Whether the desktop session lets a program hold a system-wide shortcut: not on a
-// Wayland session (XDG_SESSION_TYPE "wayland" in any letter case, or WAYLAND_DISPLAY
-// set at all). A null pointer is a variable that is not set; a value that is not
-// UTF-8 counts as not set.
-bool session_allows_key_grabs(const char* session_type, const char* wayland_display);
-bool session_allows_key_grabs();  // from the environment
-
 }  // namespace korvel::platform

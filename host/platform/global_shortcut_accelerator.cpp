@@ -14,15 +14,9 @@ struct named {
 };
 
 constexpr named modifier_names[] = {
-    {"cmdorctrl", modifier_control},
-    {"cmd", modifier_super},
-    {"command", modifier_super},
-    {"super", modifier_super},
-    {"ctrl", modifier_control},
-    {"control", modifier_control},
-    {"alt", modifier_alt},
-    {"option", modifier_alt},
-    {"shift", modifier_shift},
+    {"cmdorctrl", modifier_control}, {"cmd", modifier_super},    {"command", modifier_super},
+    {"super", modifier_super},       {"ctrl", modifier_control}, {"control", modifier_control},
+    {"alt", modifier_alt},           {"option", modifier_alt},   {"shift", modifier_shift},
 };
 
 struct named_key {
@@ -149,7 +143,9 @@ std::optional<accelerator> find_key(std::string_view part, std::string_view lowe
   return std::nullopt;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 }  // namespace
 
@@ -176,8 +172,8 @@ result<accelerator> parse_accelerator(std::string_view text) {
     const auto key = find_key(part, lower);
     if (!key) return fail("unsupported key " + quoted(part) + " in accelerator " + quoted(text));
     if (key_part) {
-      return fail("invalid accelerator format " + quoted(text) + ": more than one key (" +
-                                quoted(*key_part) + " and " + quoted(part) + ")");
+      return fail("invalid accelerator format " + quoted(text) + ": more than one key (" + quoted(*key_part) +
+                  " and " + quoted(part) + ")");
     }
     key_part = part;
     parsed.character = key->character;

@@ -34,12 +34,12 @@ struct error_trap_state {
 error_trap_state g_trap;
 std::mutex g_trap_mutex;
 
-int on_x_error(Display* display, XErrorEvent* error) {
+int on_x_error(Display* display, XErrorEvent* event) {
   if (display == g_trap.display) {
-    if (g_trap.first_error == 0) g_trap.first_error = error->error_code;
+    if (g_trap.first_error == 0) g_trap.first_error = event->error_code;
     return 0;
   }
-  return g_trap.previous ? g_trap.previous(display, error) : 0;
+  return g_trap.previous ? g_trap.previous(display, event) : 0;
 }
 
 // Runs `requests` with the trap set, waits for the server's answers and returns the
@@ -51,9 +51,9 @@ unsigned char trapped(Display* display, Requests&& requests) {
   requests();
   XSync(display, False);
   XSetErrorHandler(g_trap.previous);
-  const auto error = g_trap.first_error;
+  const auto first = g_trap.first_error;
   g_trap = {};
-  return error;
+  return first;
 }
 
 std::string describe_x_error(Display* display, unsigned char code) {
@@ -99,22 +99,24 @@ class x11_global_shortcut final : public global_shortcut_service {
     {
       std::lock_guard lock(m_mutex);
       const KeySym keysym = shortcut.character != 0 ? gdk_unicode_to_keyval(shortcut.character)
-                                                     : XStringToKeysym(shortcut.keysym_name.c_str());
+                                                    : XStringToKeysym(shortcut.keysym_name.c_str());
       const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display, keysym);
       if (keycode == 0) return fail("the keyboard has no key for this shortcut");
       const unsigned modifiers = x_modifiers(shortcut.modifiers);
       const Window root = DefaultRootWindow(m_display);
-      const auto error = trapped(m_display, [&] {
+      const auto x_error = trapped(m_display, [&] {
         for (const unsigned variant : lock_variants()) {
           XGrabKey(m_display, keycode, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
         }
       });
-      if (error != 0) {
+      if (x_error != 0) {
         trapped(m_display, [&] {
-          for (const unsigned variant : lock_variants()) XUngrabKey(m_display, keycode, modifiers | variant, root);
+          for (const unsigned variant : lock_variants())
+            XUngrabKey(m_display, keycode, modifiers | variant, root);
         });
-        outcome = fail(error == BadAccess ? "the key combination is already taken by another program"
-                                          : "the display refused the key grab: " + describe_x_error(m_display, error));
+        outcome = fail(x_error == BadAccess
+                           ? "the key combination is already taken by another program"
+                           : "the display refused the key grab: " + describe_x_error(m_display, x_error));
       } else {
         m_grabs.push_back({keycode, modifiers, std::move(handler)});
       }
@@ -130,7 +132,7 @@ class x11_global_shortcut final : public global_shortcut_service {
       std::lock_guard lock(m_mutex);
       ++*m_generation;
       const Window root = DefaultRootWindow(m_display);
-      const auto error = trapped(m_display, [&] {
+      const auto x_error = trapped(m_display, [&] {
         for (const auto& grab : m_grabs) {
           for (const unsigned variant : lock_variants()) {
             XUngrabKey(m_display, grab.keycode, grab.modifiers | variant, root);
@@ -138,14 +140,17 @@ class x11_global_shortcut final : public global_shortcut_service {
         }
       });
       m_grabs.clear();
-      if (error != 0) outcome = fail("the display refused to release the shortcut: " + describe_x_error(m_display, error));
+      if (x_error != 0) {
+        outcome =
+            fail("the display refused to release the shortcut: " + describe_x_error(m_display, x_error));
+      }
     }
     wake_reader();
     return outcome;
   }
 
  private:
-  struct grab {
+  struct held_grab {
     KeyCode keycode;
     unsigned modifiers;  // X modifier mask
     shortcut_handler handler;
@@ -228,15 +233,28 @@ class x11_global_shortcut final : public global_shortcut_service {
       return;
     }
     if (event.type != KeyPress && event.type != KeyRelease) return;
-    const unsigned state = event.xkey.state & relevant_modifiers();
-    for (const auto& grab : m_grabs) {
-      if (grab.keycode != event.xkey.keycode || grab.modifiers != state) continue;
-      auto* posted = new posted_event{grab.handler,
-                                      event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
-                                      m_generation->load(), m_generation};
-      g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, deliver_event, posted,
-                                 [](gpointer p) { delete static_cast<posted_event*>(p); });
+    const held_grab* matched = nullptr;
+    if (event.type == KeyPress) {
+      const unsigned state = event.xkey.state & relevant_modifiers();
+      for (const auto& grab : m_grabs) {
+        if (grab.keycode == event.xkey.keycode && grab.modifiers == state) matched = &grab;
+      }
+      m_pressed_keycode = matched ? event.xkey.keycode : 0;
+    } else {
+      // The modifiers may be let go first, so a release is matched by its key alone:
+      // it ends the press this service reported.
+      if (event.xkey.keycode != m_pressed_keycode) return;
+      m_pressed_keycode = 0;
+      for (const auto& grab : m_grabs) {
+        if (grab.keycode == event.xkey.keycode) matched = &grab;
+      }
     }
+    if (!matched) return;
+    auto* posted = new posted_event{
+        matched->handler, event.type == KeyPress ? shortcut_state::pressed : shortcut_state::released,
+        m_generation->load(), m_generation};
+    g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, deliver_event, posted,
+                               [](gpointer p) { delete static_cast<posted_event*>(p); });
   }
 
   Display* m_display = nullptr;
@@ -244,7 +262,8 @@ class x11_global_shortcut final : public global_shortcut_service {
   std::thread m_reader;
   std::atomic<bool> m_stopping = false;
   std::mutex m_mutex;
-  std::vector<grab> m_grabs;
+  std::vector<held_grab> m_grabs;
+  unsigned m_pressed_keycode = 0;  // the grabbed key held down now, 0 for none
   std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
   unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask, m_numlock_mask = Mod2Mask;
 };

@@ -351,11 +351,16 @@ result<physical_size> window::inner_size() {
 
 result<physical_size> window::outer_size() {
   return with_gtk_window<physical_size>(*m_native, [](GtkWindow* w) -> result<physical_size> {
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-    if (!gdk) return fail("window not realized");
+    if (!gdk) {
+      // Never shown yet (a window created hidden): no frame, its requested size.
+      int width = 0, height = 0;
+      gtk_window_get_size(w, &width, &height);
+      return physical_size{width * scale, height * scale};
+    }
     GdkRectangle frame{};
     gdk_window_get_frame_extents(gdk, &frame);
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
     return physical_size{frame.width * scale, frame.height * scale};
   });
 }
@@ -402,6 +407,12 @@ result<std::optional<monitor_info>> window::current_monitor() {
 
 result<void> window::set_inner_size(double width, double height) {
   return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
+    // GTK sizes a window that is not resizable from its default size and its
+    // page's natural height, never smaller; a size request of its own fixes the
+    // size exactly.
+    if (!gtk_window_get_resizable(w)) {
+      gtk_widget_set_size_request(GTK_WIDGET(w), static_cast<int>(width), static_cast<int>(height));
+    }
     gtk_window_resize(w, static_cast<int>(width), static_cast<int>(height));
     return done();
   });

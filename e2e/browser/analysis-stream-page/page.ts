@@ -1,14 +1,14 @@
 // A bare page that mounts the word analysis hook and lets the browser test start runs and
 // read every state the hook went through. The service address and token come in the query.
-import { createElement, useEffect } from "react";
-import { createRoot } from "react-dom/client";
-import { setAccessTokenProvider } from "../../../frontend/foundation/api/api-client";
-import type { LexiconAnalyzeRequest } from "../../../frontend/foundation/analysis/analysis-types";
-import { useStreamAnalyzeLexicon } from "../../../frontend/foundation/analysis/use-stream-analyze";
+import { createElement, useEffect } from 'react';
+import { createRoot } from 'react-dom/client';
+import { setAccessTokenProvider } from '../../../frontend/foundation/api/api-client';
+import type { LexiconAnalyzeRequest } from '../../../frontend/foundation/analysis/analysis-types';
+import { useStreamAnalyzeLexicon } from '../../../frontend/foundation/analysis/use-stream-analyze';
 
 const query = new URLSearchParams(location.search);
-const serviceAddress = query.get("service") ?? "";
-setAccessTokenProvider(() => query.get("token"));
+const serviceAddress = query.get('service') ?? '';
+setAccessTokenProvider(() => query.get('token'));
 
 interface Observed {
   partial: unknown;
@@ -17,6 +17,10 @@ interface Observed {
   error: unknown;
 }
 const observed: Observed[] = [];
+
+// Errors do not survive JSON; the test reads their name and message instead.
+const readable = (value: unknown) =>
+  value instanceof Error ? { name: value.name, message: value.message } : value;
 let start: ((body: LexiconAnalyzeRequest) => Promise<unknown>) | null = null;
 
 function Analysis() {
@@ -24,7 +28,7 @@ function Analysis() {
   start = analysis.start;
   const { partial, data, isStreaming, error } = analysis;
   useEffect(() => {
-    observed.push({ partial, data, isStreaming, error });
+    observed.push({ partial, data, isStreaming, error: readable(error) });
   }, [partial, data, isStreaming, error]);
   return null;
 }
@@ -35,7 +39,7 @@ Object.assign(window, {
       observed.length = 0;
       const outcome = await start!(body).then(
         (value) => ({ value }),
-        (failure: unknown) => ({ failure }),
+        (failure: unknown) => ({ failure: readable(failure) }),
       );
       // Let the last state changes render.
       await new Promise((resolve) => setTimeout(resolve, 50));
@@ -47,5 +51,5 @@ Object.assign(window, {
   },
 });
 
-createRoot(document.getElementById("root")!).render(createElement(Analysis));
-document.title = "ready";
+createRoot(document.getElementById('root')!).render(createElement(Analysis));
+document.title = 'ready';

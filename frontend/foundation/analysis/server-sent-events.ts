@@ -13,9 +13,9 @@ export class StreamTransportError extends Error {
   readonly reason: Error;
 
   constructor(reason: string | Error) {
-    super("The analysis stream was unusable.");
-    this.name = "StreamTransportError";
-    this.reason = typeof reason === "string" ? new Error(reason) : reason;
+    super('The analysis stream was unusable.');
+    this.name = 'StreamTransportError';
+    this.reason = typeof reason === 'string' ? new Error(reason) : reason;
   }
 }
 
@@ -23,23 +23,20 @@ const BLANK_LINE = /\r?\n\r?\n/;
 const LINE_END = /\r?\n/;
 
 function readFrame(text: string): SseFrame | null {
-  let event = "message";
+  let event = 'message';
   const data: string[] = [];
   for (const line of text.split(LINE_END)) {
-    if (line.startsWith("event:")) event = line.slice("event:".length).trim();
-    else if (line.startsWith("data:"))
-      data.push(line.slice("data:".length).trim());
+    if (line.startsWith('event:')) event = line.slice('event:'.length).trim();
+    else if (line.startsWith('data:')) data.push(line.slice('data:'.length).trim());
   }
-  return data.length > 0 ? { event, data: data.join("\n") } : null;
+  return data.length > 0 ? { event, data: data.join('\n') } : null;
 }
 
 /** Splits buffered text into its complete frames and the unfinished rest. */
 export function takeFrames(text: string): { frames: SseFrame[]; rest: string } {
   const pieces = text.split(BLANK_LINE);
-  const rest = pieces.pop() ?? "";
-  const frames = pieces
-    .map(readFrame)
-    .filter((frame): frame is SseFrame => frame !== null);
+  const rest = pieces.pop() ?? '';
+  const frames = pieces.map(readFrame).filter((frame): frame is SseFrame => frame !== null);
   return { frames, rest };
 }
 
@@ -52,11 +49,11 @@ export async function readSseStream(
   body: ReadableStream<Uint8Array> | null | undefined,
   onFrame: (frame: SseFrame) => void,
 ): Promise<void> {
-  if (!body) throw new StreamTransportError("no response body");
+  if (!body) throw new StreamTransportError('no response body');
   const reader = body.getReader();
   // Streaming mode keeps a character split across two chunks whole.
-  const decoder = new TextDecoder("utf-8");
-  let buffer = "";
+  const decoder = new TextDecoder('utf-8');
+  let buffer = '';
   for (;;) {
     const { done, value } = await reader.read();
     if (done) return;

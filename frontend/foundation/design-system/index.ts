@@ -69,4 +69,10 @@ export {
 export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
+export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
+export { FilterBar, FilterTokenChip, ChipSelector, type FilterToken, type FilterGroup } from './filter-chips';
+export { FilterRail, FilterPopover, measureFilterAnchor, FilterSheet, FilterStamp } from './filter-panels';
+export { ContextTagInput } from './context-tag-input';
+export { SpotlightTour, measureSpotlightTarget } from './spotlight-tour';
 export { WeekRibbon, WEEK_RIBBON_WIDTH, WeeklyProgressDays } from './week-views';
+export { POS_LABELS, POS_SHORT_LABELS, localizePartOfSpeech, shortenPartOfSpeech } from './part-of-speech';

@@ -47,13 +47,19 @@ const subscribeToResize = (onChange: () => void) => {
   return () => window.removeEventListener('resize', onChange);
 };
 // One text value, so the snapshot stays equal while the size does.
-const windowSize = () => `${window.innerWidth}x${window.innerHeight}`;
+const windowSizeText = () => `${window.innerWidth}x${window.innerHeight}`;
+
+/** The window's size in px, following resizes. */
+export function useWindowSize(): { width: number; height: number } {
+  const text = useSyncExternalStore(subscribeToResize, windowSizeText, () => '0x0');
+  return useMemo(() => {
+    const [width = 0, height = 0] = text.split('x').map(Number);
+    return { width, height };
+  }, [text]);
+}
 
 /** The layout metrics of the current window, recomputed when it is resized. */
 export function useThemeLayout(): ThemeLayoutMetrics {
-  const size = useSyncExternalStore(subscribeToResize, windowSize, () => '0x0');
-  return useMemo(() => {
-    const [width = 0, height = 0] = size.split('x').map(Number);
-    return getThemeLayoutMetrics(width, height);
-  }, [size]);
+  const { width, height } = useWindowSize();
+  return useMemo(() => getThemeLayoutMetrics(width, height), [width, height]);
 }

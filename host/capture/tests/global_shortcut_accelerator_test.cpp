@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/global_shortcut.hpp"
 #include "platform/global_shortcut_accelerator.hpp"
 
 namespace korvel::platform {
@@ -65,31 +64,6 @@ TEST(ParseAccelerator, RefusesWithTheFaultAndTheText) {
     const auto parsed = parse_accelerator(text);
     ASSERT_FALSE(parsed) << text;
     EXPECT_EQ(parsed.error_text(), error) << text;
-  }
-}
-
-TEST(SessionAllowsKeyGrabs, FollowsTheSessionTypeAndWaylandDisplay) {
-  struct row {
-    const char* session_type;
-    const char* wayland_display;
-    bool allowed;
-  };
-  const row rows[] = {
-      {"x11", nullptr, true},
-      {nullptr, nullptr, true},
-      {"wayland", nullptr, false},
-      {"Wayland", nullptr, false},
-      {"WAYLAND", nullptr, false},
-      {" wayland", nullptr, true},  // compared without trimming
-      {"x11", "", false},           // set, even empty
-      {"x11", "wayland-0", false},
-      {"x11", "\xFF", true},  // not valid text: counts as not set
-      {"\xFF", nullptr, true},
-  };
-  for (const auto& r : rows) {
-    EXPECT_EQ(session_allows_key_grabs(r.session_type, r.wayland_display), r.allowed)
-        << (r.session_type ? r.session_type : "(unset)") << " / "
-        << (r.wayland_display ? r.wayland_display : "(unset)");
   }
 }
 

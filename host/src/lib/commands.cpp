@@ -44,11 +44,6 @@ command_result save_export_file(platform::app&, const values&) {
   return command_result::error("not available yet");
 }
 
-platform::launch_at_login program_launch_entry(const platform::app& app) {
-  return platform::launch_at_login(app.config().package_name, platform::current_executable().value_or(""),
-                                   platform::launch_at_login::user_autostart_dir());
-}
-
 command_result is_autostart_enabled_command(platform::app& app, const values&) {
   return is_autostart_enabled(program_launch_entry(app));
 }
@@ -121,6 +116,11 @@ void run_command(platform::app& app, const command_spec& command, platform::invo
 }
 
 }  // namespace
+
+platform::launch_at_login program_launch_entry(const platform::app& app) {
+  return platform::launch_at_login(app.config().package_name, platform::current_executable().value_or(""),
+                                   platform::launch_at_login::user_autostart_dir());
+}
 
 bool dispatch_command(platform::app& app, platform::invoke_call& call) {
   const command_spec* command = find_command(call.request.command);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/app.hpp"
+#include "platform/launch_at_login.hpp"
 
 namespace korvel {
 
@@ -10,5 +11,9 @@ namespace korvel {
 // program (the platform then rejects it with "Command {} not found"); otherwise
 // the call is answered exactly once, now or from a task.
 bool dispatch_command(platform::app& app, platform::invoke_call& call);
+
+// The launch-at-login entry of the running program: the package name, this
+// executable, the user's autostart folder.
+platform::launch_at_login program_launch_entry(const platform::app& app);
 
 }  // namespace korvel

@@ -108,10 +108,7 @@ platform::result<void> setup_app(platform::app& app) {
   if (auto tray = capture::create_tray_icon(app); !tray) return tray;
   capture::register_saved_capture_shortcut(app);
   if (auto menu = capture::build_first_tray_menu(app); !menu) return menu;
-  configure_autostart_once(
-      platform::launch_at_login(app.config().package_name, platform::current_executable().value_or(""),
-                                platform::launch_at_login::user_autostart_dir()),
-      settings_path(app));
+  configure_autostart_once(program_launch_entry(app), settings_path(app));
   if (auto started = capture::start_capture_panel_prebuild(app); !started)
     fail_to_spawn(started.error_text());
   if (auto started = capture::start_clipboard_watcher(app); !started) fail_to_spawn(started.error_text());

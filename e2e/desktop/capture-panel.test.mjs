@@ -1,0 +1,121 @@
+// The capture panel window: its size rules, and that losing it neither ends the
+// program nor stops the next capture. Leaves a screenshot of the opened panel
+// over the main window in the build's results folder.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import {
+  buildDir,
+  copyText,
+  findCapturePanel,
+  pressKeys,
+  startCaptureDesktop,
+  waitFor,
+  waitForShownPanel,
+} from "./capture-support.mjs";
+
+test("capture panel", { timeout: 120000 }, async (t) => {
+  const { desktop, env, program, main, panel, page } =
+    await startCaptureDesktop(t);
+
+  async function openWith(text) {
+    await copyText(env, text);
+    await pressKeys(env, "ctrl+shift+v");
+    return waitForShownPanel(env, { at: [620, 86] });
+  }
+
+  await t.test(
+    "opens over the main window, top middle of the screen, undecorated, transparent, above others, on every workspace",
+    async () => {
+      const shown = await openWith("Fernweh");
+      assert.deepEqual(
+        [shown.x, shown.y, shown.width, shown.height],
+        [620, 86, 680, 420],
+      );
+      const hints = await desktop.x11("xprop", "-id", shown.id);
+      assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE/);
+      assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_STICKY/);
+      assert.match(hints, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
+      assert.match(
+        hints,
+        /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0,/,
+        "no decorations",
+      );
+      assert.match(
+        hints,
+        /minimum size: 680 by 420\s+program specified maximum size: 680 by 420/,
+        "not resizable",
+      );
+      assert.doesNotMatch(hints, /_NET_WM_STATE_SKIP_TASKBAR/);
+      const info = await desktop.x11("xwininfo", "-id", shown.id);
+      assert.match(
+        info,
+        /Depth: 32/,
+        "a visual with alpha: the page paints the panel's own background",
+      );
+      // Let the page paint, then keep a picture of the screen.
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const results = path.join(buildDir, "results");
+      await mkdir(results, { recursive: true });
+      await desktop.screenshot(path.join(results, "capture-panel.png"));
+    },
+  );
+
+  await t.test(
+    "the capture view sets the height between 120 and 85 % of the monitor, the width stays 680",
+    async () => {
+      const cases = [
+        [50, 120],
+        [2000, 918],
+        [500, 500],
+        [300.5, 300],
+        [420, 420],
+      ];
+      for (const [requested, height] of cases) {
+        assert.equal(
+          await panel.invoke("resize_capture_panel", { height: requested }),
+          null,
+        );
+        const resized = await waitFor(
+          async () => {
+            const found = await findCapturePanel(env);
+            return found && Math.abs(found.height - height) <= 1 ? found : null;
+          },
+          { what: `height ${height} for ${requested}` },
+        );
+        assert.equal(resized.width, 680, `width after ${requested}`);
+      }
+      assert.equal(
+        await panel.invoke("set_panel_vibrancy", {
+          enabled: true,
+          dark: false,
+        }),
+        null,
+      );
+      assert.equal(await panel.invoke("hide_capture_panel"), true);
+    },
+  );
+
+  await t.test(
+    "a panel closed like the desktop's close button does is made again at the next capture; the program runs on",
+    async () => {
+      const closed = await findCapturePanel(env);
+      await main.invoke("plugin:window|close", { label: "capture" });
+      await waitFor(async () => (await findCapturePanel(env)) === null, {
+        what: "the panel gone",
+      });
+      await assert.rejects(
+        program.exited({ timeout: 500 }),
+        /did not end/,
+        "the program is still running",
+      );
+
+      const again = await openWith("wiederkommen");
+      assert.notEqual(again.id, closed.id);
+      assert.deepEqual([again.x, again.y], [620, 86]);
+      const capture = await page("capture").invoke("take_pending_capture");
+      assert.deepEqual(capture, { text: "wiederkommen", sourceUrl: null });
+    },
+  );
+});

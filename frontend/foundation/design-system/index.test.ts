@@ -1,0 +1,108 @@
+import { describe, expect, it } from 'vitest';
+import * as designSystem from './index';
+
+// Screens take every shared piece from the one entry point; a name missing here breaks them.
+const EXPORTS = {
+  theme: [
+    'useTheme',
+    'ThemeProvider',
+    'PALETTES',
+    'PALETTE_KEYS',
+    'DEFAULT_PALETTE',
+    'MIN_ACCENT_CYCLE_LENGTH',
+    'resolvePalette',
+  ],
+  scales: [
+    'APP_FONT_FAMILY',
+    'radii',
+    'spacing',
+    'typography',
+    'luminanceOf',
+    'withAlpha',
+    'PLATE_LIFT',
+    'PLATE_SHADOW_OPACITY',
+    'HARD_TEXT_SHADOW_RADIUS_PX',
+    'IS_ANDROID',
+    'IS_WINDOWS_DESKTOP',
+  ],
+  brand: [
+    'BrandMark',
+    'BrandGlyph',
+    'BrandWordmark',
+    'WORDMARK_LIP_RATIO',
+    'WORDMARK_LIP_OPACITY',
+    'WORDMARK_LIP_DEPTH',
+    'BRAND_MARKS',
+    'BRAND_MARK_KEYS',
+    'BrandMarkKey',
+    'DEFAULT_BRAND_MARK',
+    'BrandMarkGeometry',
+    'buildBrandMarkSvg',
+    'measureBrandGlyphBaselineY',
+    'resolveBrandMark',
+  ],
+  text: [
+    'EngravedText',
+    'EngravedLabel',
+    'CardLabel',
+    'InfoRow',
+    'splitDropCapText',
+    'measureEngravedMonospaceWidth',
+    'measureEngravedDropCapPull',
+    'measureEngravedCapHeight',
+    'measureEngravedCapAccentRise',
+    'fitEngravedDropCapFontSize',
+    'measureEngravedInkCenterOffsetX',
+    'measureEngravedMaxFontSize',
+    'measureEngravedBoxHeight',
+    'measureEngravedBaselineY',
+  ],
+  shapes: [
+    'EngravedArcLabel',
+    'EngravedBar',
+    'EngravedLine',
+    'EngravedProgressRing',
+    'EngravedSwitch',
+    'EngravedWell',
+    'LevelBadge',
+    'AvatarBadge',
+    'NotificationBadge',
+  ],
+  layout: [
+    'getThemeLayoutMetrics',
+    'useThemeLayout',
+    'contentColumnStyle',
+    'CONTENT_MAX_WIDTH',
+    'TABLET_MIN_WIDTH',
+    'SHORT_SCREEN_MAX_HEIGHT',
+    'TABLET_PAGE_TOP_PADDING',
+    'PHONE_PAGE_TOP_TRIM',
+    'Screen',
+    'ScreenScrollView',
+    'SectionTitle',
+    'EmptyState',
+    'useReducedMotion',
+  ],
+  overlays: ['AppBottomSheet', 'NotificationDrawer', 'ActionMenu'],
+  filters: [
+    'FilterBar',
+    'FilterRail',
+    'FilterTokenChip',
+    'FilterPopover',
+    'measureFilterAnchor',
+    'FilterSheet',
+    'FilterStamp',
+    'ChipSelector',
+    'ContextTagInput',
+  ],
+  tours: ['SpotlightTour', 'measureSpotlightTarget'],
+  week: ['WeekRibbon', 'WEEK_RIBBON_WIDTH', 'WeeklyProgressDays'],
+  partsOfSpeech: ['POS_LABELS', 'POS_SHORT_LABELS', 'localizePartOfSpeech', 'shortenPartOfSpeech'],
+};
+
+describe('the design-system entry point', () => {
+  it.each(Object.entries(EXPORTS))('exports every %s name', (_family, names) => {
+    const missing = names.filter((name) => (designSystem as Record<string, unknown>)[name] === undefined);
+    expect(missing).toEqual([]);
+  });
+});

@@ -1,0 +1,129 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import {
+  buildWordRoute,
+  fittedFontSize,
+  PREFERENCES_CACHE_KEY,
+  PressableCard,
+  resolveDisplayName,
+  resolveInitial,
+  skeletonBars,
+  toGreetingCase,
+  useCardPress,
+  useLearningLanguages,
+  useRefreshControlProps,
+} from './interaction';
+
+afterEach(cleanup);
+
+describe('names and greetings', () => {
+  it.each([
+    [{ name: 'Grace', email: 'g@x.org' }, 'Grace'],
+    [{ email: 'ada@example.org' }, 'ada'],
+    [{ name: '', email: 'ada@b@c' }, 'ada'],
+    [{}, ''],
+    [null, ''],
+  ])('display name of %j is %j', (user, name) => {
+    expect(resolveDisplayName(user)).toBe(name);
+  });
+
+  it.each([
+    [{ name: ' ülkü' }, 'tr', 'Ü'],
+    [{ name: 'istanbul' }, 'tr', 'İ'],
+    [{ email: '😀fan@x' }, 'en', '😀'],
+    [{}, 'en', '?'],
+    [{ name: '   ' }, 'en', '?'],
+  ])('initial of %j (%s) is %s', (user, locale, initial) => {
+    expect(resolveInitial(user, locale)).toBe(initial);
+  });
+
+  it.each([
+    ['ıŞIK', 'tr', 'Işık'],
+    ['good  MORNING', 'en', 'Good  Morning'],
+    [' hello', 'en', ' Hello'],
+  ])('greeting case of %j (%s) is %j', (text, locale, expected) => {
+    expect(toGreetingCase(text, locale)).toBe(expected);
+  });
+});
+
+describe('sizes and routes', () => {
+  it.each([
+    { width: 120, size: 24, min: 12, tracking: 0, expected: 20 },
+    { width: 60, size: 24, min: 12, tracking: 0, expected: 12 },
+    { width: 400, size: 24, min: 12, tracking: 0, expected: 24 },
+    { width: 120, size: 24, min: 8, tracking: 3, expected: 15 },
+    { width: undefined, size: 24, min: 12, tracking: 0, expected: 24 },
+  ])('a 10-character text in $width px: $expected', ({ width, size, min, tracking, expected }) => {
+    expect(fittedFontSize('abcdefghij', width, { size, minSize: min, tracking })).toBe(expected);
+  });
+
+  it.each([
+    [false, { vocabularyId: 42 }, '/vocabulary/42?by=vocabulary'],
+    [false, { attachmentId: 7 }, '/vocabulary/7'],
+    [true, { attachmentId: 7 }, '/(protected)/vocabularys?wordId=7'],
+    [true, { vocabularyId: 'v1', attachmentId: 7 }, '/(protected)/vocabularys?vocabularyId=v1'],
+  ])('word route (in list: %s, %j) is %s', (inList, ids, route) => {
+    expect(buildWordRoute(inList, ids)).toBe(route);
+  });
+
+  it('draws one bar per word of a placeholder', () => {
+    expect(skeletonBars('a  bb', 20)).toEqual([
+      { width: 12, height: 12 },
+      { width: 24, height: 12 },
+    ]);
+    expect(skeletonBars(' x ', 10)).toEqual([{ width: 10, height: 6 }]);
+  });
+});
+
+describe('press feedback', () => {
+  it('sinks a pressed card onto its shadow and taps', () => {
+    const vibrate = vi.fn();
+    vi.stubGlobal('navigator', { ...navigator, vibrate });
+    const shadow = { boxShadow: '0 4px 0 black' };
+    const { result } = renderHook(() => useCardPress());
+    expect(result.current.liftStyle(shadow)).toBe(shadow);
+    act(() => result.current.onPressIn());
+    expect(result.current.liftStyle(shadow)).toEqual({ transform: 'translateY(4px)' });
+    expect(vibrate).toHaveBeenCalledWith(40);
+    act(() => result.current.onPressOut());
+    expect(result.current.isPressed).toBe(false);
+    vi.unstubAllGlobals();
+  });
+
+  it('does not sink a disabled card', () => {
+    const onPress = vi.fn();
+    render(
+      <PressableCard disabled onPress={onPress} accessibilityLabel="Card">
+        {(lift) => <div data-testid="face" style={lift({ color: 'red' })} />}
+      </PressableCard>,
+    );
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Card' }));
+    expect(screen.getByTestId('face').style.transform).toBe('');
+  });
+});
+
+describe('cached preferences and refreshing', () => {
+  const withClient = (client: QueryClient) =>
+    function Wrapper({ children }: { children: ReactNode }) {
+      return <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+    };
+
+  it('reads the two languages from the cache, "en" while unknown', async () => {
+    const client = new QueryClient();
+    const { result } = renderHook(() => useLearningLanguages(), { wrapper: withClient(client) });
+    expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
+    act(() => client.setQueryData(PREFERENCES_CACHE_KEY, { nativeLanguage: 'tr', targetLanguage: 'de' }));
+    await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
+  });
+
+  it('clears refreshing after a failed refetch too', async () => {
+    const client = new QueryClient();
+    const refetch = vi.spyOn(client, 'refetchQueries').mockRejectedValue(new Error('offline'));
+    const { result } = renderHook(() => useRefreshControlProps(), { wrapper: withClient(client) });
+    await act(() => result.current.onRefresh());
+    expect(refetch).toHaveBeenCalledWith({ type: 'active' });
+    expect(result.current.refreshing).toBe(false);
+  });
+});

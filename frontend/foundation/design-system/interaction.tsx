@@ -1,0 +1,260 @@
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useTheme } from '../theme/theme-provider';
+import { useElementWidth } from './use-element-width';
+
+// Small pieces many screens share: press feedback, pressable cards, fitted font sizes, the
+// learner's name and initial, word routes, pull-to-refresh and text placeholders.
+
+/** How far a pressed card moves down, onto its shadow. */
+export const CARD_PRESS_DEPTH = 4;
+const TAP_VIBRATION_MS = 40;
+
+/** A light tap of haptic feedback; silent where the platform has none. */
+export function useTapFeedback(): () => void {
+  return useCallback(() => {
+    try {
+      if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
+        navigator.vibrate(TAP_VIBRATION_MS);
+      }
+    } catch {
+      // no haptics here
+    }
+  }, []);
+}
+
+/** Press state of a card: while pressed it drops its shadow and sinks by its depth. */
+export function useCardPress() {
+  const [isPressed, setIsPressed] = useState(false);
+  const tap = useTapFeedback();
+  const onPressIn = useCallback(() => {
+    setIsPressed(true);
+    tap();
+  }, [tap]);
+  const onPressOut = useCallback(() => setIsPressed(false), []);
+  const liftStyle = useCallback(
+    (style: CSSProperties = {}): CSSProperties =>
+      isPressed ? { transform: `translateY(${CARD_PRESS_DEPTH}px)` } : style,
+    [isPressed],
+  );
+  return { onPressIn, onPressOut, liftStyle, isPressed };
+}
+
+export interface PressableCardProps {
+  onPress?: () => void;
+  disabled?: boolean;
+  style?: CSSProperties;
+  accessibilityLabel?: string;
+  children: (liftStyle: (style?: CSSProperties) => CSSProperties) => ReactNode;
+}
+
+/** A pressable whose content sinks onto its shadow while pressed. */
+export function PressableCard({
+  onPress,
+  disabled,
+  style,
+  accessibilityLabel,
+  children,
+}: PressableCardProps) {
+  const { onPressIn, onPressOut, liftStyle } = useCardPress();
+  return (
+    <button
+      type="button"
+      onClick={onPress}
+      disabled={disabled}
+      aria-label={accessibilityLabel}
+      onPointerDown={disabled ? undefined : onPressIn}
+      onPointerUp={onPressOut}
+      onPointerLeave={onPressOut}
+      onPointerCancel={onPressOut}
+      style={{
+        display: 'block',
+        padding: 0,
+        border: 'none',
+        background: 'none',
+        textAlign: 'inherit',
+        font: 'inherit',
+        color: 'inherit',
+        cursor: disabled ? 'default' : 'pointer',
+        ...style,
+      }}
+    >
+      {children(liftStyle)}
+    </button>
+  );
+}
+
+/** The font size at which a monospaced text fills a laid-out width. */
+export function fittedFontSize(
+  text: string,
+  width: number | undefined,
+  options: { size: number; minSize: number; tracking?: number },
+  fontScale = 1,
+): number {
+  const n = Array.from(text).length;
+  if (width === undefined || n === 0) return options.size;
+  const perCharacter = Math.round(width) / n - (options.tracking ?? 0);
+  return Math.max(options.minSize, Math.min(options.size, Math.floor(perCharacter / (0.6 * fontScale))));
+}
+
+/** A font size fitted to the width of the element that carries `ref`. */
+export function useFittedFontSize(
+  text: string,
+  options: { size: number; minSize: number; tracking?: number },
+) {
+  const [width, setWidth] = useState<number | undefined>(undefined);
+  const ref = useElementWidth<HTMLElement>((measured) => {
+    const rounded = Math.round(measured);
+    setWidth((current) => (current === rounded ? current : rounded));
+  });
+  const { size, minSize, tracking } = options;
+  const fontSize = useMemo(
+    () => fittedFontSize(text, width, { size, minSize, tracking }),
+    [text, width, size, minSize, tracking],
+  );
+  return { fontSize, onLayout: ref };
+}
+
+// The learner's display name and initial are the navigation's (the tab bar shows them).
+export { resolveDisplayName, resolveInitial } from '../navigation/user-initial';
+
+const upper = (text: string, locale?: string) => {
+  try {
+    return text.toLocaleUpperCase(locale);
+  } catch {
+    return text.toUpperCase();
+  }
+};
+const lower = (text: string, locale?: string) => {
+  try {
+    return text.toLocaleLowerCase(locale);
+  } catch {
+    return text.toLowerCase();
+  }
+};
+
+/** Each word capitalised for the locale; runs of blanks are kept. */
+export function toGreetingCase(text: string, locale?: string): string {
+  return text
+    .split(' ')
+    .map((word) => {
+      if (!word) return word;
+      const [first = '', ...rest] = Array.from(word);
+      return upper(first, locale) + lower(rest.join(''), locale);
+    })
+    .join(' ');
+}
+
+/** The route that opens a word: beside the list in the wide layout, on its own otherwise. */
+export function buildWordRoute(
+  inList: boolean,
+  ids: { vocabularyId?: string | number | null; attachmentId?: string | number | null },
+): string {
+  const { vocabularyId, attachmentId } = ids;
+  const hasVocabulary = vocabularyId !== undefined && vocabularyId !== null && vocabularyId !== '';
+  if (inList) {
+    return hasVocabulary
+      ? `/(protected)/vocabularys?vocabularyId=${vocabularyId}`
+      : `/(protected)/vocabularys?wordId=${attachmentId}`;
+  }
+  return hasVocabulary ? `/vocabulary/${vocabularyId}?by=vocabulary` : `/vocabulary/${attachmentId}`;
+}
+
+/** Pull-to-refresh: refetches every active query. */
+export function useRefreshControlProps() {
+  const queryClient = useQueryClient();
+  const theme = useTheme();
+  const [refreshing, setRefreshing] = useState(false);
+  const running = useRef(false);
+  const onRefresh = useCallback(async () => {
+    if (running.current) return;
+    running.current = true;
+    setRefreshing(true);
+    try {
+      await queryClient.refetchQueries({ type: 'active' });
+    } catch {
+      // a failed refresh leaves the screens with what they had
+    } finally {
+      running.current = false;
+      setRefreshing(false);
+    }
+  }, [queryClient]);
+  return {
+    refreshing,
+    onRefresh,
+    tintColor: theme.colors.ink,
+    colors: [theme.colors.ink],
+    progressBackgroundColor: theme.colors.backgroundRaised,
+  };
+}
+
+/** The bars of a text placeholder: one per word. */
+export function skeletonBars(text: string, fontSize: number): { width: number; height: number }[] {
+  return text
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((word) => ({
+      width: Math.max(Array.from(word).length * 0.6 * fontSize, 10),
+      height: Math.round(0.62 * fontSize),
+    }));
+}
+
+/** A placeholder shaped like a line of text while the real one loads. */
+export function SkeletonText({
+  text,
+  style,
+  color,
+}: {
+  text: string;
+  style?: CSSProperties;
+  color?: string;
+}) {
+  const theme = useTheme();
+  const fontSize = typeof style?.fontSize === 'number' ? style.fontSize : 15;
+  const lineHeight = typeof style?.lineHeight === 'number' ? style.lineHeight : 1.5 * fontSize;
+  return (
+    <div
+      aria-hidden
+      style={{
+        ...style,
+        display: 'flex',
+        flexWrap: 'wrap',
+        alignItems: 'center',
+        columnGap: 0.6 * fontSize,
+        rowGap: lineHeight - fontSize,
+        minHeight: lineHeight,
+      }}
+    >
+      {skeletonBars(text, fontSize).map((bar, index) => (
+        <span
+          key={index}
+          style={{
+            width: bar.width,
+            height: bar.height,
+            borderRadius: 3,
+            backgroundColor: color ?? theme.colors.ink,
+            opacity: 0.28,
+          }}
+        />
+      ))}
+    </div>
+  );
+}
+
+/** Query key of the learner's preferences, shared with the preference resources. */
+export const PREFERENCES_CACHE_KEY = ['preferences'] as const;
+
+interface LanguagePreferences {
+  nativeLanguage?: string | null;
+  targetLanguage?: string | null;
+}
+
+/** The learner's two languages from the cached preferences; "en" while unknown. */
+export function useLearningLanguages() {
+  // Reads the cache only: the preference resources fetch it.
+  const { data } = useQuery<LanguagePreferences>({ queryKey: PREFERENCES_CACHE_KEY, enabled: false });
+  return {
+    nativeLanguage: data?.nativeLanguage || 'en',
+    targetLanguage: data?.targetLanguage || 'en',
+  };
+}
