@@ -65,12 +65,21 @@ after(async () => {
   if (outDir) await rm(outDir, { recursive: true, force: true });
 });
 
+// The desktop program's two windows share one web process (the panel's view is related to the
+// main one), so the second page is opened by the first: same browsing group, same renderer. Pages
+// in separate renderers see each other's local-storage writes only some time later, which no lock
+// can order.
 async function openPages(count) {
   const context = await browser.newContext();
-  const pages = [];
-  for (let i = 0; i < count; i += 1) {
-    const page = await context.newPage();
-    await page.goto(origin);
+  const first = await context.newPage();
+  await first.goto(origin);
+  await first.waitForFunction(() => document.title === 'ready');
+  const pages = [first];
+  while (pages.length < count) {
+    const [page] = await Promise.all([
+      context.waitForEvent('page'),
+      first.evaluate((url) => void window.open(url), origin),
+    ]);
     await page.waitForFunction(() => document.title === 'ready');
     pages.push(page);
   }
