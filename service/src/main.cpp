@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "resources/resources.hpp"
 #include "server/http_server.hpp"
 #include "server/service_app.hpp"
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     config.browser_origins = opts->browser_origins;
     if (opts->access_token_seconds > 0) config.access_token_seconds = opts->access_token_seconds;
     korvel::service::service_app app(std::move(config));
+    korvel::service::warm_up_analysis_in_background();
 
     std::thread stopper([&server, signals] {
       int received = 0;

@@ -1,16 +1,12 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { dataOf } from '../resources/service-result';
+import { useCompleteTourMutation } from '../resources/onboarding';
+import { usePreferences, useUpdatePreferenceMutation, type Preferences } from '../resources/preferences';
 import { stepCopy, stepKey, useHelpGuideSessionStore, type TourStep } from './help-guide-tours';
-import { PREFERENCES_CACHE_KEY } from './interaction';
 import { measureSpotlightTarget, SpotlightTour, type Rect } from './spotlight-tour';
 
 // Whether a screen's tour shows, the rectangles of its targets, and how it ends.
-
-type Preferences = components['schemas']['Preferences'];
 
 /** Targets smaller than this are hidden or collapsed and are not spotlighted. */
 const MIN_TARGET_SIZE = 8;
@@ -62,27 +58,13 @@ export interface HelpGuide {
 
 /** The tour of one screen: visibility, target rectangles, and its three endings. */
 export function useHelpGuide(code: string): HelpGuide {
-  const queryClient = useQueryClient();
-  const { data: preferences } = useQuery({
-    queryKey: PREFERENCES_CACHE_KEY,
-    queryFn: async ({ signal }) => dataOf(await apiClient.GET('/v1/preferences', { signal })),
-  });
+  const { data: preferences } = usePreferences(apiClient);
   const skipped = useHelpGuideSessionStore((state) => state.skipped);
   const skipInStore = useHelpGuideSessionStore((state) => state.skipForSession);
   const [dismissed, setDismissed] = useState(false);
   const isVisible = isTourVisible(code, preferences, skipped, dismissed);
-
-  const adopt = (next: Preferences) => queryClient.setQueryData(PREFERENCES_CACHE_KEY, next);
-  const complete = useMutation({
-    mutationFn: async () =>
-      dataOf(await apiClient.POST('/v1/onboarding/tours/{code}', { params: { path: { code } } })),
-    onSuccess: adopt,
-  });
-  const disable = useMutation({
-    mutationFn: async () =>
-      dataOf(await apiClient.PATCH('/v1/preferences', { body: { helpGuideEnabled: false } })),
-    onSuccess: adopt,
-  });
+  const completeTour = useCompleteTourMutation(apiClient);
+  const updatePreferences = useUpdatePreferenceMutation(apiClient);
 
   const [rects, setRects] = useState<Record<string, Rect>>({});
   const targets = useRef(new Map<string, Element>());
@@ -171,7 +153,7 @@ export function useHelpGuide(code: string): HelpGuide {
     revealStep,
     finish: () => {
       setDismissed(true);
-      complete.mutate();
+      completeTour.mutate(code);
     },
     skipForSession: () => {
       setDismissed(true);
@@ -179,7 +161,7 @@ export function useHelpGuide(code: string): HelpGuide {
     },
     disableGuide: () => {
       setDismissed(true);
-      disable.mutate();
+      updatePreferences.mutate({ helpGuideEnabled: false });
     },
   };
 }

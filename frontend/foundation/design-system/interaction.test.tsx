@@ -2,10 +2,10 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PREFERENCES_QUERY_KEY } from '../resources/preferences';
 import {
   buildWordRoute,
   fittedFontSize,
-  PREFERENCES_CACHE_KEY,
   PressableCard,
   resolveDisplayName,
   resolveInitial,
@@ -114,7 +114,7 @@ describe('cached preferences and refreshing', () => {
     const client = new QueryClient();
     const { result } = renderHook(() => useLearningLanguages(), { wrapper: withClient(client) });
     expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
-    act(() => client.setQueryData(PREFERENCES_CACHE_KEY, { nativeLanguage: 'tr', targetLanguage: 'de' }));
+    act(() => client.setQueryData(PREFERENCES_QUERY_KEY, { nativeLanguage: 'tr', targetLanguage: 'de' }));
     await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
   });
 

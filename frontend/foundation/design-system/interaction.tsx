@@ -1,5 +1,6 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { PREFERENCES_QUERY_KEY, type Preferences } from '../resources/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { useElementWidth } from './use-element-width';
 
@@ -241,18 +242,10 @@ export function SkeletonText({
   );
 }
 
-/** Query key of the learner's preferences, shared with the preference resources. */
-export const PREFERENCES_CACHE_KEY = ['preferences'] as const;
-
-interface LanguagePreferences {
-  nativeLanguage?: string | null;
-  targetLanguage?: string | null;
-}
-
 /** The learner's two languages from the cached preferences; "en" while unknown. */
 export function useLearningLanguages() {
   // Reads the cache only: the preference resources fetch it.
-  const { data } = useQuery<LanguagePreferences>({ queryKey: PREFERENCES_CACHE_KEY, enabled: false });
+  const { data } = useQuery<Preferences>({ queryKey: PREFERENCES_QUERY_KEY, enabled: false });
   return {
     nativeLanguage: data?.nativeLanguage || 'en',
     targetLanguage: data?.targetLanguage || 'en',

@@ -32,21 +32,6 @@ lexicon_analyzer& engine() {
   return *shared;
 }
 
-// Reads the lexical data and opens the dictionaries off the request path, once per process,
-// so the first analysis answers as fast as later ones.
-void warm_up_engine_in_background() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    std::thread([] {
-      auto begun = std::chrono::steady_clock::now();
-      engine().warm_up();
-      auto took =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
-      std::cerr << "[analysis] lexical data ready in " << took.count() << " ms\n";
-    }).detach();
-  });
-}
-
 std::size_t characters(std::string_view utf8) {
   std::size_t count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80 ? 1 : 0;
@@ -176,9 +161,20 @@ http_response event_stream(Produce produce) {
 
 }  // namespace
 
-void register_analysis_routes(route_table& routes) {
-  warm_up_engine_in_background();
+void warm_up_analysis_in_background() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    std::thread([] {
+      auto begun = std::chrono::steady_clock::now();
+      engine().warm_up();
+      auto took =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+      std::cerr << "[analysis] lexical data ready in " << took.count() << " ms\n";
+    }).detach();
+  });
+}
 
+void register_analysis_routes(route_table& routes) {
   routes.add("POST", "/v1/lexicons/analyze", [](request_context& ctx) {
     auto request = lexicon_request_of(ctx);
     try {

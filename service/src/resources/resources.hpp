@@ -22,6 +22,9 @@ namespace korvel::service {
 void register_resources(route_table& routes);
 void register_word_routes(route_table& routes);
 void register_analysis_routes(route_table& routes);
+// Reads the analysis's lexical data on a thread of its own, so that the first analysis
+// answers as fast as later ones; without it the data is read at the first analysis.
+void warm_up_analysis_in_background();
 
 void register_preference_routes(route_table& routes);
 void register_onboarding_routes(route_table& routes);
