@@ -86,6 +86,25 @@ describe('start of the interface', () => {
   }
 });
 
+describe('launch splash', () => {
+  it('shows the mark and the wordmark over the starting page, then leaves by itself', async () => {
+    const page = await harness.openPage('/login', { keepSplash: true });
+    const splash = page.getByRole('button', { name: 'Korvel' });
+    await splash.waitFor();
+    await page.waitForTimeout(450);
+    await harness.screenshot(page, 'launch-splash');
+    await splash.waitFor({ state: 'detached', timeout: 3000 });
+    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+  });
+
+  it('ends at a press', async () => {
+    const page = await harness.openPage('/login', { keepSplash: true });
+    const splash = page.getByRole('button', { name: 'Korvel' });
+    await splash.click();
+    assert.equal(await splash.count(), 0);
+  });
+});
+
 describe('navigation by window width', () => {
   for (const { width, rail } of [
     { width: 699, rail: false },
@@ -136,5 +155,62 @@ describe('navigation by window width', () => {
     const page = await harness.openPage('/vocabularys', { api: onboardedService() });
     await page.getByRole('heading', { name: 'Sign in' }).waitFor();
     assert.equal(new URL(page.url()).pathname, '/login');
+  });
+});
+
+describe('auto-hiding rail of the desktop main window', () => {
+  // The page believes it runs in the desktop main window: a host bridge naming the window "main".
+  const pretendDesktopMain = () => {
+    globalThis.hostBridge = {
+      core: { invoke: async () => null },
+      event: { listen: async () => () => {} },
+      webviewWindow: { getCurrentWebviewWindow: () => ({ label: 'main' }) },
+    };
+  };
+  const railShift = (page) =>
+    page
+      .locator('[data-rail="auto-hide"]')
+      .evaluate((element) => new DOMMatrix(getComputedStyle(element).transform).m41);
+
+  it('lies under the page until the pointer comes over the window, and the page joins it square', async () => {
+    const page = await harness.openPage('/statistics', {
+      width: 1280,
+      storage: { ...signedInStorage(), 'korvel.desktop.railAutoHide': 'true' },
+      api: onboardedService(),
+      initScript: pretendDesktopMain,
+    });
+    await page.getByRole('heading', { name: 'Statistics' }).waitFor();
+    // Only the root's auto-hiding rail shows; the signed-in area leaves its fixed rail out.
+    assert.equal(await page.locator('[data-rail]').count(), 1);
+    assert.equal(await railShift(page), 84);
+    const corners = await page
+      .locator('[data-page-container]')
+      .evaluate((element) => [
+        getComputedStyle(element).borderTopLeftRadius,
+        getComputedStyle(element).borderTopRightRadius,
+      ]);
+    assert.deepEqual(corners, ['0px', '12px']);
+
+    await page.mouse.move(640, 400);
+    await page.waitForFunction(
+      () => new DOMMatrix(getComputedStyle(document.querySelector('[data-rail]')).transform).m41 === 0,
+    );
+    await harness.screenshot(page, 'desktop-main-rail-shown');
+  });
+
+  it('stays away on the sign-in screens and in narrow windows', async () => {
+    for (const { path, width, heading } of [
+      { path: '/login', width: 1280, heading: 'Sign in' },
+      { path: '/statistics', width: 699, heading: 'Statistics' },
+    ]) {
+      const page = await harness.openPage(path, {
+        width,
+        storage: { ...(path === '/login' ? {} : signedInStorage()), 'korvel.desktop.railAutoHide': 'true' },
+        api: onboardedService(),
+        initScript: pretendDesktopMain,
+      });
+      await page.getByRole('heading', { name: heading }).waitFor();
+      assert.equal(await page.locator('[data-rail]').count(), 0, `${path} at ${width} px`);
+    }
   });
 });

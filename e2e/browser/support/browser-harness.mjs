@@ -120,6 +120,11 @@ export function signedInStorage({ id = 'learner-1', name = 'Ada', email = 'ada@e
   };
 }
 
+/** Waits until the launch splash (if one shows) has gone. */
+export async function untilSplashEnds(page) {
+  await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 5000 });
+}
+
 /** Headless Chromium from the system. */
 export function launchBrowser() {
   return chromium.launch({
@@ -138,6 +143,8 @@ export function launchBrowser() {
  *   reducedMotion          "reduce" or "no-preference" (no-preference)
  *   storage                local-storage entries present before the page's first script
  *   waitFor                a selector to wait for after loading ("#root > *")
+ *   keepSplash             do not wait for the launch splash to end (false)
+ *   initScript             a function run in the page before its own scripts
  *   api                    answers the page's service requests instead of the service:
  *                          (request) => ({ status, body }) or undefined for a 404
  * The page's console errors and uncaught exceptions are collected in `page.problems`.
@@ -163,6 +170,8 @@ export async function startBrowserHarness() {
       storage = {},
       waitFor = '#root > *',
       api,
+      initScript,
+      keepSplash = false,
     } = options;
     const context = await browser.newContext({
       viewport: { width, height },
@@ -179,6 +188,7 @@ export async function startBrowserHarness() {
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, storage);
     }
+    if (initScript) await context.addInitScript(initScript);
     if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
     const page = await context.newPage();
     page.problems = [];
@@ -188,6 +198,7 @@ export async function startBrowserHarness() {
     });
     await page.goto(server.url + path);
     if (waitFor) await page.waitForSelector(waitFor, { state: 'attached' });
+    if (!keepSplash) await untilSplashEnds(page);
     return page;
   }
 

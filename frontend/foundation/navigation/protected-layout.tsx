@@ -5,12 +5,12 @@ import { isDesktopShell } from '../../bridge/desktop-shell';
 import { apiClient } from '../api/api-client';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
+import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
 import { usePreferences } from '../resources/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { decideProtectedView } from './protected-view';
 import { SideRail } from './side-rail';
 import { TabBar } from './tab-bar';
-import { WIDE_WINDOW_MIN_WIDTH } from './tab-metrics';
 import { resolveInitial } from './user-initial';
 import { useWindowWidth } from './window-width';
 
@@ -41,7 +41,7 @@ function SignedInTabs() {
   const { i18n } = useTranslation();
   const { user } = useAuth();
   const width = useWindowWidth();
-  const isTablet = width >= WIDE_WINDOW_MIN_WIDTH;
+  const isTablet = width >= TABLET_MIN_WIDTH;
   const railAutoHide = useDesktopChromeStore((state) => state.railAutoHide);
   // In the desktop shell an auto-hiding rail of the root layout takes the fixed rail's place.
   const rootShowsRail = railAutoHide && isDesktopShell();

@@ -6,8 +6,6 @@ export const TAB_BAR_BOTTOM = 15;
 export const TAB_BAR_MAX_WIDTH = 480;
 export const TAB_BAR_ITEM_COUNT = 5;
 export const RAIL_WIDTH = 84;
-/** Windows at least this wide show the side rail instead of the tab bar. */
-export const WIDE_WINDOW_MIN_WIDTH = 700;
 
 export interface Rect {
   x: number;

@@ -181,3 +181,41 @@ describe('signed-in area', { timeout: 20_000 }, () => {
     expect(window.serviceCalls).toContain('/v1/preferences');
   });
 });
+
+describe('window kinds', { timeout: 20_000 }, () => {
+  it.each([
+    { kind: 'a plain browser', label: null, radius: '0px', ground: '#1A1A1A', pageTransparent: false, splash: true },
+    {
+      kind: 'the desktop main window',
+      label: 'main',
+      radius: '12px',
+      ground: '#1A1A1A',
+      pageTransparent: true,
+      splash: true,
+    },
+    {
+      kind: 'the capture panel',
+      label: 'capture',
+      radius: '15px',
+      ground: 'transparent',
+      pageTransparent: true,
+      splash: false,
+    },
+  ])('in $kind', async ({ label, radius, ground, pageTransparent, splash }) => {
+    const window = await openWindow('/login', onboarded);
+    if (label) {
+      const { installFakeHostBridge } = await import('../../bridge/fake-host-bridge');
+      const bridge = installFakeHostBridge({ label });
+      onTestFinished(() => bridge.remove());
+    }
+    const { container } = window.show();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    const page = container.querySelector<HTMLElement>('[data-page-container]')!;
+    expect(page.style.borderRadius).toBe(radius);
+    expect(page.style.backgroundColor.toUpperCase()).toBe(ground.toUpperCase());
+    expect(document.body.style.background === 'transparent').toBe(pageTransparent);
+    expect(screen.queryByRole('button', { name: 'Korvel' }) !== null).toBe(splash);
+    document.body.style.background = '';
+    document.documentElement.style.background = '';
+  });
+});

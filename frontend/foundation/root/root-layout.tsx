@@ -5,7 +5,9 @@ import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { startLanguageRuntime } from '../i18n/runtime';
 import { ThemeProvider } from '../theme/theme-provider';
 import { useThemeStore } from '../theme/theme-store';
+import { LaunchSplash } from './launch-splash';
 import { RootShell } from './root-shell';
+import { decideWindowKind } from './window-kind';
 
 /**
  * The root of every route. It starts the language runtime and hydrates the stores, and draws
@@ -15,6 +17,8 @@ import { RootShell } from './root-shell';
  */
 export function RootLayout() {
   const [languageReady, setLanguageReady] = useState(false);
+  // The launch splash never shows in the capture panel.
+  const [splashDone, setSplashDone] = useState(() => decideWindowKind() === 'capture');
   const themeHydrated = useThemeStore((state) => state.isHydrated);
   const mode = useThemeStore((state) => state.mode);
   const palette = useThemeStore((state) => state.palette);
@@ -40,6 +44,7 @@ export function RootLayout() {
     <ApiQueryProvider>
       <ThemeProvider mode={mode} palette={palette}>
         <RootShell />
+        {!splashDone && <LaunchSplash onDone={() => setSplashDone(true)} />}
       </ThemeProvider>
     </ApiQueryProvider>
   );

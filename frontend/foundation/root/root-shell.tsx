@@ -4,9 +4,9 @@ import { Outlet, useMatches } from 'react-router';
 import { applyCapturePanelPageChrome } from '../../bridge/page-chrome';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
+import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
 import { PROTECTED_GROUP_ROUTE_ID } from '../navigation/route-ids';
 import { SideRail } from '../navigation/side-rail';
-import { WIDE_WINDOW_MIN_WIDTH } from '../navigation/tab-metrics';
 import { resolveInitial } from '../navigation/user-initial';
 import { useWindowWidth } from '../navigation/window-width';
 import { radii } from '../theme/scales';
@@ -35,7 +35,7 @@ export function RootShell() {
   const railAutoHide = useDesktopChromeStore((state) => state.railAutoHide);
   const inSignedInArea = useMatches().some((match) => match.id === PROTECTED_GROUP_ROUTE_ID);
   const showRail =
-    windowKind === 'desktop-main' && width >= WIDE_WINDOW_MIN_WIDTH && railAutoHide && inSignedInArea && !!user;
+    windowKind === 'desktop-main' && width >= TABLET_MIN_WIDTH && railAutoHide && inSignedInArea && !!user;
 
   useEffect(() => {
     if (windowKind !== 'browser') applyCapturePanelPageChrome();
