@@ -98,9 +98,11 @@ const token = (page, text) =>
 
 async function lookUp(page, ...words) {
   for (const word of words) await token(page, word).click();
-  await page.waitForFunction(
-    () => !document.querySelector('[data-testid="capture-action"]')?.disabled,
-  );
+  // LOOK UP once the learner's profiles are in (before, the text's language counts as one to add).
+  await page.waitForFunction(() => {
+    const action = document.querySelector('[data-testid="capture-action"]');
+    return action && !action.disabled && action.textContent.includes("LOOK UP");
+  });
   await page.click('[data-testid="capture-action"]');
   await page.waitForSelector(
     '[data-testid="capture-panel"][data-mode="result"]',
@@ -122,10 +124,12 @@ test("the panel analyses picked words and saves them with their passage", async 
   );
   const { context, page } = await openPanel(tokens, PASSAGE);
 
-  // Nothing selected yet: the footer gives the hint, and the panel asked the host to fit it.
-  assert.match(
-    await page.textContent('[data-testid="capture-footer"]'),
-    /TAP UP TO 3 IN A ROW/,
+  // Nothing selected yet: once the learner's English profile is known the footer gives the
+  // hint (until then the text's language counts as one to add); the panel asked to be fitted.
+  await page.waitForFunction(() =>
+    document
+      .querySelector('[data-testid="capture-footer"]')
+      ?.textContent?.includes("TAP UP TO 3 IN A ROW"),
   );
   const resizes = await page.evaluate(() =>
     window.__hostCalls.filter((c) => c.command === "resize_capture_panel"),
@@ -192,8 +196,11 @@ test("with the service stopped a save is queued with its whole body", async () =
     assert.equal(queued.length, 1);
     const [entry] = queued;
     const body = entry.payload ?? entry;
-    assert.equal(body.sourceText, 'It finally paid off after years of hard work.');
-    assert.equal(body.lemma, 'hard work');
+    assert.equal(
+      body.sourceText,
+      "It finally paid off after years of hard work.",
+    );
+    assert.equal(body.lemma, "hard work");
     assert.deepEqual(body.captureSource, { captureSurface: "desktop" });
   } finally {
     service = await startLocalService({
