@@ -82,7 +82,12 @@ test('a word saved while the service is stopped reaches it once after it is back
     browserOrigins: [pageServer.url],
   });
   await makeVisible(page);
-  await page.waitForFunction(async () => (await window.wordSave.pending()) === 0);
+  // waitForFunction takes a returned promise for a truthy answer, so the page is asked in turns.
+  const deadline = Date.now() + 10_000;
+  while ((await page.evaluate(() => window.wordSave.pending())) !== 0) {
+    assert.ok(Date.now() < deadline, 'the queued word is still waiting after 10 s');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 
   const words = await savedWords(tokens);
   assert.equal(words.pagination.total, 1);

@@ -74,15 +74,33 @@ test('signing in through the default browser and a korvel://callback link', asyn
   const desktop = await startDesktop(t);
   const openedInBrowser = await desktop.installFakeBrowser();
   const program = desktop.launch({
+    // The main window signs in; the capture panel's page (created hidden a few seconds after
+    // the start) reports the access token once it can read one from the shared storage.
     script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
       const driverScript = document.createElement('script');
       driverScript.src = ${JSON.stringify(`${driverServer.url}/driver.js`)};
       driverScript.onload = () => driver.signIn(report);
       driverScript.onerror = () => report({ scriptError: 'the driver did not load' });
       document.head.append(driverScript);
+    } else {
+      const look = setInterval(() => {
+        const accessToken = localStorage.getItem('korvel_access_token');
+        if (accessToken) {
+          clearInterval(look);
+          report({ accessToken });
+        }
+      }, 200);
     }`,
   });
-  assert.deepEqual(await program.reports(1), ['opened']);
+  const reportsOf = (label, count) =>
+    waitFor(
+      () => {
+        const values = program.allReports().filter((entry) => entry.window === label);
+        return values.length >= count && values.map((entry) => entry.value);
+      },
+      { what: `${count} report(s) of the window ${label}` },
+    );
+  assert.deepEqual(await reportsOf('main', 1), ['opened']);
 
   const [authorizationUrl] = await waitFor(
     async () => {
@@ -100,9 +118,12 @@ test('signing in through the default browser and a korvel://callback link', asyn
   const second = desktop.launch({ args: [callback] });
   assert.equal((await second.exited()).code, 0);
 
-  const [, signedIn] = await program.reports(2);
+  const [, signedIn] = await reportsOf('main', 2);
   assert.equal(signedIn.signedInAs, 'ada');
   assert.ok(signedIn.stored.korvel_access_token && signedIn.stored.korvel_refresh_token);
+  // Both windows share the web view's storage: the capture panel reads the same session.
+  const [seenByPanel] = await reportsOf('capture', 1);
+  assert.equal(seenByPanel.accessToken, signedIn.stored.korvel_access_token);
   const check = await fetch(`${service.url}/v1/user-vocabularies/stats`, {
     headers: { Authorization: `Bearer ${signedIn.stored.korvel_access_token}` },
   });
