@@ -1,7 +1,8 @@
 // Copies a sentence and presses the capture shortcut `runs` times (xclip, xdotool) and
 // measures, in the panel's page, the time from the `clipboard-capture` event to the words of
-// the capture view on screen. The first capture also loads the capture view's code; it is
-// shown apart. Prints the first, the median and the worst of the rest.
+// the capture view on screen. The first capture is shown apart: it is the view's first
+// rendering (its code is fetched when the panel page starts). Prints the first, the median
+// and the worst of the rest.
 import {
   copyText,
   pressKeys,
@@ -34,7 +35,7 @@ try {
   const median = rest[Math.floor(rest.length / 2)] ?? first;
   const worst = rest[rest.length - 1] ?? first;
   console.log(
-    `clipboard-capture to words shown over ${runs} captures: first ${first.toFixed(1)} ms (loads the view), ` +
+    `clipboard-capture to words shown over ${runs} captures: first ${first.toFixed(1)} ms (first showing of the view), ` +
       `then median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms`,
   );
 } finally {
