@@ -69,6 +69,8 @@ async function openPanel(tokens, text) {
   const context = await browser.newContext({
     viewport: { width: 680, height: 600 },
     colorScheme: "dark",
+    // The pulsing action button never holds still for a click; the pulses are not under test.
+    reducedMotion: "reduce",
   });
   await context.addInitScript((entries) => {
     if (sessionStorage.getItem("seeded")) return;

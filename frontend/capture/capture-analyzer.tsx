@@ -5,6 +5,7 @@ import { apiClient } from "../foundation/api/api-client";
 import { useTheme } from "../foundation/design-system";
 import { usePreferences } from "../foundation/resources/preferences";
 import type { CaptureDestination } from "./capture-destination";
+import "./capture-motion.css";
 import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { failureText, saveLabel } from "./lookup-texts";
@@ -182,6 +183,7 @@ export function CaptureAnalyzer({
       )}
       {result && (
         <div
+          className="capture-result-enter"
           data-testid="capture-analyzer-result"
           data-stale={isStale}
           style={{ opacity: isStale ? 0.45 : 1 }}
@@ -216,9 +218,17 @@ export function CaptureAnalyzer({
                       : theme.accentAt(0).ink,
                 }}
               >
-                {save.isPending
-                  ? "\u2026"
-                  : `${saveIcon} ${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+                <span
+                  className={
+                    stream.data && saveStatus === "idle" && !save.isPending
+                      ? "capture-analyzer-save-pulse"
+                      : undefined
+                  }
+                >
+                  {save.isPending
+                    ? "\u2026"
+                    : `${saveIcon} ${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+                </span>
               </button>
               {saveStatus === "queued" && (
                 <p style={{ margin: "8px 0 0", color: theme.colors.warning }}>

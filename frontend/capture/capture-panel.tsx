@@ -13,6 +13,7 @@ import { apiClient } from "../foundation/api/api-client";
 import { useAuthStore } from "../foundation/auth/auth-store";
 import { BrandWordmark, useTheme } from "../foundation/design-system";
 import { usePreferences } from "../foundation/resources/preferences";
+import "./capture-motion.css";
 import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { useLookupGlass, withGlassAlpha } from "./glass";
@@ -183,6 +184,11 @@ export function CapturePanel({
           <button
             type="button"
             data-testid="capture-action"
+            className={
+              mode === "capture" && actionEnabled && !busy
+                ? "capture-action-pulse"
+                : undefined
+            }
             disabled={!actionEnabled || busy}
             onClick={pressAction}
             style={{
@@ -322,9 +328,17 @@ export function CapturePanel({
             opacity: stream.data ? 1 : 0.35,
           }}
         >
-          {save.isPending
-            ? "\u2026"
-            : `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+          <span
+            className={
+              stream.data && saveStatus === "idle" && !save.isPending
+                ? "capture-save-pulse"
+                : undefined
+            }
+          >
+            {save.isPending
+              ? "\u2026"
+              : `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+          </span>
         </button>
       )}
     </div>
