@@ -1,11 +1,11 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Drawer } from 'vaul';
+import { AppBottomSheet } from '../design-system/sheets';
 import { radii } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
 import { useShareCardPickerStore } from './share-card-picker-store';
 
-const SNAP_POINTS = [0.38];
+const SNAP_POINTS = ['38%'];
 
 /** The sheet that answers `pickShareCardVariant`; `ShareCardPicker` loads it when first asked. */
 export default function ShareCardSheet() {
@@ -15,57 +15,33 @@ export default function ShareCardSheet() {
   const settle = useShareCardPickerStore((state) => state.settle);
 
   return (
-    <Drawer.Root
-      open={request !== null}
-      onOpenChange={(open) => {
-        if (!open) settle(null);
-      }}
+    <AppBottomSheet
+      visible={request !== null}
+      onClose={() => settle(null)}
       snapPoints={SNAP_POINTS}
-      activeSnapPoint={SNAP_POINTS[0]}
+      label={t('shareCard.title')}
     >
-      <Drawer.Portal>
-        <Drawer.Overlay style={{ position: 'fixed', inset: 0, background: 'rgba(0, 0, 0, 0.4)' }} />
-        <Drawer.Content
-          style={{
-            position: 'fixed',
-            left: 0,
-            right: 0,
-            bottom: 0,
-            height: '100%',
-            padding: '18px 20px calc(env(safe-area-inset-bottom) + 18px)',
-            boxSizing: 'border-box',
-            backgroundColor: theme.colors.background,
-            borderTopLeftRadius: radii.card,
-            borderTopRightRadius: radii.card,
-            fontFamily: theme.fonts.base,
-            color: theme.colors.ink,
-          }}
-        >
-          <Drawer.Title style={{ margin: 0, fontSize: 16, fontWeight: 900, letterSpacing: 1 }}>
-            {t('shareCard.title')}
-          </Drawer.Title>
-          <Drawer.Description style={{ margin: '6px 0 0', fontSize: 13, color: theme.colors.inkMuted }}>
-            {t('shareCard.subtitle')}
-          </Drawer.Description>
-          <svg width={220} height={8} aria-hidden="true" style={{ display: 'block', margin: '12px 0 14px' }}>
-            <line x1={0} y1={4} x2={220} y2={4} stroke={theme.colors.inkFaint} strokeWidth={2} strokeDasharray="4 3" />
-          </svg>
-          {request && (
-            <div style={{ display: 'flex', gap: 10 }}>
-              {request.variants.map((variant) => (
-                <VariantTile
-                  key={variant}
-                  variant={variant}
-                  current={variant === request.current}
-                  previewUrl={previewUrl(request.previewBaseUrl, variant)}
-                  onPick={() => settle(variant)}
-                />
-              ))}
-            </div>
-          )}
-        </Drawer.Content>
-      </Drawer.Portal>
-    </Drawer.Root>
+      <div style={{ padding: '18px 20px 18px', fontFamily: theme.fonts.base, color: theme.colors.ink }}>
+        <h2 style={{ margin: 0, fontSize: 16, fontWeight: 900, letterSpacing: 1 }}>{t('shareCard.title')}</h2>
+        <p style={{ margin: '6px 0 0', fontSize: 13, color: theme.colors.inkMuted }}>{t('shareCard.subtitle')}</p>
+        <svg width={220} height={8} aria-hidden="true" style={{ display: 'block', margin: '12px 0 14px' }}>
+          <line x1={0} y1={4} x2={220} y2={4} stroke={theme.colors.inkFaint} strokeWidth={2} strokeDasharray="4 3" />
+        </svg>
+        {request && (
+          <div style={{ display: 'flex', gap: 10 }}>
+            {request.variants.map((variant) => (
+              <VariantTile
+                key={variant}
+                variant={variant}
+                current={variant === request.current}
+                previewUrl={previewUrl(request.previewBaseUrl, variant)}
+                onPick={() => settle(variant)}
+              />
+            ))}
+          </div>
+        )}
+      </div>
+    </AppBottomSheet>
   );
 }
 
