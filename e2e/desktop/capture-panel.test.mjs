@@ -11,6 +11,7 @@ import {
   findCapturePanel,
   pressKeys,
   startCaptureDesktop,
+  takenCapture,
   waitFor,
   waitForShownPanel,
 } from "./capture-support.mjs";
@@ -114,7 +115,7 @@ test("capture panel", { timeout: 120000 }, async (t) => {
       const again = await openWith("wiederkommen");
       assert.notEqual(again.id, closed.id);
       assert.deepEqual([again.x, again.y], [620, 86]);
-      const capture = await page("capture").invoke("take_pending_capture");
+      const capture = await takenCapture(page("capture"));
       assert.deepEqual(capture, { text: "wiederkommen", sourceUrl: null });
     },
   );

@@ -13,6 +13,7 @@ import {
   settingsFile,
   sleep,
   startCaptureDesktop,
+  takenCapture,
   waitForShownPanel,
 } from "./capture-support.mjs";
 
@@ -44,12 +45,14 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
       );
 
       const shown = await waitForShownPanel(session.env, { at: [620, 86] });
-      assert.deepEqual(
-        [shown.x, shown.y, shown.width, shown.height],
-        [620, 86, 680, 420],
+      assert.deepEqual([shown.x, shown.y, shown.width], [620, 86, 680]);
+      // The capture view fits the height to its words, within the host's bounds.
+      assert.ok(
+        shown.height >= 120 && shown.height <= 918,
+        `height ${shown.height}`,
       );
 
-      assert.deepEqual(await session.panel.invoke("take_pending_capture"), {
+      assert.deepEqual(await takenCapture(session.panel), {
         text: "persistent effort",
         sourceUrl: null,
       });

@@ -333,6 +333,20 @@ export async function startCaptureDesktop(t, { settings } = {}) {
   };
 }
 
+// The capture that reached the panel page: still pending, or already taken by the capture
+// view, which takes the pending capture when it mounts and opens /capture with its text.
+export async function takenCapture(panel) {
+  const pending = await panel.invoke("take_pending_capture");
+  if (pending) return pending;
+  const opened = new URL(await panel.invoke("page-location"), "http://page");
+  if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
+    return null;
+  return {
+    text: opened.searchParams.get("text"),
+    sourceUrl: opened.searchParams.get("sourceUrl"),
+  };
+}
+
 export const settingsFile = (desktop) =>
   path.join(desktop.home, ".config/app.korvel.desktop/desktop-settings.json");
 
@@ -391,7 +405,11 @@ async function startPageRemote() {
     for (;;) {
       let call;
       try { call = await (await fetch('${base}/next?label=' + label)).json(); } catch { await new Promise((r) => setTimeout(r, 200)); continue; }
-      hostBridge.core.invoke(call.command, call.args).then(
+      // Not a bridge command: where the page's router stands.
+      const run = call.command === 'page-location'
+        ? Promise.resolve(location.pathname + location.search)
+        : hostBridge.core.invoke(call.command, call.args);
+      run.then(
         (value) => post('result', { id: call.id, ok: true, value }),
         (error) => post('result', { id: call.id, ok: false, error: String(error) }));
     }`;

@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../foundation/navigation/placeholder-screen';
+import { CaptureScreen } from "../capture/capture-screen";
 
-export default function CaptureScreen() {
-  return <PlaceholderScreen name="Capture" />;
-}
+export default CaptureScreen;

@@ -11,6 +11,7 @@ import { resolveInitial } from '../navigation/user-initial';
 import { useWindowWidth } from '../navigation/window-width';
 import { radii } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
+import { DesktopCaptureHooks } from '../../capture/desktop-capture-hooks-mount';
 import { ShareCardPicker } from './share-card-picker';
 import { decideWindowKind, type WindowKind } from './window-kind';
 
@@ -60,6 +61,7 @@ export function RootShell() {
       <div data-page-container="" style={page}>
         <Outlet />
         <ShareCardPicker />
+        <DesktopCaptureHooks />
       </div>
     </div>
   );

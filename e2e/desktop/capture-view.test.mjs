@@ -1,0 +1,52 @@
+// The capture view in the real panel window: a sentence copied with xclip and the capture
+// shortcut pressed bring the panel up with the sentence split into words, each pickable.
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import { test } from "node:test";
+import { copyText, pressKeys, waitForShownPanel } from "./capture-support.mjs";
+import { PANEL_WORDS_SCRIPT } from "./capture-view-script.mjs";
+import { startDesktop } from "./harness.mjs";
+
+const screenshots = path.join(
+  process.env.KORVEL_BUILD_DIR ?? "build-test",
+  "results",
+  "screenshots",
+);
+const SENTENCE = "The persistent effort finally paid off.";
+
+test(
+  "a copied sentence and the shortcut show its words in the capture panel",
+  { timeout: 120000 },
+  async (t) => {
+    const desktop = await startDesktop(t);
+    const program = desktop.launch({ script: PANEL_WORDS_SCRIPT });
+    await program.reports(1, { timeout: 30000 });
+    // The panel's page is created hidden a few seconds after start-up.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+
+    await copyText(desktop.env, SENTENCE);
+    await pressKeys(desktop.env, "ctrl+shift+v");
+    await waitForShownPanel(desktop.env);
+    const [, shown] = await program.reports(2, { timeout: 30000 });
+    assert.deepEqual(shown.words, [
+      "The",
+      "persistent",
+      "effort",
+      "finally",
+      "paid",
+      "off",
+    ]);
+    assert.equal(shown.path, "/capture");
+    // Nobody is signed in on this desktop: the footer asks to sign in first.
+    assert.match(shown.footer, /log in first/);
+    // The time is measured by bench/capture-view; here it is only shown.
+    console.log(
+      `# clipboard-capture to words shown: ${shown.millis.toFixed(1)} ms`,
+    );
+
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await mkdir(screenshots, { recursive: true });
+    await desktop.screenshot(path.join(screenshots, "capture-view-panel.png"));
+  },
+);

@@ -1,0 +1,109 @@
+// Which learning profile a captured word goes into, and whether the text's language can be
+// learned at all.
+import { useCallback, useEffect } from "react";
+import { apiClient } from "../foundation/api/api-client";
+import {
+  useLearningProfiles,
+  useSwitchLearningProfileMutation,
+  type LearningProfile,
+} from "../foundation/resources/learning-profiles";
+import { useOnboardingOptions } from "../foundation/resources/onboarding";
+import {
+  detectCaptureLanguage,
+  detectTextLanguage,
+  OTHER_LANGUAGE,
+  type CaptureLanguage,
+} from "./language-detection";
+
+export type CaptureState = "ready" | "addable" | "unsupported";
+
+export interface CaptureDestination {
+  profile: LearningProfile | null;
+  targetLanguage: string | null;
+  /** One of the ten languages, or null when unknown or outside them. */
+  textLanguage: CaptureLanguage | null;
+  captureState: CaptureState;
+  stateLanguage: CaptureLanguage | null;
+  resolveState: (onResolved?: () => void) => void;
+  isResolvingState: boolean;
+  canChange: boolean;
+}
+
+/** The decisions of a destination that depend only on the text, the profiles and the offer. */
+export function chooseDestination(
+  sourceText: string,
+  profiles: readonly LearningProfile[] | undefined,
+  offeredLanguages: readonly string[],
+): Pick<
+  CaptureDestination,
+  | "profile"
+  | "targetLanguage"
+  | "textLanguage"
+  | "captureState"
+  | "stateLanguage"
+  | "canChange"
+> {
+  const active = (profiles ?? []).filter((profile) => !profile.archivedAt);
+  const detected = detectCaptureLanguage(
+    sourceText,
+    active.map((profile) => profile.targetLanguage),
+  );
+  const profile =
+    active.find(
+      (candidate) => detected !== null && candidate.targetLanguage === detected,
+    ) ??
+    active.find((candidate) => candidate.isDefault) ??
+    active[0] ??
+    null;
+
+  const detectedText = detectTextLanguage(sourceText);
+  const textLanguage = detectedText === OTHER_LANGUAGE ? null : detectedText;
+  let captureState: CaptureState;
+  if (detectedText === OTHER_LANGUAGE) captureState = "unsupported";
+  else if (textLanguage === null) captureState = "ready";
+  else if (
+    active.some((candidate) => candidate.targetLanguage === textLanguage)
+  )
+    captureState = "ready";
+  else if (
+    offeredLanguages.length === 0 ||
+    offeredLanguages.includes(textLanguage)
+  )
+    captureState = "addable";
+  else captureState = "unsupported";
+
+  return {
+    profile,
+    targetLanguage: profile?.targetLanguage ?? null,
+    textLanguage,
+    captureState,
+    stateLanguage: captureState === "ready" ? null : textLanguage,
+    canChange: active.length > 1,
+  };
+}
+
+export function useCaptureDestination(sourceText: string): CaptureDestination {
+  const profilesQuery = useLearningProfiles(apiClient);
+  const { data: options } = useOnboardingOptions(apiClient);
+  const switchProfile = useSwitchLearningProfileMutation(apiClient);
+  const { refetch } = profilesQuery;
+
+  useEffect(() => {
+    if (sourceText.trim()) void refetch();
+  }, [sourceText, refetch]);
+
+  const offered = options?.targetLanguages.map((option) => option.code) ?? [];
+  const chosen = chooseDestination(sourceText, profilesQuery.data, offered);
+  const { captureState, textLanguage } = chosen;
+  const { mutate } = switchProfile;
+
+  const resolveState = useCallback(
+    (onResolved?: () => void) => {
+      if (captureState !== "addable" || !textLanguage) return;
+      mutate(textLanguage, { onSuccess: () => onResolved?.() });
+    },
+    [captureState, textLanguage, mutate],
+  );
+
+  return { ...chosen, resolveState, isResolvingState: switchProfile.isPending };
+}

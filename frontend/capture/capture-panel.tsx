@@ -1,0 +1,332 @@
+// The floating capture panel: pick words of the captured text, read their analysis, save.
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  type CSSProperties,
+  type ReactNode,
+} from "react";
+import { useTranslation } from "react-i18next";
+import { setPanelVibrancy, focusMainWindow } from "../bridge/host-commands";
+import { startWindowDrag } from "../bridge/window-operations";
+import { apiClient } from "../foundation/api/api-client";
+import { useAuthStore } from "../foundation/auth/auth-store";
+import { BrandWordmark, useTheme } from "../foundation/design-system";
+import { usePreferences } from "../foundation/resources/preferences";
+import { CaptureResult } from "./capture-result";
+import { useCaptureStateCopy } from "./capture-state-copy";
+import { useLookupGlass, withGlassAlpha } from "./glass";
+import { failureText, saveLabel } from "./lookup-texts";
+import { MAX_SELECTED_TOKENS, isTokenSelected } from "./selection";
+import { TokenPicker } from "./token-picker";
+import { useCaptureLookup } from "./use-capture-lookup";
+
+interface CapturePanelProps {
+  sourceText: string;
+  sourceUrl: string | null;
+  onDismiss: () => void;
+  onContentHeight: (height: number) => void;
+}
+
+export function CapturePanel({
+  sourceText,
+  sourceUrl,
+  onDismiss,
+  onContentHeight,
+}: CapturePanelProps) {
+  const theme = useTheme();
+  const { t, i18n } = useTranslation("share");
+  const { t: tErrors } = useTranslation("errors");
+  const isAuthenticated = useAuthStore((state) => state.isAuthenticated);
+  const { data: preferences } = usePreferences(apiClient);
+  const glass = useLookupGlass("panel");
+  const lookup = useCaptureLookup({
+    sourceText,
+    sourceUrl,
+    wordFrom: "text",
+    reuseFinishedResult: true,
+  });
+  const {
+    destination,
+    tokens,
+    selection,
+    selectedWord,
+    mode,
+    stream,
+    result,
+    save,
+    saveStatus,
+  } = lookup;
+  const stateCopy = useCaptureStateCopy(destination);
+  const rootRef = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    setPanelVibrancy(glass.blur > 0, theme.scheme === "dark");
+  }, [glass.blur, theme.scheme]);
+
+  // The screen fits the window to the content after every layout.
+  useLayoutEffect(() => {
+    const root = rootRef.current;
+    if (!root) return;
+    onContentHeight(root.getBoundingClientRect().height);
+    if (typeof ResizeObserver !== "function") return;
+    const observer = new ResizeObserver(() =>
+      onContentHeight(root.getBoundingClientRect().height),
+    );
+    observer.observe(root);
+    return () => observer.disconnect();
+  }, [onContentHeight]);
+
+  const upper = (text: string) => text.toLocaleUpperCase(i18n.language);
+  const hasStateAction = mode === "capture" && stateCopy.action !== null;
+  const actionEnabled =
+    mode === "result" ||
+    (hasStateAction
+      ? !!selectedWord &&
+        stateCopy.isActionable &&
+        !destination.isResolvingState
+      : !!selectedWord);
+  const busy = stream.isStreaming || destination.isResolvingState;
+
+  const pressAction = () => {
+    if (mode === "result") lookup.backToPicking();
+    else if (hasStateAction) destination.resolveState(lookup.startAnalysis);
+    else lookup.startAnalysis();
+  };
+
+  let actionLabel: ReactNode;
+  if (mode === "result") actionLabel = "\u2190";
+  else if (hasStateAction)
+    actionLabel = `${upper(stateCopy.action!)} ${stateCopy.isActionable ? "+" : "\u24d8"}`;
+  else actionLabel = `${upper(t("analyzer.analyze"))} \u2192`;
+
+  const smallButton = (fill: string, ink: string): CSSProperties => ({
+    height: 26,
+    minWidth: 30,
+    padding: "0 8px",
+    border: "none",
+    borderRadius: 6,
+    font: "inherit",
+    fontSize: 11,
+    fontWeight: 700,
+    cursor: "pointer",
+    backgroundColor: fill,
+    color: ink,
+  });
+
+  const analysisError = stream.error
+    ? failureText(stream.error, tErrors, t("analyzer.analyzeError"))
+    : null;
+  const saveError =
+    save.error && saveStatus === "idle"
+      ? failureText(save.error, tErrors, t("analyzer.saveError"))
+      : null;
+  const [b0, b40, b62, b100] = glass.body.map((alpha) =>
+    withGlassAlpha(theme.colors.background, alpha),
+  );
+  const selectedCount = selection.length;
+
+  const rootStyle: CSSProperties = {
+    display: "flex",
+    flexDirection: "column",
+    borderRadius: 15,
+    overflow: "hidden",
+    color: theme.colors.ink,
+    fontFamily: "inherit",
+    ...(glass.blur > 0
+      ? {
+          backdropFilter: `blur(${glass.blur}px) saturate(${Math.round(100 * glass.saturate)}%)`,
+        }
+      : {}),
+  };
+
+  return (
+    <div
+      ref={rootRef}
+      data-testid="capture-panel"
+      data-mode={mode}
+      style={rootStyle}
+    >
+      <header
+        onPointerDown={(event) => {
+          if (!(event.target as HTMLElement).closest("button"))
+            startWindowDrag();
+        }}
+        style={{
+          display: "flex",
+          alignItems: "center",
+          gap: 8,
+          padding: "11px 14px",
+          backgroundColor: withGlassAlpha(theme.colors.background, glass.head),
+        }}
+      >
+        <BrandWordmark fontSize={17} color={theme.colors.ink} />
+        <span
+          className="capture-ai-badge"
+          style={{
+            width: 22,
+            height: 22,
+            borderRadius: 11,
+            display: "inline-flex",
+            alignItems: "center",
+            justifyContent: "center",
+            fontSize: 10,
+            fontWeight: 700,
+            backgroundColor: theme.accentAt(7).fill,
+            color: theme.accentAt(7).ink,
+          }}
+        >
+          AI
+        </span>
+        <span style={{ flex: 1 }} />
+        {isAuthenticated ? (
+          <button
+            type="button"
+            data-testid="capture-action"
+            disabled={!actionEnabled || busy}
+            onClick={pressAction}
+            style={{
+              ...smallButton(theme.accentAt(1).fill, theme.accentAt(1).ink),
+              opacity: actionEnabled ? 1 : 0.5,
+            }}
+          >
+            {busy ? <span aria-label="loading">{"\u2026"}</span> : actionLabel}
+          </button>
+        ) : (
+          <button
+            type="button"
+            onClick={() => {
+              void focusMainWindow();
+              onDismiss();
+            }}
+            style={smallButton("transparent", theme.colors.danger)}
+          >
+            {upper(t("signIn"))}
+          </button>
+        )}
+        <button
+          type="button"
+          aria-label="close"
+          data-testid="capture-close"
+          onClick={onDismiss}
+          style={smallButton(
+            theme.colors.danger,
+            theme.inkOn(theme.colors.danger),
+          )}
+        >
+          {"\u2715"}
+        </button>
+      </header>
+      <div
+        style={{
+          padding: `12px 14px ${mode === "result" ? 14 : 12}px`,
+          background: `linear-gradient(to bottom, ${b0} 0%, ${b40} 40%, ${b62} 62%, ${b100} 100%)`,
+        }}
+      >
+        {mode === "capture" ? (
+          <>
+            <TokenPicker
+              tokens={tokens}
+              selectedTokenIds={tokens
+                .filter((token) => isTokenSelected(selection, token))
+                .map((token) => token.id)}
+              onToggle={lookup.toggleToken}
+              variant="panel"
+            />
+            {analysisError && (
+              <p style={{ color: theme.colors.danger, margin: "10px 0 0" }}>
+                {analysisError}
+              </p>
+            )}
+          </>
+        ) : (
+          result && (
+            <>
+              <CaptureResult
+                analysis={result}
+                word={lookup.analysedWord ?? undefined}
+                translationLanguage={preferences?.nativeLanguage}
+                layout="panel"
+              />
+              {saveStatus === "queued" && (
+                <p style={{ color: theme.colors.warning, margin: "10px 0 0" }}>
+                  {t("analyzer.queuedMessage")}
+                </p>
+              )}
+              {saveError && (
+                <p style={{ color: theme.colors.danger, margin: "10px 0 0" }}>
+                  {saveError}
+                </p>
+              )}
+            </>
+          )
+        )}
+      </div>
+      {mode === "capture" && tokens.length > 0 && (
+        <footer
+          data-testid="capture-footer"
+          style={{
+            backgroundColor: theme.colors.backgroundSunken,
+            borderBottomLeftRadius: 10,
+            borderBottomRightRadius: 10,
+            padding: "8px 14px",
+            fontSize: 12,
+            display: "-webkit-box",
+            WebkitLineClamp: 2,
+            WebkitBoxOrient: "vertical",
+            overflow: "hidden",
+          }}
+        >
+          {!isAuthenticated ? (
+            <span style={{ color: theme.colors.warning }}>
+              {t("loginRequired")}
+            </span>
+          ) : stateCopy.body ? (
+            <span style={{ color: theme.colors.warning }}>
+              {stateCopy.body}
+            </span>
+          ) : selectedCount > 0 ? (
+            <span
+              style={{
+                opacity: selectedCount === MAX_SELECTED_TOKENS ? 0.55 : 0.35,
+              }}
+            >
+              {`${selectedCount} / ${MAX_SELECTED_TOKENS}`}
+            </span>
+          ) : (
+            <span style={{ opacity: 0.35 }}>
+              {upper(t("analyzer.selectionHint", { max: MAX_SELECTED_TOKENS }))}
+            </span>
+          )}
+        </footer>
+      )}
+      {mode === "result" && (
+        <button
+          type="button"
+          data-testid="capture-save"
+          disabled={!result || saveStatus !== "idle" || save.isPending}
+          onClick={() => lookup.saveWord()}
+          style={{
+            border: "none",
+            font: "inherit",
+            fontWeight: 700,
+            fontSize: 12,
+            padding: "10px 14px",
+            cursor: "pointer",
+            backgroundColor:
+              saveStatus === "saved"
+                ? theme.accentAt(0).fill
+                : theme.colors.backgroundSunken,
+            color:
+              saveStatus === "saved" ? theme.accentAt(0).ink : theme.colors.ink,
+            opacity: stream.data ? 1 : 0.35,
+          }}
+        >
+          {save.isPending
+            ? "\u2026"
+            : `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+        </button>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,266 @@
+import {
+  act,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+} from "@testing-library/react";
+import { QueryClientProvider } from "@tanstack/react-query";
+import { I18nextProvider } from "react-i18next";
+import { createMemoryRouter, RouterProvider } from "react-router";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  installFakeHostBridge,
+  type FakeHostBridge,
+} from "../bridge/fake-host-bridge";
+import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
+import { useAuthStore } from "../foundation/auth/auth-store";
+import { TOKEN_KEYS } from "../foundation/auth/token-storage";
+import { i18n, init } from "../foundation/i18n/runtime";
+import {
+  fakeService,
+  newQueryClient,
+} from "../foundation/resources/words-test-kit";
+import { CaptureScreen } from "./capture-screen";
+
+// The analysis stream, driven by the test: each start is recorded and its result set by hand.
+const stream = vi.hoisted(() => ({
+  starts: [] as unknown[],
+  state: { partial: null, data: null, isStreaming: false, error: null } as {
+    partial: unknown;
+    data: unknown;
+    isStreaming: boolean;
+    error: unknown;
+  },
+  rerender: () => {},
+}));
+vi.mock("../foundation/analysis/use-stream-analyze", async () => {
+  const { useReducer, useEffect } = await import("react");
+  return {
+    useStreamAnalyzeLexicon: () => {
+      const [, force] = useReducer((n: number) => n + 1, 0);
+      useEffect(() => {
+        stream.rerender = force;
+      });
+      return {
+        ...stream.state,
+        start: (body: unknown) => {
+          stream.starts.push(body);
+          return new Promise(() => {});
+        },
+        reset: () => {},
+      };
+    },
+  };
+});
+
+const crash = vi.hoisted(() => ({ on: false }));
+vi.mock("./capture-panel", async (importOriginal) => {
+  const original = await importOriginal<typeof import("./capture-panel")>();
+  return {
+    CapturePanel: (props: Parameters<typeof original.CapturePanel>[0]) => {
+      if (crash.on) throw new Error("broken content");
+      return original.CapturePanel(props);
+    },
+  };
+});
+
+const ANALYSIS: LexiconAnalysis = {
+  language: "en",
+  lemma: "effort",
+  definition: "use of physical or mental energy",
+  examples: ["one", "two", "three", "four", "five"],
+};
+
+let host: FakeHostBridge;
+
+function signIn() {
+  const part = (value: unknown) =>
+    btoa(JSON.stringify(value)).replace(/=+$/u, "");
+  const expiresAt = Date.now() + 3600_000;
+  localStorage.setItem(
+    TOKEN_KEYS.accessToken,
+    `${part({ alg: "none" })}.${part({ sub: "learner-1", exp: Math.floor(expiresAt / 1000) })}.`,
+  );
+  localStorage.setItem(TOKEN_KEYS.expiresAt, String(expiresAt));
+}
+
+async function openCapture(search: string) {
+  const router = createMemoryRouter(
+    [
+      { path: "/capture", Component: CaptureScreen },
+      { path: "/", element: <p>start</p> },
+    ],
+    { initialEntries: [`/capture${search}`] },
+  );
+  render(
+    <I18nextProvider i18n={i18n}>
+      <QueryClientProvider client={newQueryClient()}>
+        <RouterProvider router={router} />
+      </QueryClientProvider>
+    </I18nextProvider>,
+  );
+  return router;
+}
+
+beforeEach(async () => {
+  await init();
+  await i18n.changeLanguage("en");
+  host = installFakeHostBridge({
+    label: "capture",
+    commands: {
+      resize_capture_panel: () => null,
+      set_panel_vibrancy: () => null,
+    },
+  });
+  stream.starts = [];
+  stream.state = { partial: null, data: null, isStreaming: false, error: null };
+  crash.on = false;
+});
+
+afterEach(() => {
+  host.remove();
+  vi.unstubAllGlobals();
+  useAuthStore.setState({ isAuthenticated: false, user: null });
+});
+
+const saves = (service: ReturnType<typeof fakeService>) =>
+  service.linesOf("POST /v1/vocabularies").map((request) => request.body);
+
+describe("the capture screen in the panel window", () => {
+  it("shows the no-text message for an empty text", async () => {
+    fakeService({});
+    await openCapture("");
+    expect(
+      await screen.findByText(
+        /No text was shared\. Go back and select some text/,
+      ),
+    ).toBeTruthy();
+  });
+
+  it("hides the panel and renders nothing when its content crashes", async () => {
+    fakeService({});
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    crash.on = true;
+    await openCapture("?text=hello");
+    await waitFor(() =>
+      expect(host.windowOperations.map((op) => op.operation)).toContain("hide"),
+    );
+    expect(logged).toHaveBeenCalledWith(
+      "[capture-panel] content crashed - hiding the panel window",
+      expect.any(Error),
+    );
+    expect(screen.queryByTestId("capture-panel")).toBeNull();
+    logged.mockRestore();
+  });
+
+  it("dismissal hides the window, then leaves /capture without params", async () => {
+    fakeService({});
+    const router = await openCapture("?text=hello%20world");
+    fireEvent.click(await screen.findByTestId("capture-close"));
+    await waitFor(() => expect(router.state.location.search).toBe(""));
+    expect(router.state.location.pathname).toBe("/capture");
+    expect(host.windowOperations.map((op) => op.operation)).toEqual(["hide"]);
+  });
+
+  it("analyses the picked words in the profile of the text's language, reuses a finished result, and saves it", async () => {
+    signIn();
+    const service = fakeService({
+      "GET /v1/preferences": () => ({
+        status: 200,
+        body: { data: { nativeLanguage: "de", lookupSections: ["examples"] } },
+      }),
+      "GET /v1/preferences/profiles": () => ({
+        status: 200,
+        body: {
+          data: [
+            {
+              id: "p-de",
+              targetLanguage: "de",
+              isDefault: true,
+              archivedAt: null,
+            },
+            {
+              id: "p-en",
+              targetLanguage: "en",
+              isDefault: false,
+              archivedAt: null,
+            },
+          ],
+        },
+      }),
+      "GET /v1/onboarding/options": () => ({
+        status: 200,
+        body: { data: { targetLanguages: [] } },
+      }),
+      "POST /v1/vocabularies": () => ({
+        status: 201,
+        body: { data: { id: "w1" } },
+      }),
+    });
+    const text = "First one. The persistent effort, finally. Last one.";
+    await openCapture(
+      `?text=${encodeURIComponent(text)}&sourceUrl=file%3A%2F%2F%2Fetc%2Fpasswd`,
+    );
+    const token = async (word: string) =>
+      (await screen.findAllByRole("button", { pressed: false })).find(
+        (button) => button.textContent === word,
+      )!;
+
+    fireEvent.click(await token("effort"));
+    fireEvent.click(await token("finally"));
+    await waitFor(() =>
+      expect(useAuthStore.getState().isAuthenticated).toBe(true),
+    );
+    await waitFor(() =>
+      expect(
+        (screen.getByTestId("capture-action") as HTMLButtonElement).disabled,
+      ).toBe(false),
+    );
+    fireEvent.click(screen.getByTestId("capture-action"));
+    expect(stream.starts).toEqual([
+      { word: "effort finally", selectedText: text, profileId: "p-en" },
+    ]);
+
+    // The first partial result switches to the result view.
+    act(() => {
+      stream.state = { ...stream.state, partial: { lemma: "effort" } };
+      stream.rerender();
+    });
+    expect(screen.getByTestId("capture-panel").dataset.mode).toBe("result");
+    act(() => {
+      stream.state = { ...stream.state, partial: null, data: ANALYSIS };
+      stream.rerender();
+    });
+    // The panel shows the first three examples, quoted.
+    expect(
+      screen.getAllByTestId("capture-example").map((node) => node.textContent),
+    ).toEqual(['"one"', '"two"', '"three"']);
+
+    // Back to picking and the same words again: the finished result, no new request.
+    fireEvent.click(screen.getByTestId("capture-action"));
+    expect(screen.getByTestId("capture-panel").dataset.mode).toBe("capture");
+    fireEvent.click(screen.getByTestId("capture-action"));
+    expect(screen.getByTestId("capture-panel").dataset.mode).toBe("result");
+    expect(stream.starts).toHaveLength(1);
+
+    fireEvent.click(screen.getByTestId("capture-save"));
+    await waitFor(() =>
+      expect(screen.getByTestId("capture-save").textContent).toContain(
+        "SAVED TO KORVEL",
+      ),
+    );
+    // A source address of another scheme is not stored with the word.
+    expect(saves(service)).toEqual([
+      {
+        language: "en",
+        profileId: "p-en",
+        lemma: "effort",
+        sourceText: text,
+        definition: ANALYSIS.definition,
+        examples: ANALYSIS.examples,
+        captureSource: { captureSurface: "desktop" },
+      },
+    ]);
+  });
+});

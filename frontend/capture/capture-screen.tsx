@@ -1,0 +1,174 @@
+// The route /capture: the floating panel in the capture window, a page everywhere else.
+import {
+  Component,
+  useCallback,
+  useEffect,
+  useState,
+  useRef,
+  type ReactNode,
+} from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { useTranslation } from "react-i18next";
+import { useNavigate, useSearchParams } from "react-router";
+import { isCapturePanelWindow } from "../bridge/desktop-shell";
+import { resizeCapturePanel } from "../bridge/host-commands";
+import { dismissCapturePanel } from "../bridge/window-operations";
+import { useAuthStore } from "../foundation/auth/auth-store";
+import { useTheme } from "../foundation/design-system";
+import { syncLocaleFromStorage } from "../foundation/i18n/runtime";
+import { CaptureAnalyzer } from "./capture-analyzer";
+import { CapturePanel } from "./capture-panel";
+import { createPanelResizeMemory } from "./panel-resize";
+import { webSourceUrl } from "./save-payload";
+
+class CaptureErrorBoundary extends Component<
+  { children: ReactNode },
+  { crashed: boolean }
+> {
+  state = { crashed: false };
+
+  static getDerivedStateFromError() {
+    return { crashed: true };
+  }
+
+  componentDidCatch(error: unknown) {
+    console.error(
+      "[capture-panel] content crashed - hiding the panel window",
+      error,
+    );
+    dismissCapturePanel();
+  }
+
+  render() {
+    return this.state.crashed ? null : this.props.children;
+  }
+}
+
+/** Hides the panel or leaves the page, as the window calls for. */
+function useCaptureDismissal() {
+  const navigate = useNavigate();
+  return useCallback(() => {
+    if (isCapturePanelWindow()) {
+      dismissCapturePanel(() => navigate("/capture", { replace: true }));
+    } else if (window.history.length > 1) {
+      navigate(-1);
+    } else {
+      navigate("/", { replace: true });
+    }
+  }, [navigate]);
+}
+
+export function CaptureScreen() {
+  const [params] = useSearchParams();
+  const text = params.get("text")?.trim() ?? "";
+  const sourceUrl = webSourceUrl(params.get("sourceUrl"));
+  const [inPanel] = useState(isCapturePanelWindow);
+  const dismiss = useCaptureDismissal();
+  return inPanel ? (
+    <PanelScreen text={text} sourceUrl={sourceUrl} onDismiss={dismiss} />
+  ) : (
+    <PageScreen text={text} sourceUrl={sourceUrl} onDismiss={dismiss} />
+  );
+}
+
+interface ScreenProps {
+  text: string;
+  sourceUrl: string | null;
+  onDismiss: () => void;
+}
+
+function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
+  const theme = useTheme();
+  const { t } = useTranslation("share");
+  const queryClient = useQueryClient();
+  const resizeMemory = useRef(createPanelResizeMemory());
+
+  // The panel's copy of the front end follows sign-ins, data and language changes made in
+  // the main window: each new text reads them again.
+  useEffect(() => {
+    void useAuthStore.getState().hydrate();
+    void queryClient.refetchQueries();
+    void syncLocaleFromStorage();
+  }, [text, queryClient]);
+
+  const reportHeight = useCallback(
+    (height: number) => {
+      const next = resizeMemory.current(text, height);
+      if (next !== null) resizeCapturePanel(next);
+    },
+    [text],
+  );
+
+  return (
+    <div style={{ backgroundColor: "transparent", color: theme.colors.ink }}>
+      <CaptureErrorBoundary key={text}>
+        {text ? (
+          <CapturePanel
+            sourceText={text}
+            sourceUrl={sourceUrl}
+            onDismiss={onDismiss}
+            onContentHeight={reportHeight}
+          />
+        ) : (
+          <p
+            style={{
+              margin: 0,
+              padding: "24px 28px",
+              textAlign: "center",
+              opacity: 0.7,
+            }}
+          >
+            {t("noTextShared")}
+          </p>
+        )}
+      </CaptureErrorBoundary>
+    </div>
+  );
+}
+
+function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
+  const theme = useTheme();
+  const { t } = useTranslation("share");
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") onDismiss();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [onDismiss]);
+
+  return (
+    <div
+      style={{
+        display: "flex",
+        flexDirection: "column",
+        flex: 1,
+        color: theme.colors.ink,
+        maxWidth: 700,
+        width: "100%",
+        margin: "0 auto",
+      }}
+    >
+      <div
+        style={{
+          display: "flex",
+          alignItems: "center",
+          padding: "16px 16px 0",
+        }}
+      >
+        <span
+          style={{
+            fontSize: 12,
+            fontWeight: 700,
+            letterSpacing: 2,
+            opacity: 0.45,
+          }}
+        >
+          {t("header")}
+        </span>
+      </div>
+      <CaptureAnalyzer key={text} sourceText={text} sourceUrl={sourceUrl} />
+    </div>
+  );
+}
