@@ -1,5 +1,6 @@
 // Serves the design gallery with Vite's dev server on a loopback port and opens it in
 // Debian's headless Chromium.
+import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { createServer } from 'vite';
 import { chromium } from 'playwright-core';
@@ -77,4 +78,36 @@ export async function pngDifference(page, actual, reference, threshold = 48) {
       threshold,
     },
   );
+}
+
+/**
+ * Whether a press `distance` px outside the control's drawn box, midway along `side`, lands on
+ * the control: the browser's own hit test at that point finds the control or something inside it.
+ */
+export async function pressReaches(control, side, distance) {
+  return control.evaluate(
+    (element, { side, distance }) => {
+      const box = element.getBoundingClientRect();
+      const middleX = box.left + box.width / 2;
+      const middleY = box.top + box.height / 2;
+      const [x, y] = {
+        left: [box.left - distance, middleY],
+        right: [box.right + distance, middleY],
+        top: [middleX, box.top - distance],
+        bottom: [middleX, box.bottom + distance],
+      }[side];
+      const hit = document.elementFromPoint(x, y);
+      return hit !== null && element.contains(hit);
+    },
+    { side, distance },
+  );
+}
+
+/** Fails unless presses reach `control` up to `reach` px beyond each of `sides`, and no further. */
+export async function assertHitArea(control, reach, sides, name) {
+  await control.scrollIntoViewIfNeeded();
+  for (const side of sides) {
+    assert.equal(await pressReaches(control, side, reach - 1), true, `${name}: ${reach - 1} px ${side}`);
+    assert.equal(await pressReaches(control, side, reach + 1), false, `${name}: ${reach + 1} px ${side}`);
+  }
 }

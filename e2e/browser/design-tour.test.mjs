@@ -2,7 +2,7 @@
 // preference calls: it runs once and records its completion through the service.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openGallery, startGallery } from './design-gallery-support.mjs';
+import { assertHitArea, openGallery, startGallery } from './design-gallery-support.mjs';
 
 let gallery;
 before(async () => {
@@ -61,6 +61,11 @@ describe('spotlight tour', () => {
     assert.match(await card.textContent(), /Profile/i);
     await page.screenshot({ path: `${process.env.KORVEL_BUILD_DIR ?? '/tmp'}/design-tour-step.png` });
     const next = page.getByRole('button', { name: 'Next' });
+    // The card's buttons catch presses beyond what they draw: the circles 10 px, the links 12 px.
+    await assertHitArea(next, 10, ['top', 'right', 'bottom'], 'next button');
+    await assertHitArea(page.getByRole('button', { name: 'Back' }), 10, ['left', 'top'], 'back button');
+    await assertHitArea(page.getByRole('button', { name: 'Skip all' }), 12, ['left', 'bottom'], 'skip all');
+    await assertHitArea(page.getByRole('button', { name: "Don't show again" }), 12, ['right'], 'never');
     await next.click();
     await next.click();
     assert.equal(await next.textContent(), '✓');

@@ -1,6 +1,7 @@
 import { useState, type CSSProperties } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import { Icon } from './filter-chips';
+import { hitArea } from './hit-area';
 
 /**
  * Typed text holding commas: every piece but the last that is not blank becomes a tag as
@@ -34,6 +35,7 @@ export function ContextTagInput({
   const theme = useTheme();
   const [text, setText] = useState('');
   const chipInk = theme.inkOn(theme.colors.ink);
+  const removeReach = hitArea(8);
   return (
     <div
       style={{
@@ -73,7 +75,15 @@ export function ContextTagInput({
             type="button"
             aria-label={`Remove ${tag}`}
             onClick={() => onRemoveTag(tag)}
-            style={{ background: 'none', border: 'none', padding: 0, cursor: 'pointer', display: 'flex' }}
+            className={removeReach.className}
+            style={{
+              ...removeReach.style,
+              background: 'none',
+              border: 'none',
+              padding: 0,
+              cursor: 'pointer',
+              display: 'flex',
+            }}
           >
             <Icon name="xmark" size={10} color={chipInk} />
           </button>

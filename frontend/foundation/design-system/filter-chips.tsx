@@ -3,6 +3,7 @@ import '@fortawesome/fontawesome-free/css/solid.min.css';
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
+import { hitArea } from './hit-area';
 import { useThemeLayout } from './layout-metrics';
 
 // The chips that narrow lists, and the pieces the filter controls share.
@@ -65,10 +66,12 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
   const [pressed, setPressed] = useState(false);
   const sunk = token.isActive || pressed;
   const ink = token.isActive ? theme.inkOn(theme.colors.ink) : theme.colors.inkMuted;
+  const reach = hitArea(4, token.isActive ? 0 : 0.2);
   return (
     <button
       type="button"
       aria-pressed={token.isActive}
+      className={reach.className}
       onPointerDown={() => {
         setPressed(true);
         token.onPressIn?.();
@@ -77,6 +80,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
       onPointerLeave={() => setPressed(false)}
       onClick={token.onPress}
       style={{
+        ...reach.style,
         ...frame,
         margin: 0,
         backgroundColor: token.isActive ? theme.colors.ink : 'transparent',
@@ -147,12 +151,15 @@ export function IconChip({
 }) {
   const theme = useTheme();
   const frame = useChipFrame();
+  const reach = hitArea(4, 0.2);
   return (
     <button
       type="button"
       aria-label={label}
       onClick={onPress}
+      className={reach.className}
       style={{
+        ...reach.style,
         ...frame,
         margin: 0,
         background: 'transparent',
@@ -206,6 +213,7 @@ export function SearchField({
   const layout = useThemeLayout();
   const input = useRef<HTMLInputElement>(null);
   useEffect(() => input.current?.focus(), []);
+  const closeReach = hitArea(8);
   return (
     <div style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 8, flex: 1 }}>
       <input
@@ -244,7 +252,8 @@ export function SearchField({
           onChange?.('');
           onClose();
         }}
-        style={{ padding: 8, background: 'none', border: 'none', cursor: 'pointer' }}
+        className={closeReach.className}
+        style={{ ...closeReach.style, padding: 8, background: 'none', border: 'none', cursor: 'pointer' }}
       >
         <Icon name="xmark" size={18} color={theme.colors.ink} />
       </button>

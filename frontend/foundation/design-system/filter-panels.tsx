@@ -12,6 +12,7 @@ import {
   SearchField,
   type FilterGroup,
 } from './filter-chips';
+import { hitArea } from './hit-area';
 import { useThemeLayout } from './layout-metrics';
 import { AppBottomSheet } from './sheets';
 
@@ -191,6 +192,7 @@ export function FilterPopover({
   if (!visible || !anchor) return null;
   const active = hasActiveTokens(groups);
   const place = overlay ? placeFilterPopover(anchor, overlay, width) : null;
+  const resetReach = hitArea(8);
   return (
     <div
       ref={overlayRef}
@@ -245,7 +247,9 @@ export function FilterPopover({
               type="button"
               disabled={!active}
               onClick={onReset}
+              className={resetReach.className}
               style={{
+                ...resetReach.style,
                 background: 'none',
                 border: 'none',
                 padding: 0,
@@ -460,6 +464,9 @@ export function FilterStamp({
     );
   }
   const activeTokens = groups.flatMap((group) => group.tokens.filter((token) => token.isActive));
+  const summaryReach = hitArea(8);
+  const resetReach = hitArea(10);
+  const pillReach = hitArea(6, 0.2);
   return (
     <div style={style}>
       <div
@@ -469,7 +476,9 @@ export function FilterStamp({
           type="button"
           aria-label={filtersLabel}
           onClick={onPress}
+          className={summaryReach.className}
           style={{
+            ...summaryReach.style,
             display: 'flex',
             alignItems: 'center',
             flex: showRule ? 1 : undefined,
@@ -528,7 +537,13 @@ export function FilterStamp({
           )}
         </button>
         {active && (
-          <button type="button" aria-label={resetLabel} onClick={onReset} style={iconButton}>
+          <button
+            type="button"
+            aria-label={resetLabel}
+            onClick={onReset}
+            className={resetReach.className}
+            style={{ ...resetReach.style, ...iconButton }}
+          >
             <Icon name="xmark" size={12} color={theme.colors.ink} style={{ opacity: 0.5 }} />
           </button>
         )}
@@ -551,7 +566,9 @@ export function FilterStamp({
               type="button"
               aria-label={token.label}
               onClick={token.onPress}
+              className={pillReach.className}
               style={{
+                ...pillReach.style,
                 display: 'flex',
                 alignItems: 'center',
                 gap: 8,

@@ -5,6 +5,7 @@ import { openExternalUrl } from '../../bridge/external-links';
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
 import { Icon } from './filter-chips';
+import { hitArea } from './hit-area';
 import { saveWordsDesktopVideoUrl } from './guide-links';
 import { useLearningLanguages } from './interaction';
 import { useWindowSize } from './layout-metrics';
@@ -45,6 +46,7 @@ export function SaveWordsVideoModal({ visible, onClose }: { visible: boolean; on
   }, [visible, player, videoUrl, onClose]);
 
   const size = videoCardSize(windowSize.width, windowSize.height);
+  const closeReach = hitArea(10);
   return (
     <AnimatePresence>
       {visible && player && (
@@ -87,7 +89,9 @@ export function SaveWordsVideoModal({ visible, onClose }: { visible: boolean; on
               type="button"
               aria-label={t('close')}
               onClick={onClose}
+              className={closeReach.className}
               style={{
+                ...closeReach.style,
                 position: 'absolute',
                 top: 10,
                 right: 10,

@@ -3,6 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from
 import { useTheme } from '../theme/theme-provider';
 import { radii } from '../theme/scales';
 import { useReducedMotion } from '../theme/use-reduced-motion';
+import { hitArea } from './hit-area';
 import { useSvgInstanceId } from './svg-ids';
 
 // The spotlight overlay: the screen dimmed but for a rounded hole around one element, a
@@ -193,6 +194,8 @@ export function SpotlightTour({
     cursor: 'pointer',
     fontFamily: theme.fonts.base,
   };
+  const circleReach = hitArea(10, 1);
+  const linkReach = hitArea(12);
   const link: CSSProperties = {
     background: 'none',
     border: 'none',
@@ -255,7 +258,14 @@ export function SpotlightTour({
             aria-label={backLabel}
             disabled={isFirst}
             onClick={() => setCurrentKey(shown[Math.max(index - 1, 0)]!.key)}
-            style={{ ...circle, background: 'none', color: cardInk, opacity: isFirst ? 0.25 : 1 }}
+            className={circleReach.className}
+            style={{
+              ...circleReach.style,
+              ...circle,
+              background: 'none',
+              color: cardInk,
+              opacity: isFirst ? 0.25 : 1,
+            }}
           >
             ‹
           </button>
@@ -267,7 +277,8 @@ export function SpotlightTour({
             type="button"
             aria-label={nextLabel}
             onClick={() => (isLast ? onFinish() : setCurrentKey(shown[index + 1]!.key))}
-            style={{ ...circle, backgroundColor: cardInk, color: cardColor }}
+            className={circleReach.className}
+            style={{ ...circleReach.style, ...circle, backgroundColor: cardInk, color: cardColor }}
           >
             {isLast ? '✓' : '›'}
           </button>
@@ -281,10 +292,20 @@ export function SpotlightTour({
             borderTop: `0.5px solid ${cardInk}`,
           }}
         >
-          <button type="button" onClick={onSkipAll} style={{ ...link, fontWeight: 700, opacity: 0.95 }}>
+          <button
+            type="button"
+            onClick={onSkipAll}
+            className={linkReach.className}
+            style={{ ...linkReach.style, ...link, fontWeight: 700, opacity: 0.95 }}
+          >
             {skipAllLabel}
           </button>
-          <button type="button" onClick={onNeverShowAgain} style={{ ...link, opacity: 0.75 }}>
+          <button
+            type="button"
+            onClick={onNeverShowAgain}
+            className={linkReach.className}
+            style={{ ...linkReach.style, ...link, opacity: 0.75 }}
+          >
             {neverLabel}
           </button>
         </div>
