@@ -1,15 +1,15 @@
 // The capture road laid out as a page: the passage, the picked words, their analysis and the
 // save, for the main window and a plain browser.
 import { useTranslation } from "react-i18next";
-import { apiClient } from "../foundation/api/api-client";
 import { useTheme } from "../foundation/design-system";
-import { usePreferences } from "../foundation/resources/preferences";
+import { useLearningLanguages } from "../foundation/design-system/interaction";
 import type { CaptureDestination } from "./capture-destination";
 import "./capture-motion.css";
 import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { failureText, saveLabel } from "./lookup-texts";
 import { isTokenSelected, MAX_SELECTED_TOKENS } from "./selection";
+import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
 
@@ -56,7 +56,7 @@ export function CaptureAnalyzer({
   const theme = useTheme();
   const { t } = useTranslation("share");
   const { t: tErrors } = useTranslation("errors");
-  const { data: preferences } = usePreferences(apiClient);
+  const learner = useLearningLanguages();
   const lookup = useCaptureLookup({
     sourceText,
     sourceUrl,
@@ -78,6 +78,12 @@ export function CaptureAnalyzer({
   const isStale = result !== null && lookup.analysedWord !== selectedWord;
   const busy = stream.isStreaming || destination.isResolvingState;
   const selectedCount = selection.length;
+  const speechLanguage = chooseSpeechLanguage([
+    destination.textLanguage,
+    destination.targetLanguage,
+    result?.language,
+    learner.targetLanguage,
+  ]);
 
   const tapToken = (token: (typeof tokens)[number]) => {
     lookup.toggleToken(token);
@@ -159,25 +165,33 @@ export function CaptureAnalyzer({
         <p style={{ margin: 0 }}>{t("analyzer.noTextCaptured")}</p>
       )}
       <CaptureStateNotice destination={destination} />
-      <button
-        type="button"
-        data-testid="capture-action"
-        disabled={!actionEnabled || busy}
-        onClick={pressAction}
-        style={{
-          height: 48,
-          border: "none",
-          borderRadius: 10,
-          font: "inherit",
-          fontWeight: 700,
-          cursor: "pointer",
-          backgroundColor: theme.accentAt(1).fill,
-          color: theme.accentAt(1).ink,
-          opacity: actionEnabled ? 1 : 0.5,
-        }}
-      >
-        {busy ? "\u2026" : actionLabel}
-      </button>
+      <div style={{ display: "flex", gap: 10 }}>
+        <button
+          type="button"
+          data-testid="capture-action"
+          disabled={!actionEnabled || busy}
+          onClick={pressAction}
+          style={{
+            flex: 1,
+            height: 48,
+            border: "none",
+            borderRadius: 10,
+            font: "inherit",
+            fontWeight: 700,
+            cursor: "pointer",
+            backgroundColor: theme.accentAt(1).fill,
+            color: theme.accentAt(1).ink,
+            opacity: actionEnabled ? 1 : 0.5,
+          }}
+        >
+          {busy ? "\u2026" : actionLabel}
+        </button>
+        <SpeakButton
+          text={selectedWord}
+          language={speechLanguage}
+          style={{ width: 56, height: 48, borderRadius: 10 }}
+        />
+      </div>
       {analysisError && (
         <p style={{ margin: 0, color: theme.colors.danger }}>{analysisError}</p>
       )}
@@ -191,7 +205,7 @@ export function CaptureAnalyzer({
           <CaptureResult
             analysis={result}
             word={lookup.analysedWord ?? undefined}
-            translationLanguage={preferences?.nativeLanguage}
+            translationLanguage={learner.nativeLanguage}
           />
           {!isStale && (
             <div style={{ marginTop: 12 }}>

@@ -9,16 +9,16 @@ import {
 import { useTranslation } from "react-i18next";
 import { setPanelVibrancy, focusMainWindow } from "../bridge/host-commands";
 import { startWindowDrag } from "../bridge/window-operations";
-import { apiClient } from "../foundation/api/api-client";
 import { useAuthStore } from "../foundation/auth/auth-store";
 import { BrandWordmark, useTheme } from "../foundation/design-system";
-import { usePreferences } from "../foundation/resources/preferences";
+import { useLearningLanguages } from "../foundation/design-system/interaction";
 import "./capture-motion.css";
 import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { useLookupGlass, withGlassAlpha } from "./glass";
 import { failureText, saveLabel } from "./lookup-texts";
 import { MAX_SELECTED_TOKENS, isTokenSelected } from "./selection";
+import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
 
@@ -39,7 +39,7 @@ export function CapturePanel({
   const { t, i18n } = useTranslation("share");
   const { t: tErrors } = useTranslation("errors");
   const isAuthenticated = useAuthStore((state) => state.isAuthenticated);
-  const { data: preferences } = usePreferences(apiClient);
+  const learner = useLearningLanguages();
   const glass = useLookupGlass("panel");
   const lookup = useCaptureLookup({
     sourceText,
@@ -198,6 +198,19 @@ export function CapturePanel({
           >
             {busy ? <span aria-label="loading">{"\u2026"}</span> : actionLabel}
           </button>
+        ) : null}
+        {isAuthenticated ? (
+          <SpeakButton
+            text={
+              mode === "result" ? (lookup.analysedWord ?? "") : selectedWord
+            }
+            language={chooseSpeechLanguage([
+              destination.textLanguage,
+              destination.targetLanguage,
+              result?.language,
+              learner.targetLanguage,
+            ])}
+          />
         ) : (
           <button
             type="button"
@@ -251,7 +264,7 @@ export function CapturePanel({
               <CaptureResult
                 analysis={result}
                 word={lookup.analysedWord ?? undefined}
-                translationLanguage={preferences?.nativeLanguage}
+                translationLanguage={learner.nativeLanguage}
                 layout="panel"
               />
               {saveStatus === "queued" && (

@@ -1,5 +1,6 @@
 import {
   act,
+  cleanup,
   fireEvent,
   render,
   screen,
@@ -119,6 +120,7 @@ beforeEach(async () => {
 });
 
 afterEach(() => {
+  cleanup();
   host.remove();
   vi.unstubAllGlobals();
   useAuthStore.setState({ isAuthenticated: false, user: null });
@@ -262,5 +264,146 @@ describe("the capture screen in the panel window", () => {
         captureSource: { captureSurface: "desktop" },
       },
     ]);
+  });
+});
+
+/** A speech engine that records what it is asked to say. */
+function installFakeSpeech() {
+  const spoken: { text: string; lang: string }[] = [];
+  class FakeUtterance {
+    lang = "";
+    rate = 1;
+    voice: unknown = null;
+    onend: (() => void) | null = null;
+    onerror: ((event: { error: string }) => void) | null = null;
+    constructor(public text: string) {}
+  }
+  vi.stubGlobal("SpeechSynthesisUtterance", FakeUtterance);
+  vi.stubGlobal("speechSynthesis", {
+    getVoices: () => [],
+    speak: (utterance: FakeUtterance) =>
+      spoken.push({ text: utterance.text, lang: utterance.lang }),
+    cancel: () => {},
+    addEventListener: () => {},
+    removeEventListener: () => {},
+  });
+  return spoken;
+}
+
+const GERMAN_TEXT =
+  "Die Katze schläft heute auf dem warmen Sofa im Wohnzimmer.";
+
+function learnerService(targetLanguage: string) {
+  return fakeService({
+    "GET /v1/preferences": () => ({
+      status: 200,
+      body: { data: { nativeLanguage: "en", targetLanguage } },
+    }),
+    "GET /v1/preferences/profiles": () => ({
+      status: 200,
+      body: {
+        data: [
+          {
+            id: "p-fr",
+            targetLanguage: "fr",
+            isDefault: true,
+            archivedAt: null,
+          },
+        ],
+      },
+    }),
+    "GET /v1/onboarding/options": () => ({
+      status: 200,
+      body: { data: { targetLanguages: [] } },
+    }),
+  });
+}
+
+const wordButton = async (word: string) =>
+  (await screen.findAllByRole("button")).find(
+    (button) => button.textContent === word,
+  )!;
+
+describe("speaking from the capture view", () => {
+  it("the panel speaks the picked word in the text's language, and nothing without a word", async () => {
+    const spoken = installFakeSpeech();
+    signIn();
+    learnerService("fr");
+    await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
+    await waitFor(() =>
+      expect(useAuthStore.getState().isAuthenticated).toBe(true),
+    );
+    const speakButton = (await screen.findByTestId(
+      "capture-speak",
+    )) as HTMLButtonElement;
+    expect(speakButton.disabled).toBe(true);
+
+    fireEvent.click(await wordButton("Katze"));
+    fireEvent.click(await wordButton("schläft"));
+    expect(speakButton.disabled).toBe(false);
+    fireEvent.click(speakButton);
+    await waitFor(() =>
+      expect(spoken).toEqual([{ text: "Katze schläft", lang: "de-DE" }]),
+    );
+  });
+
+  it("the signed-out panel offers sign-in instead of speaking", async () => {
+    localStorage.clear();
+    installFakeSpeech();
+    fakeService({});
+    await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
+    expect(await screen.findByText("SIGN IN")).toBeTruthy();
+    expect(screen.queryByTestId("capture-speak")).toBeNull();
+    expect(screen.queryByTestId("capture-action")).toBeNull();
+  });
+
+  it("the page speaks the whole text in the learner's language and the picked word in the text's", async () => {
+    host.remove();
+    host = installFakeHostBridge({ label: "main" });
+    const spoken = installFakeSpeech();
+    signIn();
+    learnerService("fr");
+    const text = "The persistent effort finally paid off after years of work.";
+    await openCapture(`?text=${encodeURIComponent(text)}`);
+    await screen.findByTestId("capture-analyzer");
+    await waitFor(() =>
+      expect(screen.getAllByTestId("capture-speak")).toHaveLength(2),
+    );
+    const [headerSpeak, wordSpeak] = screen.getAllByTestId("capture-speak") as [
+      HTMLButtonElement,
+      HTMLButtonElement,
+    ];
+
+    // "persistent" starts selected on the page.
+    fireEvent.click(wordSpeak);
+    await waitFor(() => expect(spoken).toHaveLength(1));
+    fireEvent.click(headerSpeak);
+    await waitFor(() => expect(spoken).toHaveLength(2));
+    expect(spoken).toEqual([
+      { text: "persistent", lang: "en-US" },
+      { text, lang: "fr-FR" },
+    ]);
+
+    fireEvent.click(await wordButton("persistent"));
+    expect(wordSpeak.disabled).toBe(true);
+  });
+
+  it("no speaker anywhere where the engine cannot speak", async () => {
+    vi.stubGlobal("speechSynthesis", undefined);
+    signIn();
+    learnerService("fr");
+    await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
+    await waitFor(() =>
+      expect(useAuthStore.getState().isAuthenticated).toBe(true),
+    );
+    await screen.findByTestId("capture-action");
+    expect(screen.queryByTestId("capture-speak")).toBeNull();
+
+    host.remove();
+    host = installFakeHostBridge({ label: "main" });
+    cleanup();
+    await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
+    await screen.findByTestId("capture-analyzer");
+    expect(screen.queryByTestId("capture-speak")).toBeNull();
   });
 });

@@ -13,13 +13,17 @@ import { useNavigate, useSearchParams } from "react-router";
 import { isCapturePanelWindow } from "../bridge/desktop-shell";
 import { resizeCapturePanel } from "../bridge/host-commands";
 import { dismissCapturePanel } from "../bridge/window-operations";
+import { apiClient } from "../foundation/api/api-client";
 import { useAuthStore } from "../foundation/auth/auth-store";
 import { useTheme } from "../foundation/design-system";
+import { useLearningLanguages } from "../foundation/design-system/interaction";
 import { syncLocaleFromStorage } from "../foundation/i18n/runtime";
+import { usePreferences } from "../foundation/resources/preferences";
 import { CaptureAnalyzer } from "./capture-analyzer";
 import { CapturePanel } from "./capture-panel";
 import { createPanelResizeMemory } from "./panel-resize";
 import { webSourceUrl } from "./save-payload";
+import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 
 class CaptureErrorBoundary extends Component<
   { children: ReactNode },
@@ -129,6 +133,9 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
 function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   const theme = useTheme();
   const { t } = useTranslation("share");
+  // Loads the preferences the learner's languages are read from.
+  usePreferences(apiClient);
+  const { targetLanguage } = useLearningLanguages();
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -167,6 +174,13 @@ function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
         >
           {t("header")}
         </span>
+        <span style={{ flex: 1 }} />
+        {text && (
+          <SpeakButton
+            text={text}
+            language={chooseSpeechLanguage([targetLanguage])}
+          />
+        )}
       </div>
       <CaptureAnalyzer key={text} sourceText={text} sourceUrl={sourceUrl} />
     </div>
