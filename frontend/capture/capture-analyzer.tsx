@@ -1,7 +1,8 @@
 // The capture road laid out as a page: the passage, the picked words, their analysis and the
 // save, for the main window and a plain browser.
+import type { CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
-import { useTheme } from "../foundation/design-system";
+import { BrandWordmark, useTheme } from "../foundation/design-system";
 import { useLearningLanguages } from "../foundation/design-system/interaction";
 import type { CaptureDestination } from "./capture-destination";
 import "./capture-motion.css";
@@ -9,6 +10,7 @@ import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { failureText, saveLabel } from "./lookup-texts";
 import { isTokenSelected, MAX_SELECTED_TOKENS } from "./selection";
+import { AiBadge, CloseButton } from "./header-parts";
 import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
@@ -45,6 +47,9 @@ interface CaptureAnalyzerProps {
   sourceUrl?: string | null;
   initialWord?: string;
   onSaved?: () => void;
+  /** Lays the analyzer out as a sheet with a header row of its own. */
+  showHeader?: boolean;
+  onClose?: () => void;
 }
 
 export function CaptureAnalyzer({
@@ -52,6 +57,8 @@ export function CaptureAnalyzer({
   sourceUrl = null,
   initialWord = SAMPLE_INITIAL_WORD,
   onSaved,
+  showHeader = false,
+  onClose,
 }: CaptureAnalyzerProps) {
   const theme = useTheme();
   const { t } = useTranslation("share");
@@ -73,11 +80,14 @@ export function CaptureAnalyzer({
     result,
     save,
     saveStatus,
+    mode,
   } = lookup;
   const stateCopy = useCaptureStateCopy(destination);
   const isStale = result !== null && lookup.analysedWord !== selectedWord;
   const busy = stream.isStreaming || destination.isResolvingState;
   const selectedCount = selection.length;
+  const showsResult = showHeader && mode === "result" && result !== null;
+  const spokenWord = showsResult ? (lookup.analysedWord ?? "") : selectedWord;
   const speechLanguage = chooseSpeechLanguage([
     destination.textLanguage,
     destination.targetLanguage,
@@ -91,14 +101,16 @@ export function CaptureAnalyzer({
     lookup.setSaveStatus("idle");
   };
 
+  const analyzeLabel = stream.error
+    ? t("analyzer.retryAnalyze")
+    : t("analyzer.analyze");
   const hasStateAction = stateCopy.action !== null;
   const actionEnabled = hasStateAction
     ? stateCopy.isActionable && !!selectedWord && !destination.isResolvingState
     : !!selectedWord && !stream.isStreaming;
   let actionLabel: string;
   if (hasStateAction) actionLabel = stateCopy.action!;
-  else if (stream.error) actionLabel = t("analyzer.retryAnalyze");
-  else actionLabel = t("analyzer.analyze");
+  else actionLabel = analyzeLabel;
   const pressAction = () => {
     if (hasStateAction) destination.resolveState(lookup.startAnalysis);
     else lookup.startAnalysis();
@@ -117,6 +129,216 @@ export function CaptureAnalyzer({
       : saveStatus === "queued"
         ? "\u2601"
         : "\u2691";
+
+  const selectionLine = tokens.length > 0 && (
+    <span
+      style={{
+        opacity: selectedCount === MAX_SELECTED_TOKENS ? 0.5 : 0.25,
+      }}
+    >
+      {selectedCount > 0
+        ? t("analyzer.selectionCount", {
+            selected: selectedCount,
+            max: MAX_SELECTED_TOKENS,
+          })
+        : t("analyzer.selectionHint", { max: MAX_SELECTED_TOKENS })}
+    </span>
+  );
+
+  const tokenBlock =
+    tokens.length > 0 ? (
+      <TokenPicker
+        tokens={tokens}
+        selectedTokenIds={tokens
+          .filter((token) => isTokenSelected(selection, token))
+          .map((token) => token.id)}
+        onToggle={tapToken}
+      />
+    ) : (
+      <p style={{ margin: 0 }}>{t("analyzer.noTextCaptured")}</p>
+    );
+
+  const errorLine = analysisError && (
+    <p style={{ margin: 0, color: theme.colors.danger }}>{analysisError}</p>
+  );
+
+  const resultBlock = result && (
+    <div
+      className="capture-result-enter"
+      data-testid="capture-analyzer-result"
+      data-stale={isStale}
+      style={{ opacity: isStale ? 0.45 : 1 }}
+    >
+      <CaptureResult
+        analysis={result}
+        word={lookup.analysedWord ?? undefined}
+        translationLanguage={learner.nativeLanguage}
+      />
+      {!isStale && (
+        <div style={{ marginTop: 12 }}>
+          <button
+            type="button"
+            data-testid="capture-save"
+            className={
+              saveStatus === "idle" ? "capture-press" : "capture-save-spring"
+            }
+            disabled={saveStatus !== "idle" || save.isPending}
+            onClick={() => lookup.saveWord(onSaved)}
+            style={{
+              width: "100%",
+              height: 44,
+              border: "none",
+              borderRadius: 10,
+              font: "inherit",
+              fontWeight: 700,
+              cursor: "pointer",
+              backgroundColor:
+                saveStatus === "idle"
+                  ? theme.colors.backgroundSunken
+                  : theme.accentAt(0).fill,
+              color:
+                saveStatus === "idle"
+                  ? theme.colors.ink
+                  : theme.accentAt(0).ink,
+            }}
+          >
+            <span
+              className={
+                stream.data && saveStatus === "idle" && !save.isPending
+                  ? "capture-analyzer-save-pulse"
+                  : undefined
+              }
+            >
+              {save.isPending
+                ? "\u2026"
+                : `${saveIcon} ${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+            </span>
+          </button>
+          {saveStatus === "queued" && (
+            <p style={{ margin: "8px 0 0", color: theme.colors.warning }}>
+              {t("analyzer.queuedMessage")}
+            </p>
+          )}
+          {saveError && (
+            <p style={{ margin: "8px 0 0", color: theme.colors.danger }}>
+              {saveError}
+            </p>
+          )}
+        </div>
+      )}
+    </div>
+  );
+
+  if (showHeader) {
+    const headerButton = (fill: string, ink: string): CSSProperties => ({
+      minWidth: 42,
+      height: 34,
+      padding: "0 10px",
+      border: "none",
+      borderRadius: 8,
+      font: "inherit",
+      fontSize: 12,
+      fontWeight: 700,
+      cursor: "pointer",
+      backgroundColor: fill,
+      color: ink,
+    });
+    const canAnalyze = !!selectedWord && !stream.isStreaming;
+    return (
+      <div
+        data-testid="capture-analyzer"
+        data-mode={showsResult ? "result" : "capture"}
+        style={{ display: "flex", flexDirection: "column" }}
+      >
+        <header
+          style={{
+            display: "flex",
+            alignItems: "center",
+            gap: 8,
+            padding: "12px 16px",
+          }}
+        >
+          <BrandWordmark fontSize={18} color={theme.colors.ink} />
+          <AiBadge
+            className="capture-sheet-badge"
+            fill={{
+              fill: theme.colors.danger,
+              ink: theme.inkOn(theme.colors.danger),
+            }}
+          />
+          <span style={{ flex: 1 }} />
+          {!showsResult && (
+            <button
+              type="button"
+              data-testid="capture-action"
+              className={canAnalyze ? "capture-action-pulse" : undefined}
+              disabled={!canAnalyze}
+              onClick={() => lookup.startAnalysis()}
+              style={{
+                ...headerButton(
+                  theme.colors.warning,
+                  theme.inkOn(theme.colors.warning),
+                ),
+                opacity: selectedWord ? 1 : 0.5,
+              }}
+            >
+              {stream.isStreaming ? "\u2026" : `${analyzeLabel} \u2192`}
+            </button>
+          )}
+          {showsResult && (
+            <button
+              type="button"
+              aria-label="back"
+              data-testid="capture-back"
+              onClick={lookup.backToPicking}
+              style={headerButton(
+                theme.accentAt(1).fill,
+                theme.accentAt(1).ink,
+              )}
+            >
+              {"\u2190"}
+            </button>
+          )}
+          <SpeakButton
+            text={spokenWord}
+            language={speechLanguage}
+            style={{ width: 42, height: 34, borderRadius: 8 }}
+          />
+          {onClose && (
+            <CloseButton
+              onClose={onClose}
+              style={headerButton(theme.colors.danger, theme.colors.danger)}
+            />
+          )}
+        </header>
+        <div
+          style={{
+            display: "flex",
+            flexDirection: "column",
+            gap: 16,
+            padding: "8px 16px 24px",
+          }}
+        >
+          {showsResult ? (
+            resultBlock
+          ) : (
+            <>
+              {tokenBlock}
+              <CaptureStateNotice destination={destination} />
+              {errorLine}
+              {selectionLine && (
+                <div
+                  style={{ textAlign: "center", fontSize: 11, fontWeight: 700 }}
+                >
+                  {selectionLine}
+                </div>
+              )}
+            </>
+          )}
+        </div>
+      </div>
+    );
+  }
 
   return (
     <div
@@ -138,32 +360,9 @@ export function CaptureAnalyzer({
         }}
       >
         <span style={{ opacity: 0.35 }}>{t("analyzer.sourceContext")}</span>
-        {tokens.length > 0 && (
-          <span
-            style={{
-              opacity: selectedCount === MAX_SELECTED_TOKENS ? 0.5 : 0.25,
-            }}
-          >
-            {selectedCount > 0
-              ? t("analyzer.selectionCount", {
-                  selected: selectedCount,
-                  max: MAX_SELECTED_TOKENS,
-                })
-              : t("analyzer.selectionHint", { max: MAX_SELECTED_TOKENS })}
-          </span>
-        )}
+        {selectionLine}
       </div>
-      {tokens.length > 0 ? (
-        <TokenPicker
-          tokens={tokens}
-          selectedTokenIds={tokens
-            .filter((token) => isTokenSelected(selection, token))
-            .map((token) => token.id)}
-          onToggle={tapToken}
-        />
-      ) : (
-        <p style={{ margin: 0 }}>{t("analyzer.noTextCaptured")}</p>
-      )}
+      {tokenBlock}
       <CaptureStateNotice destination={destination} />
       <div style={{ display: "flex", gap: 10 }}>
         <button
@@ -192,72 +391,8 @@ export function CaptureAnalyzer({
           style={{ width: 56, height: 48, borderRadius: 10 }}
         />
       </div>
-      {analysisError && (
-        <p style={{ margin: 0, color: theme.colors.danger }}>{analysisError}</p>
-      )}
-      {result && (
-        <div
-          className="capture-result-enter"
-          data-testid="capture-analyzer-result"
-          data-stale={isStale}
-          style={{ opacity: isStale ? 0.45 : 1 }}
-        >
-          <CaptureResult
-            analysis={result}
-            word={lookup.analysedWord ?? undefined}
-            translationLanguage={learner.nativeLanguage}
-          />
-          {!isStale && (
-            <div style={{ marginTop: 12 }}>
-              <button
-                type="button"
-                data-testid="capture-save"
-                disabled={saveStatus !== "idle" || save.isPending}
-                onClick={() => lookup.saveWord(onSaved)}
-                style={{
-                  width: "100%",
-                  height: 44,
-                  border: "none",
-                  borderRadius: 10,
-                  font: "inherit",
-                  fontWeight: 700,
-                  cursor: "pointer",
-                  backgroundColor:
-                    saveStatus === "idle"
-                      ? theme.colors.backgroundSunken
-                      : theme.accentAt(0).fill,
-                  color:
-                    saveStatus === "idle"
-                      ? theme.colors.ink
-                      : theme.accentAt(0).ink,
-                }}
-              >
-                <span
-                  className={
-                    stream.data && saveStatus === "idle" && !save.isPending
-                      ? "capture-analyzer-save-pulse"
-                      : undefined
-                  }
-                >
-                  {save.isPending
-                    ? "\u2026"
-                    : `${saveIcon} ${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
-                </span>
-              </button>
-              {saveStatus === "queued" && (
-                <p style={{ margin: "8px 0 0", color: theme.colors.warning }}>
-                  {t("analyzer.queuedMessage")}
-                </p>
-              )}
-              {saveError && (
-                <p style={{ margin: "8px 0 0", color: theme.colors.danger }}>
-                  {saveError}
-                </p>
-              )}
-            </div>
-          )}
-        </div>
-      )}
+      {errorLine}
+      {resultBlock}
     </div>
   );
 }

@@ -18,6 +18,7 @@ import { useCaptureStateCopy } from "./capture-state-copy";
 import { useLookupGlass, withGlassAlpha } from "./glass";
 import { failureText, saveLabel } from "./lookup-texts";
 import { MAX_SELECTED_TOKENS, isTokenSelected } from "./selection";
+import { AiBadge, CloseButton } from "./header-parts";
 import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
@@ -162,23 +163,7 @@ export function CapturePanel({
         }}
       >
         <BrandWordmark fontSize={17} color={theme.colors.ink} />
-        <span
-          className="capture-ai-badge"
-          style={{
-            width: 22,
-            height: 22,
-            borderRadius: 11,
-            display: "inline-flex",
-            alignItems: "center",
-            justifyContent: "center",
-            fontSize: 10,
-            fontWeight: 700,
-            backgroundColor: theme.accentAt(7).fill,
-            color: theme.accentAt(7).ink,
-          }}
-        >
-          AI
-        </span>
+        <AiBadge className="capture-ai-badge" fill={theme.accentAt(7)} />
         <span style={{ flex: 1 }} />
         {isAuthenticated ? (
           <button
@@ -223,18 +208,10 @@ export function CapturePanel({
             {upper(t("signIn"))}
           </button>
         )}
-        <button
-          type="button"
-          aria-label="close"
-          data-testid="capture-close"
-          onClick={onDismiss}
-          style={smallButton(
-            theme.colors.danger,
-            theme.inkOn(theme.colors.danger),
-          )}
-        >
-          {"\u2715"}
-        </button>
+        <CloseButton
+          onClose={onDismiss}
+          style={smallButton(theme.colors.danger, theme.colors.danger)}
+        />
       </header>
       <div
         style={{
@@ -343,9 +320,11 @@ export function CapturePanel({
         >
           <span
             className={
-              stream.data && saveStatus === "idle" && !save.isPending
-                ? "capture-save-pulse"
-                : undefined
+              saveStatus === "saved"
+                ? "capture-save-spring"
+                : stream.data && saveStatus === "idle" && !save.isPending
+                  ? "capture-save-pulse"
+                  : undefined
             }
           >
             {save.isPending

@@ -22,6 +22,7 @@ import {
   fakeService,
   newQueryClient,
 } from "../foundation/resources/words-test-kit";
+import { CaptureAnalyzer } from "./capture-analyzer";
 import { CaptureScreen } from "./capture-screen";
 
 // The analysis stream, driven by the test: each start is recorded and its result set by hand.
@@ -405,5 +406,80 @@ describe("speaking from the capture view", () => {
     await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
     await screen.findByTestId("capture-analyzer");
     expect(screen.queryByTestId("capture-speak")).toBeNull();
+  });
+});
+
+function openSheet(onClose?: () => void) {
+  render(
+    <I18nextProvider i18n={i18n}>
+      <QueryClientProvider client={newQueryClient()}>
+        <CaptureAnalyzer
+          sourceText={GERMAN_TEXT}
+          initialWord="Katze"
+          showHeader
+          onClose={onClose}
+        />
+      </QueryClientProvider>
+    </I18nextProvider>,
+  );
+}
+
+describe("the analyzer as a sheet with its own header", () => {
+  it("analyses with the current profile, shows only the result, goes back, speaks and closes", async () => {
+    const spoken = installFakeSpeech();
+    signIn();
+    learnerService("fr");
+    const onClose = vi.fn();
+    openSheet(onClose);
+    const sheet = screen.getByTestId("capture-analyzer");
+    // The text's language has no profile yet: the notice offers to add it, but the header's
+    // button analyses right away in the current profile.
+    await screen.findByTestId("capture-state-notice");
+    await waitFor(() =>
+      expect(
+        (screen.getByTestId("capture-action") as HTMLButtonElement).disabled,
+      ).toBe(false),
+    );
+    expect(screen.getByTestId("capture-action").textContent).toBe(
+      "LOOK UP \u2192",
+    );
+    fireEvent.click(screen.getByTestId("capture-action"));
+    expect(stream.starts).toEqual([
+      { word: "Katze", selectedText: GERMAN_TEXT, profileId: "p-fr" },
+    ]);
+
+    act(() => {
+      stream.state = { ...stream.state, data: { ...ANALYSIS, lemma: "Katze" } };
+      stream.rerender();
+    });
+    expect(sheet.dataset.mode).toBe("result");
+    expect(screen.queryByTestId("capture-action")).toBeNull();
+    expect(screen.queryByTestId("capture-state-notice")).toBeNull();
+    expect(screen.queryByRole("button", { name: "schläft" })).toBeNull();
+    expect(screen.getByTestId("capture-save")).toBeTruthy();
+
+    fireEvent.click(screen.getByTestId("capture-speak"));
+    await waitFor(() =>
+      expect(spoken).toEqual([{ text: "Katze", lang: "de-DE" }]),
+    );
+
+    fireEvent.click(screen.getByTestId("capture-back"));
+    expect(sheet.dataset.mode).toBe("capture");
+    expect(screen.getByRole("button", { name: "schläft" })).toBeTruthy();
+    expect(screen.queryByTestId("capture-save")).toBeNull();
+
+    fireEvent.click(screen.getByTestId("capture-close"));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("has no close button without onClose and says TRY AGAIN after a failed analysis", async () => {
+    signIn();
+    learnerService("fr");
+    stream.state = { ...stream.state, error: new Error("offline") };
+    openSheet();
+    expect((await screen.findByTestId("capture-action")).textContent).toBe(
+      "TRY AGAIN \u2192",
+    );
+    expect(screen.queryByTestId("capture-close")).toBeNull();
   });
 });
