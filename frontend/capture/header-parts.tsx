@@ -16,6 +16,7 @@ export function CloseButton({
       type="button"
       aria-label="close"
       data-testid="capture-close"
+      className="capture-close"
       onClick={onClose}
       style={{
         ...style,
