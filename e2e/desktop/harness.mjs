@@ -137,10 +137,14 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = 
     env,
     display: x.display,
     x11,
-    /** Starts korvel-desktop; `script` runs in every page, `page` replaces the main window's page. */
-    launch({ args = [], script, page, extraEnv = {} } = {}) {
+    /**
+     * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
+     * (synchronous) before the page's own scripts; `page` replaces the main window's page.
+     */
+    launch({ args = [], script, startScript, page, extraEnv = {} } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
+      if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
       const child = spawn(executable, args, {
         env: childEnv,

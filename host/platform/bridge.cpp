@@ -143,7 +143,10 @@ void attach_bridge(app::impl& self, window& target) {
 #ifdef KORVEL_TEST_BUILD
   webkit_user_content_manager_register_script_message_handler(manager, "korvelTestReport");
   g_signal_connect(manager, "script-message-received::korvelTestReport", G_CALLBACK(on_test_report), &target);
-  // A script of the test, run in every page once it has loaded.
+  // Scripts of the test run in every page: one before the page's own scripts, one once it has loaded.
+  if (const char* start_script = std::getenv("KORVEL_TEST_START_SCRIPT"); start_script && *start_script) {
+    add_top_frame_script(manager, start_script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  }
   if (const char* test_script = std::getenv("KORVEL_TEST_SCRIPT"); test_script && *test_script) {
     add_top_frame_script(manager, test_script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
   }

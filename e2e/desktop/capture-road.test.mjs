@@ -1,0 +1,307 @@
+// The whole capture road in the real program, for a learner whose onboarding is done, against
+// the local learning service: a passage copied with xclip and the shortcut pressed bring up the
+// panel with its words; a word clicked and LOOK UP stream its analysis; SAVE stores it with its
+// passage; with the service stopped a save is queued and reaches the service once it is back.
+import assert from "node:assert/strict";
+import { mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import {
+  sessionStorageEntries,
+  startLocalService,
+} from "../support/local-service.mjs";
+import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
+import {
+  copyText,
+  pressKeys,
+  sleep,
+  waitForShownPanel,
+} from "./capture-support.mjs";
+import { startDesktop, waitFor } from "./harness.mjs";
+
+const PASSAGE =
+  "Winning took a persistent effort. It finally paid off after years of hard work.";
+// Where the built front end looks for the service; the test's service listens elsewhere.
+const BUILT_SERVICE_URL = "http://127.0.0.1:8787";
+const screenshots = path.join(
+  process.env.KORVEL_BUILD_DIR ?? "build-test",
+  "results",
+  "screenshots",
+);
+
+let workDir;
+let service;
+
+before(async () => {
+  workDir = await mkdtemp(path.join(tmpdir(), "korvel-capture-road-"));
+  service = await startLocalService({ dataDir: path.join(workDir, "data") });
+});
+
+after(async () => {
+  await service?.stop();
+  if (workDir) await rm(workDir, { recursive: true, force: true });
+});
+
+// Before the page's own scripts: the learner's session goes into the shared storage once, and
+// the front end's requests to the service are sent to the test's service.
+function startScript(tokens) {
+  return `
+    const entries = ${JSON.stringify(sessionStorageEntries(tokens))};
+    if (localStorage.getItem('e2e-seeded') !== '1') {
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+      localStorage.setItem('e2e-seeded', '1');
+    }
+    const from = ${JSON.stringify(BUILT_SERVICE_URL)};
+    const to = ${JSON.stringify(service.url)};
+    const moved = (url) => (url.startsWith(from) ? to + url.slice(from.length) : url);
+    const realFetch = window.fetch.bind(window);
+    window.fetch = async (input, init) => {
+      if (!(input instanceof Request)) return realFetch(moved(String(input)), init);
+      const url = moved(input.url);
+      if (url === input.url) return realFetch(input, init);
+      const body = ['GET', 'HEAD'].includes(input.method) ? undefined : await input.arrayBuffer();
+      const { method, headers, signal, credentials, cache, redirect } = input;
+      return realFetch(new Request(url, { method, headers, body, signal, credentials, cache, redirect }), init);
+    };
+  `;
+}
+
+// Once loaded, the panel's page reports what it shows each time that changes: the words with
+// their places in the page, the action button, the mode, the analysed word and the save bar.
+const PANEL_STATE_SCRIPT = `
+  if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'capture') return;
+  const place = (element) => {
+    if (!element) return null;
+    const r = element.getBoundingClientRect();
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+  };
+  const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+  let last = '';
+  const describe = () => {
+    const panel = document.querySelector('[data-testid="capture-panel"]');
+    const action = document.querySelector('[data-testid="capture-action"]');
+    const save = document.querySelector('[data-testid="capture-save"]');
+    const state = {
+      text: new URLSearchParams(location.search).get('text'),
+      visible: document.visibilityState,
+      mode: panel?.dataset.mode ?? null,
+      words: [...document.querySelectorAll('[data-testid="token-picker"] button')].map((button) => ({
+        text: button.textContent,
+        at: place(button),
+      })),
+      action: action ? { text: action.textContent, disabled: action.disabled, at: place(action) } : null,
+      word: text('[data-testid="capture-result-word"]'),
+      save: save ? { text: save.textContent, shown: save.style.opacity === '1', at: place(save) } : null,
+      footer: text('[data-testid="capture-footer"]'),
+      close: place(document.querySelector('[data-testid="capture-close"]')),
+      offline: /You're offline/.test(panel?.textContent ?? ''),
+      queued: JSON.parse(localStorage.getItem('@korvel/pending-vocabularies') ?? '[]').length,
+    };
+    const json = JSON.stringify(state);
+    if (json !== last) {
+      last = json;
+      report(state);
+    }
+  };
+  let scheduled = false;
+  const schedule = () => {
+    if (scheduled) return;
+    scheduled = true;
+    setTimeout(() => {
+      scheduled = false;
+      describe();
+    }, 30);
+  };
+  new MutationObserver(schedule).observe(document, {
+    subtree: true,
+    childList: true,
+    attributes: true,
+    characterData: true,
+  });
+  document.addEventListener('visibilitychange', schedule);
+  describe();
+`;
+
+// The newest state the panel reported that satisfies `accept`, among the reports from the
+// `since`th on.
+function panelState(program, accept, what, since = 0) {
+  return waitFor(
+    () =>
+      program
+        .allReports()
+        .slice(since)
+        .filter((entry) => entry.window === "capture")
+        .map((entry) => entry.value)
+        .reverse()
+        .find((state) => state && !state.scriptError && accept(state)),
+    { timeout: 30000, what },
+  );
+}
+
+// A real click of the pointer at a place of the panel's page.
+async function clickAt(desktop, panel, at) {
+  await desktop.x11(
+    "xdotool",
+    "mousemove",
+    String(panel.x + at.x),
+    String(panel.y + at.y),
+    "click",
+    "1",
+  );
+}
+
+async function bringUpPanel(desktop, program, text) {
+  await copyText(desktop.env, text);
+  await pressKeys(desktop.env, "ctrl+shift+v");
+  const panel = await waitForShownPanel(desktop.env);
+  await panelState(
+    program,
+    (state) => state.text === text && state.words.length > 0,
+    "the words of the copied text",
+  );
+  return panel;
+}
+
+// Picks `words` with the pointer (after going back from a shown analysis), then LOOK UP;
+// waits for the analysis with its save button.
+async function lookUp(desktop, program, panel, ...words) {
+  const shown = await panelState(program, (s) => s.action, "the action button");
+  if (shown.mode === "result") {
+    // Back from the last analysis to the words.
+    await clickAt(desktop, panel, shown.action.at);
+    await panelState(program, (s) => s.mode !== "result", "the words again");
+  }
+  for (const word of words) {
+    const state = await panelState(
+      program,
+      (s) => s.words.some((w) => w.text === word),
+      `the word "${word}"`,
+    );
+    await clickAt(desktop, panel, state.words.find((w) => w.text === word).at);
+  }
+  const ready = await panelState(
+    program,
+    (s) => s.action && !s.action.disabled && s.action.text.includes("LOOK UP"),
+    "LOOK UP offered",
+  );
+  await clickAt(desktop, panel, ready.action.at);
+  return panelState(
+    program,
+    (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.shown,
+    `the analysis of "${words.join(" ")}"`,
+  );
+}
+
+async function savedWords(tokens) {
+  const answer = await fetch(`${service.url}/v1/user-vocabularies`, {
+    headers: { Authorization: `Bearer ${tokens.access_token}` },
+  });
+  assert.equal(answer.status, 200);
+  return (await answer.json()).data.map((entry) => [
+    entry.vocabulary.lemma,
+    entry.vocabulary.sourceText,
+  ]);
+}
+
+test(
+  "capture, look up and save in the real panel; a save made offline reaches the service later",
+  { timeout: 240000 },
+  async (t) => {
+    const { tokens } = await createOnboardedLearner(
+      service.url,
+      "ada",
+      "correct horse battery",
+    );
+    const desktop = await startDesktop(t);
+    const program = desktop.launch({
+      startScript: startScript(tokens),
+      script: PANEL_STATE_SCRIPT,
+    });
+    await panelState(program, () => true, "the panel's page");
+    // The panel's page is created hidden a few seconds after start-up.
+    await sleep(1500);
+
+    const panel = await bringUpPanel(desktop, program, PASSAGE);
+    assert.deepEqual(
+      (await panelState(program, (s) => s.words.length > 0, "words")).words.map(
+        (w) => w.text,
+      ),
+      [
+        "Winning",
+        "took",
+        "a",
+        "persistent",
+        "effort",
+        "It",
+        "finally",
+        "paid",
+        "off",
+        "after",
+        "years",
+        "of",
+        "hard",
+        "work",
+      ],
+    );
+
+    const analysed = await lookUp(desktop, program, panel, "effort");
+    assert.equal(analysed.word, "effort");
+    await sleep(400);
+    await mkdir(screenshots, { recursive: true });
+    await desktop.screenshot(
+      path.join(screenshots, "capture-road-analysis.png"),
+    );
+
+    await clickAt(desktop, panel, analysed.save.at);
+    await panelState(
+      program,
+      (s) => s.save?.text.includes("SAVED TO KORVEL"),
+      "the word saved",
+    );
+    // The word's own sentence of the passage is stored with it.
+    assert.deepEqual(await savedWords(tokens), [
+      ["effort", "Winning took a persistent effort."],
+    ]);
+
+    // Offline: the save is kept in the queue.
+    const second = await lookUp(desktop, program, panel, "hard", "work");
+    const { port } = service;
+    await service.stop();
+    await clickAt(desktop, panel, second.save.at);
+    const queued = await panelState(
+      program,
+      (s) => s.save?.text.includes("PENDING SYNC"),
+      "the save queued",
+    );
+    assert.ok(queued.offline, "the panel says the learner is offline");
+    assert.equal(queued.queued, 1);
+    await desktop.screenshot(path.join(screenshots, "capture-road-queued.png"));
+
+    // Back online: the next time the panel comes up its page drains the queue.
+    service = await startLocalService({
+      dataDir: path.join(workDir, "data"),
+      port,
+    });
+    const beforeClose = program.allReports().length;
+    await clickAt(desktop, panel, queued.close);
+    await panelState(
+      program,
+      (s) => s.visible === "hidden",
+      "the panel hidden",
+      beforeClose,
+    );
+    await bringUpPanel(desktop, program, "Another day, another word.");
+    await waitFor(
+      async () =>
+        (await savedWords(tokens)).some(([lemma]) => lemma === "hard work"),
+      { timeout: 20000, what: "the queued word in the service" },
+    );
+    const words = await savedWords(tokens);
+    words.sort(([a], [b]) => a.localeCompare(b));
+    assert.deepEqual(words, [
+      ["effort", "Winning took a persistent effort."],
+      ["hard work", "It finally paid off after years of hard work."],
+    ]);
+  },
+);
