@@ -139,8 +139,10 @@ function panelState(program, accept, what, since = 0) {
   );
 }
 
-// A real click of the pointer at a place of the panel's page.
-async function clickAt(desktop, panel, at) {
+// A real click of the pointer at a place of the panel's page (the panel's window is looked up
+// each time: it may have moved or grown since).
+async function clickAt(desktop, at) {
+  const panel = await waitForShownPanel(desktop.env);
   await desktop.x11(
     "xdotool",
     "mousemove",
@@ -154,40 +156,45 @@ async function clickAt(desktop, panel, at) {
 async function bringUpPanel(desktop, program, text) {
   await copyText(desktop.env, text);
   await pressKeys(desktop.env, "ctrl+shift+v");
-  const panel = await waitForShownPanel(desktop.env);
-  await panelState(
+  await waitForShownPanel(desktop.env);
+  return panelState(
     program,
     (state) => state.text === text && state.words.length > 0,
     "the words of the copied text",
   );
-  return panel;
+}
+
+// Does `act`, then waits for a state the panel reports after it that satisfies `accept`.
+async function afterwards(program, act, accept, what) {
+  const since = program.allReports().length;
+  await act();
+  return panelState(program, accept, what, since);
 }
 
 // Picks `words` with the pointer (after going back from a shown analysis), then LOOK UP;
 // waits for the analysis with its save button.
-async function lookUp(desktop, program, panel, ...words) {
-  const shown = await panelState(program, (s) => s.action, "the action button");
-  if (shown.mode === "result") {
-    // Back from the last analysis to the words.
-    await clickAt(desktop, panel, shown.action.at);
-    await panelState(program, (s) => s.mode !== "result", "the words again");
-  }
-  for (const word of words) {
-    const state = await panelState(
+async function lookUp(desktop, program, ...words) {
+  let state = await panelState(program, (s) => s.action, "the action button");
+  if (state.mode === "result")
+    state = await afterwards(
       program,
-      (s) => s.words.some((w) => w.text === word),
-      `the word "${word}"`,
+      () => clickAt(desktop, state.action.at),
+      (s) => s.mode === "capture" && s.words.length > 0,
+      "the words again",
     );
-    await clickAt(desktop, panel, state.words.find((w) => w.text === word).at);
+  for (const [index, word] of words.entries()) {
+    const { at } = state.words.find((w) => w.text === word);
+    state = await afterwards(
+      program,
+      () => clickAt(desktop, at),
+      (s) => s.footer === `${index + 1} / 3`,
+      `"${word}" picked`,
+    );
   }
-  const ready = await panelState(
+  assert.ok(!state.action.disabled && state.action.text.includes("LOOK UP"));
+  return afterwards(
     program,
-    (s) => s.action && !s.action.disabled && s.action.text.includes("LOOK UP"),
-    "LOOK UP offered",
-  );
-  await clickAt(desktop, panel, ready.action.at);
-  return panelState(
-    program,
+    () => clickAt(desktop, state.action.at),
     (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.shown,
     `the analysis of "${words.join(" ")}"`,
   );
@@ -222,11 +229,9 @@ test(
     // The panel's page is created hidden a few seconds after start-up.
     await sleep(1500);
 
-    const panel = await bringUpPanel(desktop, program, PASSAGE);
+    const captured = await bringUpPanel(desktop, program, PASSAGE);
     assert.deepEqual(
-      (await panelState(program, (s) => s.words.length > 0, "words")).words.map(
-        (w) => w.text,
-      ),
+      captured.words.map((w) => w.text),
       [
         "Winning",
         "took",
@@ -245,7 +250,7 @@ test(
       ],
     );
 
-    const analysed = await lookUp(desktop, program, panel, "effort");
+    const analysed = await lookUp(desktop, program, "effort");
     assert.equal(analysed.word, "effort");
     await sleep(400);
     await mkdir(screenshots, { recursive: true });
@@ -253,9 +258,9 @@ test(
       path.join(screenshots, "capture-road-analysis.png"),
     );
 
-    await clickAt(desktop, panel, analysed.save.at);
-    await panelState(
+    await afterwards(
       program,
+      () => clickAt(desktop, analysed.save.at),
       (s) => s.save?.text.includes("SAVED TO KORVEL"),
       "the word saved",
     );
@@ -265,12 +270,12 @@ test(
     ]);
 
     // Offline: the save is kept in the queue.
-    const second = await lookUp(desktop, program, panel, "hard", "work");
+    const second = await lookUp(desktop, program, "hard", "work");
     const { port } = service;
     await service.stop();
-    await clickAt(desktop, panel, second.save.at);
-    const queued = await panelState(
+    const queued = await afterwards(
       program,
+      () => clickAt(desktop, second.save.at),
       (s) => s.save?.text.includes("PENDING SYNC"),
       "the save queued",
     );
@@ -283,13 +288,11 @@ test(
       dataDir: path.join(workDir, "data"),
       port,
     });
-    const beforeClose = program.allReports().length;
-    await clickAt(desktop, panel, queued.close);
-    await panelState(
+    await afterwards(
       program,
+      () => clickAt(desktop, queued.close),
       (s) => s.visible === "hidden",
       "the panel hidden",
-      beforeClose,
     );
     await bringUpPanel(desktop, program, "Another day, another word.");
     await waitFor(
