@@ -20,6 +20,7 @@ export function useSignedInPreferences(): Preferences | undefined {
 export function useProfileLanguages(): readonly string[] {
   const signedIn = useIsSignedIn();
   const { data } = useLearningProfiles(apiClient, { enabled: signedIn });
-  const languages = signedIn ? (data ?? []).map((profile) => profile.targetLanguage) : [];
+  // A hook of every window must not take the window down over an odd answer.
+  const languages = signedIn && Array.isArray(data) ? data.map((profile) => profile.targetLanguage) : [];
   return [...new Set(languages)].sort();
 }
