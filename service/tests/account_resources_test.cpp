@@ -114,6 +114,25 @@ TEST_F(account_resources_test, notifications_are_marked_read_by_id_or_all_at_onc
                             400, "common.invalid_field"));
 }
 
+TEST_F(account_resources_test, a_lock_screen_question_is_asked_for_with_an_object_body) {
+  struct request_case {
+    std::string token;
+    const char* body;
+    int status;
+  };
+  const request_case cases[] = {
+      {ada.access_token, "{}", 204},
+      {ada.access_token, "[]", 400},
+      {ada.access_token, "not json", 400},
+      {"", "{}", 401},
+  };
+  for (const auto& c : cases) {
+    auto answer = c.token.empty() ? call("POST", "/v1/notifications/lock-screen-practice", c.body)
+                                  : call_as(c.token, "POST", "/v1/notifications/lock-screen-practice", c.body);
+    EXPECT_EQ(answer.status, c.status) << c.body << (c.token.empty() ? " without a token" : "");
+  }
+}
+
 TEST_F(account_resources_test, a_pairing_code_is_claimed_once_within_two_minutes) {
   auto code = new_pairing_code();
   ASSERT_EQ(code.size(), 7u);

@@ -28,6 +28,7 @@ TEST_F(preferences_test, a_new_learner_reads_the_defaults_without_a_target_langu
   EXPECT_EQ(record["onboardingCompletedAt"], nullptr);
   EXPECT_EQ(record["completedTours"], nlohmann::json::array());
   EXPECT_EQ(record["helpGuideEnabled"], true);
+  EXPECT_FALSE(record.contains("themeMode")) << "the appearance stays as each device starts it";
   EXPECT_EQ(profiles(), nlohmann::json::array());
 }
 
@@ -169,7 +170,7 @@ TEST_F(preferences_test, learners_never_see_each_other) {
   auto grace = new_learner("grace");
   patch({{"themeMode", "dark"}, {"targetLanguage", "fr"}});
   auto theirs = json_of(call_as(grace.access_token, "GET", "/v1/preferences"))["data"];
-  EXPECT_EQ(theirs["themeMode"], "system");
+  EXPECT_FALSE(theirs.contains("themeMode"));
   EXPECT_FALSE(theirs.contains("targetLanguage"));
 }
 

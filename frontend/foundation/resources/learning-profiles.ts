@@ -9,9 +9,10 @@ export type LearningProfile = components['schemas']['LearningProfile'];
 
 export const LEARNING_PROFILES_QUERY_KEY = ['learning-profiles'] as const;
 
-export function useLearningProfiles(client: ApiClient) {
+export function useLearningProfiles(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
   return useQuery({
     queryKey: LEARNING_PROFILES_QUERY_KEY,
+    enabled,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/preferences/profiles', { signal })) ?? [],
   });
 }

@@ -2,7 +2,7 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../api/api-client';
 import type { components } from '../api/schema';
-import { dataOf } from './service-result';
+import { bodyOf, dataOf } from './service-result';
 
 export type AppNotification = components['schemas']['AppNotification'];
 export type Notifications = components['schemas']['Notifications'];
@@ -35,4 +35,9 @@ export function useRegisterDeviceMutation(client: ApiClient) {
     mutationFn: async (body: { pushToken: string; platform: string }) =>
       dataOf(await client.POST('/v1/notifications/devices', { body })),
   });
+}
+
+/** Asks the service for a practice question on the lock screen; throws the failure as sent. */
+export async function requestLockScreenPractice(client: ApiClient): Promise<void> {
+  bodyOf(await client.POST('/v1/notifications/lock-screen-practice', { body: {} }));
 }

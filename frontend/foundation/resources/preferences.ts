@@ -8,9 +8,11 @@ export type Preferences = components['schemas']['Preferences'];
 
 export const PREFERENCES_QUERY_KEY = ['preferences'] as const;
 
-export function usePreferences(client: ApiClient) {
+/** `enabled` false keeps this caller from asking (the cached record is still given). */
+export function usePreferences(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
   return useQuery({
     queryKey: PREFERENCES_QUERY_KEY,
+    enabled,
     queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
   });
 }

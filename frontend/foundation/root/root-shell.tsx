@@ -5,13 +5,13 @@ import { applyCapturePanelPageChrome } from '../../bridge/page-chrome';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
+import { GlobalHooks } from '../global-hooks/global-hooks';
 import { PROTECTED_GROUP_ROUTE_ID } from '../navigation/route-ids';
 import { SideRail } from '../navigation/side-rail';
 import { resolveInitial } from '../navigation/user-initial';
 import { useWindowWidth } from '../navigation/window-width';
 import { radii } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
-import { DesktopCaptureHooks } from '../../capture/desktop-capture-hooks-mount';
 import { ShareCardPicker } from './share-card-picker';
 import { decideWindowKind, type WindowKind } from './window-kind';
 
@@ -61,7 +61,7 @@ export function RootShell() {
       <div data-page-container="" style={page}>
         <Outlet />
         <ShareCardPicker />
-        <DesktopCaptureHooks />
+        <GlobalHooks />
       </div>
     </div>
   );

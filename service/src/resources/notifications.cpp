@@ -71,6 +71,13 @@ http_response register_push_device(request_context& ctx) {
   return data_response({{"registered", true}});
 }
 
+// A question for the lock screen goes out through push delivery to the learner's phones. This
+// service has no push delivery, so the request is checked and accepted, and nothing is sent.
+http_response request_lock_screen_practice(request_context& ctx) {
+  ctx.json_body();
+  return http_response::no_content();
+}
+
 }  // namespace
 
 std::string add_notification(connection& db, std::string_view learner_id, std::string_view type,
@@ -88,6 +95,7 @@ void register_notification_routes(route_table& routes) {
   routes.add("GET", "/v1/notifications", list_notifications);
   routes.add("PATCH", "/v1/notifications/read", mark_read);
   routes.add("POST", "/v1/notifications/devices", register_push_device);
+  routes.add("POST", "/v1/notifications/lock-screen-practice", request_lock_screen_practice);
 }
 
 }  // namespace korvel::service

@@ -8,10 +8,10 @@ namespace korvel::service {
 
 namespace {
 
-// The service's own values for what a learner has never set.
+// The service's own values for what a learner has never set. The appearance is left out: a
+// learner who never chose one keeps the look the application starts with on each device.
 const nlohmann::json& preference_defaults() {
   static const nlohmann::json defaults = {
-      {"themeMode", "system"},
       {"fontSize", "md"},
       {"lookupGlass", "frosted"},
       {"lookupSections", {"definition", "translation", "examples"}},
