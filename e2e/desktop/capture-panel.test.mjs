@@ -30,10 +30,8 @@ test("capture panel", { timeout: 120000 }, async (t) => {
     "opens over the main window, top middle of the screen, undecorated, transparent, above others, on every workspace",
     async () => {
       const shown = await openWith("Fernweh");
-      assert.deepEqual(
-        [shown.x, shown.y, shown.width, shown.height],
-        [620, 86, 680, 420],
-      );
+      // Opened 680 by 420; the capture view may already have fitted the height to its words.
+      assert.deepEqual([shown.x, shown.y, shown.width], [620, 86, 680]);
       const hints = await desktop.x11("xprop", "-id", shown.id);
       assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE/);
       assert.match(hints, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_STICKY/);
@@ -43,11 +41,14 @@ test("capture panel", { timeout: 120000 }, async (t) => {
         /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0,/,
         "no decorations",
       );
-      assert.match(
-        hints,
-        /minimum size: 680 by 420\s+program specified maximum size: 680 by 420/,
-        "not resizable",
-      );
+      const [, minWidth, minHeight, maxWidth, maxHeight] = hints
+        .match(
+          /minimum size: (\d+) by (\d+)\s+program specified maximum size: (\d+) by (\d+)/,
+        )
+        .map(Number);
+      assert.deepEqual([minWidth, maxWidth], [680, 680], "not resizable");
+      assert.equal(minHeight, maxHeight, "not resizable");
+      assert.ok(minHeight >= 120 && minHeight <= 918, `height ${minHeight}`);
       assert.doesNotMatch(hints, /_NET_WM_STATE_SKIP_TASKBAR/);
       const info = await desktop.x11("xwininfo", "-id", shown.id);
       assert.match(

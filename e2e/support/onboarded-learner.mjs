@@ -14,7 +14,7 @@ export const ONBOARDING_ANSWERS = {
   proficiencyLevel: 'b1',
   leaderboardOptIn: false,
   timezone: 'Europe/Berlin',
-  colorPalette: 'ink',
+  colorPalette: 'americana',
 };
 
 /** Completes onboarding for signed-in tokens; gives the preferences record. */
