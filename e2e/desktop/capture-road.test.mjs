@@ -7,10 +7,7 @@ import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import {
-  sessionStorageEntries,
-  startLocalService,
-} from "../support/local-service.mjs";
+import { startLocalService } from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
   copyText,
@@ -19,11 +16,10 @@ import {
   waitForShownPanel,
 } from "./capture-support.mjs";
 import { startDesktop, waitFor } from "./harness.mjs";
+import { signedInStartScript } from "./signed-in-pages.mjs";
 
 const PASSAGE =
   "Winning took a persistent effort. It finally paid off after years of hard work.";
-// Where the built front end looks for the service; the test's service listens elsewhere.
-const BUILT_SERVICE_URL = "http://127.0.0.1:8787";
 const screenshots = path.join(
   process.env.KORVEL_BUILD_DIR ?? "build-test",
   "results",
@@ -42,30 +38,6 @@ after(async () => {
   await service?.stop();
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
-
-// Before the page's own scripts: the learner's session goes into the shared storage once, and
-// the front end's requests to the service are sent to the test's service.
-function startScript(tokens) {
-  return `
-    const entries = ${JSON.stringify(sessionStorageEntries(tokens))};
-    if (localStorage.getItem('e2e-seeded') !== '1') {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-      localStorage.setItem('e2e-seeded', '1');
-    }
-    const from = ${JSON.stringify(BUILT_SERVICE_URL)};
-    const to = ${JSON.stringify(service.url)};
-    const moved = (url) => (url.startsWith(from) ? to + url.slice(from.length) : url);
-    const realFetch = window.fetch.bind(window);
-    window.fetch = async (input, init) => {
-      if (!(input instanceof Request)) return realFetch(moved(String(input)), init);
-      const url = moved(input.url);
-      if (url === input.url) return realFetch(input, init);
-      const body = ['GET', 'HEAD'].includes(input.method) ? undefined : await input.arrayBuffer();
-      const { method, headers, signal, credentials, cache, redirect } = input;
-      return realFetch(new Request(url, { method, headers, body, signal, credentials, cache, redirect }), init);
-    };
-  `;
-}
 
 // Once loaded, the panel's page reports what it shows each time that changes: the words with
 // their places in the page, the action button, the mode, the analysed word and the save bar.
@@ -222,7 +194,7 @@ test(
     );
     const desktop = await startDesktop(t);
     const program = desktop.launch({
-      startScript: startScript(tokens),
+      startScript: signedInStartScript(service.url, tokens),
       script: PANEL_STATE_SCRIPT,
     });
     await panelState(program, () => true, "the panel's page");

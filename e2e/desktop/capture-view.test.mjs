@@ -5,7 +5,7 @@ import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { copyText, pressKeys, waitForShownPanel } from "./capture-support.mjs";
-import { PANEL_WORDS_SCRIPT } from "./capture-view-script.mjs";
+import { panelWordsScript } from "./capture-view-script.mjs";
 import { startDesktop } from "./harness.mjs";
 
 const screenshots = path.join(
@@ -20,7 +20,7 @@ test(
   { timeout: 120000 },
   async (t) => {
     const desktop = await startDesktop(t);
-    const program = desktop.launch({ script: PANEL_WORDS_SCRIPT });
+    const program = desktop.launch({ script: panelWordsScript() });
     await program.reports(1, { timeout: 30000 });
     // The panel's page is created hidden a few seconds after start-up.
     await new Promise((resolve) => setTimeout(resolve, 1500));

@@ -12,6 +12,7 @@ import {
 } from "../bridge/host-events";
 import { logout } from "../foundation/auth/logout";
 import { useLocaleStore } from "../foundation/i18n/locale-store";
+import { prepareWordSegmenter } from "../foundation/tokenizer";
 
 /** The search part of /capture for a text and, when it has one, its source address. */
 export function captureSearch(text: string, sourceUrl: unknown): string {
@@ -36,9 +37,10 @@ export function useDesktopClipboardCapture(): void {
 
   useEffect(() => {
     if (!canListenToHostEvents()) return;
-    // The panel page idles until its first capture: fetch the capture view's code now so
-    // that capture shows its words without waiting for it.
-    if (isCapturePanelWindow()) void import("../routes/capture");
+    // The panel page idles until its first capture: fetch the capture view's code and set
+    // up the word segmenter now so that capture shows its words without waiting for them.
+    if (isCapturePanelWindow())
+      void import("../routes/capture").then(prepareWordSegmenter);
     let mounted = true;
     // A capture event that arrives while the pending capture is still being asked for is
     // newer than it: the late answer must not replace the newer text.

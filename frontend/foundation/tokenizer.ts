@@ -23,6 +23,14 @@ function engineWordSegmenter(): Intl.Segmenter | null {
   return wordSegmenter;
 }
 
+/**
+ * Sets up the engine's word segmenter ahead of the first text: its first use loads the engine's
+ * word-break data, which takes tens of milliseconds.
+ */
+export function prepareWordSegmenter(): void {
+  splitIntoSegments('ready');
+}
+
 function splitIntoSegments(text: string): string[] {
   const segmenter = engineWordSegmenter();
   if (segmenter) {
