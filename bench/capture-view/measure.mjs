@@ -1,9 +1,12 @@
-// Copies a sentence and presses the capture shortcut `runs` times (xclip, xdotool) and
-// measures, in the panel's page, the time from the `clipboard-capture` event to the words of
-// the capture view on screen: once signed out, once signed in as an onboarded learner of a
-// local service (each new text then also re-reads the session and refetches the learner's
-// data). The first capture is shown apart: it is the view's first rendering (its code is
-// fetched when the panel page starts). Prints the first, the median and the worst of the rest.
+// Copies a sentence and presses the capture shortcut (xclip, xdotool) and measures, in the
+// panel's page, the time from the `clipboard-capture` event to the words of the capture view
+// on screen; the panel is closed with its close button after each capture, so that each one
+// shows it anew. Measured signed out and signed in as an onboarded learner of a local service
+// (each new text then also re-reads the session and refetches the learner's data):
+//   - the first capture after start-up, over `starts` fresh starts of the program;
+//   - later captures, over `runs` captures after the first in one program.
+//
+//   node bench/capture-view/measure.mjs [runs] [starts]
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -19,8 +22,10 @@ import { startLocalService } from "../../e2e/support/local-service.mjs";
 import { createOnboardedLearner } from "../../e2e/support/onboarded-learner.mjs";
 
 const runs = Number(process.argv[2] ?? 20);
+const starts = Number(process.argv[3] ?? 8);
 
-async function measure(label, startScript) {
+// Starts the program on a private desktop, captures `count` times; gives the times in order.
+async function captureTimes(count, startScript) {
   const cleanups = [];
   const desktop = await startDesktop({ after: (fn) => cleanups.push(fn) });
   try {
@@ -31,7 +36,7 @@ async function measure(label, startScript) {
     await program.reports(1, { timeout: 30000 });
     await sleep(1500);
     const times = [];
-    for (let run = 0; run < runs; run += 1) {
+    for (let run = 0; run < count; run += 1) {
       await copyText(
         desktop.env,
         `Capture number ${run} of the persistent effort.`,
@@ -42,17 +47,27 @@ async function measure(label, startScript) {
       times.push(reports[run + 1].millis);
       await sleep(300);
     }
-    const [first, ...rest] = times;
-    rest.sort((a, b) => a - b);
-    const median = rest[Math.floor(rest.length / 2)] ?? first;
-    const worst = rest[rest.length - 1] ?? first;
-    console.log(
-      `${label}: clipboard-capture to words shown over ${runs} captures: first ${first.toFixed(1)} ms ` +
-        `(first showing of the view), then median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms`,
-    );
+    return times;
   } finally {
     for (const cleanup of cleanups.reverse()) await cleanup();
   }
+}
+
+function summary(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  return `median ${median.toFixed(1)} ms, worst ${sorted.at(-1).toFixed(1)} ms`;
+}
+
+async function measure(label, startScript) {
+  const firsts = [];
+  for (let start = 0; start < starts; start += 1)
+    firsts.push(...(await captureTimes(1, startScript)));
+  const later = (await captureTimes(runs + 1, startScript)).slice(1);
+  console.log(
+    `${label}: clipboard-capture to words shown: first capture after start-up over ${starts} starts: ` +
+      `${summary(firsts)}; later captures over ${runs}: ${summary(later)}`,
+  );
 }
 
 await measure("signed out");
