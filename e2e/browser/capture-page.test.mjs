@@ -5,14 +5,11 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import {
-  sessionStorageEntries,
-  startLocalService,
-} from "../support/local-service.mjs";
+import { savedWords, startLocalService } from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
-  API_ORIGIN,
   launchBrowser,
+  openSignedInPage,
   screenshotDir,
   startStaticServer,
 } from "./support/browser-harness.mjs";
@@ -43,37 +40,6 @@ after(async () => {
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
 
-/** A signed-in window whose service requests (streams included) go to the test's service. */
-async function openCapturePage(tokens, path) {
-  const context = await browser.newContext({
-    viewport: { width: 900, height: 900 },
-    colorScheme: "dark",
-  });
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    for (const [key, value] of Object.entries(entries))
-      localStorage.setItem(key, value);
-  }, sessionStorageEntries(tokens));
-  await context.route(`${API_ORIGIN}/**`, async (route) => {
-    const url = route.request().url().replace(API_ORIGIN, service.url);
-    await route.fulfill({ response: await route.fetch({ url }) });
-  });
-  const page = await context.newPage();
-  page.problems = [];
-  page.on("pageerror", (error) => page.problems.push(error.message));
-  await page.goto(`${pages.url}${path}`);
-  return { context, page };
-}
-
-async function savedWords(tokens) {
-  const answer = await fetch(`${service.url}/v1/user-vocabularies`, {
-    headers: { Authorization: `Bearer ${tokens.access_token}` },
-  });
-  assert.equal(answer.status, 200);
-  return (await answer.json()).data;
-}
-
 const token = (page, text) =>
   page.locator('[data-testid="token-picker"] button', {
     hasText: new RegExp(`^${text}$`),
@@ -86,7 +52,16 @@ test("a word picked on the capture page is analysed and saved with its passage a
     "correct horse battery",
   );
   const search = new URLSearchParams({ text: PASSAGE, sourceUrl: SOURCE });
-  const { context, page } = await openCapturePage(tokens, `/capture?${search}`);
+  const { context, page } = await openSignedInPage(
+    browser,
+    `${pages.url}/capture?${search}`,
+    {
+      serviceUrl: service.url,
+      tokens,
+      viewport: { width: 900, height: 900 },
+      colorScheme: "dark",
+    },
+  );
 
   // "persistent" opens selected; picking "effort" alone instead.
   await token(page, "persistent").waitFor();
@@ -122,7 +97,7 @@ test("a word picked on the capture page is analysed and saved with its passage a
     path: join(screenshotDir, "capture-page-saved.png"),
   });
 
-  const words = await savedWords(tokens);
+  const words = (await savedWords(service.url, tokens)).data;
   assert.equal(words.length, 1);
   const [saved] = words;
   assert.equal(saved.vocabulary.lemma, "effort");

@@ -6,14 +6,11 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import {
-  sessionStorageEntries,
-  startLocalService,
-} from "../support/local-service.mjs";
+import { savedWords, startLocalService } from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
-  API_ORIGIN,
   launchBrowser,
+  openSignedInPage,
   screenshotDir,
   startStaticServer,
 } from "./support/browser-harness.mjs";
@@ -66,31 +63,21 @@ function panelBridge() {
 }
 
 async function openPanel(tokens, text) {
-  const context = await browser.newContext({
-    viewport: { width: 680, height: 600 },
-    colorScheme: "dark",
-    // The pulsing action button never holds still for a click; the pulses are not under test.
-    reducedMotion: "reduce",
-  });
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    for (const [key, value] of Object.entries(entries))
-      localStorage.setItem(key, value);
-  }, sessionStorageEntries(tokens));
-  await context.addInitScript(panelBridge);
-  await context.route(`${API_ORIGIN}/**`, async (route) => {
-    const url = route.request().url().replace(API_ORIGIN, service.url);
-    const response = await route.fetch({ url }).catch(() => null);
-    if (response) await route.fulfill({ response });
-    else await route.abort("connectionrefused");
-  });
-  const page = await context.newPage();
-  page.problems = [];
-  page.on("pageerror", (error) => page.problems.push(error.message));
-  await page.goto(`${pages.url}/capture?${new URLSearchParams({ text })}`);
-  await page.waitForSelector('[data-testid="capture-panel"]');
-  return { context, page };
+  const opened = await openSignedInPage(
+    browser,
+    `${pages.url}/capture?${new URLSearchParams({ text })}`,
+    {
+      serviceUrl: service.url,
+      tokens,
+      initScript: panelBridge,
+      viewport: { width: 680, height: 600 },
+      colorScheme: "dark",
+      // The pulsing action button never holds still for a click; the pulses are not under test.
+      reducedMotion: "reduce",
+    },
+  );
+  await opened.page.waitForSelector('[data-testid="capture-panel"]');
+  return opened;
 }
 
 const token = (page, text) =>
@@ -153,10 +140,7 @@ test("the panel analyses picked words and saves them with their passage", async 
       .querySelector('[data-testid="capture-save"]')
       ?.textContent?.includes("SAVED TO KORVEL"),
   );
-  const answer = await fetch(`${service.url}/v1/user-vocabularies`, {
-    headers: { Authorization: `Bearer ${tokens.access_token}` },
-  });
-  const words = (await answer.json()).data;
+  const words = (await savedWords(service.url, tokens)).data;
   assert.deepEqual(
     words.map((word) => [word.vocabulary.lemma, word.vocabulary.sourceText]),
     // The service answers with the word's own sentence as the passage, and that is stored.

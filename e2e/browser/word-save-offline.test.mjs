@@ -6,8 +6,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { registerLearner, sessionStorageEntries, startLocalService } from '../support/local-service.mjs';
-import { launchBrowser, startStaticServer } from './support/browser-harness.mjs';
+import { registerLearner, savedWords, startLocalService } from '../support/local-service.mjs';
+import { launchBrowser, openSignedInPage, startStaticServer } from './support/browser-harness.mjs';
 import { buildTestPage } from './support/test-page.mjs';
 
 const pageSource = fileURLToPath(new URL('./word-save-page/', import.meta.url));
@@ -36,14 +36,6 @@ after(async () => {
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
 
-async function savedWords(tokens) {
-  const answer = await fetch(`${service.url}/v1/user-vocabularies`, {
-    headers: { Authorization: `Bearer ${tokens.access_token}` },
-  });
-  assert.equal(answer.status, 200);
-  return answer.json();
-}
-
 function makeVisible(page) {
   return page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
@@ -53,14 +45,7 @@ function makeVisible(page) {
 
 test('a word saved while the service is stopped reaches it once after it is back', async () => {
   const tokens = await registerLearner(service.url, 'ada');
-  const context = await browser.newContext();
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, sessionStorageEntries(tokens));
-  const page = await context.newPage();
-  await page.goto(pageServer.url);
+  const { context, page } = await openSignedInPage(browser, pageServer.url, { serviceUrl: service.url, tokens });
   await page.waitForFunction(() => document.getElementById('learner')?.textContent !== '' && window.wordSave);
   assert.notEqual(await page.textContent('#learner'), 'signed out');
 
@@ -89,7 +74,7 @@ test('a word saved while the service is stopped reaches it once after it is back
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 
-  const words = await savedWords(tokens);
+  const words = await savedWords(service.url, tokens);
   assert.equal(words.pagination.total, 1);
   assert.equal(words.data[0].vocabulary.lemma, 'Hund');
   assert.equal(words.data[0].vocabulary.sourceText, 'Der Hund schläft.');

@@ -7,7 +7,7 @@ import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { startLocalService } from "../support/local-service.mjs";
+import { savedWords, startLocalService } from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
   copyText,
@@ -172,12 +172,9 @@ async function lookUp(desktop, program, ...words) {
   );
 }
 
-async function savedWords(tokens) {
-  const answer = await fetch(`${service.url}/v1/user-vocabularies`, {
-    headers: { Authorization: `Bearer ${tokens.access_token}` },
-  });
-  assert.equal(answer.status, 200);
-  return (await answer.json()).data.map((entry) => [
+async function savedLemmasAndPassages(tokens) {
+  const { data } = await savedWords(service.url, tokens);
+  return data.map((entry) => [
     entry.vocabulary.lemma,
     entry.vocabulary.sourceText,
   ]);
@@ -237,7 +234,7 @@ test(
       "the word saved",
     );
     // The word's own sentence of the passage is stored with it.
-    assert.deepEqual(await savedWords(tokens), [
+    assert.deepEqual(await savedLemmasAndPassages(tokens), [
       ["effort", "Winning took a persistent effort."],
     ]);
 
@@ -269,10 +266,12 @@ test(
     await bringUpPanel(desktop, program, "Another day, another word.");
     await waitFor(
       async () =>
-        (await savedWords(tokens)).some(([lemma]) => lemma === "hard work"),
+        (await savedLemmasAndPassages(tokens)).some(
+          ([lemma]) => lemma === "hard work",
+        ),
       { timeout: 20000, what: "the queued word in the service" },
     );
-    const words = await savedWords(tokens);
+    const words = await savedLemmasAndPassages(tokens);
     words.sort(([a], [b]) => a.localeCompare(b));
     assert.deepEqual(words, [
       ["effort", "Winning took a persistent effort."],

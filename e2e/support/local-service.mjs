@@ -115,3 +115,12 @@ export function sessionStorageEntries(tokens) {
     korvel_expires_at: String(Date.now() + tokens.expires_in * 1000),
   };
 }
+
+/** The learner's word bank as the service lists it: `{ data, pagination }`. */
+export async function savedWords(serviceUrl, tokens) {
+  const answer = await fetch(`${serviceUrl}/v1/user-vocabularies`, {
+    headers: { Authorization: `Bearer ${tokens.access_token}` },
+  });
+  if (answer.status !== 200) throw new Error(`listing the word bank answered ${answer.status}`);
+  return answer.json();
+}

@@ -13,6 +13,7 @@ import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { sessionStorageEntries } from '../../support/local-service.mjs';
 
 const repoRoot = fileURLToPath(new URL('../../..', import.meta.url));
 const distDir = resolve(process.env.KORVEL_FRONTEND_DIST ?? join(repoRoot, 'frontend-dist'));
@@ -120,6 +121,40 @@ export function signedInStorage({ id = 'learner-1', name = 'Ada', email = 'ada@e
   };
 }
 
+/** Local-storage entries present before the first page of `context` runs a script. */
+function seedLocalStorage(context, entries) {
+  return context.addInitScript((seed) => {
+    // Only before the page's first load, so that a reload sees what the page wrote.
+    if (sessionStorage.getItem('harness-seeded')) return;
+    sessionStorage.setItem('harness-seeded', '1');
+    for (const [key, value] of Object.entries(seed)) localStorage.setItem(key, value);
+  }, entries);
+}
+
+/**
+ * A window of a learner signed in to a real local service, in its own context: the session is
+ * in local storage before the page's first script and the page's service requests (streams
+ * included) go to `serviceUrl`; while that service is stopped they fail as a refused connection.
+ * `initScript` runs before the page's own scripts; other options are the context's (viewport,
+ * colorScheme, reducedMotion). Uncaught exceptions are collected in `page.problems`.
+ */
+export async function openSignedInPage(browser, url, { serviceUrl, tokens, initScript, ...contextOptions }) {
+  const context = await browser.newContext(contextOptions);
+  await seedLocalStorage(context, sessionStorageEntries(tokens));
+  if (initScript) await context.addInitScript(initScript);
+  await context.route(`${API_ORIGIN}/**`, async (route) => {
+    const target = route.request().url().replace(API_ORIGIN, serviceUrl);
+    const response = await route.fetch({ url: target }).catch(() => null);
+    if (response) await route.fulfill({ response });
+    else await route.abort('connectionrefused');
+  });
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.goto(url);
+  return { context, page };
+}
+
 /** Waits until the launch splash (if one shows) has gone. */
 export async function untilSplashEnds(page) {
   await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 5000 });
@@ -180,14 +215,7 @@ export async function startBrowserHarness() {
       reducedMotion,
     });
     contexts.add(context);
-    if (Object.keys(storage).length > 0) {
-      await context.addInitScript((entries) => {
-        // Only before the page's first load, so that a reload sees what the page wrote.
-        if (sessionStorage.getItem('harness-seeded')) return;
-        sessionStorage.setItem('harness-seeded', '1');
-        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-      }, storage);
-    }
+    if (Object.keys(storage).length > 0) await seedLocalStorage(context, storage);
     if (initScript) await context.addInitScript(initScript);
     if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
     const page = await context.newPage();
