@@ -88,8 +88,9 @@ export function useCaptureDestination(sourceText: string): CaptureDestination {
   const switchProfile = useSwitchLearningProfileMutation(apiClient);
   const { refetch } = profilesQuery;
 
+  // A request already on its way for the new text is joined, not cancelled and sent again.
   useEffect(() => {
-    if (sourceText.trim()) void refetch();
+    if (sourceText.trim()) void refetch({ cancelRefetch: false });
   }, [sourceText, refetch]);
 
   const offered = options?.targetLanguages.map((option) => option.code) ?? [];

@@ -166,6 +166,50 @@ describe("the capture screen in the panel window", () => {
     expect(host.windowOperations.map((op) => op.operation)).toEqual(["hide"]);
   });
 
+  it("reads the session and the learner's data again for each new text, each request once", async () => {
+    const service = fakeService({
+      "GET /v1/preferences": () => ({
+        status: 200,
+        body: { data: { nativeLanguage: "de" } },
+      }),
+      "GET /v1/onboarding/options": () => ({
+        status: 200,
+        body: { data: { targetLanguages: [] } },
+      }),
+    });
+    const router = await openCapture("?text=first%20text");
+    await screen.findByTestId("token-picker");
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+
+    // A sign-in made in the main window is found with the next text.
+    signIn();
+    await act(() => router.navigate("/capture?text=second%20text"));
+    await waitFor(() =>
+      expect(useAuthStore.getState().isAuthenticated).toBe(true),
+    );
+    const PROFILES = "GET /v1/preferences/profiles";
+    const PREFERENCES = "GET /v1/preferences";
+    const count = (line: string) =>
+      service.requests.filter((request) => request.line === line).length;
+    await waitFor(() => expect(count(PROFILES)).toBeGreaterThan(0));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const profilesBefore = count(PROFILES);
+    const preferencesBefore = count(PREFERENCES);
+
+    await act(() => router.navigate("/capture?text=third%20text"));
+    await waitFor(() =>
+      expect(count(PROFILES)).toBeGreaterThan(profilesBefore),
+    );
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect([count(PROFILES), count(PREFERENCES)]).toEqual([
+      profilesBefore + 1,
+      preferencesBefore + 1,
+    ]);
+    expect(
+      service.requests.filter((request) => request.signal.aborted),
+    ).toEqual([]);
+  });
+
   it("analyses the picked words in the profile of the text's language, reuses a finished result, and saves it", async () => {
     signIn();
     const service = fakeService({

@@ -88,10 +88,11 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   const resizeMemory = useRef(createPanelResizeMemory());
 
   // The panel's copy of the front end follows sign-ins, data and language changes made in
-  // the main window: each new text reads them again.
+  // the main window: each new text reads them again. Requests the new view has already
+  // started are joined, not cancelled and sent again.
   useEffect(() => {
     void useAuthStore.getState().hydrate();
-    void queryClient.refetchQueries();
+    void queryClient.refetchQueries(undefined, { cancelRefetch: false });
     void syncLocaleFromStorage();
   }, [text, queryClient]);
 
