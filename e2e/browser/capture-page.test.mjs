@@ -117,6 +117,14 @@ test("a word picked on the capture page is analysed and saved with its passage a
     ),
     "true",
   );
+  // Dimmed on screen, not only marked: its entrance must not hold the opacity at 1.
+  assert.equal(
+    await page.$eval(
+      '[data-testid="capture-analyzer-result"]',
+      (element) => getComputedStyle(element).opacity,
+    ),
+    "0.45",
+  );
   assert.equal(await page.locator('[data-testid="capture-save"]').count(), 0);
   await token(page, "finally").click();
   await token(page, "effort").click();

@@ -96,10 +96,9 @@ async function lookUp(page, ...words) {
   await page.waitForSelector(
     '[data-testid="capture-panel"][data-mode="result"]',
   );
-  await page.waitForFunction(
-    () =>
-      document.querySelector('[data-testid="capture-save"]')?.style.opacity ===
-      "1",
+  // The final result is in once the idle save label pulses.
+  await page.waitForSelector(
+    '[data-testid="capture-save"]:enabled .capture-save-pulse',
   );
 }
 

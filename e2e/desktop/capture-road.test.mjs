@@ -64,7 +64,8 @@ const PANEL_STATE_SCRIPT = `
       })),
       action: action ? { text: action.textContent, disabled: action.disabled, at: place(action) } : null,
       word: text('[data-testid="capture-result-word"]'),
-      save: save ? { text: save.textContent, shown: save.style.opacity === '1', at: place(save) } : null,
+      // Ready once the final result is in: the idle label then pulses.
+      save: save ? { text: save.textContent, ready: !save.disabled && !!save.querySelector('.capture-save-pulse'), at: place(save) } : null,
       footer: text('[data-testid="capture-footer"]'),
       close: place(document.querySelector('[data-testid="capture-close"]')),
       offline: /You're offline/.test(panel?.textContent ?? ''),
@@ -167,7 +168,7 @@ async function lookUp(desktop, program, ...words) {
   return afterwards(
     program,
     () => clickAt(desktop, state.action.at),
-    (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.shown,
+    (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.ready,
     `the analysis of "${words.join(" ")}"`,
   );
 }

@@ -10,7 +10,7 @@ import { CaptureResult } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { failureText, saveLabel } from "./lookup-texts";
 import { isTokenSelected, MAX_SELECTED_TOKENS } from "./selection";
-import { AiBadge, CloseButton } from "./header-parts";
+import { AiBadge, CloseButton, Spinner } from "./header-parts";
 import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
@@ -50,6 +50,33 @@ interface CaptureAnalyzerProps {
   /** Lays the analyzer out as a sheet with a header row of its own. */
   showHeader?: boolean;
   onClose?: () => void;
+}
+
+/** The save button's mark while the word waits to be saved, or to reach the service. */
+function SaveStateIcon({ shape }: { shape: "bookmark" | "cloud" }) {
+  return (
+    <svg
+      aria-hidden="true"
+      width="14"
+      height="14"
+      viewBox="0 0 24 24"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth="2.2"
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      style={{ display: "inline-block", verticalAlign: "-2px" }}
+    >
+      {shape === "bookmark" ? (
+        <path d="M6 3h12v18l-6-4.5L6 21z" />
+      ) : (
+        <>
+          <path d="M7 18a4.5 4.5 0 0 1-.6-8.96A6 6 0 0 1 18 8.5a4.5 4.5 0 0 1-1 9.5" />
+          <path d="M12 20v-8m-3 3 3-3 3 3" />
+        </>
+      )}
+    </svg>
+  );
 }
 
 export function CaptureAnalyzer({
@@ -124,11 +151,11 @@ export function CaptureAnalyzer({
       ? failureText(save.error, tErrors, t("analyzer.saveError"))
       : null;
   const saveIcon =
-    saveStatus === "saved"
-      ? "\u2713"
-      : saveStatus === "queued"
-        ? "\u2601"
-        : "\u2691";
+    saveStatus === "saved" ? (
+      "\u2713"
+    ) : (
+      <SaveStateIcon shape={saveStatus === "queued" ? "cloud" : "bookmark"} />
+    );
 
   const selectionLine = tokens.length > 0 && (
     <span
@@ -209,9 +236,19 @@ export function CaptureAnalyzer({
                   : undefined
               }
             >
-              {save.isPending
-                ? "\u2026"
-                : `${saveIcon} ${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+              {save.isPending ? (
+                <Spinner size={16} />
+              ) : (
+                <>
+                  {saveIcon}{" "}
+                  {saveLabel(
+                    t,
+                    saveStatus,
+                    destination.canChange,
+                    destination.targetLanguage,
+                  )}
+                </>
+              )}
             </span>
           </button>
           {saveStatus === "queued" && (
@@ -282,7 +319,7 @@ export function CaptureAnalyzer({
                 opacity: selectedWord ? 1 : 0.5,
               }}
             >
-              {stream.isStreaming ? "\u2026" : `${analyzeLabel} \u2192`}
+              {stream.isStreaming ? <Spinner /> : `${analyzeLabel} \u2192`}
             </button>
           )}
           {showsResult && (
@@ -383,7 +420,7 @@ export function CaptureAnalyzer({
             opacity: actionEnabled ? 1 : 0.5,
           }}
         >
-          {busy ? "\u2026" : actionLabel}
+          {busy ? <Spinner size={16} /> : actionLabel}
         </button>
         <SpeakButton
           text={selectedWord}

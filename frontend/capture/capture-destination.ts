@@ -1,8 +1,10 @@
 // Which learning profile a captured word goes into, and whether the text's language can be
 // learned at all.
-import { useCallback, useEffect } from "react";
+import { useCallback, useEffect, useMemo } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { apiClient } from "../foundation/api/api-client";
 import {
+  LEARNING_PROFILES_QUERY_KEY,
   useLearningProfiles,
   useSwitchLearningProfileMutation,
   type LearningProfile,
@@ -24,7 +26,10 @@ export interface CaptureDestination {
   textLanguage: CaptureLanguage | null;
   captureState: CaptureState;
   stateLanguage: CaptureLanguage | null;
-  resolveState: (onResolved?: () => void) => void;
+  /** Adds the text's language when it is addable; `onResolved` gets the profile it goes to now. */
+  resolveState: (
+    onResolved?: (profile: LearningProfile | null) => void,
+  ) => void;
   isResolvingState: boolean;
   canChange: boolean;
 }
@@ -93,17 +98,31 @@ export function useCaptureDestination(sourceText: string): CaptureDestination {
     if (sourceText.trim()) void refetch({ cancelRefetch: false });
   }, [sourceText, refetch]);
 
-  const offered = options?.targetLanguages.map((option) => option.code) ?? [];
+  const offered = useMemo(
+    () => options?.targetLanguages.map((option) => option.code) ?? [],
+    [options],
+  );
   const chosen = chooseDestination(sourceText, profilesQuery.data, offered);
   const { captureState, textLanguage } = chosen;
   const { mutate } = switchProfile;
 
+  const queryClient = useQueryClient();
   const resolveState = useCallback(
-    (onResolved?: () => void) => {
+    (onResolved?: (profile: LearningProfile | null) => void) => {
       if (captureState !== "addable" || !textLanguage) return;
-      mutate(textLanguage, { onSuccess: () => onResolved?.() });
+      mutate(textLanguage, {
+        // The switch has fetched the profiles again; this render's profile is the old one.
+        onSuccess: () => {
+          const profiles = queryClient.getQueryData<LearningProfile[]>(
+            LEARNING_PROFILES_QUERY_KEY,
+          );
+          onResolved?.(
+            chooseDestination(sourceText, profiles, offered).profile,
+          );
+        },
+      });
     },
-    [captureState, textLanguage, mutate],
+    [captureState, textLanguage, mutate, queryClient, sourceText, offered],
   );
 
   return { ...chosen, resolveState, isResolvingState: switchProfile.isPending };

@@ -13,12 +13,12 @@ import { useAuthStore } from "../foundation/auth/auth-store";
 import { BrandWordmark, useTheme } from "../foundation/design-system";
 import { useLearningLanguages } from "../foundation/design-system/interaction";
 import "./capture-motion.css";
-import { CaptureResult } from "./capture-result";
+import { CaptureResult, useActiveSection } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";
 import { useLookupGlass, withGlassAlpha } from "./glass";
 import { failureText, saveLabel } from "./lookup-texts";
 import { MAX_SELECTED_TOKENS, isTokenSelected } from "./selection";
-import { AiBadge, CloseButton } from "./header-parts";
+import { AiBadge, CloseButton, Spinner } from "./header-parts";
 import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
 import { TokenPicker } from "./token-picker";
 import { useCaptureLookup } from "./use-capture-lookup";
@@ -60,6 +60,8 @@ export function CapturePanel({
     saveStatus,
   } = lookup;
   const stateCopy = useCaptureStateCopy(destination);
+  // The open tab stays while the learner picks words again; a new text starts afresh.
+  const activeSection = useActiveSection();
   const rootRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -181,7 +183,7 @@ export function CapturePanel({
               opacity: actionEnabled ? 1 : 0.5,
             }}
           >
-            {busy ? <span aria-label="loading">{"\u2026"}</span> : actionLabel}
+            {busy ? <Spinner /> : actionLabel}
           </button>
         ) : null}
         {isAuthenticated ? (
@@ -243,6 +245,7 @@ export function CapturePanel({
                 word={lookup.analysedWord ?? undefined}
                 translationLanguage={learner.nativeLanguage}
                 layout="panel"
+                activeSection={activeSection}
               />
               {saveStatus === "queued" && (
                 <p style={{ color: theme.colors.warning, margin: "10px 0 0" }}>
@@ -315,7 +318,6 @@ export function CapturePanel({
                 : theme.colors.backgroundSunken,
             color:
               saveStatus === "saved" ? theme.accentAt(0).ink : theme.colors.ink,
-            opacity: stream.data ? 1 : 0.35,
           }}
         >
           <span
@@ -327,9 +329,11 @@ export function CapturePanel({
                   : undefined
             }
           >
-            {save.isPending
-              ? "\u2026"
-              : `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`}
+            {save.isPending ? (
+              <Spinner />
+            ) : (
+              `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
+            )}
           </span>
         </button>
       )}

@@ -3,24 +3,39 @@ import { useState, type CSSProperties, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import { useTheme } from "../foundation/design-system";
+import { useLearningLanguages } from "../foundation/design-system/interaction";
 import { useLookupSections, type LookupSection } from "./lookup-sections";
 
 type Layout = "page" | "panel";
 
+export type ActiveSection = readonly [
+  LookupSection,
+  (section: LookupSection) => void,
+];
+
 interface CaptureResultProps {
   analysis: Partial<LexiconAnalysis>;
   word?: string;
+  /** Whose translation the translation tab shows; the learner's native language by default. */
   translationLanguage?: string | null;
   /** The panel quotes and shortens; the page numbers every example. */
   layout?: Layout;
+  /** The tab, when it must outlive this view (the panel keeps it while words are picked again). */
+  activeSection?: ActiveSection;
 }
 
-/** The first look-up section again whenever the active one leaves the preference. */
-function useActiveSection(sections: readonly LookupSection[]) {
-  const [active, setActive] = useState<LookupSection>(sections[0]!);
+/**
+ * The open look-up section: the first one at the start, and the first again whenever the
+ * open one leaves the learner's preference.
+ */
+export function useActiveSection(): ActiveSection {
+  const sections = useLookupSections();
+  const [chosen, setChosen] = useState<LookupSection>(sections[0]!);
+  // Forgotten at once, so that the section coming back later does not open again.
+  if (!sections.includes(chosen)) setChosen(sections[0]!);
   return [
-    sections.includes(active) ? active : sections[0]!,
-    setActive,
+    sections.includes(chosen) ? chosen : sections[0]!,
+    setChosen,
   ] as const;
 }
 
@@ -29,11 +44,14 @@ export function CaptureResult({
   word,
   translationLanguage,
   layout = "page",
+  activeSection,
 }: CaptureResultProps) {
   const theme = useTheme();
   const { t, i18n } = useTranslation("share");
   const sections = useLookupSections();
-  const [active, setActive] = useActiveSection(sections);
+  const ownSection = useActiveSection();
+  const [active, setActive] = activeSection ?? ownSection;
+  const { nativeLanguage } = useLearningLanguages();
   const heading = word || analysis.lemma || "";
 
   return (
@@ -129,7 +147,11 @@ export function CaptureResult({
           <SectionContent
             section={active}
             analysis={analysis}
-            translationLanguage={translationLanguage}
+            translationLanguage={
+              translationLanguage === undefined
+                ? nativeLanguage
+                : translationLanguage
+            }
             layout={layout}
           />
         </div>
@@ -175,13 +197,18 @@ function SectionContent({
       const entry = translationLanguage
         ? analysis.translations?.[translationLanguage]
         : undefined;
-      if (!entry?.translation) return empty("result.noTranslation");
       return (
         <div>
-          <p style={{ margin: 0 }}>
-            {layout === "panel" ? `"${entry.translation}"` : entry.translation}
-          </p>
-          {entry.definition && (
+          {entry?.translation ? (
+            <p style={{ margin: 0 }}>
+              {layout === "panel"
+                ? `"${entry.translation}"`
+                : entry.translation}
+            </p>
+          ) : (
+            empty("result.noTranslation")
+          )}
+          {entry?.definition && (
             <p style={{ margin: "6px 0 0", fontSize: 12, opacity: 0.7 }}>
               {entry.definition}
             </p>

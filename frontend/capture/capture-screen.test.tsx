@@ -23,6 +23,7 @@ import {
   newQueryClient,
 } from "../foundation/resources/words-test-kit";
 import { CaptureAnalyzer } from "./capture-analyzer";
+import { CaptureResult } from "./capture-result";
 import { CaptureScreen } from "./capture-screen";
 
 // The analysis stream, driven by the test: each start is recorded and its result set by hand.
@@ -309,6 +310,212 @@ describe("the capture screen in the panel window", () => {
         captureSource: { captureSurface: "desktop" },
       },
     ]);
+  });
+});
+
+describe("the panel's look-up road", () => {
+  const profile = (id: string, targetLanguage: string, isDefault: boolean) => ({
+    id,
+    targetLanguage,
+    isDefault,
+    archivedAt: null,
+  });
+
+  /** A signed-in learner whose profiles and preferences the test can change. */
+  function learnerService(world: {
+    profiles: ReturnType<typeof profile>[];
+    lookupSections?: string[];
+  }) {
+    return fakeService({
+      "GET /v1/preferences": () => ({
+        status: 200,
+        body: {
+          data: { nativeLanguage: "de", lookupSections: world.lookupSections },
+        },
+      }),
+      "GET /v1/preferences/profiles": () => ({
+        status: 200,
+        body: { data: world.profiles },
+      }),
+      "GET /v1/onboarding/options": () => ({
+        status: 200,
+        body: { data: { targetLanguages: [] } },
+      }),
+      "PATCH /v1/preferences": async (request) => {
+        const { targetLanguage } = (await request.json()) as {
+          targetLanguage: string;
+        };
+        world.profiles = [
+          ...world.profiles.map((p) => ({ ...p, isDefault: false })),
+          profile(`p-${targetLanguage}`, targetLanguage, true),
+        ];
+        return { status: 200, body: { data: {} } };
+      },
+    });
+  }
+
+  const pick = async (word: string) =>
+    fireEvent.click(
+      (await screen.findAllByRole("button", { pressed: false })).find(
+        (button) => button.textContent === word,
+      )!,
+    );
+  const actionReady = (label: RegExp) =>
+    waitFor(() => {
+      const action = screen.getByTestId("capture-action") as HTMLButtonElement;
+      expect(action.textContent).toMatch(label);
+      expect(action.disabled).toBe(false);
+    });
+  const showResult = (partial: unknown, data: unknown = null) =>
+    act(() => {
+      stream.state = { ...stream.state, partial, data };
+      stream.rerender();
+    });
+
+  /** An English learner picks "work" in an English sentence and presses LOOK UP. */
+  async function lookUpWork() {
+    signIn();
+    learnerService({ profiles: [profile("p-en", "en", true)] });
+    await openCapture(
+      `?text=${encodeURIComponent("The effort finally paid off after years of hard work.")}`,
+    );
+    await pick("work");
+    await actionReady(/LOOK UP/);
+    fireEvent.click(screen.getByTestId("capture-action"));
+  }
+
+  it("analyses in the profile the text's language was just added as", async () => {
+    signIn();
+    learnerService({ profiles: [profile("p-en", "en", true)] });
+    await openCapture(`?text=${encodeURIComponent("Привет, как дела?")}`);
+    await pick("дела");
+    await actionReady(/ADD RUSSIAN/);
+    fireEvent.click(screen.getByTestId("capture-action"));
+    await waitFor(() => expect(stream.starts).toHaveLength(1));
+    expect(stream.starts[0]).toMatchObject({ word: "дела", profileId: "p-ru" });
+  });
+
+  it("goes back to the words with the error when a run fails after partial results", async () => {
+    await lookUpWork();
+    showResult({ lemma: "work" });
+    expect(screen.getByTestId("capture-panel").dataset.mode).toBe("result");
+
+    act(() => {
+      stream.state = {
+        ...stream.state,
+        isStreaming: false,
+        error: new Error("stream broke"),
+      };
+      stream.rerender();
+    });
+    expect(screen.getByTestId("capture-panel").dataset.mode).toBe("capture");
+    // An error of no known kind: the service's general text.
+    expect(
+      screen.getByText(i18n.t("unexpected", { ns: "errors" })),
+    ).toBeTruthy();
+    // The same words can be looked up again at once.
+    fireEvent.click(screen.getByTestId("capture-action"));
+    expect(stream.starts).toHaveLength(2);
+  });
+
+  it("keeps the open tab while words are picked again", async () => {
+    await lookUpWork();
+    showResult(null, { ...ANALYSIS, lemma: "work" });
+    fireEvent.click(screen.getByRole("tab", { name: "EXAMPLES" }));
+
+    fireEvent.click(screen.getByTestId("capture-action")); // back to the words
+    fireEvent.click(screen.getByTestId("capture-action")); // the same words again
+    expect(screen.getByRole("tab", { selected: true }).textContent).toBe(
+      "EXAMPLES",
+    );
+  });
+});
+
+describe("the result view", () => {
+  function renderResult(
+    analysis: Partial<LexiconAnalysis>,
+    props: { translationLanguage?: string } = {},
+  ) {
+    const queryClient = newQueryClient();
+    fakeService({
+      "GET /v1/preferences": () => ({
+        status: 200,
+        body: { data: { nativeLanguage: "fr" } },
+      }),
+    });
+    const view = render(
+      <I18nextProvider i18n={i18n}>
+        <QueryClientProvider client={queryClient}>
+          <CaptureResult analysis={analysis} {...props} />
+        </QueryClientProvider>
+      </I18nextProvider>,
+    );
+    const openTab = (name: string) =>
+      fireEvent.click(screen.getByRole("tab", { name }));
+    const panelText = () => screen.getByRole("tabpanel").textContent;
+    return { queryClient, openTab, panelText, ...view };
+  }
+
+  it.each([
+    [
+      "translation and its definition",
+      { translation: "effort", definition: "travail" },
+      "efforttravail",
+    ],
+    [
+      "a definition without a translation",
+      { definition: "travail" },
+      "No translation available for this word yet.travail",
+    ],
+    [
+      "nothing for the language",
+      undefined,
+      "No translation available for this word yet.",
+    ],
+  ])("the translation tab: %s", async (_case, entry, expected) => {
+    const { openTab, panelText } = renderResult(
+      { lemma: "effort", translations: entry ? { fr: entry } : {} },
+      { translationLanguage: "fr" },
+    );
+    openTab("TRANSLATION");
+    expect(panelText()).toBe(expected);
+  });
+
+  it("translates into the learner's native language unless told otherwise", async () => {
+    const { openTab, panelText } = renderResult({
+      lemma: "effort",
+      translations: { fr: { translation: "effort (fr)" } },
+    });
+    openTab("TRANSLATION");
+    await waitFor(() => expect(panelText()).toBe("effort (fr)"));
+  });
+
+  it("opens the first section again when the open one leaves the preference, and stays there", async () => {
+    const { queryClient, openTab } = renderResult(ANALYSIS);
+    // The learner's preferences are in before the test changes them.
+    await waitFor(() =>
+      expect(queryClient.getQueryState(["preferences"])?.status).toBe(
+        "success",
+      ),
+    );
+    // The cache tells its observers on a later turn.
+    const sections = (lookupSections: string[]) =>
+      act(async () => {
+        queryClient.setQueryData(["preferences"], {
+          nativeLanguage: "fr",
+          lookupSections,
+        });
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      });
+    const open = () => screen.getByRole("tab", { selected: true }).textContent;
+
+    await sections(["definition", "examples"]);
+    openTab("EXAMPLES");
+    expect(open()).toBe("EXAMPLES");
+    await sections(["definition"]);
+    expect(open()).toBe("DEFINITION");
+    await sections(["definition", "examples"]);
+    expect(open()).toBe("DEFINITION");
   });
 });
 

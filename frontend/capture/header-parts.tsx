@@ -1,4 +1,4 @@
-// Pieces shared by the headers of the capture panel and the analyzer sheet.
+// Pieces shared by the capture panel and the analyzer: header buttons and the busy ring.
 import type { CSSProperties } from "react";
 import { useTheme } from "../foundation/design-system";
 
@@ -55,5 +55,26 @@ export function AiBadge({
     >
       AI
     </span>
+  );
+}
+
+/** A turning ring in the current text colour, shown in place of a busy button's label. */
+export function Spinner({ size = 12 }: { size?: number }) {
+  return (
+    <span
+      role="progressbar"
+      aria-label="loading"
+      className="capture-spinner"
+      style={{
+        display: "inline-block",
+        boxSizing: "border-box",
+        width: size,
+        height: size,
+        borderRadius: "50%",
+        border: "2px solid currentColor",
+        borderTopColor: "transparent",
+        verticalAlign: "middle",
+      }}
+    />
   );
 }

@@ -1,6 +1,7 @@
 // The words of a passage as a wrapping row the learner taps to pick from.
 import { useState, type CSSProperties } from "react";
 import { useTheme } from "../foundation/design-system";
+import { useTapFeedback } from "../foundation/design-system/interaction";
 import { applyOpacity } from "../foundation/theme/color-math";
 import type { SourceToken } from "../foundation/tokenizer";
 
@@ -19,6 +20,7 @@ export function TokenPicker({
 }: TokenPickerProps) {
   const theme = useTheme();
   const [hovered, setHovered] = useState<string | null>(null);
+  const tap = useTapFeedback();
   const selected = new Set(selectedTokenIds);
   const baseSize = 15;
 
@@ -65,7 +67,10 @@ export function TokenPicker({
           data-token-id={token.id}
           aria-pressed={selected.has(token.id)}
           style={tokenStyle(token)}
-          onClick={() => onToggle(token)}
+          onClick={() => {
+            tap();
+            onToggle(token);
+          }}
           onPointerEnter={() => setHovered(token.id)}
           onPointerLeave={() =>
             setHovered((current) => (current === token.id ? null : current))

@@ -6,6 +6,7 @@ import { useCallback, useMemo, useState } from "react";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import { useStreamAnalyzeLexicon } from "../foundation/analysis/use-stream-analyze";
 import { apiClient } from "../foundation/api/api-client";
+import type { LearningProfile } from "../foundation/resources/learning-profiles";
 import { API_URL } from "../foundation/api/config";
 import { useCreateVocabularyMutation } from "../foundation/resources/words-mutations";
 import {
@@ -72,39 +73,49 @@ export function useCaptureLookup({
     .join(" ");
 
   const result: Partial<LexiconAnalysis> | null = stream.data ?? stream.partial;
-  const mode: LookupMode = result && !pickingAgain ? "result" : "capture";
+  // A run that failed after its first partial results goes back to the words, where its
+  // error shows and the look-up can be tried again.
+  const failedMidway = !stream.data && !!stream.error;
+  const mode: LookupMode =
+    result && !pickingAgain && !failedMidway ? "result" : "capture";
   const backToPicking = useCallback(() => setPickingAgain(true), []);
 
   const toggleToken = useCallback((token: SourceToken) => {
     setSelection((current) => nextSelection(current, Number(token.id)));
   }, []);
 
-  const profileId = destination.profile?.id;
-  const startAnalysis = useCallback(() => {
-    if (!selectedWord || stream.isStreaming) return;
-    setPickingAgain(false);
-    if (reuseFinishedResult && selectedWord === analysedWord && stream.data)
-      return;
-    setAnalysedWord(selectedWord);
-    setSaveStatus("idle");
-    resetSave();
-    stream
-      .start({
-        word: selectedWord,
-        selectedText: clampContextWindow(sourceText, selectedWord),
-        ...(profileId ? { profileId } : {}),
-      })
-      // The stream keeps its error for the screen to show.
-      .catch(() => {});
-  }, [
-    selectedWord,
-    stream,
-    reuseFinishedResult,
-    analysedWord,
-    resetSave,
-    sourceText,
-    profileId,
-  ]);
+  const currentProfile = destination.profile;
+  // `profile` is the destination's profile when it has just changed (the text's language was
+  // added); otherwise the one of this render.
+  const startAnalysis = useCallback(
+    (profile: LearningProfile | null = currentProfile) => {
+      const profileId = profile?.id;
+      if (!selectedWord || stream.isStreaming) return;
+      setPickingAgain(false);
+      if (reuseFinishedResult && selectedWord === analysedWord && stream.data)
+        return;
+      setAnalysedWord(selectedWord);
+      setSaveStatus("idle");
+      resetSave();
+      stream
+        .start({
+          word: selectedWord,
+          selectedText: clampContextWindow(sourceText, selectedWord),
+          ...(profileId ? { profileId } : {}),
+        })
+        // The stream keeps its error for the screen to show.
+        .catch(() => {});
+    },
+    [
+      selectedWord,
+      stream,
+      reuseFinishedResult,
+      analysedWord,
+      resetSave,
+      sourceText,
+      currentProfile,
+    ],
+  );
 
   const saveWord = useCallback(
     (onSaved?: () => void) => {
