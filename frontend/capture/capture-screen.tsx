@@ -118,7 +118,7 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
           <p
             style={{
               margin: 0,
-              padding: "24px 28px",
+              padding: "28px 24px",
               textAlign: "center",
               opacity: 0.7,
             }}
