@@ -199,7 +199,6 @@ export function CaptureAnalyzer({
       <CaptureResult
         analysis={result}
         word={lookup.analysedWord ?? undefined}
-        translationLanguage={learner.nativeLanguage}
       />
       {!isStale && (
         <div style={{ marginTop: 12 }}>

@@ -243,7 +243,6 @@ export function CapturePanel({
               <CaptureResult
                 analysis={result}
                 word={lookup.analysedWord ?? undefined}
-                translationLanguage={learner.nativeLanguage}
                 layout="panel"
                 activeSection={activeSection}
               />
