@@ -154,18 +154,34 @@ export const EngravedText = memo(function EngravedText({
 });
 
 /**
+ * Whether a view `width` wide is sized by the label itself: within 2 px of a width the label
+ * draws when nothing limits it (`ownWidths`: before its room is known, and whole once it
+ * is). Such a width is not room the label was given, so it must not constrain the label. A
+ * label fitted to a narrower room draws exactly that room, so the comparison is never with
+ * what it drew last: that would read every later report of the same room as the label's own
+ * size and undo the fitting.
+ */
+const sizedByLabel = (width: number, ownWidths: readonly number[]) =>
+  ownWidths.some((own) => Math.abs(width - own) <= 2);
+
+/** The widths a line draws when nothing limits it: before its room is known, and whole. */
+const useOwnWidths = (line: FittedLineProps) => [
+  useFittedLine({ ...line, availableWidth: undefined }).drawnWidth,
+  useFittedLine({ ...line, availableWidth: Number.POSITIVE_INFINITY }).drawnWidth,
+];
+
+/**
  * The width a label's own view is laid out at. Widths below one character are ignored; a
- * width within 2 px of what the label last drew means the label sizes its view, so it
- * clears the measurement instead of constraining the label to its own size.
+ * width the label itself gives its view clears the measurement.
  */
 function useAvailableWidth(minimum: number, fixedWidth: number | undefined) {
   const [measured, setMeasured] = useState<number | undefined>(undefined);
-  const drawnRef = useRef(0);
+  const ownWidthsRef = useRef<readonly number[]>([]);
   const viewRef = useElementWidth<HTMLDivElement>((width) => {
     if (width < minimum) return;
-    setMeasured(Math.abs(width - drawnRef.current) <= 2 ? undefined : width);
+    setMeasured(sizedByLabel(width, ownWidthsRef.current) ? undefined : width);
   }, fixedWidth === undefined);
-  return { viewRef, measured, drawnRef };
+  return { viewRef, measured, ownWidthsRef };
 }
 
 export interface DropCapStyle {
@@ -307,11 +323,12 @@ function TitleLabel(props: EngravedLabelProps) {
     ...basics,
     availableWidth,
   });
-  const { viewRef, measured, drawnRef } = useAvailableWidth(0.68 * basics.fontSize, props.maxWidth);
+  const { viewRef, measured, ownWidthsRef } = useAvailableWidth(0.68 * basics.fontSize, props.maxWidth);
   const available = props.maxWidth ?? measured;
   const line = useFittedLine(lineProps(available));
+  const ownWidths = useOwnWidths(lineProps(undefined));
   useLayoutEffect(() => {
-    drawnRef.current = line.drawnWidth;
+    ownWidthsRef.current = ownWidths;
   });
 
   return (
@@ -346,12 +363,12 @@ function DropCapLabel(props: EngravedLabelProps) {
   const pull = measureEngravedDropCapPull(cap, capSize, capStyle.gap);
   const overhang = 0.12 * capSize;
 
-  // As for a title: a row as wide as what it drew is sized by its content, not constrained.
+  // As for a title: a row as wide as it draws with nothing limiting it is sized by its content.
   const [rowWidth, setRowWidth] = useState<number | undefined>(undefined);
-  const rowDrawnRef = useRef(0);
+  const rowOwnWidthsRef = useRef<readonly number[]>([]);
   const rowRef = useElementWidth<HTMLDivElement>((width) => {
     if (width <= 0) return;
-    setRowWidth(Math.abs(width - rowDrawnRef.current) <= 2 ? undefined : width);
+    setRowWidth(sizedByLabel(width, rowOwnWidthsRef.current) ? undefined : width);
   });
 
   // Before the row is laid out, the row's widest possible width stands in for its width.
@@ -365,9 +382,10 @@ function DropCapLabel(props: EngravedLabelProps) {
     availableWidth: restAvailable,
   };
   const restLine = useFittedLine(restProps);
+  const rowOwnWidths = useOwnWidths(restProps).map((rest) => capRoom + rest);
 
   useLayoutEffect(() => {
-    rowDrawnRef.current = capRoom + restLine.drawnWidth;
+    rowOwnWidthsRef.current = rowOwnWidths;
   });
 
   const capShift = Math.max(restLine.baseline - capBaseline, 0);
