@@ -100,7 +100,9 @@ describe('launch splash', () => {
   it('ends at a press', async () => {
     const page = await harness.openPage('/login', { keepSplash: true });
     const splash = page.getByRole('button', { name: 'Korvel' });
-    await splash.click();
+    // At once: a click that first waits for the fading splash to stand still can come after
+    // it has left by itself on a loaded machine.
+    await splash.dispatchEvent('click');
     assert.equal(await splash.count(), 0);
   });
 });

@@ -58,7 +58,10 @@ describe('desktop main window chrome', () => {
     await page.getByTestId('window-buttons').waitFor({ state: 'attached' });
     await page.mouse.move(600, 400);
     await page.dispatchEvent('html', 'pointerleave');
-    assert.deepEqual(await buttonsStyle(page), { opacity: '0', pointerEvents: 'none' });
+    await page.waitForFunction(
+      () => getComputedStyle(document.querySelector('[data-testid="window-buttons"]')).opacity === '0',
+    );
+    assert.equal((await buttonsStyle(page)).pointerEvents, 'none');
     // A click where the hidden close button is reaches the page below, not the button.
     const close = await page.locator('[data-window-button="close"]').boundingBox();
     assert.notEqual(

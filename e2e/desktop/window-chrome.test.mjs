@@ -86,9 +86,14 @@ test('main window chrome under a window manager', { timeout: 180000 }, async (t)
   async function clickButton(name) {
     const window = await geometry(env, mainId);
     await mouse.moveTo(window.x + window.width / 2, window.y + window.height / 2);
-    await waitFor(() => evaluate(`document.querySelector('[data-testid="window-buttons"]').style.pointerEvents === 'auto'`), {
-      what: 'the window buttons to show',
-    });
+    // The launch splash of a fresh page lies over everything until it has gone.
+    await waitFor(
+      () =>
+        evaluate(
+          `!document.querySelector('[data-launch-splash]') && document.querySelector('[data-testid="window-buttons"]').style.pointerEvents === 'auto'`,
+        ),
+      { what: 'the window buttons to show' },
+    );
     const target = await onScreen(`[data-window-button="${name}"]`);
     await mouse.moveTo(target.x, target.y);
     await mouse.click();

@@ -100,14 +100,15 @@ describe('window controls of the desktop main window', () => {
     await waitFor(() => expect(operations()).toEqual([['minimize']]));
   });
 
-  it('Escape leaves fullscreen before it would minimise', async () => {
+  it('Escape leaves fullscreen before it would minimise, also when pressed twice at once', async () => {
     const { operations } = openWindow('main');
     fireEvent.click(button('fullscreen'));
     pressEscape();
-    await waitFor(() => expect(operations()).toEqual([['setFullscreen', true], ['setFullscreen', false]]));
-    expect(document.body.style.background).toBe('transparent');
     pressEscape();
-    await waitFor(() => expect(operations()).toContainEqual(['minimize']));
+    await waitFor(() =>
+      expect(operations()).toEqual([['setFullscreen', true], ['setFullscreen', false], ['minimize']]),
+    );
+    expect(document.body.style.background).toBe('transparent');
   });
 });
 

@@ -1,6 +1,6 @@
 import '@fortawesome/fontawesome-free/css/fontawesome.css';
 import '@fortawesome/fontawesome-free/css/solid.css';
-import { useCallback, useEffect, useState, type CSSProperties, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { hideCapturePanelWindow } from '../../bridge/host-commands';
 import {
   closeWindow,
@@ -37,9 +37,9 @@ function applyFullscreen(fullscreen: boolean): void {
  * Escape in the main window: a shown capture panel is hidden first; only when nothing was
  * hidden does the main window leave fullscreen, or else minimise.
  */
-export async function runMainWindowEscape(fullscreen: boolean, leaveFullscreen: () => void): Promise<void> {
+export async function runMainWindowEscape(isFullscreen: () => boolean, leaveFullscreen: () => void): Promise<void> {
   if (await hideCapturePanelWindow()) return;
-  if (fullscreen) leaveFullscreen();
+  if (isFullscreen()) leaveFullscreen();
   else minimizeWindow();
 }
 
@@ -53,9 +53,13 @@ export function DesktopWindowControls() {
 function MainWindowControls({ isOverApp }: { isOverApp: boolean }) {
   const theme = useTheme();
   const reducedMotion = useReducedMotion();
+  // The flag as the buttons draw it, and as Escape reads it at once (two quick presses
+  // must not both see the window fullscreen).
   const [fullscreen, setFullscreen] = useState(false);
+  const isFullscreen = useRef(false);
 
   const changeFullscreen = useCallback((next: boolean) => {
+    isFullscreen.current = next;
     setFullscreen(next);
     applyFullscreen(next);
   }, []);
@@ -63,11 +67,14 @@ function MainWindowControls({ isOverApp }: { isOverApp: boolean }) {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
-      void runMainWindowEscape(fullscreen, () => changeFullscreen(false));
+      void runMainWindowEscape(
+        () => isFullscreen.current,
+        () => changeFullscreen(false),
+      );
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [fullscreen, changeFullscreen]);
+  }, [changeFullscreen]);
 
   const { ink, background, danger } = theme.colors;
   const closeGlyphColor = theme.scheme === 'dark' ? ink : background;
