@@ -101,9 +101,7 @@ describe('launch splash', () => {
     // Its timer stands still, so the splash cannot leave by itself before the press lands.
     const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
     const splash = page.getByRole('button', { name: 'Korvel' });
-    // At once: a click that first waits for the fading splash to stand still can come after
-    // it has left by itself on a loaded machine.
-    await splash.dispatchEvent('click');
+    await splash.click();
     assert.equal(await splash.count(), 0);
   });
 });
