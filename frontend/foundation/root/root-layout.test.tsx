@@ -22,12 +22,13 @@ async function openWindow(address: string, preferences: { status: number; body?:
   const { useAuthStore } = await import('../auth/auth-store');
   const { useThemeStore } = await import('../theme/theme-store');
   const { useDesktopChromeStore } = await import('../desktop-chrome/desktop-chrome-store');
+  const { useVoiceStore } = await import('../design-system/speech');
   const runtime = await import('../i18n/runtime');
   const router = createMemoryRouter(routes, { initialEntries: [address] });
   return {
     router,
     serviceCalls,
-    stores: { useAuthStore, useThemeStore, useDesktopChromeStore },
+    stores: { useAuthStore, useThemeStore, useVoiceStore, useDesktopChromeStore },
     runtime,
     show: () => render(<RouterProvider router={router} />),
   };
@@ -69,10 +70,10 @@ afterEach(() => {
 });
 
 describe('start of the root layout', { timeout: 20_000 }, () => {
-  it('starts the language, then hydrates session, theme and desktop chrome, in this order', async () => {
+  it('starts the language, then hydrates session, theme, voices and desktop chrome, in this order', async () => {
     const window = await openWindow('/login', onboarded);
     const steps: string[] = [];
-    const { useAuthStore, useThemeStore, useDesktopChromeStore } = window.stores;
+    const { useAuthStore, useThemeStore, useVoiceStore, useDesktopChromeStore } = window.stores;
     // The language start reads the pinned language first.
     const getItem = localStorage.getItem.bind(localStorage);
     const read = vi.spyOn(localStorage, 'getItem').mockImplementation((key) => {
@@ -88,6 +89,7 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
     const stores: [string, HydratingStore][] = [
       ['session', useAuthStore as unknown as HydratingStore],
       ['theme', useThemeStore as unknown as HydratingStore],
+      ['voice', useVoiceStore as unknown as HydratingStore],
       ['desktop chrome', useDesktopChromeStore as unknown as HydratingStore],
     ];
     for (const [name, store] of stores) {
@@ -98,7 +100,18 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
     window.show();
 
     expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
-    expect(steps).toEqual(['language', 'session', 'theme', 'desktop chrome']);
+    expect(steps).toEqual(['language', 'session', 'theme', 'voice', 'desktop chrome']);
+  });
+
+  it('keeps a chosen voice across a reload', async () => {
+    const first = await openWindow('/login', onboarded);
+    await first.stores.useVoiceStore.getState().setVoice('en', 'voice-b');
+    // A new page load: fresh modules, the same local storage.
+    const reloaded = await openWindow('/login', onboarded);
+    reloaded.show();
+    await waitFor(() =>
+      expect(reloaded.stores.useVoiceStore.getState().voiceIdByLanguage).toEqual({ en: 'voice-b' }),
+    );
   });
 
   it('draws nothing until language, theme and desktop chrome have settled, without waiting for the session', async () => {
