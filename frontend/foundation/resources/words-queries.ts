@@ -6,7 +6,11 @@ import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../api/envelope';
 import { dateRangeQuery } from '../stores/date-range';
-import { useVocabularyFilterStore, type VocabularyFilters } from '../stores/vocabulary-filter-store';
+import {
+  pickVocabularyFilters,
+  useVocabularyFilterStore,
+  type VocabularyFilters,
+} from '../stores/vocabulary-filter-store';
 import { useActiveProfileId } from './learning-profiles';
 import { usePreferences } from './preferences';
 import { bodyOf, dataOf } from './service-result';
@@ -44,15 +48,7 @@ export function useVocabularyList(client: ApiClient) {
 /** The saved words under the word bank's filters, a page of 20 at a time. */
 export function useUserVocabularyList(client: ApiClient) {
   const profile = useActiveProfileId(client);
-  const filters = useVocabularyFilterStore(
-    useShallow(({ cefrLevels, contextTags, dateRange, source, memory }) => ({
-      cefrLevels,
-      contextTags,
-      dateRange,
-      source,
-      memory,
-    })),
-  );
+  const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
   return useInfiniteQuery({
     queryKey: wordKeys.userVocabularyList(profile, filters),
     initialPageParam: FIRST_PAGE,
