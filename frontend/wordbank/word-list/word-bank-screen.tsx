@@ -1,7 +1,7 @@
 // The word-bank tab: the learner's saved words page by page, narrowed by the filters and a
 // search over the loaded pages, as cards (narrow windows) or rows beside the word's detail
 // (wide windows); the phrase and dialogue decks share its segmented control.
-import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useShallow } from 'zustand/react/shallow';
@@ -75,9 +75,11 @@ export function WordBankScreen() {
   const guide = useHelpGuide(VOCABULARY_TOUR_CODE);
 
   const language = i18n.language;
-  const rows = useWordBankRows(list.data?.pages, search, { interfaceLanguage: language, contextLabel });
+  // The field shows each keystroke at once; the list follows as soon as it can.
+  const listSearch = useDeferredValue(search);
+  const rows = useWordBankRows(list.data?.pages, listSearch, { interfaceLanguage: language, contextLabel });
   const rowIds = useMemo(() => rows.map((row) => row.id), [rows]);
-  const searching = search.trim() !== '';
+  const searching = listSearch.trim() !== '';
   const narrowed = searching || hasActiveTokens(groups);
   const shownWordId = isWide ? resolveSelectedId(selectedWordId, rows) : null;
 
@@ -150,7 +152,7 @@ export function WordBankScreen() {
   );
 
   let empty: ReactNode;
-  if (list.isLoading) {
+  if (list.isPending) {
     empty = (
       <div style={{ display: 'flex', justifyContent: 'center', padding: '40px 0' }}>
         <Spinner size={28} color={theme.colors.ink} />
@@ -174,7 +176,7 @@ export function WordBankScreen() {
   } else {
     empty = <SaveWordsHowTo ref={guide.register('howTo')} />;
   }
-  const isEmptyBank = !list.isLoading && !list.isError && rows.length === 0 && !narrowed;
+  const isEmptyBank = !list.isPending && !list.isError && rows.length === 0 && !narrowed;
 
   const renderItem = (row: WordBankRow, index: number) => (
     <PuzzlePiece index={index}>
@@ -265,7 +267,7 @@ export function WordBankScreen() {
   );
 
   return (
-    <PuzzleStage ready={!list.isLoading}>
+    <PuzzleStage ready={!list.isPending}>
       <div
         data-testid="word-bank"
         style={{ flex: 1, minHeight: 0, display: 'flex', backgroundColor: theme.colors.background }}
