@@ -43,14 +43,24 @@ export const MEASURE_WORD_LIST = String.raw`
   // One keystroke that changes what the list shows: the handler's own work, and the time to
   // the painted frame in which the list shows the new count (the list may follow the field a
   // frame later).
+  // A search that empties the list brings its end into reach, and the next page loads: wait
+  // for the count to stay put for ten frames first.
+  const settled = async () => {
+    for (let same = 0, label = countLabel(); same < 10; ) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      same = countLabel() === label ? same + 1 : 0;
+      label = countLabel();
+    }
+  };
   const keystroke = async (text) => {
+    await settled();
     const before = countLabel();
     const start = performance.now();
     setValue.call(input, text);
     input.dispatchEvent(new Event('input', { bubbles: true }));
     const handled = performance.now() - start;
     for (let frame = 0; countLabel() === before; frame += 1) {
-      if (frame > 600) throw new Error('the list did not follow the search ' + JSON.stringify(text));
+      if (frame > 600) throw new Error('the list did not follow the search ' + JSON.stringify(text) + ' connected ' + input.isConnected + ' value ' + input.value);
       await new Promise((resolve) => requestAnimationFrame(resolve));
     }
     await painted();
