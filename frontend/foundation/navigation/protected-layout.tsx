@@ -48,7 +48,8 @@ function SignedInTabs() {
   const rootShowsRail = railAutoHide && isDesktopShell();
 
   return (
-    <div style={{ display: 'flex', flex: 1, minWidth: 0, backgroundColor: theme.colors.background }}>
+    // minHeight 0: the tab's own scrolling view scrolls, not the page past the window's height.
+    <div style={{ display: 'flex', flex: 1, minWidth: 0, minHeight: 0, backgroundColor: theme.colors.background }}>
       {isTablet && !rootShowsRail && <SideRail userInitial={resolveInitial(user, i18n.language)} />}
       <div style={{ position: 'relative', display: 'flex', flexDirection: 'column', flex: 1, minWidth: 0 }}>
         <KeptTabs />
