@@ -13,6 +13,7 @@ void register_resources(route_table& routes) {
   register_capture_key_routes(routes);
   register_feedback_routes(routes);
   register_account_routes(routes);
+  register_practice_routes(routes);
 }
 
 }  // namespace korvel::service
