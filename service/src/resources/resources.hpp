@@ -40,5 +40,8 @@ void register_capture_key_routes(route_table& routes);
 void register_feedback_routes(route_table& routes);
 void register_account_routes(route_table& routes);
 void register_practice_routes(route_table& routes);
+void register_challenge_routes(route_table& routes);
+void register_leaderboard_routes(route_table& routes);
+void register_motivation_routes(route_table& routes);
 
 }  // namespace korvel::service
