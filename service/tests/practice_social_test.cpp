@@ -1,3 +1,4 @@
+#include "http/form.hpp"
 #include "practice_test_kit.hpp"
 
 namespace korvel::service::testing {
@@ -81,6 +82,69 @@ TEST_F(practice_social_test, opponents_scores_reach_the_list_and_the_board) {
   EXPECT_EQ(board[0]["displayName"], "Bo") << "highest score first";
   later(20 * practice_day);
   EXPECT_EQ(get("/v1/challenges")["total"], 1) << "an answered challenge stays listed";
+}
+
+TEST_F(practice_social_test, anyone_with_the_link_answers_on_the_challenge_page_and_lands_on_the_board) {
+  save_words();
+  auto completion = take_session(true);
+  std::string id = completion["sessionId"];
+  auto token = json_of(post("/v1/challenges",
+                            {{"sourceExerciseSessionId", id}, {"displayName", "Ada"}}))["data"]["token"]
+                   .get<std::string>();
+  auto page = call("GET", "/challenge/" + token);
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.content_type.find("text/html"), std::string::npos);
+  EXPECT_NE(page.body.find("Ada challenges you"), std::string::npos);
+
+  // Bo answers every question right, reading the answers off the keys.
+  auto session = get("/v1/exercises/sessions/" + id);
+  std::string form = "name=Bo";
+  for (std::size_t i = 0; i < session["items"].size(); ++i) {
+    auto key = answer_key(session["items"][i]["id"]);
+    auto field = "q" + std::to_string(i);
+    if (key.contains("pairs")) {
+      for (const auto& pair : key["pairs"]) {
+        form += "&" + field + "-" + pair["vocabularyId"].get<std::string>() + "=" +
+                percent_encode(pair["correctValue"].get<std::string>());
+      }
+    } else {
+      auto value = key.contains("correctOptionId") ? key["correctOptionId"] : key["correctAnswer"];
+      form += "&" + field + "=" + percent_encode(value.get<std::string>());
+    }
+  }
+  auto sent =
+      call("POST", "/challenge/" + token, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_EQ(sent.status, 200) << sent.body;
+  EXPECT_NE(sent.body.find("Bo: 100.0%"), std::string::npos) << sent.body;
+  EXPECT_EQ(get("/v1/challenges")["challenges"][0]["opponents"],
+            json::array({{{"displayName", "Bo"}, {"score", 100}}}));
+
+  // A name answers once; the creator's name is taken; a blank answer scores nothing.
+  EXPECT_EQ(
+      call("POST", "/challenge/" + token, "name=Bo", {{"Content-Type", "application/x-www-form-urlencoded"}})
+          .status,
+      409);
+  EXPECT_EQ(
+      call("POST", "/challenge/" + token, "name=Ada", {{"Content-Type", "application/x-www-form-urlencoded"}})
+          .status,
+      409);
+  EXPECT_EQ(
+      call("POST", "/challenge/" + token, "name=Cy", {{"Content-Type", "application/x-www-form-urlencoded"}})
+          .status,
+      200);
+  auto board = get("/v1/challenges/" + token)["leaderboard"];
+  ASSERT_EQ(board.size(), 3u);
+  EXPECT_EQ(
+      board[2],
+      json({{"displayName", "Cy"}, {"score", 0}, {"isCreator", false}, {"completedAt", iso8601(now())}}));
+
+  EXPECT_EQ(call("GET", "/challenge/nope").status, 404);
+  later(24 * 3600);
+  EXPECT_EQ(call("GET", "/challenge/" + token).status, 410);
+  EXPECT_EQ(
+      call("POST", "/challenge/" + token, "name=Di", {{"Content-Type", "application/x-www-form-urlencoded"}})
+          .status,
+      410);
 }
 
 TEST_F(practice_social_test, the_weekly_board_counts_right_answers_and_shows_others_who_agreed) {

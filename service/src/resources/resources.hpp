@@ -41,6 +41,8 @@ void register_feedback_routes(route_table& routes);
 void register_account_routes(route_table& routes);
 void register_practice_routes(route_table& routes);
 void register_challenge_routes(route_table& routes);
+// The page a challenge link opens, outside /v1/: anyone with the link answers there.
+void register_challenge_page_routes(route_table& routes);
 void register_leaderboard_routes(route_table& routes);
 void register_motivation_routes(route_table& routes);
 
