@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "resources/practice/answer_text.hpp"
@@ -118,6 +119,24 @@ TEST(practice_items, a_word_gets_only_the_items_its_data_supports) {
   EXPECT_TRUE(types_of(choices).contains("Matching"));
   EXPECT_FALSE(types_of(choices).contains("Register")) << "no word says its register";
   EXPECT_LE(compose_items(pool, nullptr, random, 5).size(), 5u);
+}
+
+TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off) {
+  std::vector<practice_word> pool;
+  for (const char* lemma : {"Hund", "Katze", "Vogel", "Pferd", "Fisch", "Kuh"}) {
+    pool.push_back(
+        word(lemma, std::string("ein Tier: ") + lemma, std::string("Das ") + lemma + " steht im Garten."));
+  }
+  auto count = [](const std::vector<item_draft>& items, std::string_view type) {
+    return std::count_if(items.begin(), items.end(),
+                         [&](const item_draft& item) { return item.type == type; });
+  };
+  std::mt19937 even(3), picked(3);
+  auto plain = compose_items(pool, nullptr, even, 12);
+  auto preferring = compose_items(pool, nullptr, picked, 12, {"Hangman", "LetterGrid", "Cloze"});
+  EXPECT_GT(count(preferring, "Hangman") + count(preferring, "LetterGrid") + count(preferring, "Cloze"),
+            count(plain, "Hangman") + count(plain, "LetterGrid") + count(plain, "Cloze"));
+  EXPECT_GT(count(preferring, "Flashcard"), 0) << "a type that was not picked still comes up";
 }
 
 TEST(practice_items, only_the_letter_games_show_their_word_to_the_program) {

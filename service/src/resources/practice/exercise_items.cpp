@@ -640,7 +640,8 @@ json client_answer_key(std::string_view type, const json& answer_key) {
 }
 
 std::vector<item_draft> compose_items(const std::vector<practice_word>& words, const wordnet* lexicon,
-                                      std::mt19937& random, std::size_t target) {
+                                      std::mt19937& random, std::size_t target,
+                                      const std::set<std::string, std::less<>>& preferred) {
   maker_context context{words, lexicon, random};
   std::vector<item_draft> items;
   std::map<std::string, int, std::less<>> uses;
@@ -666,10 +667,15 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
       std::vector<std::pair<std::string_view, single_maker>> order(std::begin(single_makers),
                                                                    std::end(single_makers));
       std::shuffle(order.begin(), order.end(), random);
-      std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        auto ua = uses.find(a.first), ub = uses.find(b.first);
-        return (ua == uses.end() ? 0 : ua->second) < (ub == uses.end() ? 0 : ub->second);
-      });
+      // A preferred type counts each use once, the others twice: preferred ones come first
+      // until they have been used twice as often.
+      auto weight = [&](std::string_view type) {
+        auto found = uses.find(type);
+        int used = found == uses.end() ? 0 : found->second;
+        return preferred.empty() || preferred.contains(type) ? used : 2 * used + 1;
+      };
+      std::stable_sort(order.begin(), order.end(),
+                       [&](const auto& a, const auto& b) { return weight(a.first) < weight(b.first); });
       for (const auto& [type, maker] : order) {
         if (!tried[i].insert(type).second) continue;
         if (auto item = maker(words[i], context)) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,11 @@ struct item_draft {
 nlohmann::json client_answer_key(std::string_view type, const nlohmann::json& answer_key);
 
 // Up to `target` items over the words (the first words first), spread over as many types as
-// the words support. `lexicon` is the English WordNet (null: only types that need no lexicon).
+// the words support; the learner's `preferred` types (none: no preference) come up twice as
+// often as the others. `lexicon` is the English WordNet (null: only types that need no lexicon).
 std::vector<item_draft> compose_items(const std::vector<practice_word>& words,
                                       const analysis::wordnet* lexicon, std::mt19937& random,
-                                      std::size_t target);
+                                      std::size_t target,
+                                      const std::set<std::string, std::less<>>& preferred = {});
 
 }  // namespace korvel::service

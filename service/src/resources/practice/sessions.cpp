@@ -12,6 +12,7 @@
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/practice_word.hpp"
 #include "resources/practice/schedule.hpp"
+#include "resources/preferences_store.hpp"
 
 namespace korvel::service {
 
@@ -153,6 +154,22 @@ std::optional<std::string> list_or_null(const std::vector<std::string>& values) 
   return json_text(values);
 }
 
+// The exercise types the learner picked in the practice modules of their preferences; none
+// when fewer than three known ones are picked (then every type is equal).
+std::set<std::string, std::less<>> preferred_types(connection& db, const std::string& learner_id) {
+  static constexpr std::size_t least_modules = 3;
+  std::set<std::string, std::less<>> picked;
+  auto preferences = read_preferences(db, learner_id);
+  if (preferences.contains("practiceModules") && preferences["practiceModules"].is_array()) {
+    for (const auto& type : preferences["practiceModules"]) {
+      if (type.is_string() && is_exercise_type(type.get<std::string>()))
+        picked.insert(type.get<std::string>());
+    }
+  }
+  if (picked.size() < least_modules) picked.clear();
+  return picked;
+}
+
 }  // namespace
 
 std::string create_session(connection& db, const word_scope& scope, std::string_view source,
@@ -182,7 +199,8 @@ void build_session(connection& db, const std::string& session_id, const analysis
   // The same session always gets the same items.
   std::seed_seq seed(session_id.begin(), session_id.end());
   std::mt19937 random(seed);
-  auto drafts = compose_items(words, lexicon, random, session_item_count);
+  auto drafts =
+      compose_items(words, lexicon, random, session_item_count, preferred_types(db, row.learner_id));
 
   std::set<std::int64_t> used;
   for (const auto& draft : drafts) used.insert(draft.word_ids.begin(), draft.word_ids.end());
