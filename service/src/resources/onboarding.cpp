@@ -18,9 +18,10 @@ struct option_entry {
   const char* own;  // the label in the language itself, for language options
 };
 
+// Only languages whose words the analysis can look up (its lexical data is English) are
+// offered to learn; a profile in any other language would analyse nothing.
 constexpr option_entry target_languages[] = {
-    {"en", "English", "English"}, {"de", "German", "Deutsch"},   {"fr", "French", "Français"},
-    {"es", "Spanish", "Español"}, {"it", "Italian", "Italiano"}, {"pt", "Portuguese", "Português"},
+    {"en", "English", "English"},
 };
 constexpr option_entry native_languages[] = {
     {"en", "English", "English"},    {"tr", "Turkish", "Türkçe"},     {"de", "German", "Deutsch"},
