@@ -37,6 +37,8 @@ TEST_F(preferences_test, a_one_member_update_changes_only_that_member) {
       {{"themeMode", "dark"}},
       {{"lookupSections", {"synonyms", "definition"}}},
       {{"practiceTime", "07:45"}},
+      // The end of the practice-time scale.
+      {{"practiceTime", "24:00"}},
       {{"practiceTime", nullptr}},
       {{"captureDigestMinutes", 0}},
       {{"weeklyReportEnabled", false}},
@@ -60,6 +62,7 @@ TEST_F(preferences_test, invalid_updates_are_refused_and_store_nothing) {
       {{"helpGuideEnabled", "yes"}},
       {{"lookupSections", {"definition", "gossip"}}},
       {{"practiceTime", "25:00"}},
+      {{"practiceTime", "24:01"}},
       {{"captureDigestMinutes", -5}},
       {{"reminderFrequency", "hourly"}},
       {{"targetLanguage", "English"}},

@@ -1,20 +1,23 @@
-import { useEffect, useState } from 'react';
-import { useTheme } from '../../foundation/theme/theme-provider';
-import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
+import { useEffect, useState } from "react";
+import { useTheme } from "../../foundation/theme/theme-provider";
+import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
 
-const WORD = 'KORVEL';
+const WORD = "KORVEL";
 // L reveals the next letter, H draws the next part of the figure.
-const STEPS = ['L', 'H', 'L', 'L', 'H', 'L', 'H', 'L', 'L'] as const;
+const STEPS = ["L", "H", "L", "L", "H", "L", "H", "L", "L"] as const;
 const TICK_MS = 650;
 // The nine steps, then three ticks of the finished picture.
 const CYCLE = STEPS.length + 3;
 
 /** How many letters and figure parts show after `stepCount` steps. */
-export function hangmanProgress(stepCount: number): { letters: number; parts: number } {
+export function hangmanProgress(stepCount: number): {
+  letters: number;
+  parts: number;
+} {
   const done = STEPS.slice(0, Math.min(stepCount, STEPS.length));
   return {
-    letters: done.filter((step) => step === 'L').length,
-    parts: done.filter((step) => step === 'H').length,
+    letters: done.filter((step) => step === "L").length,
+    parts: done.filter((step) => step === "H").length,
   };
 }
 
@@ -26,17 +29,34 @@ export function BrandHangman() {
 
   useEffect(() => {
     if (reducedMotion) return;
-    const timer = setInterval(() => setCounter((value) => (value + 1) % CYCLE), TICK_MS);
+    const timer = setInterval(
+      () => setCounter((value) => (value + 1) % CYCLE),
+      TICK_MS,
+    );
     return () => clearInterval(timer);
   }, [reducedMotion]);
 
-  const { letters, parts } = hangmanProgress(reducedMotion ? STEPS.length : counter);
+  const { letters, parts } = hangmanProgress(
+    reducedMotion ? STEPS.length : counter,
+  );
   const solved = letters === WORD.length;
-  const gallows = { stroke: theme.colors.inkFaint, strokeWidth: 5, strokeLinecap: 'round' as const };
-  const figure = { stroke: theme.colors.inkMuted, strokeWidth: 3, strokeLinecap: 'round' as const, fill: 'none' };
+  const gallows = {
+    stroke: theme.colors.inkFaint,
+    strokeWidth: 5,
+    strokeLinecap: "round" as const,
+  };
+  const figure = {
+    stroke: theme.colors.inkMuted,
+    strokeWidth: 3,
+    strokeLinecap: "round" as const,
+    fill: "none",
+  };
 
   return (
-    <div data-testid="brand-hangman" style={{ display: 'flex', flexDirection: 'column', alignItems: 'center' }}>
+    <div
+      data-testid="brand-hangman"
+      style={{ display: "flex", flexDirection: "column", alignItems: "center" }}
+    >
       <svg width={190} height={150} viewBox="0 0 200 150" aria-hidden>
         <line x1={20} y1={142} x2={120} y2={142} {...gallows} />
         <line x1={52} y1={142} x2={52} y2={18} {...gallows} />
@@ -51,7 +71,7 @@ export function BrandHangman() {
           </>
         )}
       </svg>
-      <div style={{ display: 'flex', gap: 8, marginTop: 14 }} aria-label={WORD}>
+      <div style={{ display: "flex", gap: 8, marginTop: 14 }} aria-label={WORD}>
         {Array.from(WORD).map((letter, index) => {
           const revealed = index < letters;
           return (
@@ -61,10 +81,10 @@ export function BrandHangman() {
               style={{
                 width: 30,
                 height: 42,
-                boxSizing: 'border-box',
-                display: 'flex',
-                alignItems: 'center',
-                justifyContent: 'center',
+                boxSizing: "border-box",
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
                 borderBottom: `3px solid ${revealed ? theme.colors.inkMuted : theme.colors.inkFaint}`,
                 fontFamily: theme.fonts.base,
                 fontSize: 21,
@@ -72,7 +92,9 @@ export function BrandHangman() {
                 color: solved ? theme.colors.warning : theme.colors.ink,
               }}
             >
-              <span style={{ visibility: revealed ? 'visible' : 'hidden' }}>{letter}</span>
+              <span style={{ visibility: revealed ? "visible" : "hidden" }}>
+                {letter}
+              </span>
             </span>
           );
         })}
