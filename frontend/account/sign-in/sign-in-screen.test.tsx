@@ -195,6 +195,17 @@ describe("sign-in and registration screens", () => {
       expect(localStorage.getItem(PENDING_PAIRING_KEY)).toBeNull();
     },
   );
+
+  it("says nothing while the identity server cannot be reached, and keeps the buttons disabled", async () => {
+    vi.stubGlobal("fetch", async () => {
+      throw new TypeError("Failed to fetch");
+    });
+    openAt("/login");
+    const button = await mainButton(/CONTINUE WITH KORVEL/);
+    await new Promise((settled) => setTimeout(settled, 50));
+    expect((button as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
 });
 
 describe("sign-in layout", () => {

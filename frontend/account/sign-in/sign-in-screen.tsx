@@ -81,12 +81,13 @@ function useSignInAction(mode: Mode) {
     [session, mode, fallback, errorTexts],
   );
 
-  // Each new failure of the session is shown once.
-  const { error } = session;
+  // Each new failure of a sign-in is shown once. Before the screen can sign in at all (the
+  // identity server not reached yet) the buttons stay disabled and nothing is said.
+  const { error, isReady } = session;
   const [shownError, setShownError] = useState(error);
   if (error !== shownError) {
     setShownError(error);
-    if (error) setMessage(signInFailureMessage(error, fallback, errorTexts));
+    if (error && isReady) setMessage(signInFailureMessage(error, fallback, errorTexts));
   }
 
   return { ready: session.isReady, busy, message, run };
