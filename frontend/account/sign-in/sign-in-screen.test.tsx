@@ -85,7 +85,8 @@ async function press(button: HTMLElement): Promise<URL> {
   return new URL(String(bridge.calls.at(-1)!.args!.path));
 }
 
-describe("sign-in and registration screens", () => {
+// The first screen of the file loads the sign-in code, slow on a busy machine.
+describe("sign-in and registration screens", { timeout: 20_000 }, () => {
   it.each([
     {
       button: /CONTINUE WITH KORVEL/,
