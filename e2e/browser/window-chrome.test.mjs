@@ -160,7 +160,8 @@ describe('tabs of the signed-in area', () => {
       storage: signedInStorage(),
       api: (request) =>
         new URL(request.url()).pathname === '/v1/preferences'
-          ? { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } }
+          ? // No help-guide tour over the tabs.
+            { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z', helpGuideEnabled: false } } }
           : undefined,
     });
     const statistics = page.getByRole('main', { name: 'Statistics' });
@@ -180,7 +181,8 @@ describe('tabs of the signed-in area', () => {
     assert.equal(await statistics.evaluate((main) => main.scrollTop), 900);
 
     await page.getByRole('tab', { name: 'Vocabulary' }).click();
-    await page.getByRole('main', { name: 'Vocabulary' }).waitFor();
+    // Kept mounted but hidden while the other tab shows.
+    await statistics.waitFor({ state: 'hidden' });
     await page.getByRole('tab', { name: 'Statistics' }).click();
     await statistics.waitFor();
     assert.equal(await page.locator('#tall-content').count(), 1, 'the same screen, not a new one');

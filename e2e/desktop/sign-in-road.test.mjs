@@ -63,6 +63,8 @@ const MAIN_STATE_SCRIPT = `
       tabs: [...document.querySelectorAll('[role="tab"]')].map((tab) => tab.getAttribute('aria-label')),
       alert: document.querySelector('[role="alert"]')?.textContent ?? null,
       receipt: document.querySelector('[data-testid="onboarding-receipt"]')?.textContent ?? null,
+      // While something slides or fades in, the places above are not yet where a click lands.
+      moving: document.getAnimations().some((animation) => animation.playState === 'running'),
       buttons,
     };
     const json = JSON.stringify(state);
@@ -82,11 +84,16 @@ const MAIN_STATE_SCRIPT = `
   };
   new MutationObserver(schedule).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   window.addEventListener('resize', schedule);
+  for (const type of ['transitionend', 'transitioncancel', 'animationend', 'animationcancel']) {
+    document.addEventListener(type, schedule, true);
+  }
+  // Animations that end without an event (the Web Animations API's own) are seen here.
+  setInterval(() => { if (last.includes('"moving":true')) describe(); }, 100);
   describe();
 `;
 
 /** The newest state of the main window that satisfies `accept`, among reports from `since` on. */
-function mainState(program, accept, what, since = 0) {
+function mainState(program, accept, what, since = 0, timeout = 30000) {
   return waitFor(
     () =>
       program
@@ -99,7 +106,7 @@ function mainState(program, accept, what, since = 0) {
           (state) =>
             state && !state.scriptError && !state.splash && accept(state),
         ),
-    { timeout: 30000, what },
+    { timeout, what },
   );
 }
 
@@ -119,25 +126,34 @@ async function mainWindow(env) {
 async function press(desktop, program, name, accept, what) {
   const matches = (button) =>
     typeof name === "string" ? button.name === name : name.test(button.name);
-  const state = await mainState(
-    program,
-    (s) => s.buttons.some((button) => matches(button) && !button.disabled),
-    `the button ${name}`,
-  );
-  const { at } = state.buttons.find(
-    (button) => matches(button) && !button.disabled,
-  );
-  const since = program.allReports().length;
-  const window = await mainWindow(desktop.env);
-  await desktop.x11(
-    "xdotool",
-    "mousemove",
-    String(window.x + at.x),
-    String(window.y + at.y),
-    "click",
-    "1",
-  );
-  return mainState(program, accept, what ?? `what follows ${name}`, since);
+  // A click that lands while the page is still laying itself out can miss; the press is then
+  // made again at the button's newest place, only while what it should bring has not come.
+  for (let attempt = 1; ; attempt += 1) {
+    const state = await mainState(
+      program,
+      (s) => !s.moving && s.buttons.some((button) => matches(button) && !button.disabled),
+      `the button ${name}, still`,
+    );
+    const { at } = state.buttons.find(
+      (button) => matches(button) && !button.disabled,
+    );
+    const since = program.allReports().length;
+    const window = await mainWindow(desktop.env);
+    await desktop.x11(
+      "xdotool",
+      "mousemove",
+      String(window.x + at.x),
+      String(window.y + at.y),
+      "click",
+      "1",
+    );
+    if (!accept) return null;
+    try {
+      return await mainState(program, accept, what ?? `what follows ${name}`, since, attempt < 3 ? 10000 : undefined);
+    } catch (error) {
+      if (attempt >= 3) throw error;
+    }
+  }
 }
 
 /** Registers on the identity server's registration page that the program opened; gives the return link. */
@@ -194,7 +210,8 @@ test(
       (s) => s.path === "/register",
       "the registration screen",
     );
-    await press(desktop, program, "CREATE ACCOUNT", () => true);
+    // The page stays as it is while the default browser opens the registration page.
+    await press(desktop, program, "CREATE ACCOUNT", null);
     const [registrationUrl] = await waitFor(
       async () => {
         const opened = await openedInBrowser();
