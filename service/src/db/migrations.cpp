@@ -248,6 +248,15 @@ CREATE TABLE board_name (
   display_name TEXT NOT NULL
 );
 )sql",
+    /* 6: failed sign-ins of the last quarter of an hour */ R"sql(
+CREATE TABLE sign_in_failure (
+  account TEXT NOT NULL,
+  ip_address TEXT NOT NULL,
+  occurred_at INTEGER NOT NULL
+);
+CREATE INDEX sign_in_failure_account ON sign_in_failure (account, occurred_at);
+CREATE INDEX sign_in_failure_address ON sign_in_failure (ip_address, occurred_at);
+)sql",
 };
 
 }  // namespace
