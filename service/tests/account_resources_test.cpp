@@ -107,6 +107,10 @@ TEST_F(account_resources_test, notifications_are_marked_read_by_id_or_all_at_onc
 
   nlohmann::json some = {{"notificationIds", {ids[0], "unknown-id"}}};
   EXPECT_EQ(data_of(ada.access_token, "PATCH", "/v1/notifications/read", some.dump())["unreadCount"], 2);
+  // A null list is a mistake, never "mark them all".
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": null})"),
+                            400, "common.invalid_field"));
+  EXPECT_EQ(data_of(ada.access_token, "GET", "/v1/notifications")["unreadCount"], 2);
   // Another learner's ids mark nothing of theirs.
   nlohmann::json foreign = {{"notificationIds", {ids[1]}}};
   EXPECT_EQ(data_of(grace.access_token, "PATCH", "/v1/notifications/read", foreign.dump())["unreadCount"], 1);

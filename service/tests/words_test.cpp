@@ -179,6 +179,7 @@ TEST_F(words_test, save_bodies_that_are_refused) {
       {"lemma too long", {{"language", "de"}, {"lemma", std::string(201, 'a')}}, "lemma"},
       {"unknown level", word("Hund", {{"cefrLevel", "d1"}}), "cefrLevel"},
       {"formal not a flag", word("Hund", {{"formal", "yes"}}), "formal"},
+      {"profile id not text", word("Hund", {{"profileId", 7}}), "profileId"},
       {"synonyms not text", word("Hund", {{"synonyms", {1, 2}}}), "synonyms"},
       {"translation not an object", word("Hund", {{"translations", {{"en", "dog"}}}}), "translations"},
       {"pronunciation without ipa", word("Hund", {{"pronunciations", {{{"accent", "de"}}}}}),
