@@ -86,7 +86,6 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
     }
     // Every second item wrong, so both gradings of each type are seen across the session.
     const right = index % 2 === 0;
-    console.log(`answering ${index + 1} ${item.type} ${right}`);
     expected.set(item.id, await answerByKeyboard(page, item, keys.get(item.id), right));
     // The grading shows on the item before the runner moves on.
     await page
@@ -117,5 +116,62 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
   await page.getByTestId('practice-result').waitFor();
   assert.equal(await page.getByTestId('streak-note').textContent(), "Re-takes don't affect your streak");
   assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('with the service cut off mid-session the answers wait in the queue and count once it is back', async () => {
+  const { tokens, call } = await createPracticeLearner(service.url, 'bea');
+  const session = await preparedSession(call);
+  const keys = await storedAnswerKeys(join(workDir, 'data'), session.id);
+  const { context, page } = await openSession(session.id, tokens);
+  const completions = [];
+  page.on('requestfinished', async (request) => {
+    if (request.method() === 'POST' && request.url().endsWith(`/v1/exercises/sessions/${session.id}/complete`))
+      completions.push((await request.response())?.status());
+  });
+
+  const online = 3;
+  for (const [index, item] of session.items.entries()) {
+    await untilItemOrResult(page, index + 1, session.items.length);
+    if (index === online) await service.stop();
+    await answerByKeyboard(page, item, keys.get(item.id), true);
+    const shown = index < online ? 'correct' : 'pending';
+    await page.locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${shown}"]`).waitFor();
+  }
+  // The completion could not be sent either: it is queued and the practices tab shows.
+  await page.waitForURL(`${pages.url}/practices`, { timeout: 30_000 });
+  const queued = await page.evaluate(() => ({
+    attempts: JSON.parse(localStorage.getItem('@korvel/pending-attempts') ?? '[]'),
+    completions: JSON.parse(localStorage.getItem('@korvel/pending-completions') ?? '[]'),
+  }));
+  assert.deepEqual(
+    queued.attempts.map((entry) => entry.itemId),
+    session.items.slice(online).map((item) => item.id),
+  );
+  for (const entry of queued.attempts) assert.ok(entry.responseTimeMs > 0, JSON.stringify(entry));
+  assert.deepEqual(
+    queued.completions.map((entry) => entry.sessionId),
+    [session.id],
+  );
+
+  // The service comes back; the window shown again sends the queue.
+  service = await startLocalService({ dataDir: join(workDir, 'data'), port: service.port, browserOrigins: [pages.url] });
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await page.waitForFunction(
+    () =>
+      JSON.parse(localStorage.getItem('@korvel/pending-attempts') ?? '[]').length === 0 &&
+      JSON.parse(localStorage.getItem('@korvel/pending-completions') ?? '[]').length === 0,
+    undefined,
+    { timeout: 30_000 },
+  );
+
+  const done = await call('GET', `/v1/exercises/sessions/${session.id}`);
+  assert.equal(done.status, 'Completed');
+  assert.equal(done.totalScore, 100);
+  const result = await call('GET', `/v1/exercises/sessions/${session.id}/result`);
+  assert.equal(result.attempts.length, session.items.length);
+  assert.ok(result.attempts.every((attempt) => attempt.isCorrect));
+  // One completion was refused for lack of a connection (no status), one reached the service.
+  assert.deepEqual(completions.filter((status) => status === 200).length, 1);
   await context.close();
 });
