@@ -24,5 +24,9 @@ export default defineConfig({
     environment: 'happy-dom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
+    // A ceiling for a test that hangs, not a wait: tests wait on conditions, and a loaded
+    // machine may take many times longer than an idle one to load a screen's modules.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });
