@@ -8,8 +8,8 @@ import {
   useLearningProfiles,
   useSwitchLearningProfileMutation,
   type LearningProfile,
-} from "../foundation/resources/learning-profiles";
-import { useOnboardingOptions } from "../foundation/resources/onboarding";
+} from "../foundation/resources/account/learning-profiles";
+import { useOnboardingOptions } from "../foundation/resources/account/onboarding";
 import {
   detectCaptureLanguage,
   detectTextLanguage,

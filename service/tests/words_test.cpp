@@ -1,7 +1,7 @@
 #include <set>
 
 #include "db/sqlite.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../api/api-client';
-import { useCompleteTourMutation } from '../resources/onboarding';
-import { usePreferences, useUpdatePreferenceMutation, type Preferences } from '../resources/preferences';
+import { useCompleteTourMutation } from '../resources/account/onboarding';
+import { usePreferences, useUpdatePreferenceMutation, type Preferences } from '../resources/account/preferences';
 import { stepCopy, stepKey, useHelpGuideSessionStore, type TourStep } from './help-guide-tours';
 import { measureSpotlightTarget, SpotlightTour, type Rect } from './spotlight-tour';
 

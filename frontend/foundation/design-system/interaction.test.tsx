@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { PREFERENCES_QUERY_KEY } from '../resources/preferences';
+import { PREFERENCES_QUERY_KEY } from '../resources/account/preferences';
 import {
   buildWordRoute,
   fittedFontSize,

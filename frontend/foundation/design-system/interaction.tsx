@@ -1,6 +1,6 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { PREFERENCES_QUERY_KEY, type Preferences } from '../resources/preferences';
+import { PREFERENCES_QUERY_KEY, type Preferences } from '../resources/account/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { useElementWidth } from './use-element-width';
 

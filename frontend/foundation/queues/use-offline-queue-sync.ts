@@ -4,7 +4,7 @@ import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { apiClient, type ApiClient } from '../api/api-client';
 import { useAuth } from '../auth/use-auth';
-import { refreshWordCaches } from '../resources/words-mutations';
+import { refreshWordCaches } from '../resources/words/words-mutations';
 import { drainPendingAttempts, drainPendingVocabularies } from './offline-drains';
 
 // One drain at a time in this window; the drains' own locks keep the two windows apart.

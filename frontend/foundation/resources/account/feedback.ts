@@ -1,8 +1,8 @@
 // What the learner sends about the program and its content; nothing is cached.
 import { useMutation } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
+import { dataOf } from '../service-result';
 
 export type FeedbackSubmission = components['schemas']['FeedbackSubmission'];
 export type ReportSubmission = components['schemas']['ReportSubmission'];

@@ -1,8 +1,8 @@
 // The learner's signed-in devices and sign-in history.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { bodyOf, dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
+import { bodyOf, dataOf } from '../service-result';
 
 export type DeviceSession = components['schemas']['DeviceSession'];
 export type LoginRecord = components['schemas']['LoginRecord'];

@@ -1,8 +1,8 @@
 // The learner's notifications and their read marks.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { bodyOf, dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
+import { bodyOf, dataOf } from '../service-result';
 
 export type AppNotification = components['schemas']['AppNotification'];
 export type Notifications = components['schemas']['Notifications'];

@@ -1,6 +1,6 @@
 import { cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useVocabularyFilterStore } from '../stores/vocabulary-filter-store';
+import { useVocabularyFilterStore } from '../../stores/vocabulary-filter-store';
 import {
   useTodayVocabulary,
   useUserVocabulary,

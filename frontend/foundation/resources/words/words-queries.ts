@@ -3,13 +3,13 @@
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
 import { useCallback, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import type { ApiClient } from '../api/api-client';
-import { FIRST_PAGE, nextPageParam } from '../api/envelope';
-import { dateRangeQuery } from '../stores/date-range';
-import { useVocabularyFilterStore, type VocabularyFilters } from '../stores/vocabulary-filter-store';
-import { useActiveProfileId } from './learning-profiles';
-import { usePreferences } from './preferences';
-import { bodyOf, dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
+import { dateRangeQuery } from '../../stores/date-range';
+import { useVocabularyFilterStore, type VocabularyFilters } from '../../stores/vocabulary-filter-store';
+import { useActiveProfileId } from '../account/learning-profiles';
+import { usePreferences } from '../account/preferences';
+import { bodyOf, dataOf } from '../service-result';
 import { VOCABULARY_CONTEXTS_QUERY_KEY, wordKeys } from './words-keys';
 import { readVocabularyStats, resolveVocabularyContextLabel, selectTodayVocabulary } from './words-records';
 

@@ -1,5 +1,5 @@
 // The learner's notifications: /v1/notifications...
-#include "resources/notifications.hpp"
+#include "resources/account/notifications.hpp"
 
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"

@@ -1,9 +1,9 @@
 // The learner's learning profiles, and the active one's id that scopes the resource caches.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
 import { PREFERENCES_QUERY_KEY } from './preferences';
-import { bodyOf, dataOf } from './service-result';
+import { bodyOf, dataOf } from '../service-result';
 
 export type LearningProfile = components['schemas']['LearningProfile'];
 

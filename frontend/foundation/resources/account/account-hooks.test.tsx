@@ -17,7 +17,7 @@ import {
   type OnboardingSubmission,
 } from './onboarding';
 import { PREFERENCES_QUERY_KEY, usePreferences, useUpdatePreferenceMutation } from './preferences';
-import { client, fakeService, newQueryClient, wrapperOf } from './words-test-kit';
+import { client, fakeService, newQueryClient, wrapperOf } from '../words/words-test-kit';
 
 function renderWith<T>(hook: () => T, queryClient = newQueryClient()) {
   return { queryClient, ...renderHook(hook, { wrapper: wrapperOf(queryClient) }) };

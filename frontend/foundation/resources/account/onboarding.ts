@@ -1,9 +1,9 @@
 // Onboarding: the choices it offers, its completion, and the help-guide tours.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
 import { PREFERENCES_QUERY_KEY, type Preferences } from './preferences';
-import { dataOf } from './service-result';
+import { dataOf } from '../service-result';
 
 export type OnboardingOptions = components['schemas']['OnboardingOptions'];
 export type OnboardingOption = components['schemas']['OnboardingOption'];

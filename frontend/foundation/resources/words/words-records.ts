@@ -1,5 +1,5 @@
 // The word records the front end reads, and the few rules that shape them for screens.
-import type { components } from '../api/schema';
+import type { components } from '../../api/schema';
 
 export type Vocabulary = components['schemas']['Vocabulary'];
 export type UserVocabulary = components['schemas']['UserVocabulary'];

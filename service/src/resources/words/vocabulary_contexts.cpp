@@ -1,4 +1,4 @@
-#include "resources/vocabulary_contexts.hpp"
+#include "resources/words/vocabulary_contexts.hpp"
 
 namespace korvel::service {
 

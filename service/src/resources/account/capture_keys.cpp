@@ -1,6 +1,6 @@
 // The keys of paired browser extensions: /v1/capture-keys..., and the extension's own
 // request for a pairing code (POST /extension/pairings, no account needed).
-#include "resources/capture_keys.hpp"
+#include "resources/account/capture_keys.hpp"
 
 #include <cctype>
 

@@ -4,7 +4,7 @@
 
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
-#include "resources/preferences_store.hpp"
+#include "resources/account/preferences_store.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 

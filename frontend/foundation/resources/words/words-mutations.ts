@@ -8,12 +8,12 @@ import {
   type QueryClient,
   type QueryKey,
 } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import { isNetworkError } from '../api/api-error';
-import type { PageEnvelope } from '../api/envelope';
-import { useAuthStore } from '../auth/auth-store';
-import { enqueuePendingVocabulary } from '../queues/pending-vocabularies';
-import { bodyOf, dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import { isNetworkError } from '../../api/api-error';
+import type { PageEnvelope } from '../../api/envelope';
+import { useAuthStore } from '../../auth/auth-store';
+import { enqueuePendingVocabulary } from '../../queues/pending-vocabularies';
+import { bodyOf, dataOf } from '../service-result';
 import { isUserVocabularyListKey, wordKeys } from './words-keys';
 import type { CreateVocabularyPayload, UserVocabulary } from './words-records';
 

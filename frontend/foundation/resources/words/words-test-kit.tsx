@@ -3,8 +3,8 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { vi } from 'vitest';
-import { createApiClient } from '../api/api-client';
-import { useAuthStore } from '../auth/auth-store';
+import { createApiClient } from '../../api/api-client';
+import { useAuthStore } from '../../auth/auth-store';
 import type { UserVocabulary } from './words-records';
 
 export const PROFILE_ID = 'profile-de';

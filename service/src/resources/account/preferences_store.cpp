@@ -1,4 +1,4 @@
-#include "resources/preferences_store.hpp"
+#include "resources/account/preferences_store.hpp"
 
 #include <regex>
 

@@ -2,8 +2,8 @@
 // statistics, the shared entries and the context tags.
 #include "http/api_error.hpp"
 #include "resources/resources.hpp"
-#include "resources/vocabulary_contexts.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/vocabulary_contexts.hpp"
+#include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
 
 namespace korvel::service {

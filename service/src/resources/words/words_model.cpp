@@ -1,4 +1,4 @@
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The cache keys of the learner's words. Keys run from general to specific, with the active
 // profile's id second, so one prefix reaches every profile's entries.
-import type { VocabularyFilters } from '../stores/vocabulary-filter-store';
+import type { VocabularyFilters } from '../../stores/vocabulary-filter-store';
 
 type Profile = string | undefined;
 

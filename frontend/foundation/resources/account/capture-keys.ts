@@ -1,8 +1,8 @@
 // The keys of the learner's paired browser extensions.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { bodyOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
+import { bodyOf } from '../service-result';
 
 export type CaptureKey = components['schemas']['CaptureKey'];
 

@@ -1,8 +1,8 @@
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import type { InfiniteData, QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { PageEnvelope } from '../api/envelope';
-import { listPendingVocabularies } from '../queues/pending-vocabularies';
+import type { PageEnvelope } from '../../api/envelope';
+import { listPendingVocabularies } from '../../queues/pending-vocabularies';
 import {
   useBulkDeleteVocabularyMutation,
   useCreateVocabularyMutation,

@@ -1,8 +1,8 @@
 // The learner's preferences: one shared query per window.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
-import type { components } from '../api/schema';
-import { dataOf } from './service-result';
+import type { ApiClient } from '../../api/api-client';
+import type { components } from '../../api/schema';
+import { dataOf } from '../service-result';
 
 export type Preferences = components['schemas']['Preferences'];
 
