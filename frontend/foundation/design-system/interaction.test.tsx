@@ -2,7 +2,6 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { PREFERENCES_QUERY_KEY } from '../resources/account/preferences';
 import {
   buildWordRoute,
   fittedFontSize,
@@ -15,6 +14,7 @@ import {
   useLearningLanguages,
   useRefreshControlProps,
 } from './interaction';
+import { accountKeys } from '../resources/account/account-keys';
 
 afterEach(cleanup);
 
@@ -114,7 +114,7 @@ describe('cached preferences and refreshing', () => {
     const client = new QueryClient();
     const { result } = renderHook(() => useLearningLanguages(), { wrapper: withClient(client) });
     expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
-    act(() => client.setQueryData(PREFERENCES_QUERY_KEY, { nativeLanguage: 'tr', targetLanguage: 'de' }));
+    act(() => client.setQueryData(accountKeys.preferences, { nativeLanguage: 'tr', targetLanguage: 'de' }));
     await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
   });
 

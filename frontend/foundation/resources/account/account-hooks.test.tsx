@@ -1,23 +1,23 @@
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useClaimPairingMutation, useCaptureKeys } from './capture-keys';
-import { LOGIN_HISTORY_QUERY_KEY, SESSIONS_QUERY_KEY, useRevokeSessionMutation } from './device-sessions';
+import { useRevokeSessionMutation } from './device-sessions';
 import { useSubmitReportMutation } from './feedback';
 import {
-  LEARNING_PROFILES_QUERY_KEY,
   useActiveProfileId,
   useLearningProfiles,
   useSwitchLearningProfileMutation,
 } from './learning-profiles';
-import { NOTIFICATIONS_QUERY_KEY, useMarkNotificationsReadMutation } from './notifications';
+import { useMarkNotificationsReadMutation } from './notifications';
 import {
   resolveOnboardingOptionLabel,
   useCompleteOnboardingMutation,
   useCompleteTourMutation,
   type OnboardingSubmission,
 } from './onboarding';
-import { PREFERENCES_QUERY_KEY, usePreferences, useUpdatePreferenceMutation } from './preferences';
+import { usePreferences, useUpdatePreferenceMutation } from './preferences';
 import { client, fakeService, newQueryClient, wrapperOf } from '../words/words-test-kit';
+import { accountKeys } from './account-keys';
 
 function renderWith<T>(hook: () => T, queryClient = newQueryClient()) {
   return { queryClient, ...renderHook(hook, { wrapper: wrapperOf(queryClient) }) };
@@ -143,9 +143,9 @@ describe('onboarding and tours', () => {
       }),
     });
     const { result, queryClient } = renderWith(() => useCompleteTourMutation(client));
-    queryClient.setQueryData(PREFERENCES_QUERY_KEY, { completedTours: [] });
+    queryClient.setQueryData(accountKeys.preferences, { completedTours: [] });
     await act(() => result.current.mutateAsync('word-bank'));
-    expect(queryClient.getQueryData(PREFERENCES_QUERY_KEY)).toEqual({ completedTours: ['word-bank'] });
+    expect(queryClient.getQueryData(accountKeys.preferences)).toEqual({ completedTours: ['word-bank'] });
     expect(service.requests.map((r) => r.line)).toEqual(['POST /v1/onboarding/tours/word-bank']);
   });
 
@@ -163,7 +163,7 @@ describe('onboarding and tours', () => {
     await act(() => result.current.complete.mutateAsync(submission));
     expect(service.linesOf('POST').map((r) => r.body)).toEqual([submission]);
     await waitFor(() => expect(service.linesOf('GET /v1/preferences')).toHaveLength(2));
-    expect(queryClient.getQueryData(PREFERENCES_QUERY_KEY)).toMatchObject(completed);
+    expect(queryClient.getQueryData(accountKeys.preferences)).toMatchObject(completed);
   });
 
   it.each([
@@ -189,8 +189,8 @@ describe('what mutations refresh', () => {
       route: 'PATCH /v1/notifications/read',
       answer: { status: 200, body: { data: { unreadCount: 0 } } },
       sentBody: {},
-      refreshed: [NOTIFICATIONS_QUERY_KEY],
-      kept: [SESSIONS_QUERY_KEY],
+      refreshed: [accountKeys.notifications],
+      kept: [accountKeys.sessions],
     },
     {
       name: 'marking some notifications read sends their ids',
@@ -199,8 +199,8 @@ describe('what mutations refresh', () => {
       route: 'PATCH /v1/notifications/read',
       answer: { status: 200, body: { data: { unreadCount: 3 } } },
       sentBody: { notificationIds: ['n1', 'n2'] },
-      refreshed: [NOTIFICATIONS_QUERY_KEY],
-      kept: [SESSIONS_QUERY_KEY],
+      refreshed: [accountKeys.notifications],
+      kept: [accountKeys.sessions],
     },
     {
       name: 'ending a session refreshes the sessions and the sign-in history',
@@ -209,8 +209,8 @@ describe('what mutations refresh', () => {
       route: 'DELETE /v1/sessions/s-2',
       answer: { status: 204 },
       sentBody: undefined,
-      refreshed: [SESSIONS_QUERY_KEY, LOGIN_HISTORY_QUERY_KEY],
-      kept: [NOTIFICATIONS_QUERY_KEY],
+      refreshed: [accountKeys.sessions, accountKeys.loginHistory],
+      kept: [accountKeys.notifications],
     },
   ])('$name', async ({ run, argument, route, answer, sentBody, refreshed, kept }) => {
     const service = fakeService({ [route]: () => answer });
@@ -265,7 +265,7 @@ describe('the active profile id', () => {
   ])('$name', async ({ list, id }) => {
     fakeService({ 'GET /v1/preferences/profiles': () => ({ status: 200, body: { data: list } }) });
     const { result, queryClient } = renderWith(() => useActiveProfileId(client));
-    await waitFor(() => expect(queryClient.getQueryState(LEARNING_PROFILES_QUERY_KEY)?.status).toBe('success'));
+    await waitFor(() => expect(queryClient.getQueryState(accountKeys.learningProfiles)?.status).toBe('success'));
     expect(result.current).toBe(id);
   });
 });

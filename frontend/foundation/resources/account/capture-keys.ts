@@ -3,14 +3,13 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type CaptureKey = components['schemas']['CaptureKey'];
 
-export const CAPTURE_KEYS_QUERY_KEY = ['capture-keys'] as const;
-
 export function useCaptureKeys(client: ApiClient) {
   return useQuery({
-    queryKey: CAPTURE_KEYS_QUERY_KEY,
+    queryKey: accountKeys.captureKeys,
     queryFn: async ({ signal }): Promise<CaptureKey[]> =>
       bodyOf(await client.GET('/v1/capture-keys', { signal }))?.data ?? [],
   });
@@ -22,7 +21,7 @@ export function useRevokeCaptureKeyMutation(client: ApiClient) {
     mutationFn: async (id: string): Promise<void> => {
       bodyOf(await client.DELETE('/v1/capture-keys/{id}', { params: { path: { id } } }));
     },
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: CAPTURE_KEYS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.captureKeys }),
   });
 }
 
@@ -33,6 +32,6 @@ export function useClaimPairingMutation(client: ApiClient) {
     mutationFn: async (code: string): Promise<void> => {
       bodyOf(await client.POST('/v1/capture-keys/pairings/{code}/claim', { params: { path: { code } } }));
     },
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: CAPTURE_KEYS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.captureKeys }),
   });
 }

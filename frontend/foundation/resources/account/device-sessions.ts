@@ -3,24 +3,22 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf, dataOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type DeviceSession = components['schemas']['DeviceSession'];
 export type LoginRecord = components['schemas']['LoginRecord'];
 export type SessionDevice = components['schemas']['SessionDevice'];
 
-export const SESSIONS_QUERY_KEY = ['sessions'] as const;
-export const LOGIN_HISTORY_QUERY_KEY = ['sessions', 'login-history'] as const;
-
 export function useSessions(client: ApiClient) {
   return useQuery({
-    queryKey: SESSIONS_QUERY_KEY,
+    queryKey: accountKeys.sessions,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/sessions', { signal })),
   });
 }
 
 export function useLoginHistory(client: ApiClient) {
   return useQuery({
-    queryKey: LOGIN_HISTORY_QUERY_KEY,
+    queryKey: accountKeys.loginHistory,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/sessions/login-history', { signal })),
   });
 }
@@ -39,7 +37,7 @@ export function useRevokeSessionMutation(client: ApiClient) {
     mutationFn: async (sessionId: string): Promise<void> => {
       bodyOf(await client.DELETE('/v1/sessions/{sessionId}', { params: { path: { sessionId } } }));
     },
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: SESSIONS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.sessions }),
   });
 }
 
@@ -48,6 +46,6 @@ export function useRevokeOtherSessionsMutation(client: ApiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (): Promise<number> => dataOf(await client.DELETE('/v1/sessions/others')).revokedCount,
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: SESSIONS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.sessions }),
   });
 }

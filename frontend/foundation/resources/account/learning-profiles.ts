@@ -2,16 +2,14 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
-import { PREFERENCES_QUERY_KEY } from './preferences';
 import { bodyOf, dataOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type LearningProfile = components['schemas']['LearningProfile'];
 
-export const LEARNING_PROFILES_QUERY_KEY = ['learning-profiles'] as const;
-
 export function useLearningProfiles(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
   return useQuery({
-    queryKey: LEARNING_PROFILES_QUERY_KEY,
+    queryKey: accountKeys.learningProfiles,
     enabled,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/preferences/profiles', { signal })) ?? [],
   });
@@ -44,16 +42,16 @@ export function useSwitchLearningProfileMutation(client: ApiClient) {
       bodyOf(await client.PATCH('/v1/preferences', { body: { targetLanguage } }));
     },
     onSuccess: async (_, targetLanguage) => {
-      const cached = queryClient.getQueryData<LearningProfile[]>(LEARNING_PROFILES_QUERY_KEY);
+      const cached = queryClient.getQueryData<LearningProfile[]>(accountKeys.learningProfiles);
       if (cached?.some((profile) => profile.targetLanguage === targetLanguage)) {
         queryClient.setQueryData<LearningProfile[]>(
-          LEARNING_PROFILES_QUERY_KEY,
+          accountKeys.learningProfiles,
           cached.map((profile) => ({ ...profile, isDefault: profile.targetLanguage === targetLanguage })),
         );
       }
       await Promise.all([
-        queryClient.refetchQueries({ queryKey: LEARNING_PROFILES_QUERY_KEY }),
-        queryClient.refetchQueries({ queryKey: PREFERENCES_QUERY_KEY }),
+        queryClient.refetchQueries({ queryKey: accountKeys.learningProfiles }),
+        queryClient.refetchQueries({ queryKey: accountKeys.preferences }),
       ]);
     },
   });

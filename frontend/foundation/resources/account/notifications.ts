@@ -3,15 +3,14 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf, dataOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type AppNotification = components['schemas']['AppNotification'];
 export type Notifications = components['schemas']['Notifications'];
 
-export const NOTIFICATIONS_QUERY_KEY = ['notifications'] as const;
-
 export function useNotifications(client: ApiClient) {
   return useQuery({
-    queryKey: NOTIFICATIONS_QUERY_KEY,
+    queryKey: accountKeys.notifications,
     queryFn: async ({ signal }): Promise<Notifications> => {
       const notifications = dataOf(await client.GET('/v1/notifications', { signal }));
       return { ...notifications, unreadCount: notifications.unreadCount ?? 0 };
@@ -25,7 +24,7 @@ export function useMarkNotificationsReadMutation(client: ApiClient) {
   return useMutation({
     mutationFn: async (body: { notificationIds?: string[] }) =>
       dataOf(await client.PATCH('/v1/notifications/read', { body })),
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: NOTIFICATIONS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.notifications }),
   });
 }
 

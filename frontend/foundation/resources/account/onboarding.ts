@@ -2,18 +2,17 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
-import { PREFERENCES_QUERY_KEY, type Preferences } from './preferences';
+import { type Preferences } from './preferences';
 import { dataOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type OnboardingOptions = components['schemas']['OnboardingOptions'];
 export type OnboardingOption = components['schemas']['OnboardingOption'];
 export type OnboardingSubmission = components['schemas']['OnboardingSubmission'];
 
-export const ONBOARDING_OPTIONS_QUERY_KEY = ['onboarding', 'options'] as const;
-
 export function useOnboardingOptions(client: ApiClient) {
   return useQuery({
-    queryKey: ONBOARDING_OPTIONS_QUERY_KEY,
+    queryKey: accountKeys.onboardingOptions,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/onboarding/options', { signal })),
     staleTime: 3_600_000,
   });
@@ -26,8 +25,8 @@ export function useCompleteOnboardingMutation(client: ApiClient) {
     mutationFn: async (submission: OnboardingSubmission): Promise<Preferences> =>
       dataOf(await client.POST('/v1/onboarding', { body: submission })),
     onSuccess: (preferences) => {
-      queryClient.setQueryData(PREFERENCES_QUERY_KEY, preferences);
-      return queryClient.invalidateQueries({ queryKey: PREFERENCES_QUERY_KEY });
+      queryClient.setQueryData(accountKeys.preferences, preferences);
+      return queryClient.invalidateQueries({ queryKey: accountKeys.preferences });
     },
   });
 }
@@ -38,7 +37,7 @@ export function useCompleteTourMutation(client: ApiClient) {
   return useMutation({
     mutationFn: async (code: string): Promise<Preferences> =>
       dataOf(await client.POST('/v1/onboarding/tours/{code}', { params: { path: { code } } })),
-    onSuccess: (preferences) => queryClient.setQueryData(PREFERENCES_QUERY_KEY, preferences),
+    onSuccess: (preferences) => queryClient.setQueryData(accountKeys.preferences, preferences),
   });
 }
 

@@ -3,15 +3,14 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { dataOf } from '../service-result';
+import { accountKeys } from './account-keys';
 
 export type Preferences = components['schemas']['Preferences'];
-
-export const PREFERENCES_QUERY_KEY = ['preferences'] as const;
 
 /** `enabled` false keeps this caller from asking (the cached record is still given). */
 export function usePreferences(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
   return useQuery({
-    queryKey: PREFERENCES_QUERY_KEY,
+    queryKey: accountKeys.preferences,
     enabled,
     queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
   });
@@ -26,6 +25,6 @@ export function useUpdatePreferenceMutation(client: ApiClient) {
   return useMutation({
     mutationFn: async (members: Partial<Preferences>): Promise<Preferences> =>
       dataOf(await client.PATCH('/v1/preferences', { body: members })),
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: PREFERENCES_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.preferences }),
   });
 }

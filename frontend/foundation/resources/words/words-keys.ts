@@ -17,9 +17,9 @@ export const wordKeys = {
   /** Every profile's statistics. */
   vocabularyStats: ['vocabulary-stats'] as const,
   vocabularyStatsOf: (profile: Profile) => ['vocabulary-stats', profile] as const,
+  /** The learner's word contexts, shared by every profile. */
+  vocabularyContexts: ['vocabulary-contexts'] as const,
 };
-
-export const VOCABULARY_CONTEXTS_QUERY_KEY = ['vocabulary-contexts'] as const;
 
 /** Whether a cached key is one of the paged word lists (third element: a filters object). */
 export function isUserVocabularyListKey(key: readonly unknown[]): boolean {

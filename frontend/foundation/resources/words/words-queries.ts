@@ -10,7 +10,7 @@ import { useVocabularyFilterStore, type VocabularyFilters } from '../../stores/v
 import { useActiveProfileId } from '../account/learning-profiles';
 import { usePreferences } from '../account/preferences';
 import { bodyOf, dataOf } from '../service-result';
-import { VOCABULARY_CONTEXTS_QUERY_KEY, wordKeys } from './words-keys';
+import { wordKeys } from './words-keys';
 import { readVocabularyStats, resolveVocabularyContextLabel, selectTodayVocabulary } from './words-records';
 
 export const WORD_LIST_PAGE_SIZE = 20;
@@ -117,7 +117,7 @@ export function useTodayVocabulary(client: ApiClient) {
 /** The context tags with their labels; they rarely change, so they stay fresh for an hour. */
 export function useVocabularyContexts(client: ApiClient) {
   return useQuery({
-    queryKey: VOCABULARY_CONTEXTS_QUERY_KEY,
+    queryKey: wordKeys.vocabularyContexts,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/vocabulary-contexts', { signal })) ?? [],
     staleTime: HOUR_MS,
     gcTime: HOUR_MS,
