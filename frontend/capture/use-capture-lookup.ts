@@ -7,7 +7,7 @@ import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import { useStreamAnalyzeLexicon } from "../foundation/analysis/use-stream-analyze";
 import { apiClient } from "../foundation/api/api-client";
 import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
-import { API_URL } from "../foundation/api/config";
+import { API_URL } from "../foundation/config";
 import { useCreateVocabularyMutation } from "../foundation/resources/words/words-mutations";
 import {
   findTokenByValue,

@@ -4,7 +4,7 @@ import createClient, {
   type Middleware,
   type MiddlewareCallbackParams,
 } from 'openapi-fetch';
-import { API_URL } from './config';
+import { API_URL } from '../config';
 import { serializeQuery } from './query-serializer';
 import type { paths } from './schema';
 

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
@@ -11,10 +11,8 @@ import {
   skeletonBars,
   toGreetingCase,
   useCardPress,
-  useLearningLanguages,
   useRefreshControlProps,
 } from './interaction';
-import { accountKeys } from '../resources/account/account-keys';
 
 afterEach(cleanup);
 
@@ -104,19 +102,11 @@ describe('press feedback', () => {
   });
 });
 
-describe('cached preferences and refreshing', () => {
+describe('refreshing', () => {
   const withClient = (client: QueryClient) =>
     function Wrapper({ children }: { children: ReactNode }) {
       return <QueryClientProvider client={client}>{children}</QueryClientProvider>;
     };
-
-  it('reads the two languages from the cache, "en" while unknown', async () => {
-    const client = new QueryClient();
-    const { result } = renderHook(() => useLearningLanguages(), { wrapper: withClient(client) });
-    expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
-    act(() => client.setQueryData(accountKeys.preferences, { nativeLanguage: 'tr', targetLanguage: 'de' }));
-    await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
-  });
 
   it('clears refreshing after a failed refetch too', async () => {
     const client = new QueryClient();

@@ -1,9 +1,7 @@
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import type { Preferences } from '../resources/account/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { useElementWidth } from './use-element-width';
-import { accountKeys } from '../resources/account/account-keys';
 
 // Small pieces many screens share: press feedback, pressable cards, fitted font sizes, the
 // learner's name and initial, word routes, pull-to-refresh and text placeholders.
@@ -243,12 +241,3 @@ export function SkeletonText({
   );
 }
 
-/** The learner's two languages from the cached preferences; "en" while unknown. */
-export function useLearningLanguages() {
-  // Reads the cache only: the preference resources fetch it.
-  const { data } = useQuery<Preferences>({ queryKey: accountKeys.preferences, enabled: false });
-  return {
-    nativeLanguage: data?.nativeLanguage || 'en',
-    targetLanguage: data?.targetLanguage || 'en',
-  };
-}

@@ -15,7 +15,7 @@ import {
   useCompleteTourMutation,
   type OnboardingSubmission,
 } from './onboarding';
-import { usePreferences, useUpdatePreferenceMutation } from './preferences';
+import { useLearningLanguages, usePreferences, useUpdatePreferenceMutation } from './preferences';
 import { client, fakeService, newQueryClient, wrapperOf } from '../words/words-test-kit';
 import { accountKeys } from './account-keys';
 
@@ -63,6 +63,13 @@ describe('preferences', () => {
     fakeService({ 'PATCH /v1/preferences': () => ({ status: 400, body: refusal }) });
     const { result } = renderWith(() => useUpdatePreferenceMutation(client));
     await expect(result.current.mutateAsync({ themeMode: 'dark' })).rejects.toEqual(refusal);
+  });
+
+  it('reads the two languages from the cache, "en" while unknown', async () => {
+    const { result, queryClient } = renderWith(() => useLearningLanguages());
+    expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
+    act(() => queryClient.setQueryData(accountKeys.preferences, { nativeLanguage: 'tr', targetLanguage: 'de' }));
+    await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
   });
 });
 

@@ -28,3 +28,13 @@ export function useUpdatePreferenceMutation(client: ApiClient) {
     onSuccess: () => queryClient.invalidateQueries({ queryKey: accountKeys.preferences }),
   });
 }
+
+/** The learner's two languages from the cached preferences; "en" while unknown. */
+export function useLearningLanguages() {
+  // Reads the cache only: the preference resources fetch it.
+  const { data } = useQuery<Preferences>({ queryKey: accountKeys.preferences, enabled: false });
+  return {
+    nativeLanguage: data?.nativeLanguage || 'en',
+    targetLanguage: data?.targetLanguage || 'en',
+  };
+}

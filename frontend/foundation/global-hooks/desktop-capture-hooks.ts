@@ -3,16 +3,16 @@
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
-import { isCapturePanelWindow, isDesktopShell } from "../bridge/desktop-shell";
-import { setTrayMenu, takePendingCapture } from "../bridge/host-commands";
+import { isCapturePanelWindow, isDesktopShell } from "../../bridge/desktop-shell";
+import { setTrayMenu, takePendingCapture } from "../../bridge/host-commands";
 import {
   canListenToHostEvents,
   HOST_EVENTS,
   listenToHostEvent,
-} from "../bridge/host-events";
-import { logout } from "../foundation/auth/logout";
-import { useLocaleStore } from "../foundation/i18n/locale-store";
-import { prepareWordSegmenter } from "../foundation/tokenizer";
+} from "../../bridge/host-events";
+import { logout } from "../auth/logout";
+import { useLocaleStore } from "../i18n/locale-store";
+import { prepareWordSegmenter } from "../tokenizer";
 
 /** The search part of /capture for a text and, when it has one, its source address. */
 export function captureSearch(text: string, sourceUrl: unknown): string {
@@ -40,7 +40,7 @@ export function useDesktopClipboardCapture(): void {
     // The panel page idles until its first capture: fetch the capture view's code and set
     // up the word segmenter now so that capture shows its words without waiting for them.
     if (isCapturePanelWindow())
-      void import("../routes/capture").then(prepareWordSegmenter);
+      void import("../../routes/capture").then(prepareWordSegmenter);
     let mounted = true;
     // A capture event that arrives while the pending capture is still being asked for is
     // newer than it: the late answer must not replace the newer text.

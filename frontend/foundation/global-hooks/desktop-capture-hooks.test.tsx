@@ -6,15 +6,15 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   installFakeHostBridge,
   type FakeHostBridgeOptions,
-} from "../bridge/fake-host-bridge";
-import { i18n, init } from "../foundation/i18n/runtime";
-import { useLocaleStore } from "../foundation/i18n/locale-store";
+} from "../../bridge/fake-host-bridge";
+import { i18n, init } from "../i18n/runtime";
+import { useLocaleStore } from "../i18n/locale-store";
 import {
   useDesktopClipboardCapture,
   useDesktopTrayMenu,
 } from "./desktop-capture-hooks";
 
-vi.mock("../foundation/auth/logout", () => ({
+vi.mock("../auth/logout", () => ({
   logout: vi.fn(() => Promise.reject(new Error("identity server away"))),
 }));
 
