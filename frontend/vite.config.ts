@@ -28,5 +28,6 @@ export default defineConfig({
     // machine may take many times longer than an idle one to load a screen's modules.
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    setupFiles: ['./test-setup.ts'],
   },
 });

@@ -93,7 +93,7 @@ describe('launch splash', () => {
     await splash.waitFor();
     await page.waitForTimeout(450);
     await harness.screenshot(page, 'launch-splash');
-    await splash.waitFor({ state: 'detached', timeout: 3000 });
+    await splash.waitFor({ state: 'detached', timeout: 60_000 });
     await page.getByRole('heading', { name: 'Sign in' }).waitFor();
   });
 

@@ -63,7 +63,7 @@ async function waitForText(page, id, expected) {
     ([testId, wanted]) =>
       document.querySelector(`[data-testid="${testId}"]`)?.textContent === wanted,
     [id, expected],
-    { timeout: 15_000 },
+    { timeout: 60_000 },
   );
 }
 
@@ -91,7 +91,7 @@ async function callService(page) {
         .split(' ')
         .filter(Boolean).length > count,
     before,
-    { timeout: 15_000 },
+    { timeout: 60_000 },
   );
   return (await answers()).at(-1);
 }

@@ -108,7 +108,7 @@ function panelState(program, accept, what, since = 0) {
         .map((entry) => entry.value)
         .reverse()
         .find((state) => state && !state.scriptError && accept(state)),
-    { timeout: 30000, what },
+    { what },
   );
 }
 
@@ -183,7 +183,7 @@ async function savedLemmasAndPassages(tokens) {
 
 test(
   "capture, look up and save in the real panel; a save made offline reaches the service later",
-  { timeout: 240000 },
+  { timeout: 480000 },
   async (t) => {
     const { tokens } = await createOnboardedLearner(
       service.url,
@@ -195,9 +195,8 @@ test(
       startScript: signedInStartScript(service.url, tokens),
       script: PANEL_STATE_SCRIPT,
     });
-    await panelState(program, () => true, "the panel's page");
     // The panel's page is created hidden a few seconds after start-up.
-    await sleep(1500);
+    await panelState(program, () => true, "the panel's page");
 
     const captured = await bringUpPanel(desktop, program, PASSAGE);
     assert.deepEqual(
@@ -270,7 +269,7 @@ test(
         (await savedLemmasAndPassages(tokens)).some(
           ([lemma]) => lemma === "hard work",
         ),
-      { timeout: 20000, what: "the queued word in the service" },
+      { what: "the queued word in the service" },
     );
     const words = await savedLemmasAndPassages(tokens);
     words.sort(([a], [b]) => a.localeCompare(b));

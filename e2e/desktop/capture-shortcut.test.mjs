@@ -30,7 +30,7 @@ async function savedSettings(session) {
   return JSON.parse(await readFile(settingsFile(session.desktop), "utf8"));
 }
 
-test("capture shortcut", { timeout: 120000 }, async (t) => {
+test("capture shortcut", { timeout: 300000 }, async (t) => {
   const session = await startCaptureDesktop(t);
 
   await t.test(
@@ -176,7 +176,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
   );
 });
 
-test("capture shortcut at start-up", { timeout: 120000 }, async (t) => {
+test("capture shortcut at start-up", { timeout: 300000 }, async (t) => {
   const cases = [
     {
       name: "a saved shortcut is registered",

@@ -10,7 +10,7 @@ import path from "node:path";
 import { performance } from "node:perf_hooks";
 import { promisify } from "node:util";
 import dbus from "dbus-next";
-import { executable, startDesktop, waitFor } from "./harness.mjs";
+import { executable, PATIENCE_MS, startDesktop, waitFor } from "./harness.mjs";
 
 export { waitFor };
 
@@ -199,7 +199,7 @@ export async function startTrayWatcher(env) {
 
   return {
     // The tray menu of the first icon that registers.
-    async trayMenu(timeout = 15000) {
+    async trayMenu(timeout = PATIENCE_MS) {
       const item = await waitFor(() => items[0], {
         timeout,
         what: "the tray icon to register",
@@ -271,7 +271,7 @@ class TrayMenu {
   }
 
   // Waits until the menu's labels satisfy `check`; answers them.
-  async waitForLabels(what, check, timeout = 10000) {
+  async waitForLabels(what, check, timeout = PATIENCE_MS) {
     return waitFor(
       async () => {
         const labels = await this.labels();
@@ -318,10 +318,7 @@ export async function startCaptureDesktop(t, { settings } = {}) {
   const program = desktop.launch({ script: remote.script });
   const menu = await watcher.trayMenu();
   const panel = remote.page("capture");
-  await waitFor(() => panel.ready(), {
-    timeout: 30000,
-    what: "the capture panel page",
-  });
+  await waitFor(() => panel.ready(), { what: "the capture panel page" });
   return {
     desktop,
     env: desktop.env,
@@ -334,17 +331,23 @@ export async function startCaptureDesktop(t, { settings } = {}) {
 }
 
 // The capture that reached the panel page: still pending, or already taken by the capture
-// view, which takes the pending capture when it mounts and opens /capture with its text.
+// view, which takes the pending capture when it mounts and opens /capture with its text (a
+// moment after it took it).
 export async function takenCapture(panel) {
-  const pending = await panel.invoke("take_pending_capture");
-  if (pending) return pending;
-  const opened = new URL(await panel.invoke("page-location"), "http://page");
-  if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
-    return null;
-  return {
-    text: opened.searchParams.get("text"),
-    sourceUrl: opened.searchParams.get("sourceUrl"),
-  };
+  return waitFor(
+    async () => {
+      const pending = await panel.invoke("take_pending_capture");
+      if (pending) return pending;
+      const opened = new URL(await panel.invoke("page-location"), "http://page");
+      if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
+        return null;
+      return {
+        text: opened.searchParams.get("text"),
+        sourceUrl: opened.searchParams.get("sourceUrl"),
+      };
+    },
+    { what: "the capture in the panel page" },
+  );
 }
 
 export const settingsFile = (desktop) =>

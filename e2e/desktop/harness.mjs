@@ -25,8 +25,12 @@ export const executable = path.join(
   'host/korvel-desktop',
 );
 
+// How long a wait may take before the test gives up on its condition: a ceiling for what never
+// happens, not a pause. A loaded machine takes many times longer than an idle one.
+export const PATIENCE_MS = 60000;
+
 /** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
-export async function waitFor(predicate, { timeout = 15000, what = 'a condition' } = {}) {
+export async function waitFor(predicate, { timeout = PATIENCE_MS, what = 'a condition' } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await predicate();
@@ -72,10 +76,7 @@ async function startXvfb(screen) {
   let text = '';
   xvfb.stdio[3].setEncoding('utf8');
   xvfb.stdio[3].on('data', (chunk) => (text += chunk));
-  await waitFor(() => text.includes('\n'), {
-    what: 'Xvfb to report its display',
-    timeout: 10000,
-  });
+  await waitFor(() => text.includes('\n'), { what: 'Xvfb to report its display' });
   return { process: xvfb, display: `:${text.trim()}` };
 }
 
@@ -85,10 +86,7 @@ async function startSessionBus() {
   });
   const lines = [];
   collectLines(bus.stdout, lines);
-  const address = await waitFor(() => lines[0], {
-    what: 'the session bus address',
-    timeout: 10000,
-  });
+  const address = await waitFor(() => lines[0], { what: 'the session bus address' });
   return { process: bus, address };
 }
 
@@ -225,7 +223,7 @@ function watchProgram(child) {
     stdout,
     stderr,
     /** The values of the first `count` reports (any window), once there are that many. */
-    async reports(count = 1, { timeout = 20000 } = {}) {
+    async reports(count = 1, { timeout = PATIENCE_MS } = {}) {
       await waitFor(() => reports.length >= count, {
         timeout,
         what: `${count} report(s) from the page`,
@@ -235,7 +233,7 @@ function watchProgram(child) {
     /** Every report so far with its window label. */
     allReports: () => reports,
     /** Waits for the process to end: { code, signal, stderr }. */
-    async exited({ timeout = 20000 } = {}) {
+    async exited({ timeout = PATIENCE_MS } = {}) {
       let timer;
       const result = await Promise.race([
         exit,

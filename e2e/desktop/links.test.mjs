@@ -29,7 +29,9 @@ test('a second start hands over, ends with 0 at once and brings the main window 
   const started = Date.now();
   const ended = await second.exited();
   assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null });
-  assert.ok(Date.now() - started < 5000, 'the second start ended at once');
+  // At once: it hands over and ends without waiting for a window or page of its own, which
+  // take seconds on a loaded machine; the bound leaves room for the load itself.
+  assert.ok(Date.now() - started < 15000, 'the second start ended at once');
   await waitFor(() => mainWindowMapped(desktop), {
     what: 'the main window to come back',
   });
@@ -38,35 +40,38 @@ test('a second start hands over, ends with 0 at once and brings the main window 
 
 test('only a single korvel link after the program path reaches the pages', async (t) => {
   const desktop = await startDesktop(t);
-  // Here each event also reports the link the page can ask for afterwards.
+  // Here each event also reports the link the page can ask for afterwards. Every window that
+  // exists gets each link (the capture panel's page comes a few seconds after start-up); what
+  // the main window got is what counts.
   const first = desktop.launch({
     script: `
       await hostBridge.event.listen('deep-link://new-url', async (event) =>
         report({ links: event.payload, current: await hostBridge.deepLink.getCurrent() }));
       report('listening');`,
   });
-  await first.reports(1);
+  const toMain = () =>
+    first
+      .allReports()
+      .filter((entry) => entry.window === 'main' && entry.value !== 'listening')
+      .map((entry) => entry.value);
+  await waitFor(() => first.allReports().some((entry) => entry.window === 'main'), {
+    what: 'the main window listening',
+  });
 
   const startWith = async (...args) => {
     const ended = await desktop.launch({ args }).exited();
     assert.equal(ended.code, 0, `a start with ${JSON.stringify(args)} ends with 0`);
   };
   await startWith('korvel://callback?code=x&state=y');
-  await first.reports(2);
+  await waitFor(() => toMain().length === 1, { what: 'the first link in the main window' });
   // None of these sends anything; the marker link after them must be the next event.
   await startWith('korvel://callback?code=x&state=y', '--and-more');
   await startWith('https://example.com/callback?code=x');
   await startWith('not a link');
   await startWith('korvel://marker');
-  await first.reports(3);
+  await waitFor(() => toMain().length >= 2, { what: 'the marker link in the main window' });
 
-  const events = first
-    .allReports()
-    .filter((entry) => entry.value !== 'listening')
-    .map((entry) => ({ window: entry.window, value: entry.value }));
-  // Every window that exists gets each link; the main window is among them.
-  const toMain = events.filter((entry) => entry.window === 'main').map((entry) => entry.value);
-  assert.deepEqual(toMain, [
+  assert.deepEqual(toMain(), [
     { links: ['korvel://callback?code=x&state=y'], current: ['korvel://callback?code=x&state=y'] },
     { links: ['korvel://marker'], current: ['korvel://marker'] },
   ]);

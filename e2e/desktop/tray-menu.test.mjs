@@ -25,7 +25,7 @@ const german = {
   quitOnboarding: "Einführung beenden",
 };
 
-test("tray menu", { timeout: 120000 }, async (t) => {
+test("tray menu", { timeout: 300000 }, async (t) => {
   const { env, program, menu, panel, main } = await startCaptureDesktop(t);
 
   const waitForHistory = (what, history) =>

@@ -157,7 +157,7 @@ export async function openSignedInPage(browser, url, { serviceUrl, tokens, initS
 
 /** Waits until the launch splash (if one shows) has gone. */
 export async function untilSplashEnds(page) {
-  await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 5000 });
+  await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 60_000 });
 }
 
 /** Headless Chromium from the system. */

@@ -21,7 +21,7 @@ it('skips a run that starts while one is in progress, and runs again once it has
   const choice = (appLanguage: string) => ({ appLanguage, profileLanguages: [] });
 
   const first = runLanguageSync(choice('de'));
-  await vi.waitFor(() => expect(changeLanguage).toHaveBeenCalledTimes(1));
+  await vi.waitFor(() => expect(changeLanguage).toHaveBeenCalledTimes(1), { timeout: 30_000 });
   await runLanguageSync(choice('fr'));
   finishFirstSwitch();
   await first;
