@@ -8,10 +8,10 @@ const repo = fileURLToPath(new URL('..', import.meta.url));
 const eslint = new ESLint({ cwd: repo });
 
 async function boundaryErrors(file: string, from: string): Promise<string[]> {
-  const [result] = await eslint.lintText(`import * as imported from '${from}';\nexport { imported };\n`, {
+  const results = await eslint.lintText(`import * as imported from '${from}';\nexport { imported };\n`, {
     filePath: `${repo}frontend/${file}`,
   });
-  return result.messages
+  return results[0]!.messages
     .filter((message) => message.ruleId === 'import-x/no-restricted-paths')
     .map((message) => message.message);
 }
