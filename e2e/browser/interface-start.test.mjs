@@ -98,10 +98,21 @@ describe('launch splash', () => {
   });
 
   it('ends at a press', async () => {
-    const page = await harness.openPage('/login', { keepSplash: true });
-    const splash = page.getByRole('button', { name: 'Korvel' });
-    await splash.click();
-    assert.equal(await splash.count(), 0);
+    // The press comes the moment the splash is drawn, long before its timeline could end it,
+    // however slowly the machine runs.
+    const pressOnSight = () => {
+      new MutationObserver((_, observer) => {
+        const splash = document.querySelector('[data-launch-splash]');
+        if (!splash) return;
+        observer.disconnect();
+        splash.click();
+        window.splashPressed = true;
+      }).observe(document, { childList: true, subtree: true });
+    };
+    const page = await harness.openPage('/login', { keepSplash: true, initScript: pressOnSight });
+    await page.waitForFunction(() => window.splashPressed === true);
+    await page.getByRole('button', { name: 'Korvel' }).waitFor({ state: 'detached' });
+    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
   });
 });
 
