@@ -93,26 +93,16 @@ describe('launch splash', () => {
     await splash.waitFor();
     await page.waitForTimeout(450);
     await harness.screenshot(page, 'launch-splash');
-    await splash.waitFor({ state: 'detached', timeout: 60_000 });
+    await splash.waitFor({ state: 'detached', timeout: 3000 });
     await page.getByRole('heading', { name: 'Sign in' }).waitFor();
   });
 
   it('ends at a press', async () => {
-    // The press comes the moment the splash is drawn, long before its timeline could end it,
-    // however slowly the machine runs.
-    const pressOnSight = () => {
-      new MutationObserver((_, observer) => {
-        const splash = document.querySelector('[data-launch-splash]');
-        if (!splash) return;
-        observer.disconnect();
-        splash.click();
-        window.splashPressed = true;
-      }).observe(document, { childList: true, subtree: true });
-    };
-    const page = await harness.openPage('/login', { keepSplash: true, initScript: pressOnSight });
-    await page.waitForFunction(() => window.splashPressed === true);
-    await page.getByRole('button', { name: 'Korvel' }).waitFor({ state: 'detached' });
-    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+    // Its timer stands still, so the splash cannot leave by itself before the press lands.
+    const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
+    const splash = page.getByRole('button', { name: 'Korvel' });
+    await splash.click();
+    assert.equal(await splash.count(), 0);
   });
 });
 

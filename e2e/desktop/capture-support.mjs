@@ -331,9 +331,10 @@ export async function startCaptureDesktop(t, { settings } = {}) {
 }
 
 // The capture that reached the panel page: still pending, or already taken by the capture
-// view, which takes the pending capture when it mounts and opens /capture with its text (a
-// moment after it took it).
+// view, which takes the pending capture when it mounts and opens /capture with its text.
 export async function takenCapture(panel) {
+  // The page takes the pending capture itself at load and then opens the capture view;
+  // between the two neither shows it, so ask until one does.
   return waitFor(
     async () => {
       const pending = await panel.invoke("take_pending_capture");
@@ -346,7 +347,7 @@ export async function takenCapture(panel) {
         sourceUrl: opened.searchParams.get("sourceUrl"),
       };
     },
-    { what: "the capture in the panel page" },
+    { what: "the capture to reach the panel's page" },
   );
 }
 
