@@ -35,7 +35,9 @@ test('a second start hands over, ends with 0 at once and brings the main window 
   await waitFor(() => mainWindowMapped(desktop), {
     what: 'the main window to come back',
   });
-  assert.equal(first.allReports().length, 2, 'a start without a link sends no event');
+  // The capture panel's page (created a few seconds in) listens too; the main window's count.
+  const mainReports = first.allReports().filter((entry) => entry.window === 'main');
+  assert.equal(mainReports.length, 2, 'a start without a link sends no event');
 });
 
 test('only a single korvel link after the program path reaches the pages', async (t) => {

@@ -150,6 +150,7 @@ afterEach(() => {
   localStorage.clear();
 });
 
+// The first window of the file loads the interface's modules, slow on a busy machine.
 describe('learner change', () => {
   it('drops the cache, the practice run and the selection before a screen draws the new learner', async () => {
     const window = await openWindow({
