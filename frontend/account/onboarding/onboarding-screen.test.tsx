@@ -4,12 +4,10 @@ import {
   act,
   cleanup,
   fireEvent,
-  render,
   screen,
   waitFor,
   within,
 } from "@testing-library/react";
-import { createMemoryRouter, RouterProvider } from "react-router";
 import {
   afterEach,
   beforeAll,
@@ -20,14 +18,12 @@ import {
   vi,
 } from "vitest";
 import { init } from "../../foundation/i18n/runtime";
+import { openScreen } from "../../foundation/navigation/screen-test-kit";
 import {
   fakeService,
-  newQueryClient,
   signIn,
-  wrapperOf,
   type RouteAnswer,
 } from "../../foundation/resources/words/words-test-kit";
-import { ThemeProvider } from "../../foundation/theme/theme-provider";
 import { OnboardingScreen } from "./onboarding-screen";
 
 const option = (code: string, en = code) => ({ code, labels: { en } });
@@ -70,20 +66,12 @@ function openOnboarding(
     }),
     "POST /v1/onboarding": complete,
   });
-  const router = createMemoryRouter(
+  const { router } = openScreen(
     [
       { path: "/onboarding", element: <OnboardingScreen /> },
       { path: "/", element: <p>home</p> },
     ],
-    { initialEntries: ["/onboarding"] },
-  );
-  const Wrapper = wrapperOf(newQueryClient());
-  render(
-    <Wrapper>
-      <ThemeProvider>
-        <RouterProvider router={router} />
-      </ThemeProvider>
-    </Wrapper>,
+    "/onboarding",
   );
   return { service, router };
 }

@@ -1,6 +1,6 @@
 // The sign-in and registration screens in the desktop window: what each button opens, the
 // failures they show, and where a signed-in learner is sent.
-import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, screen, waitFor } from "@testing-library/react";
 import {
   afterEach,
   beforeAll,
@@ -10,7 +10,6 @@ import {
   it,
   vi,
 } from "vitest";
-import { createMemoryRouter, RouterProvider } from "react-router";
 import {
   installFakeHostBridge,
   type FakeHostBridge,
@@ -22,7 +21,7 @@ import {
   type FakeIdentityServer,
 } from "../../foundation/auth/fake-identity-server";
 import { init } from "../../foundation/i18n/runtime";
-import { ThemeProvider } from "../../foundation/theme/theme-provider";
+import { openScreen } from "../../foundation/navigation/screen-test-kit";
 import { PENDING_PAIRING_KEY } from "../pairing/pending-pairing";
 import { PublicLayout } from "./public-layout";
 import {
@@ -49,7 +48,7 @@ afterEach(() => {
 });
 
 function openAt(path: string) {
-  const router = createMemoryRouter(
+  return openScreen(
     [
       {
         element: <PublicLayout />,
@@ -61,14 +60,8 @@ function openAt(path: string) {
       { path: "/", element: <p>home</p> },
       { path: "/pair/:code", element: <p>pairing</p> },
     ],
-    { initialEntries: [path] },
-  );
-  render(
-    <ThemeProvider>
-      <RouterProvider router={router} />
-    </ThemeProvider>,
-  );
-  return router;
+    path,
+  ).router;
 }
 
 const mainButton = (name: RegExp) =>

@@ -1,14 +1,11 @@
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { QueryClientProvider } from '@tanstack/react-query';
-import { I18nextProvider } from 'react-i18next';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n, init } from '../../foundation/i18n/runtime';
+import { openScreen } from '../../foundation/navigation/screen-test-kit';
 import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import {
   createUserVocabulary,
   fakeService,
-  newQueryClient,
   pageOf,
   PROFILE_ID,
   signIn,
@@ -48,18 +45,7 @@ function serviceOf(words: UserVocabulary[], { bulkStatus = 200, profiles = [PROF
 }
 
 function openBank(search = '') {
-  const router = createMemoryRouter([{ path: '/vocabularys', Component: WordBankScreen }], {
-    initialEntries: [`/vocabularys${search}`],
-  });
-  const queryClient = newQueryClient();
-  render(
-    <I18nextProvider i18n={i18n}>
-      <QueryClientProvider client={queryClient}>
-        <RouterProvider router={router} />
-      </QueryClientProvider>
-    </I18nextProvider>,
-  );
-  return { router, queryClient };
+  return openScreen([{ path: '/vocabularys', Component: WordBankScreen }], `/vocabularys${search}`);
 }
 
 const cards = () => screen.queryAllByTestId('word-card').map((card) => card.textContent ?? '');
