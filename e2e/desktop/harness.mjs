@@ -20,10 +20,11 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const executable = path.join(
-  process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test'),
-  'host/korvel-desktop',
-);
+/** The test build's folder: the program and the tests' helper programs. */
+export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
+/** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
+export const executable =
+  process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
 
 /** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
 export async function waitFor(predicate, { timeout = 15000, what = 'a condition' } = {}) {
@@ -139,14 +140,16 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = 
     x11,
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
-     * (synchronous) before the page's own scripts; `page` replaces the main window's page.
+     * (synchronous) before the page's own scripts; `page` replaces the main window's page;
+     * `under` is a command the program runs under (valgrind and its options).
      */
-    launch({ args = [], script, startScript, page, extraEnv = {} } = {}) {
+    launch({ args = [], script, startScript, page, extraEnv = {}, under = [] } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
-      const child = spawn(executable, args, {
+      const [command, ...rest] = [...under, executable, ...args];
+      const child = spawn(command, rest, {
         env: childEnv,
         stdio: ['ignore', 'pipe', 'pipe'],
       });
