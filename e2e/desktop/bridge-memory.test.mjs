@@ -8,9 +8,11 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { startDesktop } from './harness.mjs';
 
+// Under valgrind the program starts some ten times slower than it does alone,
+// and more on a busy machine: the waits below are long on purpose.
 const suppressions = path.join(path.dirname(fileURLToPath(import.meta.url)), 'valgrind-libraries.supp');
 
-test('bridge calls answered now, answered with an error and answered later touch no freed memory', { timeout: 240000 }, async (t) => {
+test('bridge calls answered now, answered with an error and answered later touch no freed memory', { timeout: 600000 }, async (t) => {
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     page: '__test__/probe.html',
@@ -34,7 +36,7 @@ test('bridge calls answered now, answered with an error and answered later touch
       report(answers);
       await hostBridge.window.getCurrentWindow().close();`,
   });
-  const [answers] = await program.reports(1, { timeout: 180000 });
+  const [answers] = await program.reports(1, { timeout: 400000 });
   assert.deepEqual(answers, [
     { ok: true },
     { ok: true },
@@ -43,7 +45,7 @@ test('bridge calls answered now, answered with an error and answered later touch
     { error: 'web-auth-unsupported' },
     200,
   ]);
-  const ended = await program.exited({ timeout: 120000 });
+  const ended = await program.exited({ timeout: 150000 });
   const errors = ended.stderr
     .split('\n')
     .filter((line) => /^==\d+== /.test(line))

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app_impl.hpp"
@@ -33,6 +34,20 @@ gboolean run_task(gpointer data) {
 
 void free_task(gpointer data) {
   delete static_cast<std::function<void()>*>(data);
+}
+
+// Transparent windows need WebKit's composited renderer. Its other renderer,
+// the one WEBKIT_DISABLE_DMABUF_RENDERER selects, keeps each page update over
+// the pixels of the one before wherever the page is not opaque: a panel that
+// goes back from a result to its words still shows the result underneath. A
+// desktop that turned DMA-BUF off gets the composited renderer through shared
+// memory instead, which uses no DMA-BUF either. Before WebKit starts, while no
+// other thread runs.
+void keep_composited_renderer() {
+  const char* disabled = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+  if (!disabled || !*disabled || std::string_view(disabled) == "0") return;
+  unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+  setenv("WEBKIT_DMABUF_RENDERER_FORCE_SHM", "1", 1);
 }
 
 std::string not_found_text(std::string_view command) {
@@ -84,6 +99,7 @@ builder& builder::on_window_event(window_event_handler handler) {
 
 result<std::unique_ptr<app>> builder::build(app_config config) {
   g_main_thread = std::this_thread::get_id();
+  keep_composited_renderer();
   auto self = std::make_unique<app::impl>();
   self->config = std::move(config);
   self->parts = std::move(*m_parts);
