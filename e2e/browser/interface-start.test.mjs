@@ -98,7 +98,8 @@ describe('launch splash', () => {
   });
 
   it('ends at a press', async () => {
-    const page = await harness.openPage('/login', { keepSplash: true });
+    // Its timer stands still, so the splash cannot leave by itself before the press lands.
+    const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
     const splash = page.getByRole('button', { name: 'Korvel' });
     await splash.click();
     assert.equal(await splash.count(), 0);

@@ -335,15 +335,22 @@ export async function startCaptureDesktop(t, { settings } = {}) {
 // The capture that reached the panel page: still pending, or already taken by the capture
 // view, which takes the pending capture when it mounts and opens /capture with its text.
 export async function takenCapture(panel) {
-  const pending = await panel.invoke("take_pending_capture");
-  if (pending) return pending;
-  const opened = new URL(await panel.invoke("page-location"), "http://page");
-  if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
-    return null;
-  return {
-    text: opened.searchParams.get("text"),
-    sourceUrl: opened.searchParams.get("sourceUrl"),
-  };
+  // The page takes the pending capture itself at load and then opens the capture view;
+  // between the two neither shows it, so ask until one does.
+  return waitFor(
+    async () => {
+      const pending = await panel.invoke("take_pending_capture");
+      if (pending) return pending;
+      const opened = new URL(await panel.invoke("page-location"), "http://page");
+      if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
+        return null;
+      return {
+        text: opened.searchParams.get("text"),
+        sourceUrl: opened.searchParams.get("sourceUrl"),
+      };
+    },
+    { what: "the capture to reach the panel's page" },
+  );
 }
 
 export const settingsFile = (desktop) =>

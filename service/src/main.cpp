@@ -6,6 +6,7 @@
 // It listens on 127.0.0.1 only. --port 0 takes any free port; the first line on standard
 // output names the address it listens on.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,8 +104,14 @@ std::filesystem::path user_data_dir() {
 
 std::string database_path(const options& opts) {
   if (!opts.database.empty()) return opts.database;
-  auto dir = opts.data_dir.empty() ? user_data_dir() : std::filesystem::path(opts.data_dir);
+  if (!opts.data_dir.empty()) {
+    std::filesystem::create_directories(opts.data_dir);
+    return (std::filesystem::path(opts.data_dir) / "korvel.db").string();
+  }
+  // The service's own folder is closed to others even when an earlier version made it open.
+  auto dir = user_data_dir();
   std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   return (dir / "korvel.db").string();
 }
 
@@ -117,6 +124,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The database holds the signing key and password hashes: everything the service creates
+  // (its folder, the database and its journal files) is the learner's alone.
+  umask(077);
+
   // SIGINT and SIGTERM are taken by a thread of their own, which stops the server.
   sigset_t signals;
   sigemptyset(&signals);
@@ -128,7 +139,8 @@ int main(int argc, char** argv) {
     korvel::service::http_server server;
     int port = server.bind(opts->port);
     if (port < 0) {
-      std::cerr << "korvel-service: cannot listen on 127.0.0.1:" << opts->port << "\n";
+      std::cerr << "korvel-service: cannot listen on 127.0.0.1:" << opts->port
+                << " (the port is taken: is another korvel-service running?)\n";
       return 1;
     }
     service_config config;

@@ -121,6 +121,7 @@ TEST_F(identity_server_test, registration_problems_keep_the_form_and_store_nothi
     const char* password;
     const char* confirmation;
     const char* message;
+    const char* given_name = "";
   };
   const registration_case cases[] = {
       {"e-mail taken (any case)", "ADA@example.org", "grace", "long enough", "long enough", "already exists"},
@@ -129,13 +130,17 @@ TEST_F(identity_server_test, registration_problems_keep_the_form_and_store_nothi
       {"bad user name", "grace@example.org", "g r", "long enough", "long enough", "user name has"},
       {"short password", "grace@example.org", "grace", "short", "short", "at least 8"},
       {"passwords differ", "grace@example.org", "grace", "long enough", "long enougH", "differ"},
+      // Such an account could never get a token: its claims are JSON text.
+      {"e-mail not UTF-8", "gr\xC3" "ace@example.org", "grace", "long enough", "long enough", "valid e-mail"},
+      {"name not UTF-8", "grace@example.org", "grace", "long enough", "long enough", "valid characters", "Gr\xFF" "ce"},
   };
   for (const auto& c : cases) {
     auto form = authorization_params();
     form.insert(form.end(), {{"email", c.email},
                              {"username", c.username},
                              {"password", c.password},
-                             {"passwordConfirmation", c.confirmation}});
+                             {"passwordConfirmation", c.confirmation},
+                             {"givenName", c.given_name}});
     auto answer = call("POST", "/realms/korvel/protocol/openid-connect/registrations", encode_params(form));
     EXPECT_EQ(answer.status, 400) << c.name;
     EXPECT_NE(answer.body.find(c.message), std::string::npos) << c.name << ": " << answer.body;

@@ -33,6 +33,9 @@ TEST(route_table, picks_the_most_literal_template_and_reads_parameters) {
       {"GET", "/v1/sessions/current/", nullptr, false, {}},
       {"GET", "/v1/nothing", nullptr, false, {}},
   };
+  // A 405 names what the path does answer.
+  EXPECT_EQ(routes.find("POST", "/v1/sessions/current").allowed_methods, "DELETE, GET, HEAD, PUT, OPTIONS");
+  EXPECT_EQ(routes.find("POST", "/v1/sessions/abc").allowed_methods, "DELETE, OPTIONS");
   for (const auto& c : cases) {
     auto result = routes.find(c.method, c.path);
     EXPECT_EQ(result.path_known, c.path_known) << c.method << " " << c.path;

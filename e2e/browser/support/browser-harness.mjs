@@ -179,6 +179,8 @@ export function launchBrowser() {
  *   storage                local-storage entries present before the page's first script
  *   waitFor                a selector to wait for after loading ("#root > *")
  *   keepSplash             do not wait for the launch splash to end (false)
+ *   pausedTimers           the page's clock stands still: its timers fire only when the test
+ *                          moves `page.clock` on (false)
  *   initScript             a function run in the page before its own scripts
  *   api                    answers the page's service requests instead of the service:
  *                          (request) => ({ status, body }) or undefined for a 404
@@ -207,6 +209,7 @@ export async function startBrowserHarness() {
       api,
       initScript,
       keepSplash = false,
+      pausedTimers = false,
     } = options;
     const context = await browser.newContext({
       viewport: { width, height },
@@ -219,6 +222,11 @@ export async function startBrowserHarness() {
     if (initScript) await context.addInitScript(initScript);
     if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
     const page = await context.newPage();
+    if (pausedTimers) {
+      const start = Date.now();
+      await page.clock.install({ time: start });
+      await page.clock.pauseAt(start + 1000);
+    }
     page.problems = [];
     page.on('pageerror', (error) => page.problems.push(`uncaught: ${error.message}`));
     page.on('console', (message) => {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "http/json_nesting.hpp"
+
 namespace korvel::service {
 
 namespace {
@@ -81,6 +83,10 @@ http_response page_response(const nlohmann::json& items, const page_request& pag
 }
 
 nlohmann::json json_object_body(const http_request& request) {
+  if (json_nested_deeper_than(request.body, max_json_nesting)) {
+    throw api_error(400, "common.invalid_json",
+                    "The request body is nested more than " + std::to_string(max_json_nesting) + " levels deep.");
+  }
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) throw api_error(400, "common.invalid_json", "The request body is not valid JSON.");
   if (!body.is_object()) throw api_error(400, "common.invalid_body", "The request body must be a JSON object.");

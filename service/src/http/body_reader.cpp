@@ -39,6 +39,8 @@ std::optional<std::string> body_reader::optional_text(std::string_view name, std
   if (!value->is_string()) reject(name, "must be a string.");
   auto text = value->get<std::string>();
   if (blank(text)) reject(name, "must not be blank.");
+  // Stored text ends at a NUL when read back: refused rather than cut.
+  if (text.find('\0') != std::string::npos) reject(name, "must not contain NUL characters.");
   if (text.size() > max_length) reject(name, "must be at most " + std::to_string(max_length) + " characters long.");
   return text;
 }
@@ -98,7 +100,8 @@ std::optional<std::vector<std::string>> body_reader::optional_text_list(std::str
   if (value->size() > max_entries) reject(name, "may hold at most " + std::to_string(max_entries) + " entries.");
   std::vector<std::string> out;
   for (const auto& entry : *value) {
-    if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>().size() > max_length) {
+    if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>().size() > max_length ||
+        entry.get<std::string>().find('\0') != std::string::npos) {
       reject(name, "must be a list of non-empty strings of at most " + std::to_string(max_length) + " characters.");
     }
     out.push_back(entry.get<std::string>());

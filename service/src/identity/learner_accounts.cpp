@@ -45,6 +45,16 @@ bool taken(connection& db, const char* sql, std::string_view value) {
   return q->step();
 }
 
+// Names and the e-mail address go into every token as JSON text, which must be UTF-8.
+bool valid_utf8(const std::string& text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string learner_record::full_name() const {
@@ -55,7 +65,7 @@ std::string learner_record::full_name() const {
 
 std::vector<registration_problem> check_registration(connection& db, const registration_form& form) {
   std::vector<registration_problem> problems;
-  if (!plausible_email(form.email)) {
+  if (!plausible_email(form.email) || !valid_utf8(form.email)) {
     problems.push_back({"email", "Enter a valid e-mail address."});
   } else if (taken(db, "SELECT 1 FROM learner WHERE email = :value", form.email)) {
     problems.push_back({"email", "An account with this e-mail address already exists."});
@@ -67,6 +77,8 @@ std::vector<registration_problem> check_registration(connection& db, const regis
   }
   if (form.given_name.size() > 100 || form.family_name.size() > 100) {
     problems.push_back({"givenName", "Names are at most 100 characters long."});
+  } else if (!valid_utf8(form.given_name) || !valid_utf8(form.family_name)) {
+    problems.push_back({"givenName", "Names can only hold valid characters."});
   }
   if (form.password.size() < 8) {
     problems.push_back({"password", "The password needs at least 8 characters."});

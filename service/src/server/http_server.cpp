@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <iostream>
 
 #include "http/api_error.hpp"
@@ -13,6 +16,20 @@ namespace {
 constexpr const char* loopback = "127.0.0.1";
 constexpr std::size_t max_body_bytes = 2 * 1024 * 1024;
 constexpr std::size_t worker_threads = 16;
+// The methods the service answers; a request with any other is refused before its body is read.
+constexpr std::string_view served_methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"};
+constexpr const char* allow_header = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
+
+bool served(const std::string& method) {
+  return std::find(std::begin(served_methods), std::end(served_methods), method) != std::end(served_methods);
+}
+
+void refuse(httplib::Response& response, int status) {
+  auto error = error_response_for_status(status);
+  response.status = status;
+  response.set_content(error.body, error.content_type.c_str());
+  if (status == 405) response.set_header("Allow", allow_header);
+}
 
 http_request to_request(const httplib::Request& in) {
   http_request out;
@@ -73,7 +90,17 @@ http_server::http_server() : m_impl(std::make_unique<impl>()) {
   server.set_tcp_nodelay(true);
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
-  server.set_keep_alive_timeout(5);
+  // One request a connection. A body the service refuses before reading it can then never
+  // be taken for a request of its own (the library keeps a connection open after any
+  // answer), and no idle connection holds a worker. Over loopback a new connection costs
+  // next to nothing.
+  server.set_keep_alive_max_count(1);
+  // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second
+  // service on the same port starts too and the kernel splits connections between the two.
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 }
 
 http_server::~http_server() { stop(); }
@@ -91,6 +118,18 @@ bool http_server::serve(request_handler handler) {
   // Every request goes through the handler, whatever its method or path: routing, the
   // bearer check and CORS happen there. (Not in the pre-routing step: that one runs
   // before the library has read the body.)
+  // Requests whose body would not be read, or could be read two ways, are refused first.
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    if (!served(request.method)) {
+      refuse(response, 405);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (request.has_header("Content-Length") && request.has_header("Transfer-Encoding")) {
+      refuse(response, 400);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   const std::string any_path = ".*";
   server.Get(any_path, dispatch);
   server.Post(any_path, dispatch);
@@ -100,7 +139,13 @@ bool http_server::serve(request_handler handler) {
   server.Options(any_path, dispatch);
   // Failures the library finds itself (a body over the limit, a malformed request) get
   // the same error body as the service's own; answers that already have a body keep it.
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request, httplib::Response& response) {
+    // The library refuses a method it does not know itself with 400; it is a method
+    // this service does not answer, like any other.
+    if (response.status == 400 && !request.method.empty() && !served(request.method)) {
+      refuse(response, 405);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (!response.body.empty() || response.has_header("Content-Type")) return httplib::Server::HandlerResponse::Unhandled;
     auto error = error_response_for_status(response.status);
     response.set_content(error.body, error.content_type.c_str());

@@ -36,6 +36,7 @@ route_table::lookup_result route_table::find(std::string_view method, std::strin
   int best_literals = -1;
   // HEAD is answered by the GET route, without the body.
   std::string_view wanted = method == "HEAD" ? std::string_view("GET") : method;
+  std::vector<std::string> path_methods;
   for (const auto& candidate : m_routes) {
     if (candidate.segments.size() != segments.size()) continue;
     param_list params;
@@ -54,9 +55,19 @@ route_table::lookup_result route_table::find(std::string_view method, std::strin
     }
     if (!fits) continue;
     result.path_known = true;
+    path_methods.push_back(candidate.method);
+    if (candidate.method == "GET") path_methods.push_back("HEAD");
     if (candidate.method != wanted || literals <= best_literals) continue;
     best_literals = literals;
     result.found = match{&candidate.handler, &candidate.path_template, std::move(params)};
+  }
+  if (result.path_known) {
+    // Every path answers a preflight as well.
+    path_methods.push_back("OPTIONS");
+    for (const auto& name : path_methods) {
+      if (result.allowed_methods.find(name) != std::string::npos) continue;
+      result.allowed_methods += (result.allowed_methods.empty() ? "" : ", ") + name;
+    }
   }
   return result;
 }

@@ -63,7 +63,12 @@ http_response service_app::route(const http_request& request) {
       }
     }
     auto found = m_routes.find(request.method, request.path);
-    if (!found.found) return error_response_for_status(found.path_known ? 405 : 404);
+    if (!found.found && found.path_known) {
+      auto refused = error_response_for_status(405);
+      refused.headers.emplace_back("Allow", found.allowed_methods);
+      return refused;
+    }
+    if (!found.found) return error_response_for_status(404);
     request_context ctx(request, std::move(found.found->path_params), std::move(learner), m_pool, m_config);
     return (*found.found->handler)(ctx);
   } catch (const api_error& error) {

@@ -1,0 +1,212 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http/json_nesting.hpp"
+#include "server/http_server.hpp"
+#include "service_fixture.hpp"
+
+namespace korvel::service::testing {
+namespace {
+
+std::string nested(std::size_t levels, const std::string& inside = "1") {
+  return std::string(levels, '[') + inside + std::string(levels, ']');
+}
+
+TEST(json_nesting, counts_only_brackets_outside_strings) {
+  struct example {
+    std::string text;
+    std::size_t limit;
+    bool deeper;
+  };
+  const example examples[] = {
+      {"{}", 0, true},
+      {"{}", 1, false},
+      {nested(64), 64, false},
+      {nested(65), 64, true},
+      {"{\"a\":[1,{\"b\":[]}]}", 4, false},
+      {"{\"a\":[1,{\"b\":[[]]}]}", 4, true},
+      {"[\"[[[[[[\"]", 1, false},
+      {"[\"\\\"[[[[\"]", 1, false},                 // an escaped quote does not end the string
+      {"[\"\\\\\",[[]]]", 2, true},                 // an escaped backslash does
+      {"]]]]]][[", 2, false},                       // closing brackets never go below zero
+      {std::string(100000, '[') + "\"", 64, true},  // not JSON at all: still counted, no recursion
+  };
+  for (const auto& e : examples) {
+    EXPECT_EQ(json_nested_deeper_than(e.text, e.limit), e.deeper)
+        << e.text.substr(0, 40) << " limit " << e.limit;
+  }
+}
+
+class hardening_test : public service_fixture {
+ public:
+  signed_in learner = new_learner("ada");
+};
+
+// A body nested tens of thousands of levels deep ended the process when it was written out
+// again (a report's snapshot is stored as text); it is refused before anything reads it,
+// and the service goes on answering.
+TEST_F(hardening_test, deeply_nested_bodies_are_refused_on_every_route_that_reads_json) {
+  const std::string deep = nested(75000, "{}");
+  const std::string report =
+      R"({"targetType":"vocabulary","targetId":"w1","issueType":"other","description":"x","targetSnapshot":{"a":)" +
+      deep + "}}";
+  const std::pair<const char*, std::string> bodies[] = {
+      {"/v1/reports", report},
+      {"/v1/vocabularies", R"({"word":"garden","context":)" + deep + "}"},
+      {"/v1/onboarding", R"({"answers":)" + deep + "}"},
+  };
+  for (const auto& [path, body] : bodies) {
+    auto answer = call_as(learner.access_token, "POST", path, body);
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_json")) << path;
+  }
+  const std::string just_deep_enough =
+      R"({"targetType":"vocabulary","targetId":"w1","issueType":"other","description":"x","targetSnapshot":{"a":)" +
+      nested(max_json_nesting - 3, "{}") + "}}";
+  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/reports", just_deep_enough).status, 201);
+  EXPECT_EQ(call_as(learner.access_token, "GET", "/v1/vocabularies").status, 200);
+}
+
+TEST_F(hardening_test, a_nul_inside_a_text_is_refused_not_cut) {
+  auto answer = call_as(learner.access_token, "POST", "/v1/feedback",
+                        R"({"sentiment":"good","category":"ui","message":"before\u0000after"})");
+  EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field"));
+  EXPECT_EQ(json_of(answer)["params"]["field"], "message");
+}
+
+TEST_F(hardening_test, a_405_names_the_methods_of_the_path) {
+  auto answer = call_as(learner.access_token, "GET", "/v1/reports");
+  EXPECT_TRUE(is_error_body(answer, 405, "common.method_not_allowed"));
+  auto allow = std::find_if(answer.headers.begin(), answer.headers.end(),
+                            [](const auto& header) { return header.first == "Allow"; });
+  ASSERT_NE(allow, answer.headers.end());
+  EXPECT_EQ(allow->second, "POST, OPTIONS");
+}
+
+// Raw HTTP over one connection: sends each piece once the server has answered everything
+// sent before it (or at once, for the first), and gives everything the server answered
+// until it closed the connection or stopped answering for a moment.
+std::string exchange_raw(int port, const std::vector<std::string>& pieces) {
+  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(sock);
+    return {};
+  }
+  timeval wait{3, 0};
+  ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string answer;
+  char buffer[4096];
+  // Whether `answer` ends with a whole answer (headers and the body of its Content-Length).
+  auto whole = [&answer] {
+    auto head_end = answer.rfind("\r\n\r\n");
+    if (head_end == std::string::npos) return false;
+    auto head_start = answer.rfind("HTTP/1.1 ", head_end);
+    auto length_at = answer.find("Content-Length: ", head_start);
+    std::size_t length = 0;
+    if (length_at != std::string::npos && length_at < head_end)
+      length = std::stoul(answer.substr(length_at + 16));
+    return answer.size() >= head_end + 4 + length;
+  };
+  bool open = true;
+  for (std::size_t i = 0; i < pieces.size() && open; ++i) {
+    if (::send(sock, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL) < 0) break;
+    if (i + 1 == pieces.size()) break;
+    while (!whole()) {
+      auto n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        open = false;
+        break;
+      }
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  for (;;) {
+    auto n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(sock);
+  return answer;
+}
+
+std::size_t count_of(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+class listening_service : public hardening_test {
+ public:
+  listening_service() {
+    port = server.bind(0);
+    runner = std::thread([this] { server.serve([this](const http_request& r) { return app().handle(r); }); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~listening_service() override {
+    server.stop();
+    if (runner.joinable()) runner.join();
+  }
+  http_server server;
+  int port = -1;
+  std::thread runner;
+};
+
+TEST_F(listening_service, a_second_service_cannot_listen_on_a_taken_port) {
+  ASSERT_GT(port, 0);
+  http_server second;
+  EXPECT_EQ(second.bind(port), -1);
+}
+
+// A request the service refuses before reading its body must not leave that body on the
+// connection, where it would be read as a request of its own.
+TEST_F(listening_service, a_body_behind_a_refused_request_never_runs_as_a_request) {
+  const std::string hidden = "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                             learner.access_token + "\r\n\r\n";
+  for (const char* method : {"TRACE", "FOO"}) {
+    const std::string head =
+        std::string(method) +
+        " /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(hidden.size()) +
+        "\r\n\r\n";
+    // The body goes out after the refusal has come back, as a slow client's would.
+    auto answer = exchange_raw(port, {head, hidden});
+    EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << method << "\n" << answer;
+    EXPECT_EQ(answer.find("\"data\""), std::string::npos) << method;
+  }
+}
+
+TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
+  for (const char* method : {"TRACE", "CONNECT", "FOO", "BREW"}) {
+    auto answer =
+        exchange_raw(port, {std::string(method) + " /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"});
+    EXPECT_EQ(answer.rfind("HTTP/1.1 405", 0), 0u) << method << "\n" << answer;
+    EXPECT_NE(answer.find("Allow: GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS\r\n"), std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("\"errorCode\":\"common.method_not_allowed\""), std::string::npos) << answer;
+  }
+}
+
+TEST_F(listening_service, a_request_with_both_length_and_chunked_framing_is_refused) {
+  auto answer = exchange_raw(port, {"POST /v1/reports HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n"
+                                    "Transfer-Encoding: chunked\r\nAuthorization: Bearer " +
+                                    learner.access_token + "\r\n\r\n0\r\n\r\n"});
+  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+  EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << answer;
+}
+
+}  // namespace
+}  // namespace korvel::service::testing
