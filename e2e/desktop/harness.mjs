@@ -102,7 +102,9 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = 
   const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
   t.after(async () => {
     for (const child of children.reverse()) await stopChild(child);
-    await rm(home, { recursive: true, force: true });
+    // WebKit's own child processes may still be writing (the shader cache) a
+    // moment after the program has gone: a busy folder is tried again.
+    await rm(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   });
 
   const x = await startXvfb(screen);
