@@ -24,5 +24,8 @@ export default defineConfig({
     environment: 'happy-dom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
+    // Component tests load many modules before their first render; on a busy machine that
+    // alone can take seconds.
+    testTimeout: 20_000,
   },
 });

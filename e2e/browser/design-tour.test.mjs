@@ -12,6 +12,12 @@ after(async () => {
   await gallery?.close();
 });
 
+/** Resolves once `writes` holds `count` entries: a write is sent after the card has gone. */
+async function untilWritten(writes, count) {
+  const deadline = Date.now() + 10_000;
+  while (writes.length < count && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+}
+
 /** Answers the preference calls from one record; returns the paths of the writes it saw. */
 async function fakePreferences(context, preferences) {
   const writes = [];
@@ -71,6 +77,7 @@ describe('spotlight tour', () => {
     assert.equal(await next.textContent(), '✓');
     await next.click();
     await page.locator('[data-spotlight]').waitFor({ state: 'detached' });
+    await untilWritten(writes, 1);
     assert.deepEqual(writes, ['/v1/onboarding/tours/profile-v2']);
 
     await page.reload();
@@ -92,6 +99,7 @@ describe('spotlight tour', () => {
     await page.reload();
     await page.getByRole('button', { name: "Don't show again" }).click();
     await page.locator('[data-spotlight]').waitFor({ state: 'detached' });
+    await untilWritten(writes, 1);
     assert.deepEqual(writes, ['/v1/preferences']);
     assert.equal(preferences.helpGuideEnabled, false);
     await page.reload();

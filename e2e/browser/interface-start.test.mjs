@@ -89,7 +89,7 @@ describe('start of the interface', () => {
 describe('launch splash', () => {
   it('shows the mark and the wordmark over the starting page, then leaves by itself', async () => {
     const page = await harness.openPage('/login', { keepSplash: true });
-    const splash = page.getByRole('button', { name: 'Korvel' });
+    const splash = page.getByRole('button', { name: 'Korvel', exact: true });
     await splash.waitFor();
     await page.waitForTimeout(450);
     await harness.screenshot(page, 'launch-splash');
@@ -100,7 +100,7 @@ describe('launch splash', () => {
   it('ends at a press', async () => {
     // Its timer stands still, so the splash cannot leave by itself before the press lands.
     const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
-    const splash = page.getByRole('button', { name: 'Korvel' });
+    const splash = page.getByRole('button', { name: 'Korvel', exact: true });
     await splash.click();
     assert.equal(await splash.count(), 0);
   });

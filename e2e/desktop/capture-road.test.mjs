@@ -42,6 +42,41 @@ after(async () => {
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
 
+// The main window reports where its word-bank tab is and the words its list shows.
+const MAIN_WORDS_SCRIPT = `
+  if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
+  let last = '';
+  const describe = () => {
+    const tab = document.querySelector('[role="tab"][aria-label="Vocabulary"]');
+    const r = tab?.getBoundingClientRect();
+    const state = {
+      path: location.pathname,
+      tab: r && r.width > 0 ? { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) } : null,
+      words: [...document.querySelectorAll('[data-word-id] [role="button"]')].map((row) => row.textContent),
+    };
+    const json = JSON.stringify(state);
+    if (json !== last) {
+      last = json;
+      report(state);
+    }
+  };
+  new MutationObserver(describe).observe(document, { subtree: true, childList: true, attributes: true });
+  describe();
+`;
+
+function mainState(program, accept, what) {
+  return waitFor(
+    () =>
+      program
+        .allReports()
+        .filter((entry) => entry.window === "main")
+        .map((entry) => entry.value)
+        .reverse()
+        .find((state) => state && !state.scriptError && accept(state)),
+    { timeout: 30000, what },
+  );
+}
+
 async function savedLemmasAndPassages(tokens) {
   const { data } = await savedWords(service.url, tokens);
   return data.map((entry) => [
@@ -62,7 +97,7 @@ test(
     const desktop = await startDesktop(t);
     const program = desktop.launch({
       startScript: signedInStartScript(service.url, tokens),
-      script: PANEL_STATE_SCRIPT,
+      script: `await Promise.all([(async () => { ${PANEL_STATE_SCRIPT} })(), (async () => { ${MAIN_WORDS_SCRIPT} })()]);`,
     });
     await panelState(program, () => true, "the panel's page");
     // The panel's page is created hidden a few seconds after start-up.
@@ -107,6 +142,28 @@ test(
     assert.deepEqual(await savedLemmasAndPassages(tokens), [
       ["effort", "Winning took a persistent effort."],
     ]);
+
+    // The saved word is in the main window's word bank.
+    const home = await mainState(program, (state) => state.tab, "the word-bank tab");
+    const main = await desktop.windowGeometry("Korvel");
+    await desktop.x11(
+      "xdotool",
+      "mousemove",
+      String(main.x + home.tab.x),
+      String(main.y + home.tab.y),
+      "click",
+      "1",
+    );
+    await mainState(
+      program,
+      (state) =>
+        state.path === "/vocabularys" &&
+        state.words.some((text) => text.startsWith("effort")),
+      "the saved word in the word bank",
+    );
+    await desktop.screenshot(
+      path.join(screenshots, "capture-road-word-bank.png"),
+    );
 
     // Offline: the save is kept in the queue.
     const second = await lookUp(desktop, program, "hard", "work");

@@ -300,12 +300,13 @@ class TrayMenu {
 
 // The program on a private desktop (harness.mjs) with the tray watched and a remote
 // in every page: `page(label)` gives an object whose `invoke(command, args)` runs a
-// bridge command in that window's page and whose `events` collects the
+// bridge command in that window's page (the command "page-eval" with { expression }
+// answers the value of a script expression there instead) and whose `events` collects the
 // `clipboard-capture` and `quit-onboarding` events the page received
 // ({ event, payload }). `t` is the test (or anything with `after(fn)`) that ends
 // it all.
-export async function startCaptureDesktop(t, { settings } = {}) {
-  const desktop = await startDesktop(t);
+export async function startCaptureDesktop(t, { settings, windowManager = false } = {}) {
+  const desktop = await startDesktop(t, { windowManager });
   if (settings !== undefined) {
     await mkdir(path.dirname(settingsFile(desktop)), { recursive: true });
     await writeFile(settingsFile(desktop), JSON.stringify(settings));
@@ -411,10 +412,12 @@ async function startPageRemote() {
     for (;;) {
       let call;
       try { call = await (await fetch('${base}/next?label=' + label)).json(); } catch { await new Promise((r) => setTimeout(r, 200)); continue; }
-      // Not a bridge command: where the page's router stands.
+      // Not bridge commands: where the page's router stands, and the value of an expression in the page.
       const run = call.command === 'page-location'
         ? Promise.resolve(location.pathname + location.search)
-        : hostBridge.core.invoke(call.command, call.args);
+        : call.command === 'page-eval'
+          ? Promise.resolve().then(() => (0, eval)(call.args.expression))
+          : hostBridge.core.invoke(call.command, call.args);
       run.then(
         (value) => post('result', { id: call.id, ok: true, value }),
         (error) => post('result', { id: call.id, ok: false, error: String(error) }));

@@ -10,7 +10,9 @@ test('a confirmation shows the page texts and answers with the button pressed', 
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     page: '__test__/probe.html',
+    // Only the main window asks; the capture panel loads the program's page a few seconds in.
     script: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       report('asking');
       const options = { title: 'Delete words', okLabel: 'Delete', cancelLabel: 'Keep', kind: 'warning' };
       report(await hostBridge.dialog.ask('Delete 3 words?', options));

@@ -93,11 +93,22 @@ async function startSessionBus() {
   return { process: bus, address };
 }
 
+/** Starts openbox on the display and resolves once it manages windows. */
+async function startWindowManager(env, x11) {
+  const manager = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
+  await waitFor(async () => /window id/.test(await x11('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')), {
+    what: 'the window manager to start',
+    timeout: 10000,
+  });
+  return manager;
+}
+
 /**
  * Starts a private screen (1920 x 1080 unless `screen` says otherwise), a private
- * session bus (unless `bus: false`) and a temporary home; all are stopped when `t` ends.
+ * session bus (unless `bus: false`), a window manager (with `windowManager: true`) and a
+ * temporary home; all are stopped when `t` ends.
  */
-export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = {}) {
+export async function startDesktop(t, { screen = '1920x1080x24', bus = true, windowManager = false } = {}) {
   const children = [];
   const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
   t.after(async () => {
@@ -134,6 +145,7 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true } = 
 
   /** Runs a tool of the X display (xwininfo, xprop, xdotool, import) and gives its output. */
   const x11 = async (command, ...args) => (await run(command, args, { env })).stdout;
+  if (windowManager) children.push(await startWindowManager(env, x11));
 
   return {
     home,

@@ -33,7 +33,9 @@ test('a second start hands over, ends with 0 at once and brings the main window 
   await waitFor(() => mainWindowMapped(desktop), {
     what: 'the main window to come back',
   });
-  assert.equal(first.allReports().length, 2, 'a start without a link sends no event');
+  // The capture panel's page (created a few seconds in) listens too; the main window's count.
+  const mainReports = first.allReports().filter((entry) => entry.window === 'main');
+  assert.equal(mainReports.length, 2, 'a start without a link sends no event');
 });
 
 test('only a single korvel link after the program path reaches the pages', async (t) => {
@@ -51,14 +53,20 @@ test('only a single korvel link after the program path reaches the pages', async
     const ended = await desktop.launch({ args }).exited();
     assert.equal(ended.code, 0, `a start with ${JSON.stringify(args)} ends with 0`);
   };
+  // The capture panel's page (created a few seconds in) reports too: wait for the main window's.
+  const mainGot = (link) =>
+    waitFor(
+      () => first.allReports().some((entry) => entry.window === 'main' && entry.value?.links?.[0] === link),
+      { what: `${link} in the main window` },
+    );
   await startWith('korvel://callback?code=x&state=y');
-  await first.reports(2);
+  await mainGot('korvel://callback?code=x&state=y');
   // None of these sends anything; the marker link after them must be the next event.
   await startWith('korvel://callback?code=x&state=y', '--and-more');
   await startWith('https://example.com/callback?code=x');
   await startWith('not a link');
   await startWith('korvel://marker');
-  await first.reports(3);
+  await mainGot('korvel://marker');
 
   const events = first
     .allReports()

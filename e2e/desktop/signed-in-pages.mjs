@@ -5,7 +5,7 @@
 import { sessionStorageEntries } from "../support/local-service.mjs";
 
 // Where the built front end looks for the service.
-const BUILT_SERVICE_URL = "http://127.0.0.1:8787";
+export const BUILT_SERVICE_URL = "http://127.0.0.1:8787";
 
 export function signedInStartScript(serviceUrl, tokens) {
   return `
@@ -14,6 +14,17 @@ export function signedInStartScript(serviceUrl, tokens) {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       localStorage.setItem('e2e-seeded', '1');
     }
+    ${serviceStartScript(serviceUrl)}
+  `;
+}
+
+/**
+ * A start script that sends the page's requests for the service's usual address to the test's
+ * service instead (start that service with `--public-url` of the usual address, so that its
+ * identity server names the issuer the front end was built with).
+ */
+export function serviceStartScript(serviceUrl) {
+  return `{
     const from = ${JSON.stringify(BUILT_SERVICE_URL)};
     const to = ${JSON.stringify(serviceUrl)};
     const moved = (url) => (url.startsWith(from) ? to + url.slice(from.length) : url);
@@ -26,5 +37,5 @@ export function signedInStartScript(serviceUrl, tokens) {
       const { method, headers, signal, credentials, cache, redirect } = input;
       return realFetch(new Request(url, { method, headers, body, signal, credentials, cache, redirect }), init);
     };
-  `;
+  }`;
 }

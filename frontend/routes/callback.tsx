@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../foundation/navigation/placeholder-screen';
+import { CallbackScreen } from '../account/sign-in/callback-screen';
 
-export default function CallbackScreen() {
-  return <PlaceholderScreen name="Sign-in return" />;
-}
+export default CallbackScreen;

@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../foundation/navigation/placeholder-screen';
+import { OnboardingScreen } from '../account/onboarding/onboarding-screen';
 
-export default function OnboardingScreen() {
-  return <PlaceholderScreen name="Onboarding" />;
-}
+export default OnboardingScreen;

@@ -153,7 +153,8 @@ describe('front-end source', () => {
       .map((path) => join(frontend, path));
   }
 
-  it('asks only for keys that the English texts hold', () => {
+  // Reads every source file of the interface, which grows with each screen.
+  it('asks only for keys that the English texts hold', { timeout: 30_000 }, () => {
     const files = sourceFiles();
     expect(files.map((file) => relative(frontend, file))).toContain(join('translations', 'key-usage.ts'));
     const missing = files

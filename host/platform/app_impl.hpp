@@ -58,6 +58,10 @@ struct window::native {
   WebKitWebView* view = nullptr;    // child of gtk_window
   glib_ref<WebKitUserContentManager> content_manager;
   bool alive = true;  // main thread only
+  // What the window was made with where GTK keeps no state of its own to read back.
+  bool always_on_top = false;
+  bool maximizable = true;
+  bool minimizable = true;
 };
 
 // Sets up the web context (asset scheme, data folder). Main thread, once.

@@ -128,11 +128,15 @@ void register_window_commands(app& owner) {
                                 window_query([](window& w) { return w.outer_position(); }));
   owner.register_plugin_command("window|current_monitor",
                                 window_query([](window& w) { return w.current_monitor(); }));
-  for (const char* always_true :
-       {"window|is_closable", "window|is_maximizable", "window|is_minimizable", "window|is_enabled"}) {
-    owner.register_plugin_command(always_true, constant(true));
-  }
-  owner.register_plugin_command("window|is_always_on_top", constant(false));
+  owner.register_plugin_command("window|is_closable",
+                                window_query([](window& w) { return w.is_closable(); }));
+  owner.register_plugin_command("window|is_maximizable",
+                                window_query([](window& w) { return w.is_maximizable(); }));
+  owner.register_plugin_command("window|is_minimizable",
+                                window_query([](window& w) { return w.is_minimizable(); }));
+  owner.register_plugin_command("window|is_enabled", window_query([](window& w) { return w.is_enabled(); }));
+  owner.register_plugin_command("window|is_always_on_top",
+                                window_query([](window& w) { return w.is_always_on_top(); }));
   owner.register_plugin_command("window|get_all_windows", [](app& me, invoke_call& call) {
     json labels = json::array();
     for (const auto& each : me.windows()) labels.push_back(each->label());

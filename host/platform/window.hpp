@@ -106,6 +106,14 @@ class window {
   result<bool> is_focused();
   result<bool> is_decorated();
   result<bool> is_resizable();
+  result<bool> is_closable();
+  // A window that may not be resized cannot be maximised either.
+  result<bool> is_maximizable();
+  result<bool> is_minimizable();
+  // Whether the window takes input.
+  result<bool> is_enabled();
+  // Whether the window asks the window manager to keep it above the others.
+  result<bool> is_always_on_top();
   result<std::string> title();
   result<double> scale_factor();
   result<physical_size> inner_size();

@@ -89,6 +89,11 @@ void on_view_close(WebKitWebView*, gpointer data) {
   (void)static_cast<window*>(data)->close();
 }
 
+// The page supplies its own right-click menu; the web view's menu never shows.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return TRUE;
+}
+
 // Runs `fn(GtkWindow*)` on the main thread while the window lives.
 template <typename T, typename F>
 result<T> with_gtk_window(window::native& native, F&& fn) {
@@ -108,6 +113,9 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   auto native = std::make_unique<window::native>();
   native->owner = self.self;
   native->label = options.label;
+  native->always_on_top = options.always_on_top;
+  native->maximizable = options.maximizable;
+  native->minimizable = options.minimizable;
   native->content_manager = glib_ref<WebKitUserContentManager>::take(webkit_user_content_manager_new());
 
   GtkWidget* gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -178,6 +186,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   window* raw = created.get();
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(gtk_window, "delete-event", G_CALLBACK(on_delete_event), raw);
   g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
@@ -324,6 +333,31 @@ result<bool> window::is_decorated() {
 result<bool> window::is_resizable() {
   return with_gtk_window<bool>(*m_native,
                                [](GtkWindow* w) { return result<bool>(gtk_window_get_resizable(w)); });
+}
+
+result<bool> window::is_closable() {
+  return with_gtk_window<bool>(*m_native,
+                               [](GtkWindow* w) { return result<bool>(gtk_window_get_deletable(w)); });
+}
+
+result<bool> window::is_maximizable() {
+  return with_gtk_window<bool>(*m_native, [this](GtkWindow* w) {
+    return result<bool>(m_native->maximizable && gtk_window_get_resizable(w));
+  });
+}
+
+result<bool> window::is_minimizable() {
+  return with_gtk_window<bool>(*m_native, [this](GtkWindow*) { return result<bool>(m_native->minimizable); });
+}
+
+result<bool> window::is_enabled() {
+  return with_gtk_window<bool>(
+      *m_native, [](GtkWindow* w) { return result<bool>(gtk_widget_is_sensitive(GTK_WIDGET(w))); });
+}
+
+result<bool> window::is_always_on_top() {
+  return with_gtk_window<bool>(*m_native,
+                               [this](GtkWindow*) { return result<bool>(m_native->always_on_top); });
 }
 
 result<std::string> window::title() {

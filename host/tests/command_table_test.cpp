@@ -2,7 +2,7 @@
 // pages see.
 #include <gtest/gtest.h>
 
-#include "src/lib/command_table.hpp"
+#include "src/lib/commands.hpp"
 
 namespace korvel {
 namespace {
@@ -60,7 +60,7 @@ TEST(CommandArgs, RejectionTexts) {
        "labels"},
   };
   for (const auto& c : cases) {
-    const auto* command = find_command(c.command);
+    const auto* command = program_commands().find(c.command);
     ASSERT_NE(command, nullptr) << c.command;
     auto read = read_command_args(*command, c.args, false);
     ASSERT_FALSE(read.ok()) << c.command << " " << c.args.dump();
@@ -69,7 +69,7 @@ TEST(CommandArgs, RejectionTexts) {
 }
 
 TEST(CommandArgs, BytesPayloadNamesTheFirstKey) {
-  auto read = read_command_args(*find_command("set_capture_shortcut"), json::object(), true);
+  auto read = read_command_args(*program_commands().find("set_capture_shortcut"), json::object(), true);
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(
       read.error_text(),
@@ -95,22 +95,22 @@ TEST(CommandArgs, ValuesComeInTableOrderAndUnknownKeysAreIgnored) {
       {"set_tray_menu", {{"labels", nullptr}}, json::array({nullptr})},
   };
   for (const auto& c : cases) {
-    auto read = read_command_args(*find_command(c.command), c.args, false);
+    auto read = read_command_args(*program_commands().find(c.command), c.args, false);
     ASSERT_TRUE(read.ok()) << c.command << ": " << read.error_text();
     EXPECT_EQ(json(read.value()), c.expected) << c.command;
   }
 }
 
 TEST(CommandTable, NamesMatchExactly) {
-  EXPECT_EQ(command_table().size(), 16u);
+  EXPECT_EQ(program_commands().commands().size(), 16u);
   for (const char* name : {"Set_app_icon", "SET_APP_ICON", "set_app_icon ", "", "plugin:window|hide"}) {
-    EXPECT_EQ(find_command(name), nullptr) << name;
+    EXPECT_EQ(program_commands().find(name), nullptr) << name;
   }
   EXPECT_EQ(command_not_found_text("Set_app_icon"), "Command Set_app_icon not found");
 }
 
 TEST(CommandTable, OnlyTheTwoLongCommandsRunAsTasks) {
-  for (const auto& command : command_table()) {
+  for (const auto& command : program_commands().commands()) {
     const bool task = command.name == "start_web_auth" || command.name == "save_export_file";
     EXPECT_EQ(command.where == runs_on::task, task) << command.name;
   }

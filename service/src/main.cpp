@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "resources/practice/session_builder.hpp"
 #include "resources/resources.hpp"
 #include "server/http_server.hpp"
 #include "server/service_app.hpp"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     if (opts->access_token_seconds > 0) config.access_token_seconds = opts->access_token_seconds;
     korvel::service::service_app app(std::move(config));
     korvel::service::warm_up_analysis_in_background();
+    korvel::service::start_daily_sessions(app.config().database_path, app.config().clock);
 
     std::thread stopper([&server, signals] {
       int received = 0;

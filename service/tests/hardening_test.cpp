@@ -189,6 +189,30 @@ TEST_F(listening_service, a_body_behind_a_refused_request_never_runs_as_a_reques
   }
 }
 
+// Clients that open a connection and then send nothing more each hold a worker until the
+// read times out; twenty of them must not keep a learner's request waiting.
+TEST_F(listening_service, connections_that_send_nothing_do_not_starve_the_others) {
+  std::vector<int> idle;
+  for (int i = 0; i < 20; ++i) {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::send(sock, "G", 1, MSG_NOSIGNAL);
+    idle.push_back(sock);
+  }
+  auto started = std::chrono::steady_clock::now();
+  auto answer =
+      exchange_raw(port, {"GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                          learner.access_token + "\r\n\r\n"});
+  auto waited = std::chrono::steady_clock::now() - started;
+  for (int sock : idle) ::close(sock);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_LT(waited, std::chrono::seconds(3));
+}
+
 TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
   for (const char* method : {"TRACE", "CONNECT", "FOO", "BREW"}) {
     auto answer =

@@ -5,8 +5,8 @@
 #include "crypto/jwt.hpp"
 #include "crypto/rsa_key.hpp"
 #include "http/api_error.hpp"
-#include "server/request_context.hpp"
 #include "http/form.hpp"
+#include "server/request_context.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {
@@ -65,7 +65,8 @@ TEST_F(identity_server_test, authorization_request_faults) {
       for (auto& [name, value] : params) {
         if (name == c.param) value = c.value;
       }
-      auto answer = call("GET", std::string("/realms/korvel/protocol/openid-connect/") + endpoint, "", {}, params);
+      auto answer =
+          call("GET", std::string("/realms/korvel/protocol/openid-connect/") + endpoint, "", {}, params);
       EXPECT_EQ(answer.status, c.status) << c.name << " at " << endpoint;
       if (c.redirect_error) {
         EXPECT_EQ(location_param(answer, "error"), c.redirect_error) << c.name;
@@ -131,8 +132,13 @@ TEST_F(identity_server_test, registration_problems_keep_the_form_and_store_nothi
       {"short password", "grace@example.org", "grace", "short", "short", "at least 8"},
       {"passwords differ", "grace@example.org", "grace", "long enough", "long enougH", "differ"},
       // Such an account could never get a token: its claims are JSON text.
-      {"e-mail not UTF-8", "gr\xC3" "ace@example.org", "grace", "long enough", "long enough", "valid e-mail"},
-      {"name not UTF-8", "grace@example.org", "grace", "long enough", "long enough", "valid characters", "Gr\xFF" "ce"},
+      {"e-mail not UTF-8",
+       "gr\xC3"
+       "ace@example.org",
+       "grace", "long enough", "long enough", "valid e-mail"},
+      {"name not UTF-8", "grace@example.org", "grace", "long enough", "long enough", "valid characters",
+       "Gr\xFF"
+       "ce"},
   };
   for (const auto& c : cases) {
     auto form = authorization_params();
@@ -180,11 +186,13 @@ TEST_F(identity_server_test, code_exchange_faults) {
        "invalid_grant"},
       {"verifier too short", [](auto& t, const auto& code) { return t.exchange_code(code, "abc"); }, 400,
        "invalid_grant"},
-      {"other redirect", [](auto& t, const auto& code) {
+      {"other redirect",
+       [](auto& t, const auto& code) {
          return t.exchange_code(code, test_verifier, std::string(browser_origin) + "/callback");
        },
        400, "invalid_grant"},
-      {"unknown code", [](auto& t, const auto&) { return t.exchange_code("no-such-code"); }, 400, "invalid_grant"},
+      {"unknown code", [](auto& t, const auto&) { return t.exchange_code("no-such-code"); }, 400,
+       "invalid_grant"},
       {"expired code",
        [](auto& t, const auto& code) {
          t.advance_clock(61);
@@ -207,12 +215,55 @@ TEST_F(identity_server_test, code_exchange_faults) {
                        encode_params({{"grant_type", "password"}, {"client_id", "korvel-mobile"}}));
        },
        400, "unsupported_grant_type"},
+      {"a parameter twice",
+       [](auto& t, const auto& code) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "authorization_code"},
+                                      {"code", code},
+                                      {"code", code},
+                                      {"redirect_uri", redirect_uri},
+                                      {"client_id", "korvel-mobile"},
+                                      {"code_verifier", test_verifier}}));
+       },
+       400, "invalid_request"},
+      {"no code verifier",
+       [](auto& t, const auto& code) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "authorization_code"},
+                                      {"code", code},
+                                      {"redirect_uri", redirect_uri},
+                                      {"client_id", "korvel-mobile"}}));
+       },
+       400, "invalid_request"},
+      {"no client",
+       [](auto& t, const auto& code) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "authorization_code"},
+                                      {"code", code},
+                                      {"redirect_uri", redirect_uri},
+                                      {"code_verifier", test_verifier}}));
+       },
+       400, "invalid_request"},
+      {"no grant type",
+       [](auto& t, const auto&) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"client_id", "korvel-mobile"}}));
+       },
+       400, "invalid_request"},
+      {"no refresh token",
+       [](auto& t, const auto&) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "refresh_token"}, {"client_id", "korvel-mobile"}}));
+       },
+       400, "invalid_request"},
   };
   int n = 0;
   for (const auto& c : cases) {
     auto code = register_learner("learner" + std::to_string(n++));
     auto answer = c.exchange(*this, code);
     EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
+    // A refused client is told how to authenticate.
+    if (answer.status == 401) EXPECT_TRUE(find_param(answer.headers, "WWW-Authenticate")) << c.name;
     EXPECT_EQ(json_of(answer).value("error", ""), c.error) << c.name;
     EXPECT_FALSE(json_of(answer).contains("access_token")) << c.name;
   }
@@ -248,7 +299,8 @@ TEST_F(identity_with_probe, bearer_check_of_v1_calls) {
   auto tokens = new_learner("ada");
   auto foreign_key = rsa_key::generate();
   auto claims = *token_claims(tokens.access_token);
-  auto unsigned_token = base64url_encode(R"({"alg":"none","typ":"JWT"})") + "." + base64url_encode(claims.dump()) + ".";
+  auto unsigned_token =
+      base64url_encode(R"({"alg":"none","typ":"JWT"})") + "." + base64url_encode(claims.dump()) + ".";
   auto header_only = [&](const std::string& header) {
     return call("GET", protected_path, "", {{"Authorization", header}}).status;
   };
@@ -287,12 +339,25 @@ TEST_F(identity_with_probe, refresh_rotates_the_refresh_token) {
   EXPECT_EQ(find_param(first.headers, "Cache-Control"), "no-store");
   EXPECT_EQ(status_with(next["access_token"]), 200);
 
+  EXPECT_EQ(refresh(next["refresh_token"]).status, 200) << "the new token works once";
+  EXPECT_EQ(refresh(next["refresh_token"]).status, 400);
+}
+
+// Whoever holds a spent refresh token holds a copy: the learner's or a thief's. Its return
+// ends that sign-in, so the newer token (perhaps the thief's) stops working as well.
+TEST_F(identity_with_probe, a_spent_refresh_token_that_returns_ends_its_sign_in) {
+  auto tokens = new_learner("ada");
+  auto other_sign_in = new_learner("grace");
+  auto next = json_of(refresh(tokens.refresh_token));
+  ASSERT_TRUE(next["refresh_token"].is_string());
+  advance_clock(60);
+
   auto reused = refresh(tokens.refresh_token);
   EXPECT_EQ(reused.status, 400);
   EXPECT_EQ(json_of(reused)["error"], "invalid_grant");
-
-  EXPECT_EQ(refresh(next["refresh_token"]).status, 200) << "the new token works once";
   EXPECT_EQ(refresh(next["refresh_token"]).status, 400);
+  EXPECT_EQ(status_with(next["access_token"]), 401);
+  EXPECT_EQ(refresh(other_sign_in.refresh_token).status, 200) << "another sign-in goes on";
 }
 
 TEST_F(identity_with_probe, concurrent_refreshes_with_one_token_let_exactly_one_through) {
@@ -325,15 +390,19 @@ TEST_F(identity_with_probe, revocation_ends_the_session_of_either_token) {
     auto tokens = new_learner(revoke_refresh ? "ada" : "grace");
     auto other = new_learner(revoke_refresh ? "ada2" : "grace2");
     auto token = revoke_refresh ? tokens.refresh_token : tokens.access_token;
-    auto answer = call("POST", revoke_path, encode_params({{"token", token}, {"client_id", "korvel-mobile"}}));
+    auto answer =
+        call("POST", revoke_path, encode_params({{"token", token}, {"client_id", "korvel-mobile"}}));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(status_with(tokens.access_token), 401) << revoke_refresh;
     EXPECT_EQ(refresh(tokens.refresh_token).status, 400) << revoke_refresh;
     EXPECT_EQ(status_with(other.access_token), 200) << "other sessions stand";
   }
   // RFC 7009: an unknown token is answered like a known one; a foreign client is refused.
-  EXPECT_EQ(call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "korvel-mobile"}})).status, 200);
-  EXPECT_EQ(call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "other"}})).status, 401);
+  EXPECT_EQ(
+      call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "korvel-mobile"}})).status,
+      200);
+  EXPECT_EQ(call("POST", revoke_path, encode_params({{"token", "unknown"}, {"client_id", "other"}})).status,
+            401);
   EXPECT_EQ(call("POST", revoke_path, encode_params({{"client_id", "korvel-mobile"}})).status, 400);
 }
 

@@ -37,6 +37,8 @@ TEST_F(preferences_test, a_one_member_update_changes_only_that_member) {
       {{"themeMode", "dark"}},
       {{"lookupSections", {"synonyms", "definition"}}},
       {{"practiceTime", "07:45"}},
+      // The end of the practice-time scale.
+      {{"practiceTime", "24:00"}},
       {{"practiceTime", nullptr}},
       {{"captureDigestMinutes", 0}},
       {{"weeklyReportEnabled", false}},
@@ -60,6 +62,7 @@ TEST_F(preferences_test, invalid_updates_are_refused_and_store_nothing) {
       {{"helpGuideEnabled", "yes"}},
       {{"lookupSections", {"definition", "gossip"}}},
       {{"practiceTime", "25:00"}},
+      {{"practiceTime", "24:01"}},
       {{"captureDigestMinutes", -5}},
       {{"reminderFrequency", "hourly"}},
       {{"targetLanguage", "English"}},
@@ -128,6 +131,7 @@ TEST_F(preferences_test, onboarding_submissions_that_are_refused) {
       {"unknown interest", {{"interestTopics", {"gossip"}}}, "common.invalid_field"},
       {"lower-case country", {{"country", "de"}}, "common.invalid_field"},
       {"language not offered", {{"targetLanguage", "xx"}}, "common.invalid_field"},
+      {"a language the analysis cannot serve", {{"targetLanguage", "de"}}, "common.invalid_field"},
       {"missing time zone", {{"timezone", nullptr}}, "common.invalid_field"},
       {"daily goal of zero", {{"dailyGoalWords", 0}}, "common.invalid_field"},
   };

@@ -132,6 +132,20 @@ function seedLocalStorage(context, entries) {
 }
 
 /**
+ * Sends the requests of every page of `context` (sign-in windows included) for the built front
+ * end's service address to `serviceUrl`; while that service is stopped they fail as a refused
+ * connection. Redirects reach the page as they are, so a sign-in window follows them itself.
+ */
+export async function routeToService(context, serviceUrl) {
+  await context.route(`${API_ORIGIN}/**`, async (route) => {
+    const target = route.request().url().replace(API_ORIGIN, serviceUrl);
+    const response = await route.fetch({ url: target, maxRedirects: 0 }).catch(() => null);
+    if (response) await route.fulfill({ response });
+    else await route.abort('connectionrefused');
+  });
+}
+
+/**
  * A window of a learner signed in to a real local service, in its own context: the session is
  * in local storage before the page's first script and the page's service requests (streams
  * included) go to `serviceUrl`; while that service is stopped they fail as a refused connection.
@@ -142,12 +156,7 @@ export async function openSignedInPage(browser, url, { serviceUrl, tokens, initS
   const context = await browser.newContext(contextOptions);
   await seedLocalStorage(context, sessionStorageEntries(tokens));
   if (initScript) await context.addInitScript(initScript);
-  await context.route(`${API_ORIGIN}/**`, async (route) => {
-    const target = route.request().url().replace(API_ORIGIN, serviceUrl);
-    const response = await route.fetch({ url: target }).catch(() => null);
-    if (response) await route.fulfill({ response });
-    else await route.abort('connectionrefused');
-  });
+  await routeToService(context, serviceUrl);
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(error.message));

@@ -94,6 +94,15 @@ describe('refreshTokens', () => {
     expect(useAuthStore.getState().isAuthenticated).toBe(true);
   });
 
+  it('asks once when two refreshes start together; the later one adopts what the first stored', async () => {
+    await signIn();
+    const next = accessTokenFor();
+    idp.nextAccessToken = () => next;
+    await expect(Promise.all([refreshTokens(), refreshTokens()])).resolves.toEqual([next, next]);
+    expect(idp.tokenForms).toHaveLength(1);
+    expect(await getTokens()).toMatchObject({ accessToken: next, refreshToken: 'refresh-1' });
+  });
+
   it('sends the refresh grant and stores what comes back', async () => {
     await signIn();
     const next = accessTokenFor();

@@ -2,6 +2,12 @@
 import { useAuthStore } from './auth-store';
 import { discoverIdentityServer, requestRefresh } from './identity-server';
 import { getTokens, type AuthTokens } from './token-storage';
+import { withExclusiveLock } from '../queues/exclusive-lock';
+
+// Both windows keep one stored session and a refresh token works once: the service ends a
+// sign-in whose spent refresh token comes back. Refreshes therefore run one at a time across
+// the windows, and one that waited adopts what the one before it stored.
+const SESSION_REFRESH_LOCK = 'korvel-session-refresh';
 
 async function storedTokensQuietly(): Promise<AuthTokens | null> {
   try {
@@ -30,19 +36,27 @@ async function adoptNewerStoredSession(heldAccessToken: string | null): Promise<
 /**
  * Renews the session with the refresh token and gives the new access token. Without a refresh
  * token it gives null and changes nothing; when the renewal fails the learner is signed out.
+ * When another refresh (of this window or the other) stored a newer session while this one
+ * waited, that session is adopted instead of spending its refresh token again.
  */
-export async function refreshTokens(): Promise<string | null> {
-  const { refreshToken, accessToken } = useAuthStore.getState();
+export function refreshTokens(): Promise<string | null> {
+  const wanting = useAuthStore.getState().accessToken;
+  return withExclusiveLock(SESSION_REFRESH_LOCK, () => renewSession(wanting));
+}
+
+async function renewSession(wanting: string | null): Promise<string | null> {
+  const { refreshToken } = useAuthStore.getState();
   if (!refreshToken) return null;
-  const adopted = await adoptNewerStoredSession(accessToken);
+  const adopted = await adoptNewerStoredSession(wanting);
   if (adopted) return adopted;
+  const held = useAuthStore.getState().refreshToken ?? refreshToken;
   try {
     const server = await discoverIdentityServer();
-    const renewed = await requestRefresh(server, refreshToken);
+    const renewed = await requestRefresh(server, held);
     // A server that does not rotate refresh tokens answers without one: the old one stays good.
     const tokens: AuthTokens = {
       ...renewed,
-      refreshToken: renewed.refreshToken ?? refreshToken,
+      refreshToken: renewed.refreshToken ?? held,
     };
     await useAuthStore.getState().setSession(tokens);
     return tokens.accessToken;

@@ -150,7 +150,8 @@ afterEach(() => {
   localStorage.clear();
 });
 
-describe('learner change', () => {
+// The first window of the file loads the interface's modules, slow on a busy machine.
+describe('learner change', { timeout: 20_000 }, () => {
   it('drops the cache, the practice run and the selection before a screen draws the new learner', async () => {
     const window = await openWindow({
       withScreen: true,

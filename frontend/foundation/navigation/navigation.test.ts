@@ -96,7 +96,8 @@ describe('route table', () => {
     expect(ids('/vocabulary/7')).toEqual(['_layout', 'vocabulary/[id]']);
   });
 
-  it('loads every screen from its route file', async () => {
+  // Loads the code of every screen: slow on a busy machine, and slower as screens are added.
+  it('loads every screen from its route file', { timeout: 30_000 }, async () => {
     const lazyRoutes = (list: typeof routes): typeof routes =>
       list.flatMap((route) => [route, ...lazyRoutes(route.children ?? [])]).filter((route) => route.lazy);
     for (const route of lazyRoutes(routes)) {

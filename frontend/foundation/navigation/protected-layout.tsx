@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Navigate, Outlet } from 'react-router';
+import { Navigate } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { apiClient } from '../api/api-client';
 import { useAuth } from '../auth/use-auth';
@@ -8,6 +8,7 @@ import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
 import { usePreferences } from '../resources/preferences';
 import { useTheme } from '../theme/theme-provider';
+import { KeptTabs } from './kept-tabs';
 import { decideProtectedView } from './protected-view';
 import { SideRail } from './side-rail';
 import { TabBar } from './tab-bar';
@@ -47,10 +48,11 @@ function SignedInTabs() {
   const rootShowsRail = railAutoHide && isDesktopShell();
 
   return (
-    <div style={{ display: 'flex', flex: 1, minWidth: 0, backgroundColor: theme.colors.background }}>
+    // minHeight 0: the tab's own scrolling view scrolls, not the page past the window's height.
+    <div style={{ display: 'flex', flex: 1, minWidth: 0, minHeight: 0, backgroundColor: theme.colors.background }}>
       {isTablet && !rootShowsRail && <SideRail userInitial={resolveInitial(user, i18n.language)} />}
       <div style={{ position: 'relative', display: 'flex', flexDirection: 'column', flex: 1, minWidth: 0 }}>
-        <Outlet />
+        <KeptTabs />
         {!isTablet && <TabBar windowWidth={width} />}
       </div>
     </div>

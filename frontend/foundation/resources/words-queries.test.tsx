@@ -45,7 +45,7 @@ describe('the word list', () => {
     filters.getState().addContextTag('Work');
     filters.getState().setDateRange('week');
     filters.getState().setSource({ platform: 'youtube', title: 'Die Sendung' });
-    filters.getState().setMemory({ vocabularyIds: ['v1', 'v2'] });
+    filters.getState().setMemory({ label: 'Box 2', vocabularyIds: ['v1', 'v2'] });
     const service = fakeService({
       'GET /v1/user-vocabularies': (request) => {
         const page = Number(new URL(request.url).searchParams.get('page'));
@@ -69,7 +69,7 @@ describe('the word list', () => {
       contextTags: ['work'],
       dateRange: 'week',
       source: { platform: 'youtube', title: 'Die Sendung' },
-      memory: { vocabularyIds: ['v1', 'v2'] },
+      memory: { label: 'Box 2', vocabularyIds: ['v1', 'v2'] },
     });
 
     expect(result.current.hasNextPage).toBe(true);

@@ -6,8 +6,12 @@ import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../api/envelope';
 import { dateRangeQuery } from '../stores/date-range';
-import { useVocabularyFilterStore, type VocabularyFilters } from '../stores/vocabulary-filter-store';
-import { useActiveProfileId } from './learning-profiles';
+import {
+  pickVocabularyFilters,
+  useVocabularyFilterStore,
+  type VocabularyFilters,
+} from '../stores/vocabulary-filter-store';
+import { activeProfileId, useActiveProfileId, useLearningProfiles } from './learning-profiles';
 import { usePreferences } from './preferences';
 import { bodyOf, dataOf } from './service-result';
 import { VOCABULARY_CONTEXTS_QUERY_KEY, wordKeys } from './words-keys';
@@ -41,18 +45,19 @@ export function useVocabularyList(client: ApiClient) {
   });
 }
 
+/**
+ * The active profile's id, and whether the profiles have been read: queries that wait for them
+ * are fetched once, under their profile's key, instead of once before and once after.
+ */
+function useProfileScope(client: ApiClient) {
+  const { data, isPending } = useLearningProfiles(client);
+  return { profile: activeProfileId(data), ready: !isPending };
+}
+
 /** The saved words under the word bank's filters, a page of 20 at a time. */
 export function useUserVocabularyList(client: ApiClient) {
-  const profile = useActiveProfileId(client);
-  const filters = useVocabularyFilterStore(
-    useShallow(({ cefrLevels, contextTags, dateRange, source, memory }) => ({
-      cefrLevels,
-      contextTags,
-      dateRange,
-      source,
-      memory,
-    })),
-  );
+  const { profile, ready } = useProfileScope(client);
+  const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
   return useInfiniteQuery({
     queryKey: wordKeys.userVocabularyList(profile, filters),
     initialPageParam: FIRST_PAGE,
@@ -64,6 +69,7 @@ export function useUserVocabularyList(client: ApiClient) {
         }),
       ),
     getNextPageParam: nextPageParam,
+    enabled: ready,
   });
 }
 
@@ -125,11 +131,12 @@ export function useVocabularyContexts(client: ApiClient) {
 }
 
 export function useVocabularyStats(client: ApiClient) {
-  const profile = useActiveProfileId(client);
+  const { profile, ready } = useProfileScope(client);
   return useQuery({
     queryKey: wordKeys.vocabularyStatsOf(profile),
     queryFn: async ({ signal }) =>
       readVocabularyStats(dataOf(await client.GET('/v1/user-vocabularies/stats', { signal }))),
+    enabled: ready,
   });
 }
 

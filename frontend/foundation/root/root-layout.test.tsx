@@ -22,12 +22,13 @@ async function openWindow(address: string, preferences: { status: number; body?:
   const { useAuthStore } = await import('../auth/auth-store');
   const { useThemeStore } = await import('../theme/theme-store');
   const { useDesktopChromeStore } = await import('../desktop-chrome/desktop-chrome-store');
+  const { useVoiceStore } = await import('../design-system/speech');
   const runtime = await import('../i18n/runtime');
   const router = createMemoryRouter(routes, { initialEntries: [address] });
   return {
     router,
     serviceCalls,
-    stores: { useAuthStore, useThemeStore, useDesktopChromeStore },
+    stores: { useAuthStore, useThemeStore, useVoiceStore, useDesktopChromeStore },
     runtime,
     show: () => render(<RouterProvider router={router} />),
   };
@@ -69,10 +70,10 @@ afterEach(() => {
 });
 
 describe('start of the root layout', { timeout: 20_000 }, () => {
-  it('starts the language, then hydrates session, theme and desktop chrome, in this order', async () => {
+  it('starts the language, then hydrates session, theme, voices and desktop chrome, in this order', async () => {
     const window = await openWindow('/login', onboarded);
     const steps: string[] = [];
-    const { useAuthStore, useThemeStore, useDesktopChromeStore } = window.stores;
+    const { useAuthStore, useThemeStore, useVoiceStore, useDesktopChromeStore } = window.stores;
     // The language start reads the pinned language first.
     const getItem = localStorage.getItem.bind(localStorage);
     const read = vi.spyOn(localStorage, 'getItem').mockImplementation((key) => {
@@ -88,6 +89,7 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
     const stores: [string, HydratingStore][] = [
       ['session', useAuthStore as unknown as HydratingStore],
       ['theme', useThemeStore as unknown as HydratingStore],
+      ['voice', useVoiceStore as unknown as HydratingStore],
       ['desktop chrome', useDesktopChromeStore as unknown as HydratingStore],
     ];
     for (const [name, store] of stores) {
@@ -98,7 +100,18 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
     window.show();
 
     expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
-    expect(steps).toEqual(['language', 'session', 'theme', 'desktop chrome']);
+    expect(steps).toEqual(['language', 'session', 'theme', 'voice', 'desktop chrome']);
+  });
+
+  it('keeps a chosen voice across a reload', async () => {
+    const first = await openWindow('/login', onboarded);
+    await first.stores.useVoiceStore.getState().setVoice('en', 'voice-b');
+    // A new page load: fresh modules, the same local storage.
+    const reloaded = await openWindow('/login', onboarded);
+    reloaded.show();
+    await waitFor(() =>
+      expect(reloaded.stores.useVoiceStore.getState().voiceIdByLanguage).toEqual({ en: 'voice-b' }),
+    );
   });
 
   it('draws nothing until language, theme and desktop chrome have settled, without waiting for the session', async () => {
@@ -127,7 +140,9 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
     await new Promise((settled) => setTimeout(settled, 20));
     expect(container.innerHTML).toBe('');
     chrome.finish();
-    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    // The root draws its page; the sign-in screens themselves wait for the session.
+    await waitFor(() => expect(container.querySelector('[data-page-container]')).not.toBeNull(), SLOW);
+    expect(screen.queryByRole('heading', { name: 'Sign in' })).toBeNull();
   });
 
   it('renders untranslated keys when the language runtime fails to start', async () => {
@@ -162,7 +177,8 @@ describe('signed-in area', { timeout: 20_000 }, () => {
     {
       case: 'unfinished onboarding',
       preferences: { status: 200, body: { data: { onboardingCompletedAt: null } } },
-      heading: 'Onboarding',
+      // This service answers every request with the preferences, the onboarding questions too.
+      text: "Couldn't load the questions - tap to retry",
       path: '/onboarding',
     },
     { case: 'finished onboarding', preferences: onboarded, heading: 'Statistics', path: '/statistics' },
@@ -172,11 +188,13 @@ describe('signed-in area', { timeout: 20_000 }, () => {
       heading: 'Statistics',
       path: '/statistics',
     },
-  ])('a signed-in learner with $case lands on $path', async ({ preferences, heading, path }) => {
+  ])('a signed-in learner with $case lands on $path', async ({ preferences, heading, text, path }) => {
     const window = await openWindow('/statistics', preferences);
     window.stores.useAuthStore.setState(signedIn);
     window.show();
-    expect(await screen.findByRole('heading', { name: heading }, SLOW)).toBeTruthy();
+    expect(
+      await (text ? screen.findByText(text, {}, SLOW) : screen.findByRole('heading', { name: heading }, SLOW)),
+    ).toBeTruthy();
     expect(window.router.state.location.pathname).toBe(path);
     expect(window.serviceCalls).toContain('/v1/preferences');
   });
@@ -213,7 +231,7 @@ describe('window kinds', { timeout: 20_000 }, () => {
     const page = container.querySelector<HTMLElement>('[data-page-container]')!;
     expect(page.style.borderRadius).toBe(radius);
     expect(page.style.backgroundColor.toUpperCase()).toBe(ground.toUpperCase());
-    expect(document.body.style.background === 'transparent').toBe(pageTransparent);
+    await waitFor(() => expect(document.body.style.background === 'transparent').toBe(pageTransparent));
     expect(screen.queryByRole('button', { name: 'Korvel' }) !== null).toBe(splash);
     document.body.style.background = '';
     document.documentElement.style.background = '';

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { ApiQueryProvider } from '../api/api-query-provider';
 import { useAuthStore } from '../auth/auth-store';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
+import { useVoiceStore } from '../design-system/speech';
 import { startLanguageRuntime } from '../i18n/runtime';
 import { ThemeProvider } from '../theme/theme-provider';
 import { useThemeStore } from '../theme/theme-store';
@@ -12,7 +13,7 @@ import { decideWindowKind } from './window-kind';
 /**
  * The root of every route. It starts the language runtime and hydrates the stores, and draws
  * nothing until the interface can be drawn: the language has settled and the theme and
- * desktop-chrome stores are hydrated. The session is not waited for; screens that need it
+ * desktop-chrome stores are hydrated. The session and the voice choices are not waited for; screens that need it
  * wait for its own loading flag.
  */
 export function RootLayout() {
@@ -33,6 +34,9 @@ export function RootLayout() {
   }, []);
   useEffect(() => {
     void useThemeStore.getState().hydrate();
+  }, []);
+  useEffect(() => {
+    void useVoiceStore.getState().hydrate();
   }, []);
   useEffect(() => {
     void useDesktopChromeStore.getState().hydrate();

@@ -4,6 +4,8 @@ import { Outlet, useMatches } from 'react-router';
 import { applyCapturePanelPageChrome } from '../../bridge/page-chrome';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
+import { DesktopContextMenu } from '../desktop-chrome/desktop-context-menu';
+import { DesktopWindowControls } from '../desktop-chrome/desktop-window-controls';
 import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
 import { GlobalHooks } from '../global-hooks/global-hooks';
 import { PROTECTED_GROUP_ROUTE_ID } from '../navigation/route-ids';
@@ -59,9 +61,11 @@ export function RootShell() {
     <div style={{ display: 'flex', flexDirection: 'row', flex: 1, minWidth: 0 }}>
       {showRail && <SideRail autoHide userInitial={resolveInitial(user, i18n.language)} />}
       <div data-page-container="" style={page}>
+        <GlobalHooks />
         <Outlet />
         <ShareCardPicker />
-        <GlobalHooks />
+        <DesktopWindowControls />
+        <DesktopContextMenu />
       </div>
     </div>
   );

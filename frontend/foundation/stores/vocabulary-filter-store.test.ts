@@ -72,8 +72,8 @@ describe('word-bank filters', () => {
     [
       'a memory filter without ids clears it',
       () => {
-        actions().setMemory({ vocabularyIds: ['v1'] });
-        actions().setMemory({ vocabularyIds: [] });
+        actions().setMemory({ label: 'Box 1', vocabularyIds: ['v1'] });
+        actions().setMemory({ label: 'Box 1', vocabularyIds: [] });
       },
       { memory: null },
     ],
@@ -88,7 +88,7 @@ describe('word-bank filters', () => {
     actions().addContextTag('work');
     actions().setDateRange('today');
     actions().setSource({ platform: 'bbc', title: '' });
-    actions().setMemory({ vocabularyIds: ['v1'] });
+    actions().setMemory({ label: 'Box 1', vocabularyIds: ['v1'] });
     actions().reset();
     expect(store.getState()).toEqual(start);
   });

@@ -14,6 +14,8 @@ export interface VocabularySourceFilter {
 
 /** A fixed set of shared-entry ids (a practice band or statistics entry opened in the word bank). */
 export interface VocabularyMemoryFilter {
+  /** The band's name as the learner sees it. */
+  label: string;
   vocabularyIds: string[];
 }
 
@@ -45,6 +47,15 @@ const noFilters: VocabularyFilters = {
   source: null,
   memory: null,
 };
+
+/** The filter values of the store's state, without its actions (select with useShallow). */
+export const pickVocabularyFilters = ({
+  cefrLevels,
+  contextTags,
+  dateRange,
+  source,
+  memory,
+}: VocabularyFilters): VocabularyFilters => ({ cefrLevels, contextTags, dateRange, source, memory });
 
 export const useVocabularyFilterStore = create<VocabularyFilters & VocabularyFilterActions>()((set) => ({
   ...noFilters,

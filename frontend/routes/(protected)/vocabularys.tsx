@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { WordBankScreen } from '../../wordbank/word-list/word-bank-screen';
 
-export default function VocabularyScreen() {
-  const { t } = useTranslation();
-  return <PlaceholderScreen name={t('tabs.vocabulary')} />;
-}
+export default WordBankScreen;

@@ -1,6 +1,3 @@
-import { Outlet } from 'react-router';
+import { PublicLayout } from '../../account/sign-in/public-layout';
 
-/** The sign-in area: its screens, with nothing around them yet. */
-export default function PublicLayout() {
-  return <Outlet />;
-}
+export default PublicLayout;

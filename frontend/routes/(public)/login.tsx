@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { LoginScreen } from '../../account/sign-in/sign-in-screen';
 
-export default function LoginScreen() {
-  const { t } = useTranslation('auth');
-  return <PlaceholderScreen name={t('login.title')} />;
-}
+export default LoginScreen;

@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { RegisterScreen } from '../../account/sign-in/sign-in-screen';
 
-export default function RegisterScreen() {
-  const { t } = useTranslation('auth');
-  return <PlaceholderScreen name={t('register.title')} />;
-}
+export default RegisterScreen;

@@ -1,6 +1,5 @@
 #include "src/lib/commands.hpp"
 
-#include <map>
 #include <memory>
 
 #include "capture/capture_api.hpp"
@@ -16,11 +15,8 @@ namespace korvel {
 namespace {
 
 using platform::command_result;
-using values = std::vector<nlohmann::json>;
-using command_body = command_result (*)(platform::app&, const values&);
 
-command_result set_app_icon(platform::app& app, const values& args) {
-  const auto mark = args[0].get<std::string>();
+command_result set_app_icon(platform::app& app, const std::string& mark) {
   const auto* icon = context::find_brand_icon(mark);
   if (!icon) return command_result::error("unknown brand mark: " + mark);
   auto image = platform::decode_png(icon->png);
@@ -30,89 +26,45 @@ command_result set_app_icon(platform::app& app, const values& args) {
   return command_result::ok();
 }
 
-command_result focus_main_window(platform::app& app, const values&) {
-  show_main_window(app);
-  return command_result::ok();
-}
-
-command_result start_web_auth(platform::app&, const values&) {
-  return command_result::error("web-auth-unsupported");
-}
-
-// The export save dialog lands with the word bank's export.
-command_result save_export_file(platform::app&, const values&) {
-  return command_result::error("not available yet");
-}
-
-command_result is_autostart_enabled_command(platform::app& app, const values&) {
-  return is_autostart_enabled(program_launch_entry(app));
-}
-
-command_result set_autostart_enabled_command(platform::app& app, const values& args) {
-  return set_autostart_enabled(program_launch_entry(app), settings_path(app), args[0].get<bool>());
-}
-
-// The quick-capture commands live in capture/; these adapt their arguments.
-command_result get_capture_shortcut(platform::app& app, const values&) {
-  return capture::get_capture_shortcut(app);
-}
-command_result set_capture_shortcut(platform::app& app, const values& args) {
-  return capture::set_capture_shortcut(app, args[0].get<std::string>());
-}
-command_result suspend_capture_shortcut(platform::app& app, const values&) {
-  return capture::suspend_capture_shortcut(app);
-}
-command_result resume_capture_shortcut(platform::app& app, const values&) {
-  return capture::resume_capture_shortcut(app);
-}
-command_result supports_global_shortcut(platform::app& app, const values&) {
-  return capture::supports_global_shortcut(app);
-}
-command_result take_pending_capture(platform::app& app, const values&) {
-  return capture::take_pending_capture(app);
-}
-command_result set_tray_menu(platform::app& app, const values& args) {
-  return capture::set_tray_menu(app, args[0]);
-}
-command_result hide_capture_panel(platform::app& app, const values&) {
-  return capture::hide_capture_panel(app);
-}
-command_result resize_capture_panel(platform::app& app, const values& args) {
-  return capture::resize_capture_panel(app, args[0].get<double>());
-}
-command_result set_panel_vibrancy(platform::app& app, const values& args) {
-  return capture::set_panel_vibrancy(app, args[0].get<bool>(), args[1].get<bool>());
-}
-
-const std::map<std::string_view, command_body>& command_bodies() {
-  static const std::map<std::string_view, command_body> bodies{
-      {"set_app_icon", set_app_icon},
-      {"focus_main_window", focus_main_window},
-      {"start_web_auth", start_web_auth},
-      {"get_capture_shortcut", get_capture_shortcut},
-      {"set_capture_shortcut", set_capture_shortcut},
-      {"suspend_capture_shortcut", suspend_capture_shortcut},
-      {"resume_capture_shortcut", resume_capture_shortcut},
-      {"supports_global_shortcut", supports_global_shortcut},
-      {"take_pending_capture", take_pending_capture},
-      {"set_tray_menu", set_tray_menu},
-      {"hide_capture_panel", hide_capture_panel},
-      {"resize_capture_panel", resize_capture_panel},
-      {"set_panel_vibrancy", set_panel_vibrancy},
-      {"save_export_file", save_export_file},
-      {"is_autostart_enabled", is_autostart_enabled_command},
-      {"set_autostart_enabled", set_autostart_enabled_command},
-  };
-  return bodies;
+command_table build_program_commands() {
+  using platform::app;
+  command_table table;
+  table.add("set_app_icon", runs_on::main, params(text("mark")), set_app_icon);
+  table.add("focus_main_window", runs_on::main, [](app& app) {
+    show_main_window(app);
+    return command_result::ok();
+  });
+  table.add("start_web_auth", runs_on::task, params(text("url")),
+            [](app&, const std::string&) { return command_result::error("web-auth-unsupported"); });
+  table.add("get_capture_shortcut", runs_on::main, capture::get_capture_shortcut);
+  table.add("set_capture_shortcut", runs_on::main, params(text("shortcut")), capture::set_capture_shortcut);
+  table.add("suspend_capture_shortcut", runs_on::main, capture::suspend_capture_shortcut);
+  table.add("resume_capture_shortcut", runs_on::main, capture::resume_capture_shortcut);
+  table.add("supports_global_shortcut", runs_on::main, capture::supports_global_shortcut);
+  table.add("take_pending_capture", runs_on::main, capture::take_pending_capture);
+  table.add("set_tray_menu", runs_on::main, params(any_value("labels")), capture::set_tray_menu);
+  table.add("hide_capture_panel", runs_on::main, capture::hide_capture_panel);
+  table.add("resize_capture_panel", runs_on::main, params(number("height")), capture::resize_capture_panel);
+  table.add("set_panel_vibrancy", runs_on::main, params(flag("enabled"), flag("dark")),
+            capture::set_panel_vibrancy);
+  // The export save dialog lands with the word bank's export.
+  table.add("save_export_file", runs_on::task, params(text("suggestedName"), text("contents")),
+            [](app&, const std::string&, const std::string&) {
+              return command_result::error("not available yet");
+            });
+  table.add("is_autostart_enabled", runs_on::main,
+            [](app& app) { return is_autostart_enabled(program_launch_entry(app)); });
+  table.add("set_autostart_enabled", runs_on::main, params(flag("enabled")), [](app& app, bool enabled) {
+    return set_autostart_enabled(program_launch_entry(app), settings_path(app), enabled);
+  });
+  return table;
 }
 
 // Reads the arguments, runs the body and answers; the body's error text is passed on unchanged.
 void run_command(platform::app& app, const command_spec& command, platform::invoke_call& call) {
   auto args = read_command_args(command, call.request.args, call.request.bytes_payload);
   if (!args) return call.responder.reject(args.error_text());
-  const auto body = command_bodies().find(command.name);
-  if (body == command_bodies().end()) return call.responder.reject(command_not_found_text(command.name));
-  call.responder.respond(body->second(app, args.value()));
+  call.responder.respond(command.run(app, args.value()));
 }
 
 }  // namespace
@@ -122,8 +74,13 @@ platform::launch_at_login program_launch_entry(const platform::app& app) {
                                    platform::launch_at_login::user_autostart_dir());
 }
 
+const command_table& program_commands() {
+  static const command_table table = build_program_commands();
+  return table;
+}
+
 bool dispatch_command(platform::app& app, platform::invoke_call& call) {
-  const command_spec* command = find_command(call.request.command);
+  const command_spec* command = program_commands().find(call.request.command);
   if (!command) return false;
   if (command->where == runs_on::task) {
     auto moved = std::make_shared<platform::invoke_call>(std::move(call));

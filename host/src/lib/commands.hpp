@@ -4,8 +4,13 @@
 
 #include "platform/app.hpp"
 #include "platform/launch_at_login.hpp"
+#include "src/lib/command_table.hpp"
 
 namespace korvel {
+
+// The program's own commands, each registered once with its name, where it
+// runs, its arguments and its body.
+const command_table& program_commands();
 
 // The builder's invoke handler. False for a name that is not a command of the
 // program (the platform then rejects it with "Command {} not found"); otherwise

@@ -50,15 +50,6 @@ bool in_list(std::string_view word, std::initializer_list<std::string_view> list
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-const std::set<std::string, std::less<>>& stop_words() {
-  static const std::set<std::string, std::less<>> words = {
-      "a",    "an",   "the",  "and",  "or",    "but", "of",    "to",    "in",    "on",   "at",    "for",
-      "with", "by",   "from", "as",   "is",    "are", "was",   "were",  "be",    "been", "it",    "its",
-      "this", "that", "he",   "she",  "they",  "we",  "you",   "i",     "his",   "her",  "their", "our",
-      "my",   "your", "not",  "no",   "so",    "if",  "then",  "than",  "there", "have", "has",   "had",
-      "do",   "does", "did",  "will", "would", "can", "could", "which", "who",   "what", "when",  "where"};
-  return words;
-}
 
 // The class the words before the selection point to, in order of preference.
 // `next_is_noun`: the word after the selection can be a noun ("a good result").
@@ -201,6 +192,16 @@ bool plainer(const dictionary_entry& a, const dictionary_entry& b) {
 }
 
 }  // namespace
+
+const std::set<std::string, std::less<>>& stop_words() {
+  static const std::set<std::string, std::less<>> words = {
+      "a",    "an",   "the",  "and",  "or",    "but", "of",    "to",    "in",    "on",   "at",    "for",
+      "with", "by",   "from", "as",   "is",    "are", "was",   "were",  "be",    "been", "it",    "its",
+      "this", "that", "he",   "she",  "they",  "we",  "you",   "i",     "his",   "her",  "their", "our",
+      "my",   "your", "not",  "no",   "so",    "if",  "then",  "than",  "there", "have", "has",   "had",
+      "do",   "does", "did",  "will", "would", "can", "could", "which", "who",   "what", "when",  "where"};
+  return words;
+}
 
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> words;

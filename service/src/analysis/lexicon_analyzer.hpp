@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -77,5 +78,7 @@ class lexicon_analyzer {
 // Passage helpers, shared with the phrase analysis.
 std::vector<std::string> words_of(std::string_view text);                      // lower-case words in order
 std::string sentence_around(std::string_view passage, std::string_view word);  // the sentence holding word
+// Function words that say nothing of a passage's topic ("the", "of", "would", ...).
+const std::set<std::string, std::less<>>& stop_words();
 
 }  // namespace korvel::analysis

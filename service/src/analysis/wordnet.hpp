@@ -67,6 +67,10 @@ class wordnet {
   // How often `word` occurs in the glosses (definitions and examples) of the whole database.
   int gloss_count(std::string_view word) const;
 
+  // Every lemma of `pos` that the sense-tagged corpus counts, with its count (underscores
+  // between the parts of a collocation).
+  const std::unordered_map<std::string, int>& tagged_counts(word_class pos) const { return tables(pos).tagged_counts; }
+
   // The irregular inflected forms listed for a base form (for example "mice" for "mouse").
   std::vector<std::string> irregular_forms(std::string_view lemma, word_class pos) const;
 

@@ -178,6 +178,76 @@ CREATE TABLE content_report (
   created_at INTEGER NOT NULL
 );
 )sql",
+    /* 5: the practice schedule, exercise sessions, challenges and board names */ R"sql(
+CREATE TABLE practice_schedule (
+  user_vocabulary_id INTEGER PRIMARY KEY REFERENCES user_vocabulary(id) ON DELETE CASCADE,
+  box INTEGER NOT NULL CHECK (box BETWEEN 1 AND 5),
+  due_at INTEGER NOT NULL
+);
+CREATE TABLE exercise_session (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  language TEXT,
+  status TEXT NOT NULL,
+  source TEXT NOT NULL,
+  words TEXT NOT NULL DEFAULT '[]',
+  created_at INTEGER NOT NULL,
+  completed_at INTEGER,
+  completion TEXT
+);
+CREATE INDEX exercise_session_learner ON exercise_session (learner_id, created_at);
+CREATE TABLE exercise_item (
+  id TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES exercise_session(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  type TEXT NOT NULL,
+  prompt TEXT NOT NULL,
+  answer_key TEXT NOT NULL,
+  graded_by TEXT NOT NULL,
+  word_ids TEXT NOT NULL DEFAULT '[]'
+);
+CREATE INDEX exercise_item_session ON exercise_item (session_id, position);
+CREATE TABLE exercise_attempt (
+  item_id TEXT PRIMARY KEY REFERENCES exercise_item(id) ON DELETE CASCADE,
+  session_id TEXT NOT NULL REFERENCES exercise_session(id) ON DELETE CASCADE,
+  submitted_answer TEXT NOT NULL,
+  correct_answer TEXT NOT NULL,
+  is_correct INTEGER NOT NULL,
+  word_results TEXT NOT NULL DEFAULT '{}',
+  response_time_ms INTEGER NOT NULL,
+  answered_at INTEGER NOT NULL
+);
+CREATE INDEX exercise_attempt_session ON exercise_attempt (session_id);
+CREATE TABLE practice_review (
+  id INTEGER PRIMARY KEY,
+  user_vocabulary_id INTEGER NOT NULL REFERENCES user_vocabulary(id) ON DELETE CASCADE,
+  session_id TEXT REFERENCES exercise_session(id) ON DELETE SET NULL,
+  reviewed_at INTEGER NOT NULL,
+  box INTEGER NOT NULL,
+  is_correct INTEGER NOT NULL,
+  rescued INTEGER NOT NULL
+);
+CREATE INDEX practice_review_word ON practice_review (user_vocabulary_id, reviewed_at);
+CREATE TABLE challenge (
+  token TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL UNIQUE REFERENCES exercise_session(id) ON DELETE CASCADE,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  display_name TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE TABLE challenge_entry (
+  id INTEGER PRIMARY KEY,
+  token TEXT NOT NULL REFERENCES challenge(token) ON DELETE CASCADE,
+  display_name TEXT NOT NULL,
+  score_tenths INTEGER NOT NULL,
+  completed_at INTEGER NOT NULL
+);
+CREATE TABLE board_name (
+  learner_id TEXT PRIMARY KEY REFERENCES learner(id) ON DELETE CASCADE,
+  display_name TEXT NOT NULL
+);
+)sql",
 };
 
 }  // namespace

@@ -19,15 +19,40 @@ constexpr const char* protocol_path = "/protocol/openid-connect";
 constexpr const char* scopes_supported[] = {"openid", "profile", "email", "offline_access"};
 // The authorization request's own parameters; the pages carry them from form to form.
 constexpr std::string_view request_parameter_names[] = {
-    "client_id", "redirect_uri", "response_type", "scope", "state", "code_challenge", "code_challenge_method",
-    "nonce", "ui_locales", "kc_idp_hint", "response_mode", "prompt", "login_hint",
+    "client_id",  "redirect_uri",   "response_type",         "scope",
+    "state",      "code_challenge", "code_challenge_method", "nonce",
+    "ui_locales", "kc_idp_hint",    "response_mode",         "prompt",
+    "login_hint",
 };
 
 // The token and revocation endpoints answer in the error format of RFC 6749 section 5.2.
 http_response oauth_error(int status, const std::string& error, const std::string& description) {
   auto response = json_response(status, {{"error", error}, {"error_description", description}});
   response.headers = {{"Cache-Control", "no-store"}};
+  // A refused client is told how it may authenticate (RFC 6749 section 5.2).
+  if (status == 401) response.headers.emplace_back("WWW-Authenticate", "Basic realm=\"korvel\"");
   return response;
+}
+
+// What is wrong with a token request's form before its grant is looked at (RFC 6749
+// section 3.2: no parameter twice; the parameters its grant type requires).
+std::optional<std::string> token_request_problem(const param_list& params) {
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    for (std::size_t j = i + 1; j < params.size(); ++j) {
+      if (params[i].first == params[j].first)
+        return "The parameter " + params[i].first + " is given more than once.";
+    }
+  }
+  std::vector<std::string_view> required = {"grant_type", "client_id"};
+  auto grant_type = find_param(params, "grant_type");
+  if (grant_type == "authorization_code")
+    required.insert(required.end(), {"code", "redirect_uri", "code_verifier"});
+  if (grant_type == "refresh_token") required.push_back("refresh_token");
+  for (auto name : required) {
+    auto value = find_param(params, name);
+    if (!value || value->empty()) return "The parameter " + std::string(name) + " is missing.";
+  }
+  return std::nullopt;
 }
 
 http_response token_answer(const nlohmann::json& body) {
@@ -40,7 +65,9 @@ param_list form_params(const http_request& request) {
   return request.method == "GET" ? request.query : parse_urlencoded(request.body);
 }
 
-std::string param(const param_list& params, std::string_view name) { return find_param(params, name).value_or(""); }
+std::string param(const param_list& params, std::string_view name) {
+  return find_param(params, name).value_or("");
+}
 
 bool has_scope(const std::string& scope, std::string_view wanted) {
   std::size_t start = 0;
@@ -75,19 +102,23 @@ struct authorization_request {
 identity_server::identity_server(const service_config& config, const token_signer& signer)
     : m_config(config), m_signer(signer) {
   m_redirect_uris.push_back("korvel://callback");
-  for (const auto& origin : config.browser_origins) m_redirect_uris.push_back(normalize_origin(origin) + "/callback");
+  for (const auto& origin : config.browser_origins)
+    m_redirect_uris.push_back(normalize_origin(origin) + "/callback");
 }
 
 void identity_server::register_routes(route_table& routes) const {
   std::string realm = service_config::realm_path;
   std::string protocol = realm + protocol_path;
-  routes.add("GET", realm + "/.well-known/openid-configuration", [this](request_context&) { return discovery(); });
+  routes.add("GET", realm + "/.well-known/openid-configuration",
+             [this](request_context&) { return discovery(); });
   routes.add("GET", protocol + "/certs", [this](request_context&) {
     return json_response(200, {{"keys", nlohmann::json::array({m_signer.key().public_jwk()})}});
   });
-  routes.add("GET", protocol + "/auth", [this](request_context& ctx) { return authorization_page(ctx, false); });
+  routes.add("GET", protocol + "/auth",
+             [this](request_context& ctx) { return authorization_page(ctx, false); });
   routes.add("POST", protocol + "/auth", [this](request_context& ctx) { return sign_in(ctx); });
-  routes.add("GET", protocol + "/registrations", [this](request_context& ctx) { return authorization_page(ctx, true); });
+  routes.add("GET", protocol + "/registrations",
+             [this](request_context& ctx) { return authorization_page(ctx, true); });
   routes.add("POST", protocol + "/registrations", [this](request_context& ctx) { return registration(ctx); });
   routes.add("POST", protocol + "/token", [this](request_context& ctx) { return token(ctx); });
   routes.add("POST", protocol + "/revoke", [this](request_context& ctx) { return revoke(ctx); });
@@ -161,7 +192,8 @@ std::variant<authorization_request, http_response> read_authorization_request(
 
 page_links links_for(const std::string& issuer, const authorization_request& request) {
   auto protocol = issuer + protocol_path;
-  return {append_query(protocol + "/auth", request.params), append_query(protocol + "/registrations", request.params)};
+  return {append_query(protocol + "/auth", request.params),
+          append_query(protocol + "/registrations", request.params)};
 }
 
 }  // namespace
@@ -178,13 +210,19 @@ http_response identity_server::authorization_page(request_context& ctx, bool reg
 namespace {
 
 // Sends the browser back to the client with a fresh code.
-http_response grant_code(request_context& ctx, const authorization_request& request, const learner_record& learner,
-                         const std::string& issuer) {
+http_response grant_code(request_context& ctx, const authorization_request& request,
+                         const learner_record& learner, const std::string& issuer) {
   auto now = ctx.now();
   auto event = record_login_event(ctx.db(), learner.id, "success", ctx.request.remote_addr,
                                   ctx.request.header("User-Agent"), now);
-  code_grant grant{learner.id, public_client_id, request.redirect_uri, request.scope, request.code_challenge,
-                   request.nonce, now, event};
+  code_grant grant{learner.id,
+                   public_client_id,
+                   request.redirect_uri,
+                   request.scope,
+                   request.code_challenge,
+                   request.nonce,
+                   now,
+                   event};
   auto code = create_authorization_code(ctx.db(), grant, now + ctx.config.authorization_code_seconds);
   param_list answer = {{"code", code}};
   if (!request.state.empty()) answer.emplace_back("state", request.state);
@@ -204,8 +242,8 @@ http_response identity_server::sign_in(request_context& ctx) const {
   auto learner = find_learner_by_login(ctx.db(), login);
   if (!learner || !password_matches(ctx.db(), learner->id, param(params, "password"))) {
     if (learner) {
-      record_login_event(ctx.db(), learner->id, "failed", ctx.request.remote_addr, ctx.request.header("User-Agent"),
-                         ctx.now());
+      record_login_event(ctx.db(), learner->id, "failed", ctx.request.remote_addr,
+                         ctx.request.header("User-Agent"), ctx.now());
     }
     return sign_in_page(links_for(m_config.issuer(), request), request.params, login,
                         "Invalid user name or password.", 401);
@@ -219,8 +257,9 @@ http_response identity_server::registration(request_context& ctx) const {
   if (auto* refused = std::get_if<http_response>(&checked)) return std::move(*refused);
   const auto& request = std::get<authorization_request>(checked);
 
-  registration_form form{param(params, "email"),    param(params, "username"), param(params, "givenName"),
-                         param(params, "familyName"), param(params, "password"), param(params, "passwordConfirmation")};
+  registration_form form{param(params, "email"),     param(params, "username"),
+                         param(params, "givenName"), param(params, "familyName"),
+                         param(params, "password"),  param(params, "passwordConfirmation")};
   transaction tx(ctx.db());
   auto problems = check_registration(ctx.db(), form);
   if (!problems.empty()) {
@@ -234,6 +273,7 @@ http_response identity_server::registration(request_context& ctx) const {
 
 http_response identity_server::token(request_context& ctx) const {
   auto params = parse_urlencoded(ctx.request.body);
+  if (auto problem = token_request_problem(params)) return oauth_error(400, "invalid_request", *problem);
   auto grant_type = param(params, "grant_type");
   if (param(params, "client_id") != public_client_id) {
     return oauth_error(401, "invalid_client", "The client is not known.");
@@ -260,7 +300,8 @@ http_response identity_server::token(request_context& ctx) const {
     const auto& grant = redeemed->grant;
     if (redeemed->expired) return oauth_error(400, "invalid_grant", "The code has expired.");
     if (grant.redirect_uri != param(params, "redirect_uri")) {
-      return oauth_error(400, "invalid_grant", "The redirect URI differs from the one of the authorization request.");
+      return oauth_error(400, "invalid_grant",
+                         "The redirect URI differs from the one of the authorization request.");
     }
     auto verifier = param(params, "code_verifier");
     if (!valid_code_verifier(verifier) ||
@@ -272,12 +313,16 @@ http_response identity_server::token(request_context& ctx) const {
     scope = grant.scope;
     auth_time = grant.auth_time;
     nonce = grant.nonce;
-    session_id = create_session(db, {learner_id, public_client_id, scope, auth_time, ctx.request.remote_addr}, now);
+    session_id =
+        create_session(db, {learner_id, public_client_id, scope, auth_time, ctx.request.remote_addr}, now);
     link_code_to_session(db, code, session_id, grant.login_event_id);
     start.commit();
   } else if (grant_type == "refresh_token") {
     auto rotated = rotate_refresh_token(db, param(params, "refresh_token"), now);
-    if (!rotated) return oauth_error(400, "invalid_grant", "The refresh token is not valid.");
+    if (!rotated) {
+      tx.commit();  // a spent token's return has ended its sign-in
+      return oauth_error(400, "invalid_grant", "The refresh token is not valid.");
+    }
     learner_id = rotated->learner_id;
     session_id = rotated->session_id;
     scope = rotated->scope;
@@ -330,7 +375,8 @@ http_response identity_server::sign_out(request_context& ctx) const {
     }
   }
   auto back = param(params, "post_logout_redirect_uri");
-  if (!back.empty() && std::find(m_redirect_uris.begin(), m_redirect_uris.end(), back) != m_redirect_uris.end()) {
+  if (!back.empty() &&
+      std::find(m_redirect_uris.begin(), m_redirect_uris.end(), back) != m_redirect_uris.end()) {
     param_list answer;
     if (auto state = find_param(params, "state")) answer.emplace_back("state", *state);
     return http_response::redirect(append_query(back, answer));
@@ -338,7 +384,8 @@ http_response identity_server::sign_out(request_context& ctx) const {
   return message_page(200, "Signed out", "You are signed out of Korvel. You can close this window.");
 }
 
-std::optional<learner_identity> identity_server::authenticate(connection& db, const http_request& request) const {
+std::optional<learner_identity> identity_server::authenticate(connection& db,
+                                                              const http_request& request) const {
   auto header = request.header("Authorization");
   constexpr std::string_view scheme = "bearer ";
   if (header.size() <= scheme.size() ||

@@ -18,7 +18,8 @@ std::int64_t record_login_event(connection& db, std::string_view learner_id, std
 std::string create_authorization_code(connection& db, const code_grant& grant, unix_seconds expires_at) {
   auto code = random_token();
   auto q = db.prepare(
-      "INSERT INTO authorization_code (code_hash, learner_id, client_id, redirect_uri, scope, code_challenge, "
+      "INSERT INTO authorization_code (code_hash, learner_id, client_id, redirect_uri, scope, "
+      "code_challenge, "
       "nonce, auth_time, login_event_id, expires_at) VALUES (:hash, :learner, :client, :redirect, :scope, "
       ":challenge, :nonce, :auth_time, :login_event, :expires)");
   q->bind(":hash", sha256_hex(code))
@@ -35,7 +36,8 @@ std::string create_authorization_code(connection& db, const code_grant& grant, u
   return code;
 }
 
-std::optional<redeemed_code> redeem_authorization_code(connection& db, std::string_view code, unix_seconds now) {
+std::optional<redeemed_code> redeem_authorization_code(connection& db, std::string_view code,
+                                                       unix_seconds now) {
   auto hash = sha256_hex(code);
   auto q = db.prepare(
       "SELECT learner_id, client_id, redirect_uri, scope, code_challenge, nonce, auth_time, login_event_id, "
@@ -43,12 +45,13 @@ std::optional<redeemed_code> redeem_authorization_code(connection& db, std::stri
   q->bind(":hash", hash);
   if (!q->step()) return std::nullopt;
   redeemed_code out;
-  out.grant = {q->text(0), q->text(1), q->text(2), q->text(3), q->text(4), q->optional_text(5), q->integer(6),
-               q->optional_integer(7)};
+  out.grant = {q->text(0), q->text(1),          q->text(2),    q->text(3),
+               q->text(4), q->optional_text(5), q->integer(6), q->optional_integer(7)};
   out.expired = q->integer(8) <= now;
   out.already_used = !q->is_null(9);
   out.issued_session_id = q->optional_text(10);
-  auto mark = db.prepare("UPDATE authorization_code SET used_at = :now WHERE code_hash = :hash AND used_at IS NULL");
+  auto mark =
+      db.prepare("UPDATE authorization_code SET used_at = :now WHERE code_hash = :hash AND used_at IS NULL");
   mark->bind(":now", now).bind(":hash", hash).run();
   return out;
 }
@@ -56,7 +59,8 @@ std::optional<redeemed_code> redeem_authorization_code(connection& db, std::stri
 std::string create_session(connection& db, const session_start& start, unix_seconds now) {
   auto id = new_uuid();
   auto q = db.prepare(
-      "INSERT INTO auth_session (id, learner_id, client_id, scope, auth_time, created_at, last_active_at, ip_address) "
+      "INSERT INTO auth_session (id, learner_id, client_id, scope, auth_time, created_at, last_active_at, "
+      "ip_address) "
       "VALUES (:id, :learner, :client, :scope, :auth_time, :now, :now, :ip)");
   q->bind(":id", id)
       .bind(":learner", start.learner_id)
@@ -85,14 +89,16 @@ void end_session(connection& db, std::string_view session_id, unix_seconds now) 
 }
 
 bool session_active(connection& db, std::string_view session_id, std::string_view learner_id) {
-  auto q = db.prepare("SELECT 1 FROM auth_session WHERE id = :id AND learner_id = :learner AND ended_at IS NULL");
+  auto q =
+      db.prepare("SELECT 1 FROM auth_session WHERE id = :id AND learner_id = :learner AND ended_at IS NULL");
   q->bind(":id", session_id).bind(":learner", learner_id);
   return q->step();
 }
 
 void touch_session(connection& db, std::string_view session_id, unix_seconds now) {
   // Written at most once a minute, so that reads stay reads.
-  auto q = db.prepare("UPDATE auth_session SET last_active_at = :now WHERE id = :id AND last_active_at < :now - 60");
+  auto q = db.prepare(
+      "UPDATE auth_session SET last_active_at = :now WHERE id = :id AND last_active_at < :now - 60");
   q->bind(":now", now).bind(":id", session_id).run();
 }
 
@@ -100,25 +106,50 @@ std::string issue_refresh_token(connection& db, std::string_view session_id, uni
                                 unix_seconds expires_at) {
   auto token = random_token();
   auto q = db.prepare(
-      "INSERT INTO refresh_token (token_hash, session_id, issued_at, expires_at) VALUES (:hash, :session, :now, "
+      "INSERT INTO refresh_token (token_hash, session_id, issued_at, expires_at) VALUES (:hash, :session, "
+      ":now, "
       ":expires)");
-  q->bind(":hash", sha256_hex(token)).bind(":session", session_id).bind(":now", now).bind(":expires", expires_at);
+  q->bind(":hash", sha256_hex(token))
+      .bind(":session", session_id)
+      .bind(":now", now)
+      .bind(":expires", expires_at);
   q->run();
   return token;
 }
 
 std::optional<refresh_grant> rotate_refresh_token(connection& db, std::string_view token, unix_seconds now) {
   auto hash = sha256_hex(token);
-  auto q = db.prepare(
-      "SELECT s.id, s.learner_id, s.scope, s.auth_time FROM refresh_token r JOIN auth_session s ON s.id = r.session_id "
-      "WHERE r.token_hash = :hash AND r.rotated_at IS NULL AND r.expires_at > :now AND s.ended_at IS NULL");
-  q->bind(":hash", hash).bind(":now", now);
-  if (!q->step()) return std::nullopt;
-  refresh_grant grant{q->text(0), q->text(1), q->text(2), q->integer(3)};
-  // The condition on rotated_at makes the use single even when two requests race.
-  auto mark = db.prepare("UPDATE refresh_token SET rotated_at = :now WHERE token_hash = :hash AND rotated_at IS NULL");
+  refresh_grant grant;
+  bool rotated = false, current = false, session_open = false;
+  {
+    auto q = db.prepare(
+        "SELECT s.id, s.learner_id, s.scope, s.auth_time, r.rotated_at IS NOT NULL, r.expires_at > :now, "
+        "s.ended_at IS NULL FROM refresh_token r JOIN auth_session s ON s.id = r.session_id "
+        "WHERE r.token_hash = :hash");
+    q->bind(":hash", hash).bind(":now", now);
+    if (!q->step()) return std::nullopt;
+    grant = {q->text(0), q->text(1), q->text(2), q->integer(3)};
+    rotated = q->integer(4) != 0;
+    current = q->integer(5) != 0;
+    session_open = q->integer(6) != 0;
+  }
+  if (rotated) {
+    // A token that was already exchanged is back: one of its two holders is not the
+    // learner. Its whole sign-in ends, so the thief's newer token stops working too
+    // (RFC 6819 section 5.2.2.3).
+    end_session(db, grant.session_id, now);
+    return std::nullopt;
+  }
+  if (!current || !session_open) return std::nullopt;
+  // The condition on rotated_at makes the use single even when two requests race; the
+  // loser of such a race is a replay as well.
+  auto mark = db.prepare(
+      "UPDATE refresh_token SET rotated_at = :now WHERE token_hash = :hash AND rotated_at IS NULL");
   mark->bind(":now", now).bind(":hash", hash).run();
-  if (db.changes() != 1) return std::nullopt;
+  if (db.changes() != 1) {
+    end_session(db, grant.session_id, now);
+    return std::nullopt;
+  }
   return grant;
 }
 

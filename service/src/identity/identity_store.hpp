@@ -65,7 +65,8 @@ struct refresh_grant {
   unix_seconds auth_time = 0;
 };
 // Uses up a refresh token: gives its session when the token is current (not rotated,
-// not expired, its session not ended) and marks it rotated, so it works only once.
+// not expired, its session not ended) and marks it rotated, so it works only once. A
+// token that was already used ends its session: every token of that sign-in stops working.
 std::optional<refresh_grant> rotate_refresh_token(connection& db, std::string_view token, unix_seconds now);
 // The session of a refresh token, used or not; for revocation.
 std::optional<std::string> session_of_refresh_token(connection& db, std::string_view token);

@@ -57,6 +57,8 @@ http_response html(int status, std::string body) {
 
 }  // namespace
 
+std::string html_page(const std::string& title, const std::string& body) { return page(title, body); }
+
 http_response sign_in_page(const page_links& links, const param_list& request_params, const std::string& login,
                            const std::string& error, int status) {
   std::string body = error_line(error) + "<form method=\"post\" action=\"" + form_action(links.sign_in) + "\">" +

@@ -25,12 +25,7 @@ using nlohmann::json;
 constexpr std::size_t passage_max_characters = 500;
 constexpr std::size_t phrase_max_characters = 500;
 
-// One engine for the whole process, built once and never torn down: the stream bodies run
-// on the server's threads after their handlers have returned.
-lexicon_analyzer& engine() {
-  static auto* shared = new lexicon_analyzer();
-  return *shared;
-}
+lexicon_analyzer& engine() { return shared_lexicon_analyzer(); }
 
 std::size_t characters(std::string_view utf8) {
   std::size_t count = 0;
@@ -160,6 +155,13 @@ http_response event_stream(Produce produce) {
 }
 
 }  // namespace
+
+// One engine for the whole process, built once and never torn down: the stream bodies run
+// on the server's threads after their handlers have returned.
+analysis::lexicon_analyzer& shared_lexicon_analyzer() {
+  static auto* shared = new lexicon_analyzer();
+  return *shared;
+}
 
 void warm_up_analysis_in_background() {
   static std::once_flag started;

@@ -18,9 +18,10 @@ struct option_entry {
   const char* own;  // the label in the language itself, for language options
 };
 
+// Only languages whose words the analysis can look up (its lexical data is English) are
+// offered to learn; a profile in any other language would analyse nothing.
 constexpr option_entry target_languages[] = {
-    {"en", "English", "English"}, {"de", "German", "Deutsch"},   {"fr", "French", "Français"},
-    {"es", "Spanish", "Español"}, {"it", "Italian", "Italiano"}, {"pt", "Portuguese", "Português"},
+    {"en", "English", "English"},
 };
 constexpr option_entry native_languages[] = {
     {"en", "English", "English"},    {"tr", "Turkish", "Türkçe"},     {"de", "German", "Deutsch"},
@@ -118,7 +119,7 @@ http_response complete(request_context& ctx) {
   body.optional_text("examCode", 40);
   body.optional_integer("dailyGoalWords", 1, 500);
   auto practice_time = body.optional_text("practiceTime", 5);
-  if (practice_time && !std::regex_match(*practice_time, std::regex("([01][0-9]|2[0-3]):[0-5][0-9]"))) {
+  if (practice_time && !is_practice_time(*practice_time)) {
     body_reader::reject("practiceTime", "must be a time of day such as \"08:30\".");
   }
 

@@ -1,7 +1,6 @@
 // GET and PATCH /v1/preferences, GET /v1/preferences/profiles.
 #include <functional>
 #include <map>
-#include <regex>
 
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
@@ -15,11 +14,6 @@ namespace {
 
 constexpr std::string_view interface_languages[] = {"en", "tr", "de", "es", "fr",
                                                                            "it", "ja", "pt", "ru", "zh"};
-
-bool is_time_of_day(const std::string& text) {
-  static const std::regex pattern("([01][0-9]|2[0-3]):[0-5][0-9]");
-  return std::regex_match(text, pattern);
-}
 
 std::string language_member(const body_reader& body, std::string_view name) {
   auto code = body.text(name, 20);
@@ -87,7 +81,7 @@ const std::map<std::string, member_check, std::less<>>& member_checks() {
        [](const body_reader& body, std::string_view name) -> nlohmann::json {
          auto value = body.optional_text(name, 5);
          if (!value) return nullptr;  // null clears the practice time
-         if (!is_time_of_day(*value)) body_reader::reject(name, "must be a time of day such as \"08:30\".");
+         if (!is_practice_time(*value)) body_reader::reject(name, "must be a time of day such as \"08:30\".");
          return *value;
        }},
       {"reminderFrequency", choice_of({"daily", "every2days", "weekly"})},

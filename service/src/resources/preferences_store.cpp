@@ -42,6 +42,11 @@ nlohmann::json stored_document(connection& db, std::string_view learner_id) {
 
 }  // namespace
 
+bool is_practice_time(const std::string& text) {
+  static const std::regex pattern("([01][0-9]|2[0-3]):[0-5][0-9]|24:00");
+  return std::regex_match(text, pattern);
+}
+
 bool is_language_code(std::string_view code) {
   static const std::regex pattern("[a-z]{2,3}(-[A-Za-z]{2,4})?");
   return std::regex_match(code.begin(), code.end(), pattern);

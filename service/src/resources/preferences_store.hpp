@@ -25,4 +25,8 @@ void activate_learning_profile(connection& db, std::string_view learner_id, std:
 // "en", "pt-BR", "zh-Hans"
 bool is_language_code(std::string_view code);
 
+// A daily practice time "HH:MM"; "24:00" is the end of the day, the last place the time can
+// be set to.
+bool is_practice_time(const std::string& text);
+
 }  // namespace korvel::service

@@ -13,6 +13,11 @@ void register_resources(route_table& routes) {
   register_capture_key_routes(routes);
   register_feedback_routes(routes);
   register_account_routes(routes);
+  register_practice_routes(routes);
+  register_challenge_routes(routes);
+  register_challenge_page_routes(routes);
+  register_leaderboard_routes(routes);
+  register_motivation_routes(routes);
 }
 
 }  // namespace korvel::service

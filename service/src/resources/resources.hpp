@@ -2,6 +2,10 @@
 
 #include "server/route_table.hpp"
 
+namespace korvel::analysis {
+class lexicon_analyzer;
+}
+
 // The /v1/ resources of the service. Each resource lives in its own file,
 // resources/<name>.cpp, and exposes one function that adds its routes:
 //
@@ -25,6 +29,8 @@ void register_analysis_routes(route_table& routes);
 // Reads the analysis's lexical data on a thread of its own, so that the first analysis
 // answers as fast as later ones; without it the data is read at the first analysis.
 void warm_up_analysis_in_background();
+// The analysis engine with its lexical data, one for the whole process.
+analysis::lexicon_analyzer& shared_lexicon_analyzer();
 
 void register_preference_routes(route_table& routes);
 void register_onboarding_routes(route_table& routes);
@@ -33,5 +39,11 @@ void register_notification_routes(route_table& routes);
 void register_capture_key_routes(route_table& routes);
 void register_feedback_routes(route_table& routes);
 void register_account_routes(route_table& routes);
+void register_practice_routes(route_table& routes);
+void register_challenge_routes(route_table& routes);
+// The page a challenge link opens, outside /v1/: anyone with the link answers there.
+void register_challenge_page_routes(route_table& routes);
+void register_leaderboard_routes(route_table& routes);
+void register_motivation_routes(route_table& routes);
 
 }  // namespace korvel::service

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* loopback = "127.0.0.1";
 constexpr std::size_t max_body_bytes = 2 * 1024 * 1024;
-constexpr std::size_t worker_threads = 16;
+// Each connection holds a worker while its request is read; enough of them that a handful of
+// clients that open connections and send slowly (or nothing) cannot starve the rest.
+constexpr std::size_t worker_threads = 64;
 // The methods the service answers; a request with any other is refused before its body is read.
 constexpr std::string_view served_methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"};
 constexpr const char* allow_header = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
@@ -88,7 +90,8 @@ http_server::http_server() : m_impl(std::make_unique<impl>()) {
   // Answers go out in several writes (headers, body, event frames); without this the
   // client's delayed acknowledgement holds the later writes back by about 40 ms.
   server.set_tcp_nodelay(true);
-  server.set_read_timeout(30, 0);
+  // Over loopback a client that stops sending for this long has stopped.
+  server.set_read_timeout(10, 0);
   server.set_write_timeout(30, 0);
   // One request a connection. A body the service refuses before reading it can then never
   // be taken for a request of its own (the library keeps a connection open after any

@@ -1,0 +1,113 @@
+// The measuring done inside the page, the same in Chromium and in the program's web view. It
+// starts on a signed-in screen other than the word bank and gives:
+//   firstPageMs      from the press on the word-bank tab to the first row painted
+//   keystrokes       search keystrokes: the input event handled, and the list showing the
+//                    result, over the first page and again with every page loaded
+//   domNodes         elements in the list with the first page, and at the end of the bank
+//   frames           frame times while scrolling to the end of the bank (every page loaded)
+export const MEASURE_WORD_LIST = String.raw`
+  const appear = (selector, timeout = 60000) =>
+    new Promise((resolve, reject) => {
+      const found = document.querySelector(selector);
+      if (found) return resolve(found);
+      const timer = setTimeout(() => {
+        observer.disconnect();
+        reject(new Error('no ' + selector));
+      }, timeout);
+      const observer = new MutationObserver(() => {
+        const element = document.querySelector(selector);
+        if (!element) return;
+        observer.disconnect();
+        clearTimeout(timer);
+        resolve(element);
+      });
+      observer.observe(document, { subtree: true, childList: true });
+    });
+  // After the next frame has been painted.
+  const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+  const link = await appear('[role="tab"][aria-label="Vocabulary"]');
+  await painted();
+  const pressedAt = performance.now();
+  link.click();
+  await appear('[data-word-id]');
+  await painted();
+  const firstPageMs = performance.now() - pressedAt;
+
+  const list = document.querySelector('[data-testid="word-list"]');
+  const countLabel = () =>
+    (document.querySelector('[data-testid="word-count"]') ??
+      document.querySelector('[data-stamp-summary]')?.parentElement)?.textContent ?? '';
+  const input = document.querySelector('input[type="search"]');
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+  // One keystroke that changes what the list shows: the handler's own work, and the time to
+  // the painted frame in which the list shows the new count (the list may follow the field a
+  // frame later).
+  // A search that empties the list brings its end into reach, and the next page loads: wait
+  // for the count to stay put for ten frames first.
+  const settled = async () => {
+    for (let same = 0, label = countLabel(); same < 10; ) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      same = countLabel() === label ? same + 1 : 0;
+      label = countLabel();
+    }
+  };
+  const keystroke = async (text) => {
+    await settled();
+    const before = countLabel();
+    const start = performance.now();
+    setValue.call(input, text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    const handled = performance.now() - start;
+    for (let frame = 0; countLabel() === before; frame += 1) {
+      if (frame > 600) throw new Error('the list did not follow the search ' + JSON.stringify(text) + ' connected ' + input.isConnected + ' value ' + input.value);
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+    await painted();
+    return { handledMs: handled, toFrameMs: performance.now() - start };
+  };
+  const keystrokes = async () => {
+    const typed = [];
+    for (const text of ['word1', '', 'number 5', '', 'word2', '']) typed.push(await keystroke(text));
+    return typed;
+  };
+  const firstPageKeystrokes = await keystrokes();
+  const domNodesFirst = list.querySelectorAll('*').length;
+
+  // Scroll to the end a screen at a time, each frame, until the last page is in.
+  const frames = [];
+  let last = performance.now();
+  let running = true;
+  const tick = (now) => {
+    frames.push(now - last);
+    last = now;
+    if (running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
+  const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
+  const deadline = performance.now() + 600000;
+  while (!(loaded() > 0 && loaded() === total() && list.scrollTop + list.clientHeight >= list.scrollHeight - 2)) {
+    if (performance.now() > deadline) throw new Error('the end of the bank was not reached: ' + countLabel());
+    list.scrollTop += list.clientHeight;
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+  }
+  running = false;
+  await painted();
+  const domNodesEnd = list.querySelectorAll('*').length;
+  const allLoadedKeystrokes = await keystrokes();
+  const sorted = [...frames].sort((a, b) => a - b);
+  return {
+    firstPageMs,
+    keystrokes: { firstPage: firstPageKeystrokes, allLoaded: allLoadedKeystrokes },
+    domNodes: { firstPage: domNodesFirst, end: domNodesEnd },
+    frames: {
+      count: frames.length,
+      median: sorted[Math.floor(sorted.length / 2)],
+      p99: sorted[Math.floor(sorted.length * 0.99)],
+      worst: sorted.at(-1),
+      over50: frames.filter((ms) => ms > 50).length,
+    },
+    wordsLoaded: loaded(),
+  };
+`;

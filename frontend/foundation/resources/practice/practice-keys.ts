@@ -1,0 +1,50 @@
+// The cache keys of practice, challenges, the leaderboard and the motivations. Profile-scoped
+// keys carry the active profile's id second, so one prefix reaches every profile's entries.
+import type { DateRangeKey } from "../../stores/date-range";
+import type {
+  ExerciseSessionStatus,
+  ExerciseType,
+  PracticeGroup,
+} from "./practice-records";
+
+type Profile = string | undefined;
+
+export interface PracticeListFilters {
+  status: readonly ExerciseSessionStatus[];
+  type: readonly ExerciseType[];
+  dateRange: DateRangeKey | null;
+}
+
+export const LEADERBOARD_QUERY_KEY = ["leaderboard"] as const;
+
+export const practiceKeys = {
+  queue: (profile: Profile) => ["practice-queue", profile] as const,
+  words: (profile: Profile, group: PracticeGroup | undefined, limit: number) =>
+    ["practice-words", profile, group, limit] as const,
+  wordLog: (profile: Profile, vocabularyId: string | undefined) =>
+    ["word-log", profile, vocabularyId] as const,
+  /** Every profile's statistics. */
+  stats: ["exercise-stats"] as const,
+  statsOf: (profile: Profile) => ["exercise-stats", profile] as const,
+  /** Every session list of every profile. */
+  sessions: ["practice-sessions"] as const,
+  sessionList: (profile: Profile, filters: PracticeListFilters) =>
+    ["practice-sessions", profile, filters] as const,
+  session: (profile: Profile, id: string | undefined) =>
+    ["practice-session", profile, id] as const,
+  challengeForSession: (sessionId: string | undefined) =>
+    ["challenge-for-session", sessionId] as const,
+  sentChallenges: (limit: number) => ["sent-challenges", limit] as const,
+  leaderboard: (profile: Profile) =>
+    [...LEADERBOARD_QUERY_KEY, profile] as const,
+  motivations: (locale: string | undefined) =>
+    ["motivations", locale ?? "en"] as const,
+};
+
+/** Whether a cached key is the detail of one of these sessions, in any profile. */
+export function isSessionDetailKey(
+  key: readonly unknown[],
+  sessionIds: ReadonlySet<string>,
+): boolean {
+  return key[0] === "practice-session" && sessionIds.has(String(key[2]));
+}

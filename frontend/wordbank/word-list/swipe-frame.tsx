@@ -1,0 +1,96 @@
+// The frame of a swipeable card: the action panel waits behind the right edge and the content
+// slides left over it.
+import type { CSSProperties, ReactNode } from 'react';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import type { useSwipePanel } from './press-gestures';
+
+interface SwipeFrameProps {
+  swipe: ReturnType<typeof useSwipePanel>;
+  panelWidth: number;
+  panel: ReactNode;
+  panelStyle?: CSSProperties;
+  style?: CSSProperties;
+  children: ReactNode;
+}
+
+export function SwipeFrame({ swipe, panelWidth, panel, panelStyle, style, children }: SwipeFrameProps) {
+  return (
+    <div style={{ position: 'relative', ...style }}>
+      {swipe.offset > 0 && (
+        <div
+          style={{
+            position: 'absolute',
+            top: 0,
+            bottom: 0,
+            right: 0,
+            width: panelWidth,
+            display: 'flex',
+            overflow: 'hidden',
+            ...panelStyle,
+          }}
+        >
+          {panel}
+        </div>
+      )}
+      <div
+        {...swipe.bind()}
+        style={{
+          position: 'relative',
+          touchAction: 'pan-y',
+          transform: `translateX(${-swipe.offset}px)`,
+          transition: swipe.dragging ? 'none' : 'transform 200ms ease-out',
+        }}
+      >
+        {children}
+      </div>
+    </div>
+  );
+}
+
+interface SwipeActionProps {
+  icon: string;
+  iconSize: number;
+  label: string;
+  background: string;
+  color: string;
+  onPress: () => void;
+}
+
+/** One button of a swipe panel: an icon over a one-line label that shrinks to fit. */
+export function SwipeAction({ icon, iconSize, label, background, color, onPress }: SwipeActionProps) {
+  return (
+    <button
+      type="button"
+      onClick={onPress}
+      style={{
+        flex: 1,
+        minWidth: 0,
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
+        gap: 6,
+        border: 'none',
+        background,
+        color,
+        cursor: 'pointer',
+        padding: '0 4px',
+      }}
+    >
+      <Icon name={icon} size={iconSize} color={color} />
+      <span
+        style={{
+          fontSize: 'clamp(6px, 2.2vw, 11px)',
+          fontWeight: 800,
+          letterSpacing: 1,
+          whiteSpace: 'nowrap',
+          overflow: 'hidden',
+          textOverflow: 'clip',
+          maxWidth: '100%',
+        }}
+      >
+        {label}
+      </span>
+    </button>
+  );
+}

@@ -1,0 +1,103 @@
+// What other screens ask of the word bank through its address (a filter, a deck, a word), each
+// acted on once and then taken out of the address; and the end of selection mode when the
+// learner switches to another learning profile.
+import { useEffect, useState } from 'react';
+import { useSearchParams } from 'react-router';
+import { apiClient } from '../../foundation/api/api-client';
+import { useActiveProfileId } from '../../foundation/resources/learning-profiles';
+import { useUserVocabularyByVocabularyId } from '../../foundation/resources/words-queries';
+import { CEFR_LEVELS, type CefrLevel, useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
+import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
+import type { Deck } from './deck-switch';
+
+export interface WordBankRouteRequest {
+  /** Replaces every filter with these when either is present. */
+  context?: string;
+  cefrLevel?: string;
+  deck?: Deck;
+  source?: { platform: string; title: string };
+  wordId?: string;
+  vocabularyId?: string;
+  /** The parameters acted on, to be taken out of the address. */
+  consumed: string[];
+}
+
+/** Reads the word bank's parameters; `deck` is taken only when it names words or phrases. */
+export function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest {
+  const request: WordBankRouteRequest = { consumed: [] };
+  const take = (name: string) => {
+    const value = params.get(name);
+    if (value === null) return undefined;
+    request.consumed.push(name);
+    return value;
+  };
+  request.context = take('context');
+  request.cefrLevel = take('cefrLevel');
+  const deck = params.get('deck');
+  if (deck === 'words' || deck === 'phrases') request.deck = take('deck') as Deck;
+  const platform = take('sourcePlatform');
+  const title = take('sourceTitle');
+  if (platform !== undefined || title !== undefined) request.source = { platform: platform ?? '', title: title ?? '' };
+  request.wordId = take('wordId');
+  request.vocabularyId = take('vocabularyId');
+  return request;
+}
+
+const isCefrLevel = (level: string): level is CefrLevel => (CEFR_LEVELS as readonly string[]).includes(level);
+
+/** Applies the request's filters to the store. */
+export function applyRouteFilters(request: WordBankRouteRequest) {
+  const store = useVocabularyFilterStore.getState();
+  if (request.context !== undefined || request.cefrLevel !== undefined) {
+    store.reset();
+    if (request.context) store.addContextTag(request.context);
+    const level = request.cefrLevel?.trim().toLowerCase();
+    if (level && isCefrLevel(level)) store.toggleCefrLevel(level);
+  }
+  if (request.source) store.setSource(request.source);
+}
+
+export function useWordBankRoute({
+  onDeck,
+  onSelectWord,
+}: {
+  onDeck: (deck: Deck) => void;
+  onSelectWord: (id: string) => void;
+}) {
+  const [params, setParams] = useSearchParams();
+  const [pendingVocabularyId, setPendingVocabularyId] = useState<string | undefined>();
+
+  useEffect(() => {
+    const request = readWordBankRoute(params);
+    if (request.consumed.length === 0) return;
+    applyRouteFilters(request);
+    if (request.deck) onDeck(request.deck);
+    if (request.wordId) onSelectWord(request.wordId);
+    if (request.vocabularyId) setPendingVocabularyId(request.vocabularyId);
+    const rest = new URLSearchParams(params);
+    for (const name of request.consumed) rest.delete(name);
+    setParams(rest, { replace: true });
+  }, [params, setParams, onDeck, onSelectWord]);
+
+  const { data: entry } = useUserVocabularyByVocabularyId(apiClient, pendingVocabularyId);
+  useEffect(() => {
+    if (!entry) return;
+    onSelectWord(entry.id);
+    setPendingVocabularyId(undefined);
+  }, [entry, onSelectWord]);
+}
+
+// The profile the selection was made in; it outlives the screen like the selection does.
+let selectionProfile: string | undefined;
+
+/** Ends selection mode when the active learning profile changes: its ids belong to the old one. */
+export function useEndSelectionOnProfileChange() {
+  const profile = useActiveProfileId(apiClient);
+  useEffect(() => {
+    if (profile === undefined) return;
+    if (selectionProfile !== undefined && selectionProfile !== profile) {
+      useVocabularySelectionStore.getState().exitSelectionMode();
+    }
+    selectionProfile = profile;
+  }, [profile]);
+}

@@ -1,0 +1,148 @@
+// A scrolling list that builds only the rows near the screen: a sticky header, the rows (each
+// measured once shown), an empty state in their place when there are none, and a footer.
+import { useVirtualizer } from '@tanstack/react-virtual';
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from 'react';
+
+/** Rows are built this many screen heights above and below the visible part. */
+const SCREENS_BEYOND = 3;
+/** The next page is asked for once the end is within this share of a screen. */
+const END_REACHED_SHARE = 0.5;
+
+export interface VirtualListProps<T> {
+  items: readonly T[];
+  keyOf: (item: T) => string;
+  estimateSize: number;
+  renderItem: (item: T, index: number) => ReactNode;
+  header: ReactNode;
+  headerStyle?: CSSProperties;
+  /** Shown instead of the rows while there are none. */
+  empty: ReactNode;
+  footer?: ReactNode;
+  bottomPadding: number;
+  onEndReached?: () => void;
+  /** Receives the scrolling element (the help guide follows its targets with it). */
+  scrollRef?: (element: HTMLElement | null) => void;
+  onScroll?: () => void;
+  style?: CSSProperties;
+  contentStyle?: CSSProperties;
+}
+
+export function VirtualList<T>({
+  items,
+  keyOf,
+  estimateSize,
+  renderItem,
+  header,
+  headerStyle,
+  empty,
+  footer,
+  bottomPadding,
+  onEndReached,
+  scrollRef,
+  onScroll,
+  style,
+  contentStyle,
+}: VirtualListProps<T>) {
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const body = useRef<HTMLDivElement | null>(null);
+  const headerBox = useRef<HTMLDivElement | null>(null);
+  const [scrollMargin, setScrollMargin] = useState(0);
+  const [viewHeight, setViewHeight] = useState(() => (typeof window === 'undefined' ? 800 : window.innerHeight));
+
+  // The rows start below the header, whose height changes (the selection bar, filter chips).
+  useLayoutEffect(() => {
+    const measure = () => {
+      setScrollMargin(body.current?.offsetTop ?? 0);
+      if (scroller.current) setViewHeight(scroller.current.clientHeight || window.innerHeight);
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    if (headerBox.current) observer.observe(headerBox.current);
+    if (scroller.current) observer.observe(scroller.current);
+    return () => observer.disconnect();
+  }, []);
+
+  const virtualizer = useVirtualizer({
+    count: items.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => estimateSize,
+    overscan: Math.ceil((SCREENS_BEYOND * viewHeight) / estimateSize),
+    scrollMargin,
+    getItemKey: (index) => keyOf(items[index]!),
+  });
+
+  const endReached = useRef(onEndReached);
+  endReached.current = onEndReached;
+  const checkEnd = useCallback(() => {
+    const view = scroller.current;
+    if (!view || !endReached.current) return;
+    const left = view.scrollHeight - view.scrollTop - view.clientHeight;
+    if (left <= END_REACHED_SHARE * view.clientHeight) endReached.current();
+  }, []);
+  // A short first page does not fill the screen: ask again without waiting for a scroll.
+  useEffect(checkEnd, [checkEnd, items.length]);
+
+  const setScroller = useCallback(
+    (element: HTMLDivElement | null) => {
+      scroller.current = element;
+      scrollRef?.(element);
+    },
+    [scrollRef],
+  );
+
+  return (
+    <div
+      ref={setScroller}
+      data-testid="word-list"
+      onScroll={() => {
+        checkEnd();
+        onScroll?.();
+      }}
+      style={{
+        flex: 1,
+        minHeight: 0,
+        overflowY: 'auto',
+        overflowX: 'hidden',
+        scrollbarWidth: 'none',
+        ...style,
+      }}
+    >
+      <div style={contentStyle}>
+        <div ref={headerBox} style={{ position: 'sticky', top: 0, zIndex: 2, ...headerStyle }}>
+          {header}
+        </div>
+        <div ref={body} style={{ position: 'relative', height: items.length ? virtualizer.getTotalSize() : undefined }}>
+          {items.length === 0
+            ? empty
+            : virtualizer.getVirtualItems().map((row) => (
+                <div
+                  key={row.key}
+                  data-index={row.index}
+                  ref={virtualizer.measureElement}
+                  style={{
+                    position: 'absolute',
+                    top: 0,
+                    left: 0,
+                    width: '100%',
+                    transform: `translateY(${row.start - scrollMargin}px)`,
+                  }}
+                >
+                  {renderItem(items[row.index]!, row.index)}
+                </div>
+              ))}
+        </div>
+        {footer}
+        <div style={{ height: bottomPadding }} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,209 @@
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { I18nextProvider } from 'react-i18next';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n, init } from '../../foundation/i18n/runtime';
+import type { UserVocabulary } from '../../foundation/resources/words-records';
+import {
+  createUserVocabulary,
+  fakeService,
+  newQueryClient,
+  pageOf,
+  PROFILE_ID,
+  signIn,
+} from '../../foundation/resources/words-test-kit';
+import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
+import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
+import { WordBankScreen } from './word-bank-screen';
+
+function bankOf(lemmas: string[]) {
+  return lemmas.map((lemma) => {
+    const entry = createUserVocabulary({}, lemma);
+    entry.vocabulary = { ...entry.vocabulary, definition: `about ${lemma}` };
+    return entry;
+  });
+}
+
+/** A service holding `words`; bulk deletes answer `bulkStatus`. */
+function serviceOf(words: UserVocabulary[], { bulkStatus = 200, profiles = [PROFILE_ID] } = {}) {
+  let held = [...words];
+  let profileList = profiles;
+  const service = fakeService({
+    'GET /v1/user-vocabularies': () => ({ status: 200, body: pageOf(held) }),
+    'GET /v1/user-vocabularies/stats': () => ({ status: 200, body: { data: { totalWords: held.length } } }),
+    'GET /v1/preferences': () => ({ status: 200, body: { data: { helpGuideEnabled: false, targetLanguage: 'de' } } }),
+    'GET /v1/preferences/profiles': () => ({
+      status: 200,
+      body: { data: profileList.map((id) => ({ id, targetLanguage: 'de', isDefault: true, archivedAt: null })) },
+    }),
+    'POST /v1/user-vocabularies/bulk-delete': async (request) => {
+      if (bulkStatus !== 200) return { status: bulkStatus, body: { errorCode: 'common.internal', code: bulkStatus } };
+      const { ids } = (await request.json()) as { ids: string[] };
+      held = held.filter((entry) => !ids.includes(entry.id));
+      return { status: 200, body: { data: { deleted: ids.length } } };
+    },
+  });
+  return { ...service, switchProfile: (id: string) => (profileList = [id]) };
+}
+
+function openBank(search = '') {
+  const router = createMemoryRouter([{ path: '/vocabularys', Component: WordBankScreen }], {
+    initialEntries: [`/vocabularys${search}`],
+  });
+  const queryClient = newQueryClient();
+  render(
+    <I18nextProvider i18n={i18n}>
+      <QueryClientProvider client={queryClient}>
+        <RouterProvider router={router} />
+      </QueryClientProvider>
+    </I18nextProvider>,
+  );
+  return { router, queryClient };
+}
+
+const cards = () => screen.queryAllByTestId('word-card').map((card) => card.textContent ?? '');
+const lemmasShown = () => cards().map((text) => text.split(/[^a-z]/i)[0]);
+const typeSearch = (text: string) => fireEvent.change(screen.getByRole('searchbox'), { target: { value: text } });
+function stubDialog(name: 'confirm' | 'alert', answer: unknown) {
+  const dialog = vi.fn((_text?: string) => answer);
+  vi.stubGlobal(name, dialog);
+  return dialog;
+}
+const selected = () => [...useVocabularySelectionStore.getState().selectedCardIds];
+
+// happy-dom lays nothing out; the list's scroller gets a window-sized view so that rows are built.
+const clientHeight = Object.getOwnPropertyDescriptor(Element.prototype, 'clientHeight');
+function giveTheListAView() {
+  Object.defineProperty(HTMLElement.prototype, 'clientHeight', {
+    configurable: true,
+    get(this: HTMLElement) {
+      return this.dataset.testid === 'word-list' ? 800 : (clientHeight?.get?.call(this) ?? 0);
+    },
+  });
+}
+
+beforeEach(async () => {
+  giveTheListAView();
+  await init();
+  await i18n.changeLanguage('en');
+  // The narrow layout.
+  Object.defineProperty(window, 'innerWidth', { configurable: true, value: 420 });
+  signIn('learner-1');
+  useVocabularyFilterStore.getState().reset();
+  useVocabularySelectionStore.getState().exitSelectionMode();
+});
+
+afterEach(() => {
+  delete (HTMLElement.prototype as { clientHeight?: number }).clientHeight;
+  cleanup();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+describe('the word bank screen', () => {
+  it('shows the how-to block for an empty bank, and the search empty state whose CLEAR resets filters too', async () => {
+    serviceOf([]);
+    openBank();
+    expect(await screen.findByRole('button', { name: 'Watch how to save your first word' })).toBeTruthy();
+
+    useVocabularyFilterStore.getState().toggleCefrLevel('b1');
+    typeSearch('zebra');
+    expect(await screen.findByText('No words match this search')).toBeTruthy();
+    // The empty state's action (the stamp's reset button has the same name).
+    fireEvent.click(screen.getByText('CLEAR'));
+    await screen.findByRole('button', { name: 'Watch how to save your first word' });
+    expect(useVocabularyFilterStore.getState().cefrLevels).toEqual([]);
+    expect((screen.getByRole('searchbox') as HTMLInputElement).value).toBe('');
+  });
+
+  it('acts on the deck once, and leaves an unknown deck in the address', async () => {
+    serviceOf(bankOf(['Hund']));
+    const { router } = openBank('?deck=phrases');
+    expect(await screen.findByText('No phrases yet')).toBeTruthy();
+    expect(router.state.location.search).toBe('');
+    cleanup();
+
+    const other = openBank('?deck=dialogues');
+    await screen.findByTestId('word-bank');
+    expect(other.router.state.location.search).toBe('?deck=dialogues');
+  });
+
+  it('replaces every earlier filter with the context and level of the address', async () => {
+    serviceOf(bankOf(['Hund']));
+    useVocabularyFilterStore.getState().setDateRange('week');
+    useVocabularyFilterStore.getState().toggleCefrLevel('a1');
+    openBank('?context=travel&cefrLevel=b1');
+    await waitFor(() => expect(useVocabularyFilterStore.getState().contextTags).toEqual(['travel']));
+    const { cefrLevels, dateRange } = useVocabularyFilterStore.getState();
+    expect([cefrLevels, dateRange]).toEqual([['b1'], null]);
+  });
+
+  it('selects all of the words the search shows, and deletes hidden selected words too', async () => {
+    const words = bankOf(['Hund', 'Katze', 'Kater', 'Maus']);
+    const service = serviceOf(words);
+    const confirm = stubDialog('confirm', true);
+    openBank();
+    await waitFor(() => expect(lemmasShown()).toEqual(['Hund', 'Katze', 'Kater', 'Maus']));
+
+    act(() => useVocabularySelectionStore.getState().enterSelectionMode(words[0]!.id));
+    typeSearch('kat');
+    await waitFor(() => expect(lemmasShown()).toEqual(['Katze', 'Kater']));
+    const bar = await screen.findByTestId('selection-bar');
+    fireEvent.click(within(bar).getByRole('button', { name: 'SELECT ALL' }));
+    expect(selected()).toEqual([words[1]!.id, words[2]!.id]);
+    expect(within(bar).getByText('2 items selected')).toBeTruthy();
+
+    // The first card again, selected while hidden by the search.
+    act(() => useVocabularySelectionStore.getState().toggleCardSelection(words[0]!.id));
+    fireEvent.click(within(bar).getByRole('button', { name: 'DELETE' }));
+    await waitFor(() => expect(confirm).toHaveBeenCalled());
+    expect(confirm.mock.calls[0]![0]).toContain('Delete 3 selected words?');
+    await waitFor(() => expect(useVocabularySelectionStore.getState().isSelectionModeActive).toBe(false));
+    expect(service.linesOf('POST /v1/user-vocabularies/bulk-delete')[0]!.body).toEqual({
+      ids: [words[1]!.id, words[2]!.id, words[0]!.id],
+    });
+    typeSearch('');
+    await waitFor(() => expect(lemmasShown()).toEqual(['Maus']));
+  });
+
+  it('puts the words back and keeps the selection when the service refuses the bulk delete', async () => {
+    const words = bankOf(['Hund', 'Katze']);
+    serviceOf(words, { bulkStatus: 500 });
+    stubDialog('confirm', true);
+    const alert = stubDialog('alert', undefined);
+    openBank();
+    await waitFor(() => expect(lemmasShown()).toEqual(['Hund', 'Katze']));
+    act(() => useVocabularySelectionStore.getState().enterSelectionMode(words[1]!.id));
+    fireEvent.click(within(await screen.findByTestId('selection-bar')).getByRole('button', { name: 'DELETE' }));
+    await waitFor(() => expect(alert).toHaveBeenCalled());
+    expect(alert.mock.calls[0]![0]).toContain("Couldn't delete");
+    expect(lemmasShown()).toEqual(['Hund', 'Katze']);
+    expect(selected()).toEqual([words[1]!.id]);
+  });
+
+  it('ends selection mode when the learner switches to another profile', async () => {
+    const words = bankOf(['Hund']);
+    const service = serviceOf(words);
+    const { queryClient } = openBank();
+    await waitFor(() => expect(lemmasShown()).toEqual(['Hund']));
+    act(() => useVocabularySelectionStore.getState().enterSelectionMode(words[0]!.id));
+    service.switchProfile('profile-fr');
+    await act(() => queryClient.invalidateQueries());
+    await waitFor(() => expect(useVocabularySelectionStore.getState().isSelectionModeActive).toBe(false));
+  });
+
+  it('hides the export and delete row when the last selected word is deselected, staying in selection mode', async () => {
+    const words = bankOf(['Hund']);
+    serviceOf(words);
+    openBank();
+    await waitFor(() => expect(lemmasShown()).toEqual(['Hund']));
+    act(() => useVocabularySelectionStore.getState().enterSelectionMode(words[0]!.id));
+    const bar = await screen.findByTestId('selection-bar');
+    expect(within(bar).getByText('1 item selected')).toBeTruthy();
+    fireEvent.click(screen.getByTestId('word-card').querySelector('[role="button"]')!);
+    await waitFor(() => expect(within(bar).queryByRole('button', { name: 'DELETE' })).toBeNull());
+    expect(useVocabularySelectionStore.getState().isSelectionModeActive).toBe(true);
+    expect(within(bar).getByText('0 items selected')).toBeTruthy();
+  });
+});

@@ -1,0 +1,308 @@
+// The word-bank tab: the learner's saved words page by page, narrowed by the filters and a
+// search over the loaded pages, as cards (narrow windows) or rows beside the word's detail
+// (wide windows); the phrase and dialogue decks share its segmented control.
+import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { useShallow } from 'zustand/react/shallow';
+import { isDesktopShell } from '../../bridge/desktop-shell';
+import { apiClient } from '../../foundation/api/api-client';
+import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
+import { EmptyState, TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
+import { hasActiveTokens } from '../../foundation/design-system/filter-chips';
+import { FilterPopover, FilterSheet, type Point } from '../../foundation/design-system/filter-panels';
+import { HelpGuideTour, useHelpGuide } from '../../foundation/design-system/help-guide';
+import {
+  VOCABULARY_EMPTY_TOUR_STEPS,
+  VOCABULARY_TOUR_CODE,
+  VOCABULARY_TOUR_STEPS,
+} from '../../foundation/design-system/help-guide-tours';
+import { buildWordRoute } from '../../foundation/design-system/interaction';
+import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
+import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
+import { useUserVocabularyList, useVocabularyContextLabel } from '../../foundation/resources/words-queries';
+import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
+import { SelectionBar } from '../filters/selection-bar';
+import { useVocabularyFilterGroups } from '../filters/use-vocabulary-filter-groups';
+import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
+import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
+import { DeckSwitch, type Deck } from './deck-switch';
+import { OtherDeck } from './other-decks';
+import { SaveWordsHowTo } from './save-words-how-to';
+import { Spinner } from './spinner';
+import { useEndSelectionOnProfileChange, useWordBankRoute } from './use-word-bank-route';
+import { VirtualList } from './virtual-list';
+import { useWordBankRows } from './use-word-bank-rows';
+import { metaLine, resolveSelectedId, type WordBankRow } from './word-bank-row';
+import { WordCard } from './word-card';
+import { WordListRow } from './word-list-row';
+
+const LIST_COLUMN_WIDTH = 384;
+const CARD_ESTIMATE = 84;
+const ROW_ESTIMATE = 78;
+const BOTTOM_PADDING = TAB_BAR_HEIGHT + 24;
+
+export function WordBankScreen() {
+  const theme = useTheme();
+  const layout = useThemeLayout();
+  const isWide = layout.isTablet;
+  const navigate = useNavigate();
+  const { t, i18n } = useTranslation('vocabulary');
+  const { t: errorText } = useTranslation('errors');
+
+  const [deck, setDeck] = useState<Deck>('words');
+  const [search, setSearch] = useState('');
+  const [selectedWordId, setSelectedWordId] = useState<string | null>(null);
+  const [sheetOpen, setSheetOpen] = useState(false);
+  const [popover, setPopover] = useState<{ groupId: string; anchor: Point } | null>(null);
+
+  useWordBankRoute({ onDeck: setDeck, onSelectWord: setSelectedWordId });
+  useEndSelectionOnProfileChange();
+
+  const list = useUserVocabularyList(apiClient);
+  const contextLabel = useVocabularyContextLabel(apiClient);
+  const { groups, reset, totalWords } = useVocabularyFilterGroups();
+  const selection = useVocabularySelectionStore(
+    useShallow((state) => ({
+      isSelectionModeActive: state.isSelectionModeActive,
+      selected: state.selectedCardIds,
+      enterSelectionMode: state.enterSelectionMode,
+      toggleCardSelection: state.toggleCardSelection,
+    })),
+  );
+  const removeWord = useRemoveWord();
+  const bulkDelete = useBulkDelete();
+  const guide = useHelpGuide(VOCABULARY_TOUR_CODE);
+
+  const language = i18n.language;
+  // The field shows each keystroke at once; the list follows as soon as it can.
+  const listSearch = useDeferredValue(search);
+  const rows = useWordBankRows(list.data?.pages, listSearch, { interfaceLanguage: language, contextLabel });
+  const rowIds = useMemo(() => rows.map((row) => row.id), [rows]);
+  const searching = listSearch.trim() !== '';
+  const narrowed = searching || hasActiveTokens(groups);
+  const shownWordId = isWide ? resolveSelectedId(selectedWordId, rows) : null;
+
+  const { isSelectionModeActive, toggleCardSelection, enterSelectionMode } = selection;
+  const selectWord = useCallback(
+    (id: string) => (isSelectionModeActive ? toggleCardSelection(id) : enterSelectionMode(id)),
+    [isSelectionModeActive, toggleCardSelection, enterSelectionMode],
+  );
+  const openWord = useCallback((id: string) => navigate(buildWordRoute(false, { attachmentId: id })), [navigate]);
+  const pressRow = useCallback(
+    (id: string) => (isSelectionModeActive ? toggleCardSelection(id) : setSelectedWordId(id)),
+    [isSelectionModeActive, toggleCardSelection],
+  );
+  const rowsById = useMemo(() => new Map(rows.map((row) => [row.id, row])), [rows]);
+  const removeById = useCallback(
+    (id: string) => {
+      const row = rowsById.get(id);
+      if (row) removeWord(row);
+    },
+    [rowsById, removeWord],
+  );
+  const clearAll = useCallback(() => {
+    reset();
+    setSearch('');
+  }, [reset]);
+
+  const { hasNextPage, isFetchingNextPage, fetchNextPage } = list;
+  const onEndReached = useCallback(() => {
+    if (hasNextPage && !isFetchingNextPage) void fetchNextPage();
+  }, [hasNextPage, isFetchingNextPage, fetchNextPage]);
+
+  const deckSwitch = <DeckSwitch deck={deck} onChange={setDeck} fill={!isWide} />;
+  const counts = { resultCount: rows.length, totalWords };
+  const header = (
+    <div ref={guide.register('filters')}>
+      {isWide ? (
+        <div>
+          {deckSwitch}
+          <WordBankToolbar
+            searchValue={search}
+            onSearchChange={setSearch}
+            groups={groups}
+            onOpenGroup={(groupId, anchor) => setPopover({ groupId, anchor })}
+            {...counts}
+          />
+        </div>
+      ) : (
+        <div style={{ paddingTop: 12 }}>
+          <div className="mx-4" style={{ display: 'flex', flexDirection: 'column' }}>
+            {deckSwitch}
+          </div>
+          <WordBankFilterBar
+            searchValue={search}
+            onSearchChange={setSearch}
+            groups={groups}
+            onReset={reset}
+            onOpenSheet={() => setSheetOpen(true)}
+            {...counts}
+          />
+        </div>
+      )}
+      {isSelectionModeActive && (
+        <SelectionBar
+          allIds={rowIds}
+          onDeletePress={bulkDelete.remove}
+          isDeleting={bulkDelete.isDeleting}
+        />
+      )}
+    </div>
+  );
+
+  let empty: ReactNode;
+  if (list.isPending) {
+    empty = (
+      <div style={{ display: 'flex', justifyContent: 'center', padding: '40px 0' }}>
+        <Spinner size={28} color={theme.colors.ink} />
+      </div>
+    );
+  } else if (list.isError) {
+    empty = (
+      <EmptyState tone="error" icon="triangle-exclamation" message={resolveErrorMessage(toApiError(list.error), errorText)} />
+    );
+  } else if (narrowed) {
+    empty = (
+      <div style={{ padding: '40px 0' }}>
+        <EmptyState
+          icon={searching ? 'magnifying-glass' : 'sliders'}
+          message={searching ? t('list.emptySearch') : t('list.emptyFiltered')}
+          actionLabel={t('filter.reset')}
+          onPressAction={clearAll}
+        />
+      </div>
+    );
+  } else {
+    empty = <SaveWordsHowTo ref={guide.register('howTo')} />;
+  }
+  const isEmptyBank = !list.isPending && !list.isError && rows.length === 0 && !narrowed;
+
+  const renderItem = (row: WordBankRow, index: number) => (
+    <PuzzlePiece index={index}>
+      <div ref={index === 0 ? guide.register('swipe') : undefined}>
+        {isWide ? (
+          <WordListRow
+            id={row.id}
+            lemma={row.word}
+            meta={metaLine(row, t('card.posFallback'))}
+            index={index}
+            emphasis={row.emphasisSyllable}
+            isSelected={row.id === shownWordId}
+            onPress={pressRow}
+            isSelectionModeActive={isSelectionModeActive}
+            isChecked={selection.selected.has(row.id)}
+            onToggleSelect={selectWord}
+            onRemove={removeById}
+          />
+        ) : (
+          <WordCard
+            row={row}
+            index={index}
+            isSelectionModeActive={isSelectionModeActive}
+            isChecked={selection.selected.has(row.id)}
+            longPressSelects={isDesktopShell()}
+            onOpen={openWord}
+            onSelect={selectWord}
+            onRemove={removeWord}
+          />
+        )}
+      </div>
+    </PuzzlePiece>
+  );
+
+  const filterChooser = isWide ? (
+    <FilterPopover
+      visible={popover !== null}
+      onClose={() => setPopover(null)}
+      groups={groups.filter((group) => group.id === popover?.groupId)}
+      onReset={reset}
+      resetLabel={t('filter.reset')}
+      doneLabel={t('filter.done')}
+      anchor={popover?.anchor ?? null}
+    />
+  ) : (
+    <FilterSheet
+      visible={sheetOpen}
+      onClose={() => setSheetOpen(false)}
+      groups={groups}
+      onReset={reset}
+      title={t('filter.sheetTitle')}
+      resetLabel={t('filter.reset')}
+      doneLabel={t('filter.done')}
+      bottomInset={TAB_BAR_HEIGHT}
+    />
+  );
+
+  if (deck !== 'words') {
+    return (
+      <OtherDeck deck={deck} isWide={isWide}>
+        {deckSwitch}
+      </OtherDeck>
+    );
+  }
+
+  const wordList = (
+    <VirtualList
+      key={isWide ? 'master' : 'list'}
+      items={rows}
+      keyOf={(row) => row.id}
+      estimateSize={isWide ? ROW_ESTIMATE : CARD_ESTIMATE}
+      renderItem={renderItem}
+      header={header}
+      headerStyle={{ backgroundColor: theme.colors.background }}
+      empty={empty}
+      footer={
+        isFetchingNextPage ? (
+          <div style={{ display: 'flex', justifyContent: 'center', padding: '24px 0' }}>
+            <Spinner size={20} color={theme.colors.ink} />
+          </div>
+        ) : null
+      }
+      bottomPadding={BOTTOM_PADDING}
+      onEndReached={onEndReached}
+      scrollRef={guide.scrollProps.ref}
+      onScroll={guide.scrollProps.onScroll}
+    />
+  );
+
+  return (
+    <PuzzleStage ready={!list.isPending}>
+      <div
+        data-testid="word-bank"
+        style={{ flex: 1, minHeight: 0, display: 'flex', backgroundColor: theme.colors.background }}
+      >
+        {isWide ? (
+          <div
+            style={{
+              flex: 1,
+              minHeight: 0,
+              display: 'flex',
+              gap: 24,
+              padding: `${TABLET_PAGE_TOP_PADDING}px ${layout.pageHorizontalPadding}px 0`,
+            }}
+          >
+            <div
+              ref={guide.register('adding')}
+              style={{ width: LIST_COLUMN_WIDTH, flexShrink: 0, minHeight: 0, display: 'flex' }}
+            >
+              {wordList}
+            </div>
+            {/* The word's detail goes beside the list, from its first 6 px down. */}
+            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, paddingTop: 6 }} />
+          </div>
+        ) : (
+          <div ref={guide.register('adding')} style={{ flex: 1, minHeight: 0, display: 'flex' }}>
+            {wordList}
+          </div>
+        )}
+      </div>
+      {filterChooser}
+      <HelpGuideTour
+        guide={guide}
+        tour="vocabulary"
+        steps={isEmptyBank ? VOCABULARY_EMPTY_TOUR_STEPS : VOCABULARY_TOUR_STEPS}
+      />
+    </PuzzleStage>
+  );
+}

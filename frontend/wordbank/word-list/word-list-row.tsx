@@ -1,0 +1,197 @@
+// A saved word as a row of the wide layout's list: the lemma with its stressed part, the meta
+// line, and select or share buttons (a check circle in selection mode); a swipe to the left
+// reveals the remove button.
+import { memo, useEffect } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useTheme } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import { hitArea } from '../../foundation/design-system/hit-area';
+import { useCardPress } from '../../foundation/design-system/interaction';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { useSwipePanel } from './press-gestures';
+import { StressedWord } from './stressed-word';
+import { SwipeAction, SwipeFrame } from './swipe-frame';
+
+const REMOVE_PANEL_WIDTH = 108;
+const CARD_DEPTH = 5;
+
+export interface WordListRowProps {
+  id: string;
+  lemma: string;
+  meta: string;
+  index: number;
+  emphasis?: string;
+  isSelected: boolean;
+  onPress: (id: string) => void;
+  isSelectionModeActive?: boolean;
+  isChecked?: boolean;
+  onToggleSelect?: (id: string) => void;
+  onShare?: (id: string) => void;
+  onRemove?: (id: string) => void;
+}
+
+export const WordListRow = memo(function WordListRow({
+  id,
+  lemma,
+  meta,
+  index,
+  emphasis,
+  isSelected,
+  onPress,
+  isSelectionModeActive = false,
+  isChecked = false,
+  onToggleSelect,
+  onShare,
+  onRemove,
+}: WordListRowProps) {
+  const theme = useTheme();
+  const { t } = useTranslation('vocabulary');
+  const press = useCardPress();
+  const swipe = useSwipePanel(REMOVE_PANEL_WIDTH, Boolean(onRemove));
+  const { close: closeSwipe } = swipe;
+  useEffect(() => {
+    if (!isSelectionModeActive) closeSwipe();
+  }, [isSelectionModeActive, closeSwipe]);
+  const sunk = isSelected || press.isPressed;
+  const accent = theme.onGround(theme.accentAt(index).fill);
+  const surface = toCssStyle(theme.cardSurface(CARD_DEPTH, sunk));
+
+  return (
+    <div style={{ marginBottom: 16 }} data-testid="word-row" data-word-id={id}>
+      <SwipeFrame
+        swipe={swipe}
+        panelWidth={REMOVE_PANEL_WIDTH}
+        style={{ borderRadius: 16 }}
+        panelStyle={{ borderRadius: 16, top: sunk ? 5 : 0, bottom: sunk ? -5 : 0 }}
+        panel={
+          <SwipeAction
+            icon="trash-can"
+            iconSize={20}
+            label={t('card.swipe.remove')}
+            background={theme.colors.danger}
+            color="#ffffff"
+            onPress={() => {
+              swipe.close();
+              onRemove?.(id);
+            }}
+          />
+        }
+      >
+        <div
+          role="button"
+          tabIndex={0}
+          aria-current={isSelected || undefined}
+          aria-pressed={isSelectionModeActive ? isChecked : undefined}
+          onPointerDown={press.onPressIn}
+          onPointerUp={press.onPressOut}
+          onPointerLeave={press.onPressOut}
+          onClick={() => {
+            if (swipe.ignorePress()) return;
+            if (swipe.isOpen) {
+              swipe.close();
+              return;
+            }
+            onPress(id);
+          }}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              onPress(id);
+            }
+          }}
+          style={{
+            ...surface,
+            borderWidth: 0.6,
+            borderRadius: 16,
+            position: 'relative',
+            display: 'flex',
+            alignItems: 'center',
+            gap: 12,
+            padding: '13px 16px 13px 20px',
+            cursor: 'pointer',
+            userSelect: 'none',
+            fontFamily: theme.fonts.base,
+          }}
+        >
+          <span
+            aria-hidden
+            style={{ position: 'absolute', left: 0, top: 11, bottom: 11, width: 2, backgroundColor: accent }}
+          />
+          <div style={{ flex: 1, minWidth: 0 }}>
+            <div
+              style={{
+                fontSize: 18,
+                fontWeight: isSelected ? 700 : 400,
+                color: theme.colors.ink,
+                whiteSpace: 'nowrap',
+                overflow: 'hidden',
+                textOverflow: 'ellipsis',
+                ...toCssStyle(theme.engrave()),
+              }}
+            >
+              <StressedWord word={lemma} stress={emphasis} color={accent} />
+            </div>
+            <div
+              style={{
+                fontSize: 10,
+                fontWeight: 800,
+                letterSpacing: 1.6,
+                color: theme.colors.inkFaint,
+                whiteSpace: 'nowrap',
+                overflow: 'hidden',
+                textOverflow: 'ellipsis',
+                marginTop: 2,
+              }}
+            >
+              {meta}
+            </div>
+          </div>
+          {isSelectionModeActive ? (
+            isChecked ? (
+              <Icon name="circle-check" size={18} color={theme.colors.warning} />
+            ) : (
+              <span
+                aria-hidden
+                style={{
+                  width: 16,
+                  height: 16,
+                  borderRadius: '50%',
+                  border: `1.5px solid ${theme.colors.inkFaint}`,
+                  boxSizing: 'border-box',
+                }}
+              />
+            )
+          ) : (
+            <div style={{ display: 'flex', gap: 12 }}>
+              {onShare && <RowButton icon="share-nodes" label={t('card.swipe.share')} onPress={() => onShare(id)} />}
+              {onToggleSelect && (
+                <RowButton icon="circle-check" label={t('card.swipe.select')} onPress={() => onToggleSelect(id)} />
+              )}
+            </div>
+          )}
+        </div>
+      </SwipeFrame>
+    </div>
+  );
+});
+
+/** A small button at the row's end; its press does not press the row. */
+function RowButton({ icon, label, onPress }: { icon: string; label: string; onPress: () => void }) {
+  const theme = useTheme();
+  const reach = hitArea(6);
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      className={reach.className}
+      style={{ background: 'none', border: 'none', padding: 0, cursor: 'pointer', opacity: 0.35, ...reach.style }}
+      onPointerDown={(event) => event.stopPropagation()}
+      onClick={(event) => {
+        event.stopPropagation();
+        onPress();
+      }}
+    >
+      <Icon name={icon} size={13} color={theme.colors.ink} />
+    </button>
+  );
+}

@@ -1,0 +1,40 @@
+#include "resources/practice/answer_text.hpp"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace korvel::service {
+
+namespace {
+
+using g_text = std::unique_ptr<gchar, decltype(&g_free)>;
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::string comparable_answer(std::string_view text) {
+  g_text valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())), g_free);
+  g_text composed(g_utf8_normalize(valid.get(), -1, G_NORMALIZE_NFC), g_free);
+  g_text folded(g_utf8_casefold(composed ? composed.get() : valid.get(), -1), g_free);
+  // Case folding may decompose (the German sharp s folds to "ss"); compose once more.
+  g_text result(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_NFC), g_free);
+
+  std::string out;
+  bool pending_space = false;
+  for (const char* c = result ? result.get() : folded.get(); *c; ++c) {
+    if (is_space(*c)) {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out += ' ';
+    pending_space = false;
+    out += *c;
+  }
+  return out;
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,31 @@
+#include "resources/practice/display_name.hpp"
+
+#include "http/api_error.hpp"
+
+namespace korvel::service {
+
+namespace {
+constexpr std::size_t max_display_name = 40;
+}
+
+std::optional<std::string> clean_display_name(const std::string& text) {
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  auto name = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  if (name.size() > max_display_name) return std::nullopt;
+  return name;
+}
+
+std::string read_display_name(const nlohmann::json& body) {
+  std::optional<std::string> name;
+  if (body.contains("displayName") && body["displayName"].is_string()) {
+    name = clean_display_name(body["displayName"].get<std::string>());
+  }
+  if (!name) {
+    throw api_error(400, "common.invalid_body", "displayName must hold 1 to 40 characters.",
+                    {{"member", "displayName"}});
+  }
+  return *name;
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,693 @@
+#include "resources/practice/exercise_items.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "analysis/lexicon_analyzer.hpp"
+#include "analysis/wordnet.hpp"
+#include "resources/practice/sentences.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+using analysis::word_class;
+using analysis::wordnet;
+using nlohmann::json;
+
+constexpr std::size_t choice_count = 4;
+constexpr std::size_t min_sentence_words = 4;
+constexpr std::size_t max_sentence_words = 30;
+constexpr std::size_t max_builder_words = 16;
+
+std::optional<word_class> class_of(std::string_view part_of_speech) {
+  for (auto pos : analysis::all_word_classes) {
+    if (analysis::word_class_name(pos) == part_of_speech) return pos;
+  }
+  return std::nullopt;
+}
+
+bool is_plain_word(std::string_view text) {
+  return text.size() >= 3 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The lemmas of a class that the sense-tagged corpus counts, most frequent first.
+struct ranked_lemmas {
+  std::vector<std::pair<std::string, int>> by_count;
+  std::unordered_map<std::string, std::size_t> rank;
+};
+
+const ranked_lemmas& ranks_of(const wordnet& lexicon, word_class pos) {
+  static std::mutex guard;
+  static std::map<std::pair<const wordnet*, int>, ranked_lemmas> built;
+  std::lock_guard lock(guard);
+  auto key = std::make_pair(&lexicon, static_cast<int>(pos));
+  auto found = built.find(key);
+  if (found != built.end()) return found->second;
+  ranked_lemmas ranks;
+  for (const auto& [lemma, count] : lexicon.tagged_counts(pos)) {
+    if (count > 0 && is_plain_word(lemma) && lexicon.knows(lemma, pos))
+      ranks.by_count.emplace_back(lemma, count);
+  }
+  std::sort(ranks.by_count.begin(), ranks.by_count.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  for (std::size_t i = 0; i < ranks.by_count.size(); ++i) ranks.rank[ranks.by_count[i].first] = i;
+  return built.emplace(key, std::move(ranks)).first->second;
+}
+
+// Lemmas of the same class used about as often as `lemma`: the nearest ranks of the corpus
+// counts, widening until there are enough.
+std::vector<std::string> similar_frequency(const wordnet& lexicon, word_class pos, const std::string& lemma,
+                                           std::size_t count, std::mt19937& random,
+                                           const std::set<std::string>& exclude) {
+  const auto& ranks = ranks_of(lexicon, pos);
+  if (ranks.by_count.empty()) return {};
+  std::size_t at = 0;
+  if (auto found = ranks.rank.find(lemma); found != ranks.rank.end()) {
+    at = found->second;
+  } else {
+    int own = lexicon.tagged_count(lemma, pos);
+    at = static_cast<std::size_t>(
+        std::lower_bound(ranks.by_count.begin(), ranks.by_count.end(), own,
+                         [](const auto& entry, int value) { return entry.second > value; }) -
+        ranks.by_count.begin());
+  }
+  for (std::size_t reach = 20;; reach *= 2) {
+    std::size_t low = at > reach ? at - reach : 0;
+    std::size_t high = std::min(ranks.by_count.size(), at + reach + 1);
+    std::vector<std::string> candidates;
+    for (std::size_t i = low; i < high; ++i) {
+      const auto& candidate = ranks.by_count[i].first;
+      if (candidate != lemma && !exclude.contains(candidate)) candidates.push_back(candidate);
+    }
+    if (candidates.size() >= count || (low == 0 && high == ranks.by_count.size())) {
+      std::shuffle(candidates.begin(), candidates.end(), random);
+      if (candidates.size() > count) candidates.resize(count);
+      return candidates;
+    }
+  }
+}
+
+struct maker_context {
+  const std::vector<practice_word>& pool;
+  const wordnet* lexicon;  // null for languages other than English
+  std::mt19937& random;
+};
+
+const wordnet* lexicon_for(const practice_word& word, const maker_context& c) {
+  return word.language == "en" ? c.lexicon : nullptr;
+}
+
+std::vector<analysis::synset> senses_of(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                        std::size_t count) {
+  std::vector<analysis::synset> senses;
+  for (auto offset : lexicon.senses(lemma, pos)) {
+    if (senses.size() >= count) break;
+    if (auto sense = lexicon.read_synset(offset, pos)) senses.push_back(std::move(*sense));
+  }
+  return senses;
+}
+
+// The real sentences that may hold the word: the learner's passage, the entry's examples and,
+// for English, the examples of the word's commonest senses.
+std::vector<std::string> sentences_for(const practice_word& word, const wordnet* lexicon) {
+  std::vector<std::string> sentences = sentences_of(word.passage);
+  for (const auto& example : word.examples) {
+    for (auto& s : sentences_of(example)) sentences.push_back(std::move(s));
+  }
+  if (lexicon) {
+    if (auto pos = class_of(word.part_of_speech)) {
+      for (const auto& sense : senses_of(*lexicon, word.lemma, *pos, 3)) {
+        for (const auto& example : sense.examples) sentences.push_back(example);
+      }
+    }
+  }
+  return sentences;
+}
+
+bool is_form_of(const std::string& token, const std::string& lemma, const wordnet* lexicon) {
+  if (token == lemma) return true;
+  if (!lexicon) return false;
+  auto forms = lexicon->base_forms(token);
+  return std::any_of(forms.begin(), forms.end(), [&](const auto& form) { return form.lemma == lemma; });
+}
+
+struct blank_in_sentence {
+  std::string sentence;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string surface;  // the word as the sentence writes it
+};
+
+// The first sentence of a fitting length that holds a form of `lemma` (a phrase: the phrase as is).
+std::optional<blank_in_sentence> find_word(const std::vector<std::string>& sentences,
+                                           const std::string& lemma, const wordnet* lexicon) {
+  auto parts = words_in(lemma);
+  if (parts.empty()) return std::nullopt;
+  for (const auto& sentence : sentences) {
+    auto words = words_in(sentence);
+    if (words.size() < min_sentence_words || words.size() > max_sentence_words) continue;
+    for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
+      bool match = true;
+      for (std::size_t k = 0; k < parts.size() && match; ++k) {
+        bool last = k + 1 == parts.size();
+        match = last ? is_form_of(words[i + k].lower, parts[k].lower, lexicon)
+                     : words[i + k].lower == parts[k].lower;
+      }
+      if (!match) continue;
+      blank_in_sentence found;
+      found.sentence = sentence;
+      found.begin = words[i].begin;
+      found.end = words[i + parts.size() - 1].end;
+      found.surface = sentence.substr(found.begin, found.end - found.begin);
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+item_draft typed_item(std::string type, json prompt, const std::string& answer,
+                      std::vector<std::int64_t> words) {
+  return {std::move(type), std::move(prompt), {{"correctAnswer", answer}}, "ExactMatch", std::move(words)};
+}
+
+// A choice item: the options shuffled, ids "1" to "n" in the order shown.
+item_draft choice_item(std::string type, const std::string& question, const std::string& correct,
+                       const std::vector<std::string>& others, std::int64_t word_id, std::mt19937& random) {
+  std::vector<std::string> texts = others;
+  texts.push_back(correct);
+  std::shuffle(texts.begin(), texts.end(), random);
+  json options = json::array();
+  std::string correct_id;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    auto id = std::to_string(i + 1);
+    options.push_back({{"id", id}, {"text", texts[i]}});
+    if (texts[i] == correct) correct_id = id;
+  }
+  return {std::move(type),
+          {{"question", question}, {"options", std::move(options)}},
+          {{"correctOptionId", correct_id}},
+          "ExactMatch",
+          {word_id}};
+}
+
+bool all_distinct(const std::string& correct, const std::vector<std::string>& others) {
+  std::set<std::string> seen = {lower_text(correct)};
+  for (const auto& o : others) {
+    if (!seen.insert(lower_text(o)).second) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- the makers of one word
+
+std::optional<item_draft> make_flashcard(const practice_word& w, maker_context&) {
+  if (w.definition.empty()) return std::nullopt;
+  json prompt = {{"instruction", "Type the word that has this meaning."}, {"definition", w.definition}};
+  if (!w.context.empty()) prompt["context"] = w.context;
+  return typed_item("Flashcard", std::move(prompt), w.lemma, {w.id});
+}
+
+std::optional<item_draft> make_cloze(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
+  if (!found) return std::nullopt;
+  json prompt = {{"instruction", "Fill in the blank with the missing word."},
+                 {"sentence", with_blank(found->sentence, found->begin, found->end)}};
+  return typed_item("Cloze", std::move(prompt), found->surface, {w.id});
+}
+
+// A word of the same family (WordNet's derivational links) written into a real sentence.
+std::optional<item_draft> make_word_family(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  auto pos = class_of(w.part_of_speech);
+  if (!lexicon || !pos) return std::nullopt;
+  auto lemma = lower_text(w.lemma);
+  for (const auto& sense : senses_of(*lexicon, lemma, *pos, 4)) {
+    for (const auto& pointer : sense.pointers) {
+      if (pointer.symbol != "+") continue;
+      auto target = lexicon->read_synset(pointer.offset, pointer.pos);
+      if (!target || pointer.target < 1 || pointer.target > static_cast<int>(target->words.size())) continue;
+      auto relative = lower_text(target->words[static_cast<std::size_t>(pointer.target - 1)]);
+      if (!is_plain_word(relative) || relative == lemma) continue;
+      std::vector<std::string> sentences = target->examples;
+      for (const auto& other : senses_of(*lexicon, relative, pointer.pos, 3)) {
+        sentences.insert(sentences.end(), other.examples.begin(), other.examples.end());
+      }
+      auto found = find_word(sentences, relative, lexicon);
+      if (!found || lower_text(found->surface) == lemma) continue;
+      json prompt = {
+          {"instruction", "Complete the sentence with a word of the family of \"" + w.lemma + "\"."},
+          {"sentence", with_blank(found->sentence, found->begin, found->end)}};
+      return typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
+    }
+  }
+  return std::nullopt;
+}
+
+// Distractors for a word: lemmas of its class about as frequent (English), else the learner's
+// other words of the same part of speech.
+std::vector<std::string> distractors_for(const practice_word& w, maker_context& c, std::size_t count) {
+  std::set<std::string> exclude = {lower_text(w.lemma)};
+  for (const auto& s : w.synonyms) exclude.insert(lower_text(s));
+  for (const auto& o : w.opposites) exclude.insert(lower_text(o));
+  auto lexicon = lexicon_for(w, c);
+  auto pos = class_of(w.part_of_speech);
+  if (lexicon && pos) return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
+  std::vector<std::string> others;
+  for (const auto& other : c.pool) {
+    if (other.part_of_speech == w.part_of_speech && other.language == w.language &&
+        !exclude.contains(lower_text(other.lemma))) {
+      others.push_back(other.lemma);
+      exclude.insert(lower_text(other.lemma));
+    }
+  }
+  std::shuffle(others.begin(), others.end(), c.random);
+  if (others.size() > count) others.resize(count);
+  return others;
+}
+
+std::optional<item_draft> make_multiple_choice(const practice_word& w, maker_context& c) {
+  if (w.definition.empty()) return std::nullopt;
+  auto others = distractors_for(w, c, choice_count - 1);
+  if (others.size() < choice_count - 1 || !all_distinct(w.lemma, others)) return std::nullopt;
+  return choice_item("MultipleChoice", "Which word means \"" + w.definition + "\"?", w.lemma, others, w.id,
+                     c.random);
+}
+
+// The word's neighbour in a real sentence, asked for among words of the neighbour's class.
+std::optional<item_draft> make_collocation(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  if (!lexicon) return std::nullopt;
+  auto lemma = lower_text(w.lemma);
+  auto found = find_word(sentences_for(w, lexicon), lemma, lexicon);
+  if (!found) return std::nullopt;
+  auto words = words_in(found->sentence);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].begin != found->begin) continue;
+    auto last = i + words_in(w.lemma).size() - 1;
+    std::vector<std::size_t> sides;
+    if (i > 0) sides.push_back(i - 1);
+    if (last + 1 < words.size()) sides.push_back(last + 1);
+    for (auto side : sides) {
+      const auto& neighbour = words[side];
+      if (!is_plain_word(neighbour.lower) || analysis::stop_words().contains(neighbour.lower)) continue;
+      auto forms = lexicon->base_forms(neighbour.lower);
+      if (forms.empty() || forms.front().lemma == lemma) continue;
+      std::set<std::string> exclude = {neighbour.lower, forms.front().lemma, lemma};
+      auto others = similar_frequency(*lexicon, forms.front().pos, forms.front().lemma, choice_count - 1,
+                                      c.random, exclude);
+      if (others.size() < choice_count - 1) continue;
+      auto sentence = with_blank(found->sentence, neighbour.begin, neighbour.end);
+      return choice_item("Collocation", "Which word goes with \"" + found->surface + "\" here? " + sentence,
+                         neighbour.lower, others, w.id, c.random);
+    }
+  }
+  return std::nullopt;
+}
+
+// The usage domains WordNet files colloquial and slang senses under.
+bool usage_marked_informal(const practice_word& w, const wordnet* lexicon) {
+  auto pos = class_of(w.part_of_speech);
+  if (!lexicon || !pos) return false;
+  static const std::set<std::string> informal_domains = {"colloquialism", "slang",  "argot",  "vernacular",
+                                                         "cant",          "jargon", "patois", "lingo"};
+  for (const auto& sense : senses_of(*lexicon, lower_text(w.lemma), *pos, 1)) {
+    for (const auto& pointer : sense.pointers) {
+      if (pointer.symbol != ";u") continue;
+      auto domain = lexicon->read_synset(pointer.offset, pointer.pos);
+      if (!domain) continue;
+      for (const auto& name : domain->words) {
+        if (informal_domains.contains(lower_text(name))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::optional<item_draft> make_register(const practice_word& w, maker_context& c) {
+  std::string answer;
+  if (w.informal || usage_marked_informal(w, lexicon_for(w, c)))
+    answer = "Informal";
+  else if (w.formal)
+    answer = "Formal";
+  else
+    return std::nullopt;  // nothing says which register it is; never guess
+  std::vector<std::string> others;
+  for (std::string_view option : {"Formal", "Neutral", "Informal"}) {
+    if (option != answer) others.emplace_back(option);
+  }
+  return choice_item("Register", "In which register is \"" + w.lemma + "\" used?", answer, others, w.id,
+                     c.random);
+}
+
+// Three words of one category (co-hyponyms under a WordNet hypernym, the learner's word among
+// them) and one of another category: the odd one is the answer.
+std::optional<item_draft> make_odd_one_out(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  auto pos = class_of(w.part_of_speech);
+  if (!lexicon || !pos || (*pos != word_class::noun && *pos != word_class::verb)) return std::nullopt;
+  auto lemma = lower_text(w.lemma);
+  auto senses = senses_of(*lexicon, lemma, *pos, 1);
+  if (senses.empty()) return std::nullopt;
+  for (const auto& up : senses.front().pointers) {
+    if (up.symbol != "@") continue;
+    auto category = lexicon->read_synset(up.offset, up.pos);
+    if (!category) continue;
+    std::vector<std::string> members;
+    for (const auto& down : category->pointers) {
+      if (down.symbol != "~") continue;
+      auto sister = lexicon->read_synset(down.offset, down.pos);
+      if (!sister || sister->offset == senses.front().offset || sister->words.empty()) continue;
+      auto name = lower_text(sister->words.front());
+      if (is_plain_word(name) && name != lemma &&
+          std::find(members.begin(), members.end(), name) == members.end())
+        members.push_back(name);
+    }
+    if (members.size() < 2) continue;
+    std::shuffle(members.begin(), members.end(), c.random);
+    members.resize(2);
+    std::set<std::string> exclude = {lemma, members[0], members[1]};
+    for (const auto& odd : similar_frequency(*lexicon, *pos, lemma, 12, c.random, exclude)) {
+      // The odd word must not belong to the category by any of its common senses.
+      bool belongs = false;
+      for (const auto& sense : senses_of(*lexicon, odd, *pos, 3)) {
+        for (const auto& p : sense.pointers)
+          belongs = belongs || (p.symbol == "@" && p.offset == category->offset);
+      }
+      if (belongs) continue;
+      std::vector<std::string> group = {w.lemma, members[0], members[1]};
+      return choice_item("OddOneOut", "Which word does not belong with the others?", odd, group, w.id,
+                         c.random);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  auto pos = class_of(w.part_of_speech);
+  if (!lexicon || !pos || w.definition.empty()) return std::nullopt;
+  std::vector<std::string> glosses;
+  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, {})) {
+    auto senses = senses_of(*lexicon, other, *pos, 1);
+    if (!senses.empty() && !senses.front().definition.empty() && senses.front().definition != w.definition &&
+        std::find(glosses.begin(), glosses.end(), senses.front().definition) == glosses.end())
+      glosses.push_back(senses.front().definition);
+    if (glosses.size() == choice_count - 1) break;
+  }
+  if (glosses.size() < choice_count - 1) return std::nullopt;
+  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
+  auto question = found ? "What does \"" + found->surface + "\" mean in: " + found->sentence
+                        : "What does \"" + w.lemma + "\" mean?";
+  return choice_item("ParaphrasePick", question, w.definition, glosses, w.id, c.random);
+}
+
+// Letters to find: a word of three or more letters and nothing else.
+bool is_letter_word(const practice_word& w) {
+  auto letters = characters_of(w.lemma);
+  if (letters.size() < 3) return false;
+  return std::all_of(letters.begin(), letters.end(),
+                     [](const std::string& ch) { return g_unichar_isalpha(g_utf8_get_char(ch.c_str())); });
+}
+
+std::optional<item_draft> make_hangman(const practice_word& w, maker_context&) {
+  if (w.definition.empty() || !is_letter_word(w)) return std::nullopt;
+  json prompt = {{"definition", w.definition}, {"letterCount", code_points(w.lemma)}, {"wrongGuessLimit", 6}};
+  return typed_item("Hangman", std::move(prompt), lower_text(w.lemma), {w.id});
+}
+
+// A path through a size x size grid that visits `length` cells, each next to the one before
+// (diagonals included), found by a randomised depth-first search.
+std::optional<std::vector<int>> trace_path(int size, std::size_t length, std::mt19937& random) {
+  std::vector<int> path;
+  std::vector<bool> used(static_cast<std::size_t>(size * size), false);
+  int budget = 20000;
+  std::function<bool(int)> extend = [&](int cell) -> bool {
+    if (--budget < 0) return false;
+    path.push_back(cell);
+    used[static_cast<std::size_t>(cell)] = true;
+    if (path.size() == length) return true;
+    std::vector<int> next;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        int r = cell / size + dr, col = cell % size + dc;
+        if ((dr || dc) && r >= 0 && r < size && col >= 0 && col < size &&
+            !used[static_cast<std::size_t>(r * size + col)])
+          next.push_back(r * size + col);
+      }
+    }
+    std::shuffle(next.begin(), next.end(), random);
+    for (int n : next) {
+      if (extend(n)) return true;
+    }
+    path.pop_back();
+    used[static_cast<std::size_t>(cell)] = false;
+    return false;
+  };
+  std::uniform_int_distribution<int> start(0, size * size - 1);
+  for (int tries = 0; tries < 8; ++tries) {
+    path.clear();
+    std::fill(used.begin(), used.end(), false);
+    if (extend(start(random))) return path;
+  }
+  // A snake through the rows always fits.
+  path.clear();
+  for (int r = 0; r < size && path.size() < length; ++r) {
+    for (int k = 0; k < size && path.size() < length; ++k)
+      path.push_back(r * size + (r % 2 ? size - 1 - k : k));
+  }
+  return path;
+}
+
+std::optional<item_draft> make_letter_grid(const practice_word& w, maker_context& c) {
+  if (w.definition.empty() || !is_letter_word(w)) return std::nullopt;
+  auto letters = characters_of(lower_text(w.lemma));
+  if (letters.size() > 25) return std::nullopt;
+  int size = std::max(3, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(letters.size())))));
+  auto path = trace_path(size, letters.size(), c.random);
+  if (!path) return std::nullopt;
+  // The other cells hold letters of the word's own alphabet.
+  std::vector<std::string> filler;
+  bool latin =
+      std::all_of(letters.begin(), letters.end(), [](const std::string& ch) { return ch.size() == 1; });
+  if (latin) {
+    for (char ch = 'a'; ch <= 'z'; ++ch) filler.emplace_back(1, ch);
+  } else {
+    filler = letters;
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, filler.size() - 1);
+  std::vector<std::string> cells(static_cast<std::size_t>(size * size));
+  for (auto& cell : cells) cell = filler[pick(c.random)];
+  for (std::size_t i = 0; i < letters.size(); ++i) cells[static_cast<std::size_t>((*path)[i])] = letters[i];
+  json prompt = {{"definition", w.definition},
+                 {"size", size},
+                 {"cells", cells},
+                 {"attemptLimit", 3},
+                 {"letterCount", letters.size()}};
+  return typed_item("LetterGrid", std::move(prompt), lower_text(w.lemma), {w.id});
+}
+
+// A real sentence with the word, cut into chunks of one to three words and shuffled.
+std::optional<item_draft> make_sentence_builder(const practice_word& w, maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
+  if (!found) return std::nullopt;
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char ch : found->sentence) {
+    if (ch == ' ') {
+      if (!token.empty()) tokens.push_back(token);
+      token.clear();
+    } else {
+      token += ch;
+    }
+  }
+  if (!token.empty()) tokens.push_back(token);
+  if (tokens.size() < min_sentence_words || tokens.size() > max_builder_words) return std::nullopt;
+  std::vector<std::string> chunks;
+  std::uniform_int_distribution<std::size_t> span(1, tokens.size() > 8 ? 3 : 2);
+  for (std::size_t i = 0; i < tokens.size();) {
+    std::size_t n = std::min(span(c.random), tokens.size() - i);
+    std::string chunk;
+    for (std::size_t k = 0; k < n; ++k) chunk += (k ? " " : "") + tokens[i + k];
+    chunks.push_back(chunk);
+    i += n;
+  }
+  if (chunks.size() < 3) return std::nullopt;
+  auto ordered = chunks;
+  for (int tries = 0; tries < 10 && chunks == ordered; ++tries)
+    std::shuffle(chunks.begin(), chunks.end(), c.random);
+  if (chunks == ordered) std::rotate(chunks.begin(), chunks.begin() + 1, chunks.end());
+  std::string answer;
+  for (const auto& t : tokens) answer += (answer.empty() ? "" : " ") + t;
+  json prompt = {{"instruction", "Put the pieces in order to make the sentence."}, {"chunks", chunks}};
+  return typed_item("SentenceBuilder", std::move(prompt), answer, {w.id});
+}
+
+// ---------------------------------------------------------------- the makers of several words
+
+constexpr std::size_t max_pairs = 4;
+
+std::optional<item_draft> make_matching(const std::vector<const practice_word*>& words, maker_context&) {
+  json pairs = json::array(), key = json::array();
+  std::set<std::string> definitions;
+  std::vector<std::int64_t> ids;
+  for (const auto* w : words) {
+    if (w->definition.empty() || !definitions.insert(lower_text(w->definition)).second) continue;
+    auto vocabulary_id = std::to_string(w->vocabulary_id);
+    pairs.push_back({{"vocabularyId", vocabulary_id}, {"lemma", w->lemma}, {"definition", w->definition}});
+    key.push_back({{"vocabularyId", vocabulary_id}, {"correctValue", w->definition}});
+    ids.push_back(w->id);
+    if (ids.size() == max_pairs) break;
+  }
+  if (ids.size() < 3) return std::nullopt;
+  return item_draft{"Matching",
+                    {{"instruction", "Match each word with its meaning."}, {"pairs", std::move(pairs)}},
+                    {{"pairs", std::move(key)}},
+                    "SetMatch",
+                    std::move(ids)};
+}
+
+std::optional<item_draft> make_synonym_match(const std::vector<const practice_word*>& words,
+                                             maker_context& c) {
+  std::vector<const practice_word*> chosen;
+  for (const auto* w : words) {
+    if (!w->synonyms.empty() || !w->opposites.empty()) chosen.push_back(w);
+    if (chosen.size() == max_pairs) break;
+  }
+  if (chosen.size() < 2) return std::nullopt;
+  json pairs = json::array(), key = json::array();
+  std::vector<std::int64_t> ids;
+  for (const auto* w : chosen) {
+    auto answer = !w->synonyms.empty() ? w->synonyms.front() : w->opposites.front();
+    // The other choices are related to the other words, or else words as frequent: never a
+    // synonym or opposite of this word.
+    std::set<std::string> related = {lower_text(w->lemma)};
+    for (const auto& s : w->synonyms) related.insert(lower_text(s));
+    for (const auto& o : w->opposites) related.insert(lower_text(o));
+    std::vector<std::string> others;
+    for (const auto* other : chosen) {
+      if (other == w) continue;
+      for (const auto& candidate : other->synonyms.empty() ? other->opposites : other->synonyms) {
+        if (!related.contains(lower_text(candidate)) && others.size() < 2) {
+          others.push_back(candidate);
+          related.insert(lower_text(candidate));
+          break;
+        }
+      }
+    }
+    if (others.size() < 2) {
+      for (const auto& extra : distractors_for(*w, c, 4)) {
+        if (others.size() < 2 && !related.contains(lower_text(extra))) {
+          others.push_back(extra);
+          related.insert(lower_text(extra));
+        }
+      }
+    }
+    if (others.size() < 2) return std::nullopt;
+    others.push_back(answer);
+    std::shuffle(others.begin(), others.end(), c.random);
+    auto vocabulary_id = std::to_string(w->vocabulary_id);
+    pairs.push_back({{"vocabularyId", vocabulary_id}, {"lemma", w->lemma}, {"options", others}});
+    key.push_back({{"vocabularyId", vocabulary_id}, {"correctValue", answer}});
+    ids.push_back(w->id);
+  }
+  return item_draft{"SynonymOppositeMatch",
+                    {{"instruction", "For each word, pick the word closest or opposite in meaning."},
+                     {"pairs", std::move(pairs)}},
+                    {{"pairs", std::move(key)}},
+                    "SetMatch",
+                    std::move(ids)};
+}
+
+using single_maker = std::optional<item_draft> (*)(const practice_word&, maker_context&);
+const std::pair<std::string_view, single_maker> single_makers[] = {
+    {"Flashcard", make_flashcard},
+    {"Cloze", make_cloze},
+    {"MultipleChoice", make_multiple_choice},
+    {"Hangman", make_hangman},
+    {"LetterGrid", make_letter_grid},
+    {"Collocation", make_collocation},
+    {"WordFamily", make_word_family},
+    {"Register", make_register},
+    {"OddOneOut", make_odd_one_out},
+    {"ParaphrasePick", make_paraphrase_pick},
+    {"SentenceBuilder", make_sentence_builder},
+};
+
+}  // namespace
+
+bool is_exercise_type(std::string_view type) {
+  return std::find(exercise_types.begin(), exercise_types.end(), type) != exercise_types.end();
+}
+
+json client_answer_key(std::string_view type, const json& answer_key) {
+  if (type == "Hangman" || type == "LetterGrid")
+    return {{"correctAnswer", answer_key.value("correctAnswer", "")}};
+  return json::object();
+}
+
+std::vector<item_draft> compose_items(const std::vector<practice_word>& words, const wordnet* lexicon,
+                                      std::mt19937& random, std::size_t target,
+                                      const std::set<std::string, std::less<>>& preferred) {
+  maker_context context{words, lexicon, random};
+  std::vector<item_draft> items;
+  std::map<std::string, int, std::less<>> uses;
+
+  // One round of pair items over the session's words, when they allow it.
+  std::vector<const practice_word*> all;
+  for (const auto& w : words) all.push_back(&w);
+  if (target >= 6) {
+    for (auto maker : {make_matching, make_synonym_match}) {
+      if (auto item = maker(all, context)) {
+        uses[item->type] += 1;
+        items.push_back(std::move(*item));
+      }
+    }
+  }
+
+  // Then round after round over the words, each taking the least used type it supports.
+  std::vector<std::set<std::string_view>> tried(words.size());
+  bool added = true;
+  while (items.size() < target && added) {
+    added = false;
+    for (std::size_t i = 0; i < words.size() && items.size() < target; ++i) {
+      std::vector<std::pair<std::string_view, single_maker>> order(std::begin(single_makers),
+                                                                   std::end(single_makers));
+      std::shuffle(order.begin(), order.end(), random);
+      // A preferred type counts each use once, the others twice: preferred ones come first
+      // until they have been used twice as often.
+      auto weight = [&](std::string_view type) {
+        auto found = uses.find(type);
+        int used = found == uses.end() ? 0 : found->second;
+        return preferred.empty() || preferred.contains(type) ? used : 2 * used + 1;
+      };
+      std::stable_sort(order.begin(), order.end(),
+                       [&](const auto& a, const auto& b) { return weight(a.first) < weight(b.first); });
+      for (const auto& [type, maker] : order) {
+        if (!tried[i].insert(type).second) continue;
+        if (auto item = maker(words[i], context)) {
+          uses[item->type] += 1;
+          items.push_back(std::move(*item));
+          added = true;
+          break;
+        }
+      }
+    }
+  }
+  return items;
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "resources/practice/practice_word.hpp"
+
+namespace korvel::analysis {
+class wordnet;
+}
+
+// Exercise items built from the learner's saved words and the lexical data. Each maker gives
+// an item only when the word's data supports it, so an item is never broken or empty.
+namespace korvel::service {
+
+// Every exercise type, in the contract's order.
+inline constexpr std::array<std::string_view, 19> exercise_types = {"Flashcard",
+                                                                    "Matching",
+                                                                    "Cloze",
+                                                                    "MultipleChoice",
+                                                                    "SynonymOppositeMatch",
+                                                                    "Puzzle",
+                                                                    "Hangman",
+                                                                    "LetterGrid",
+                                                                    "Collocation",
+                                                                    "WordFamily",
+                                                                    "Register",
+                                                                    "OddOneOut",
+                                                                    "ParaphrasePick",
+                                                                    "SentenceBuilder",
+                                                                    "PhraseRecognition",
+                                                                    "PhraseOrder",
+                                                                    "PhraseVanishingCue",
+                                                                    "PhraseProduction",
+                                                                    "PhraseSlotSwap"};
+bool is_exercise_type(std::string_view type);
+
+// An item before it is stored. The answer key holds what grading compares with, in the shape
+// of the type's correct answer: {correctAnswer} for typed, letter and order games,
+// {correctOptionId} for choices, {pairs: [{vocabularyId, correctValue}]} for pairs.
+struct item_draft {
+  std::string type;
+  nlohmann::json prompt;
+  nlohmann::json answer_key;
+  std::string graded_by;               // "ExactMatch" or "SetMatch"
+  std::vector<std::int64_t> word_ids;  // the saved words the item tests
+};
+
+// The part of the answer key the learner's program sees: the word itself for the two letter
+// games, which are played locally; nothing for the rest.
+nlohmann::json client_answer_key(std::string_view type, const nlohmann::json& answer_key);
+
+// Up to `target` items over the words (the first words first), spread over as many types as
+// the words support; the learner's `preferred` types (none: no preference) come up twice as
+// often as the others. `lexicon` is the English WordNet (null: only types that need no lexicon).
+std::vector<item_draft> compose_items(const std::vector<practice_word>& words,
+                                      const analysis::wordnet* lexicon, std::mt19937& random,
+                                      std::size_t target,
+                                      const std::set<std::string, std::less<>>& preferred = {});
+
+}  // namespace korvel::service

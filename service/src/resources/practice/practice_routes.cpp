@@ -1,0 +1,163 @@
+// The practice schedule and the exercise sessions: /v1/practice/... and /v1/exercises/....
+#include <algorithm>
+
+#include "http/api_error.hpp"
+#include "resources/practice/exercise_items.hpp"
+#include "resources/practice/practice_stats.hpp"
+#include "resources/practice/schedule.hpp"
+#include "resources/practice/session_builder.hpp"
+#include "resources/practice/sessions.hpp"
+#include "resources/resources.hpp"
+#include "server/request_context.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int default_word_sample = 12;
+constexpr int max_word_sample = 100;
+constexpr std::string_view session_statuses[] = {"Pending",    "Generating", "Ready",
+                                                 "InProgress", "Completed",  "Expired"};
+
+api_error bad_parameter(const std::string& name, const std::string& message) {
+  return api_error(400, "common.bad_request", message, {{"parameter", name}});
+}
+
+practice_group read_group(const http_request& request) {
+  auto text = request.query_value("group");
+  auto group = text ? parse_practice_group(*text) : std::nullopt;
+  if (!group) {
+    throw bad_parameter("group",
+                        "group must be one of now, thisWeek, later, learning, settling, settled, rescued.");
+  }
+  return *group;
+}
+
+int read_limit(const http_request& request) {
+  auto text = request.query_value("limit");
+  if (!text) return default_word_sample;
+  try {
+    std::size_t used = 0;
+    int limit = std::stoi(*text, &used);
+    if (used == text->size() && limit >= 1) return std::min(limit, max_word_sample);
+  } catch (const std::exception&) {
+  }
+  throw bad_parameter("limit", "limit must be a whole number from 1.");
+}
+
+session_filter read_session_filter(const http_request& request) {
+  session_filter filter;
+  filter.statuses = find_params(request.query, "status");
+  for (const auto& status : filter.statuses) {
+    if (std::find(std::begin(session_statuses), std::end(session_statuses), status) ==
+        std::end(session_statuses))
+      throw bad_parameter("status", "Unknown session status \"" + status + "\".");
+  }
+  filter.types = find_params(request.query, "type");
+  for (const auto& type : filter.types) {
+    if (!is_exercise_type(type)) throw bad_parameter("type", "Unknown exercise type \"" + type + "\".");
+  }
+  if (auto since = request.query_value("createdAt[gte]")) {
+    auto ms = parse_iso_time_ms(*since);
+    if (!ms) throw bad_parameter("createdAt[gte]", "createdAt[gte] must be an ISO 8601 time with a zone.");
+    filter.created_since = *ms / 1000 + (*ms % 1000 > 0 ? 1 : 0);
+  }
+  return filter;
+}
+
+// The session that can still be taken, or a new one being built.
+std::string current_session_id(request_context& ctx, const word_scope& scope) {
+  expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+  if (auto open = open_session_id(ctx.db(), scope)) return *open;
+  auto id = create_session(ctx.db(), scope, "AppLaunch", ctx.now());
+  build_in_background(ctx.config.database_path, id);
+  return id;
+}
+
+json session_or_404(request_context& ctx, const std::string& id) {
+  expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+  auto session = find_session(ctx.db(), ctx.learner_id(), id);
+  if (!session) throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+  return *session;
+}
+
+}  // namespace
+
+void register_practice_routes(route_table& routes) {
+  routes.add("GET", "/v1/practice/queue", [](request_context& ctx) {
+    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+    auto queue = queue_counts(ctx.db(), scope, ctx.now());
+    queue["items"] = json::array();
+    // Due words get their questions written at once; the client polls until they are there.
+    if (queue["dueWordCount"].get<std::int64_t>() > 0) {
+      auto session = session_or_404(ctx, current_session_id(ctx, scope));
+      if (session["status"] == "Ready" || session["status"] == "InProgress")
+        queue["items"] = session["items"];
+    }
+    return data_response(queue);
+  });
+
+  routes.add("GET", "/v1/practice/words", [](request_context& ctx) {
+    auto group = read_group(ctx.request);
+    auto limit = read_limit(ctx.request);
+    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+    return data_response(practice_words(ctx.db(), scope, group, limit, ctx.now()));
+  });
+
+  routes.add("GET", "/v1/practice/words/ids", [](request_context& ctx) {
+    auto group = read_group(ctx.request);
+    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+    return data_response(practice_word_ids(ctx.db(), scope, group, ctx.now()));
+  });
+
+  routes.add("GET", "/v1/practice/words/{vocabularyId}/log", [](request_context& ctx) {
+    auto log = word_log(ctx.db(), ctx.learner_id(), ctx.path_param("vocabularyId"));
+    if (!log) throw api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
+    return data_response(*log);
+  });
+
+  routes.add("GET", "/v1/exercises/stats", [](request_context& ctx) {
+    return data_response(exercise_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+  });
+
+  routes.add("GET", "/v1/exercises/sessions", [](request_context& ctx) {
+    auto page = read_page_request(ctx.request);
+    auto filter = read_session_filter(ctx.request);
+    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+    auto sessions = list_sessions(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
+    return page_response(sessions.items, page, sessions.total);
+  });
+
+  routes.add("GET", "/v1/exercises/sessions/current", [](request_context& ctx) {
+    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+    return data_response(session_or_404(ctx, current_session_id(ctx, scope)));
+  });
+
+  routes.add("GET", "/v1/exercises/sessions/{id}",
+             [](request_context& ctx) { return data_response(session_or_404(ctx, ctx.path_param("id"))); });
+
+  routes.add("DELETE", "/v1/exercises/sessions/{id}", [](request_context& ctx) {
+    if (!delete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id")))
+      throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+    return http_response::no_content();
+  });
+
+  routes.add("POST", "/v1/exercises/sessions/{id}/items/{itemId}/attempts", [](request_context& ctx) {
+    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+    return data_response(submit_attempt(ctx.db(), ctx.learner_id(), ctx.path_param("id"),
+                                        ctx.path_param("itemId"), ctx.json_body(), ctx.now()));
+  });
+
+  routes.add("POST", "/v1/exercises/sessions/{id}/complete", [](request_context& ctx) {
+    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+    return data_response(complete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"), ctx.now()));
+  });
+
+  routes.add("GET", "/v1/exercises/sessions/{id}/result", [](request_context& ctx) {
+    return data_response(session_result(ctx.db(), ctx.learner_id(), ctx.path_param("id")));
+  });
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,55 @@
+#include "resources/practice/practice_word.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace korvel::service {
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> texts(const json& entry, const char* member) {
+  std::vector<std::string> out;
+  if (!entry.contains(member) || !entry[member].is_array()) return out;
+  for (const auto& value : entry[member]) {
+    if (value.is_string() && !value.get<std::string>().empty()) out.push_back(value.get<std::string>());
+  }
+  return out;
+}
+
+std::string text(const json& entry, const char* member) {
+  return entry.contains(member) && entry[member].is_string() ? entry[member].get<std::string>() : "";
+}
+
+}  // namespace
+
+std::vector<practice_word> load_practice_words(connection& db, const std::vector<std::int64_t>& ids) {
+  std::vector<practice_word> words;
+  for (auto id : ids) {
+    auto row = db.prepare(
+        "SELECT u.id, u.vocabulary_id, v.language, v.lemma, v.part_of_speech, v.entry, u.source_text"
+        " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id WHERE u.id = :id");
+    row->bind(":id", id);
+    if (!row->step()) continue;
+    auto entry = json::parse(row->text(5), nullptr, false);
+    if (!entry.is_object()) entry = json::object();
+    practice_word word;
+    word.id = row->integer(0);
+    word.vocabulary_id = row->integer(1);
+    word.language = row->text(2);
+    word.lemma = row->text(3);
+    word.part_of_speech = row->text(4);
+    word.definition = text(entry, "definition");
+    word.context = text(entry, "context");
+    word.synonyms = texts(entry, "synonyms");
+    word.opposites = texts(entry, "opposites");
+    word.examples = texts(entry, "examples");
+    word.informal = entry.contains("informal") && entry["informal"] == true;
+    word.formal = entry.contains("formal") && entry["formal"] == true;
+    word.passage = row->optional_text(6).value_or("");
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "clock.hpp"
+#include "db/sqlite.hpp"
+#include "resources/words_model.hpp"
+
+// The review schedule of saved words: five Leitner boxes. A saved word starts in box 1, due at
+// once. A review answered right moves the word one box up (box 5 stays), a wrong one sends it
+// back to box 1; either way the word is next due one interval of its new box after the review.
+namespace korvel::service {
+
+inline constexpr unix_seconds schedule_day = 86'400;
+
+// The interval of each box, box 1 first. This table is the whole schedule.
+inline constexpr std::array<unix_seconds, 5> box_intervals = {
+    1 * schedule_day, 3 * schedule_day, 7 * schedule_day, 14 * schedule_day, 30 * schedule_day};
+
+// A word is slipping once it has been due for this long; a right answer then rescues it.
+inline constexpr unix_seconds slipping_after = schedule_day;
+
+int box_after(int box, bool correct);
+unix_seconds due_after_review(int box, unix_seconds reviewed_at);
+// "learning" (boxes 1-2), "settling" (3-4), "settled" (5).
+std::string_view band_of_box(int box);
+
+// One word's verdict in a finished session.
+struct word_review {
+  std::int64_t user_vocabulary_id;
+  bool correct;
+};
+// Moves each word's box and due time and writes its review.
+void record_reviews(connection& db, const std::string& session_id, const std::vector<word_review>& reviews,
+                    unix_seconds now);
+
+// The schedule groups (due now, within a week, later), the memory bands and the rescued words.
+enum class practice_group { now, this_week, later, learning, settling, settled, rescued };
+std::optional<practice_group> parse_practice_group(std::string_view text);
+
+// {words: [PracticeWord], total}, soonest due first.
+nlohmann::json practice_words(connection& db, const word_scope& scope, practice_group group, int limit,
+                              unix_seconds now);
+// The shared-entry ids of every word of the group.
+std::vector<std::string> practice_word_ids(connection& db, const word_scope& scope, practice_group group,
+                                           unix_seconds now);
+std::int64_t practice_group_size(connection& db, const word_scope& scope, practice_group group,
+                                 unix_seconds now);
+// The first due time still ahead, if any word has one.
+std::optional<unix_seconds> next_due_at(connection& db, const word_scope& scope, unix_seconds now);
+
+// A WordLog of the learner's word of a shared entry; nothing when they have not saved it.
+std::optional<nlohmann::json> word_log(connection& db, const std::string& learner_id,
+                                       std::string_view vocabulary_id);
+
+// The learner's words in scope for a new session: due words first (longest due first), then
+// the lowest boxes and the soonest due. Saved-word ids.
+std::vector<std::int64_t> words_to_practise(connection& db, const word_scope& scope, unix_seconds now,
+                                            int count);
+
+}  // namespace korvel::service

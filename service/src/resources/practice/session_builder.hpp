@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "clock.hpp"
+#include "db/sqlite.hpp"
+
+// Sessions are built off the request threads: a request creates a Pending session and hands it
+// here; one builder thread writes the items while the client polls the session.
+namespace korvel::service {
+
+// Queues the build of a Pending session of the database at `database_path`.
+void build_in_background(const std::string& database_path, const std::string& session_id);
+
+// The daily session: for every learner active in the last week (a review or a sign-in) with
+// due words, no session that can still be taken and none created today, a new "Cron" session,
+// built at once. Gives how many were made.
+int prepare_daily_sessions(connection& db, unix_seconds now);
+
+// Runs prepare_daily_sessions on a thread of its own, at start and then every hour.
+void start_daily_sessions(const std::string& database_path, clock_fn clock);
+
+}  // namespace korvel::service

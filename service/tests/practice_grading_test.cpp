@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "resources/practice/answer_text.hpp"
+#include "resources/practice/exercise_items.hpp"
+#include "resources/practice/grading.hpp"
+
+namespace korvel::service {
+namespace {
+
+using nlohmann::json;
+
+TEST(practice_grading, typed_answers_ignore_case_and_spaces_but_not_diacritics) {
+  struct row {
+    const char* expected;
+    const char* given;
+    bool right;
+  };
+  const row rows[] = {
+      {"decision", "decision", true},
+      {"decision", "  Decision ", true},
+      {"make a decision", "make   a\tdecision", true},
+      {"Straße", "STRASSE", true},   // case folding of the sharp s
+      {"café", "cafe\u0301", true},  // e and a combining accent is é
+      {"café", "cafe", false},       // diacritics tell words apart
+      {"Über", "über", true},
+      {"decision", "decisions", false},
+      {"decision", "", false},
+      {"decision", "   ", false},
+  };
+  for (const auto& r : rows) {
+    auto grade = grade_answer("ExactMatch", {{"correctAnswer", r.expected}}, {{"answer", r.given}}, {7});
+    EXPECT_EQ(grade.is_correct, r.right) << r.expected << " / " << r.given;
+    EXPECT_EQ(grade.word_results.at(7), r.right);
+    EXPECT_EQ(grade.correct_answer, json({{"correctAnswer", r.expected}}));
+  }
+  EXPECT_EQ(comparable_answer("  A  b "), "a b");
+}
+
+TEST(practice_grading, choices_match_the_option_id_exactly_and_skips_are_wrong) {
+  json key = {{"correctOptionId", "3"}};
+  EXPECT_TRUE(grade_answer("ExactMatch", key, {{"selectedOptionId", "3"}}, {1}).is_correct);
+  EXPECT_FALSE(grade_answer("ExactMatch", key, {{"selectedOptionId", "2"}}, {1}).is_correct);
+  EXPECT_FALSE(grade_answer("ExactMatch", key, {{"answer", "3"}}, {1}).is_correct);
+  EXPECT_FALSE(grade_answer("ExactMatch", key, json::object(), {1}).is_correct);
+  EXPECT_FALSE(grade_answer("ExactMatch", {{"correctAnswer", "x"}}, json::object(), {1}).is_correct);
+}
+
+TEST(practice_grading, pairs_are_graded_one_by_one_for_their_words) {
+  json key = {{"pairs",
+               {{{"vocabularyId", "10"}, {"correctValue", "a river"}},
+                {{"vocabularyId", "11"}, {"correctValue", "b"}}}}};
+  json all_right = {{"pairs",
+                     {{{"vocabularyId", "11"}, {"submittedValue", "B"}},
+                      {{"vocabularyId", "10"}, {"submittedValue", "a river "}}}}};
+  auto right = grade_answer("SetMatch", key, all_right, {100, 101});
+  EXPECT_TRUE(right.is_correct);
+  EXPECT_EQ(right.word_results, (std::map<std::int64_t, bool>{{100, true}, {101, true}}));
+
+  json one_wrong = {{"pairs",
+                     {{{"vocabularyId", "10"}, {"submittedValue", "a river"}},
+                      {{"vocabularyId", "11"}, {"submittedValue", "c"}}}}};
+  auto half = grade_answer("SetMatch", key, one_wrong, {100, 101});
+  EXPECT_FALSE(half.is_correct);
+  EXPECT_EQ(half.word_results, (std::map<std::int64_t, bool>{{100, true}, {101, false}}));
+
+  json missing = {{"pairs", {{{"vocabularyId", "10"}, {"submittedValue", "a river"}}}}};
+  EXPECT_FALSE(grade_answer("SetMatch", key, missing, {100, 101}).is_correct);
+  EXPECT_FALSE(grade_answer("SetMatch", key, json::object(), {100, 101}).is_correct);
+}
+
+practice_word word(const std::string& lemma, const std::string& definition, const std::string& passage,
+                   const std::string& language = "en") {
+  practice_word w;
+  static std::int64_t next = 1;
+  w.id = next;
+  w.vocabulary_id = 1000 + next++;
+  w.language = language;
+  w.lemma = lemma;
+  w.part_of_speech = "noun";
+  w.definition = definition;
+  w.passage = passage;
+  return w;
+}
+
+std::set<std::string> types_of(const std::vector<item_draft>& items) {
+  std::set<std::string> types;
+  for (const auto& item : items) types.insert(item.type);
+  return types;
+}
+
+TEST(practice_items, a_word_gets_only_the_items_its_data_supports) {
+  std::mt19937 random(7);
+  // Nothing to ask: no meaning, no sentence.
+  EXPECT_TRUE(compose_items({word("zorb", "", "")}, nullptr, random, 20).empty());
+
+  // A German word without a lexicon: its meaning and its passage, nothing that needs WordNet.
+  auto items = compose_items(
+      {word("Hund", "ein Haustier, das bellt", "Der Hund schläft auf dem Sofa.", "de")}, nullptr, random, 20);
+  EXPECT_EQ(types_of(items),
+            (std::set<std::string>{"Flashcard", "Cloze", "Hangman", "LetterGrid", "SentenceBuilder"}));
+  for (const auto& item : items) {
+    if (item.type == "Cloze") {
+      EXPECT_EQ(item.prompt["sentence"], "Der ___ schläft auf dem Sofa.");
+    }
+    if (item.type == "Hangman") {
+      EXPECT_EQ(item.answer_key["correctAnswer"], "hund");
+    }
+  }
+
+  // Multiple choice without a lexicon takes other saved words of the same part of speech.
+  std::vector<practice_word> pool = {word("Hund", "dog", ""), word("Katze", "cat", ""),
+                                     word("Maus", "mouse", ""), word("Vogel", "bird", "")};
+  for (auto& w : pool) w.language = "de";
+  auto choices = compose_items(pool, nullptr, random, 40);
+  EXPECT_TRUE(types_of(choices).contains("MultipleChoice"));
+  EXPECT_TRUE(types_of(choices).contains("Matching"));
+  EXPECT_FALSE(types_of(choices).contains("Register")) << "no word says its register";
+  EXPECT_LE(compose_items(pool, nullptr, random, 5).size(), 5u);
+}
+
+TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off) {
+  std::vector<practice_word> pool;
+  for (const char* lemma : {"Hund", "Katze", "Vogel", "Pferd", "Fisch", "Kuh"}) {
+    pool.push_back(
+        word(lemma, std::string("ein Tier: ") + lemma, std::string("Das ") + lemma + " steht im Garten."));
+  }
+  auto count = [](const std::vector<item_draft>& items, std::string_view type) {
+    return std::count_if(items.begin(), items.end(),
+                         [&](const item_draft& item) { return item.type == type; });
+  };
+  std::mt19937 even(3), picked(3);
+  auto plain = compose_items(pool, nullptr, even, 12);
+  auto preferring = compose_items(pool, nullptr, picked, 12, {"Hangman", "LetterGrid", "Cloze"});
+  EXPECT_GT(count(preferring, "Hangman") + count(preferring, "LetterGrid") + count(preferring, "Cloze"),
+            count(plain, "Hangman") + count(plain, "LetterGrid") + count(plain, "Cloze"));
+  EXPECT_GT(count(preferring, "Flashcard"), 0) << "a type that was not picked still comes up";
+}
+
+TEST(practice_items, only_the_letter_games_show_their_word_to_the_program) {
+  json key = {{"correctAnswer", "river"}};
+  EXPECT_EQ(client_answer_key("Hangman", key), key);
+  EXPECT_EQ(client_answer_key("LetterGrid", key), key);
+  EXPECT_TRUE(client_answer_key("Flashcard", key).empty());
+  EXPECT_TRUE(client_answer_key("MultipleChoice", {{"correctOptionId", "2"}}).empty());
+}
+
+}  // namespace
+}  // namespace korvel::service

@@ -1,0 +1,278 @@
+#include <functional>
+#include <set>
+
+#include "practice_test_kit.hpp"
+#include "resources/practice/session_builder.hpp"
+
+namespace korvel::service::testing {
+namespace {
+
+using nlohmann::json;
+
+bool is_text(const json& prompt, const char* member) {
+  return prompt.contains(member) && prompt[member].is_string() && !prompt[member].get<std::string>().empty();
+}
+
+// The program's check of whether an item's prompt can be shown at all.
+bool passes_prompt_check(const json& item) {
+  static const std::set<std::string> choices = {"MultipleChoice", "Collocation",    "Register",
+                                                "OddOneOut",      "ParaphrasePick", "PhraseRecognition"};
+  const auto& prompt = item.contains("prompt") ? item["prompt"] : json::object();
+  std::string type = item["type"];
+  if (choices.contains(type)) {
+    if (!prompt.contains("options") || !prompt["options"].is_array() || prompt["options"].empty())
+      return false;
+    for (const auto& option : prompt["options"]) {
+      if (!option.is_object() || !option.contains("id") || !option["id"].is_string()) return false;
+    }
+    return true;
+  }
+  if (type == "Cloze" || type == "WordFamily") return is_text(prompt, "sentence");
+  if (type == "Matching" || type == "SynonymOppositeMatch")
+    return prompt.contains("pairs") && prompt["pairs"].is_array() && !prompt["pairs"].empty();
+  if (type == "SentenceBuilder" || type == "PhraseOrder")
+    return prompt.contains("chunks") && prompt["chunks"].is_array() && !prompt["chunks"].empty();
+  if (type == "Hangman" || type == "LetterGrid")
+    return is_text(prompt, "definition") || is_text(prompt, "sentence") || is_text(prompt, "question");
+  return true;
+}
+
+// Whether `word` can be traced through the grid: adjacent cells (diagonals too), none twice.
+bool traceable(const std::vector<std::string>& cells, int size, const std::vector<std::string>& letters) {
+  std::vector<bool> used(cells.size(), false);
+  std::function<bool(int, std::size_t)> from = [&](int cell, std::size_t at) {
+    if (cells[static_cast<std::size_t>(cell)] != letters[at]) return false;
+    if (at + 1 == letters.size()) return true;
+    used[static_cast<std::size_t>(cell)] = true;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        int r = cell / size + dr, c = cell % size + dc;
+        if ((dr || dc) && r >= 0 && r < size && c >= 0 && c < size &&
+            !used[static_cast<std::size_t>(r * size + c)] && from(r * size + c, at + 1))
+          return true;
+      }
+    }
+    used[static_cast<std::size_t>(cell)] = false;
+    return false;
+  };
+  for (int cell = 0; cell < size * size; ++cell) {
+    if (from(cell, 0)) return true;
+  }
+  return false;
+}
+
+class practice_sessions_test : public practice_fixture {
+ public:
+  void save_words(std::size_t count) {
+    for (std::size_t i = 0; i < count && i < std::size(practice_words); ++i)
+      save_analysed(practice_words[i].first, practice_words[i].second);
+  }
+};
+
+TEST_F(practice_sessions_test,
+       a_session_of_analysed_words_covers_the_types_they_allow_and_every_item_is_answerable) {
+  save_words(12);
+  auto started = get("/v1/exercises/sessions/current");
+  EXPECT_TRUE(started["status"] == "Pending" || started["status"] == "Generating") << started["status"];
+  EXPECT_EQ(started["source"], "AppLaunch");
+  auto session = ready_session(started["id"]);
+  ASSERT_EQ(session["status"], "Ready");
+  ASSERT_EQ(session["items"].size(), 20u);
+  EXPECT_EQ(session["itemCount"], 20);
+
+  std::set<std::string> types;
+  for (const auto& item : session["items"]) {
+    std::string type = item["type"];
+    types.insert(type);
+    SCOPED_TRACE(item.dump());
+    EXPECT_TRUE(passes_prompt_check(item));
+    auto key = answer_key(item["id"]);
+    const auto& prompt = item["prompt"];
+    if (type == "Cloze" || type == "WordFamily") {
+      EXPECT_NE(prompt["sentence"].get<std::string>().find("___"), std::string::npos);
+    }
+    if (prompt.contains("options")) {
+      std::set<std::string> ids, texts;
+      for (const auto& option : prompt["options"]) {
+        ids.insert(option["id"].get<std::string>());
+        texts.insert(option["text"].get<std::string>());
+      }
+      EXPECT_EQ(ids.size(), prompt["options"].size());
+      EXPECT_EQ(texts.size(), prompt["options"].size());
+      EXPECT_TRUE(ids.contains(key["correctOptionId"].get<std::string>()));
+    }
+    if (type == "Hangman" || type == "LetterGrid") {
+      EXPECT_EQ(item["answerKey"]["correctAnswer"], key["correctAnswer"]);
+      EXPECT_EQ(prompt["letterCount"], key["correctAnswer"].get<std::string>().size());
+    } else {
+      EXPECT_FALSE(item.contains("answerKey") && item["answerKey"].contains("correctAnswer"));
+    }
+    if (type == "LetterGrid") {
+      int size = prompt["size"];
+      auto cells = prompt["cells"].get<std::vector<std::string>>();
+      ASSERT_EQ(cells.size(), static_cast<std::size_t>(size * size));
+      std::vector<std::string> letters;
+      for (char c : key["correctAnswer"].get<std::string>()) letters.emplace_back(1, c);
+      EXPECT_TRUE(traceable(cells, size, letters));
+    }
+    if (type == "SentenceBuilder") {
+      auto chunks = prompt["chunks"].get<std::vector<std::string>>();
+      std::string joined;
+      for (const auto& chunk : chunks) joined += (joined.empty() ? "" : " ") + chunk;
+      EXPECT_NE(joined, key["correctAnswer"]) << "the chunks came in their right order";
+      EXPECT_EQ(joined.size(), key["correctAnswer"].get<std::string>().size());
+    }
+  }
+  // These words support every word type; the phrase types wait for saved phrases and the
+  // crossword is never made.
+  for (const char* type :
+       {"Flashcard", "Matching", "Cloze", "MultipleChoice", "SynonymOppositeMatch", "Hangman", "LetterGrid",
+        "Collocation", "WordFamily", "OddOneOut", "ParaphrasePick", "SentenceBuilder"}) {
+    EXPECT_TRUE(types.contains(type)) << type;
+  }
+  for (const char* type : {"Puzzle", "PhraseRecognition", "PhraseOrder", "PhraseVanishingCue",
+                           "PhraseProduction", "PhraseSlotSwap"}) {
+    EXPECT_FALSE(types.contains(type)) << type;
+  }
+
+  for (const auto& item : session["items"]) {
+    auto graded = answer(session["id"], item, true);
+    EXPECT_TRUE(graded["isCorrect"]) << item.dump();
+    EXPECT_EQ(graded["correctAnswer"], answer_key(item["id"]));
+  }
+  auto done = post("/v1/exercises/sessions/" + session["id"].get<std::string>() + "/complete");
+  ASSERT_EQ(done.status, 200) << done.body;
+  auto completion = json_of(done)["data"];
+  EXPECT_EQ(completion["score"], 100);
+  EXPECT_EQ(completion["completionTimeMs"], 20 * 1500);
+  EXPECT_EQ(completion["streakCredited"], true);
+  EXPECT_EQ(completion["currentStreak"], 1);
+  EXPECT_EQ(completion["countsTowardLeaderboard"], true);
+  EXPECT_EQ(get("/v1/exercises/sessions/" + session["id"].get<std::string>())["totalScore"], 100);
+}
+
+TEST_F(practice_sessions_test, answers_and_completions_sent_twice_count_once) {
+  save_words(3);
+  auto session = start_session();
+  std::string id = session["id"];
+  ASSERT_FALSE(session["items"].empty());
+  const auto& first = session["items"][0];
+  EXPECT_FALSE(answer(id, first, false)["isCorrect"]);
+  EXPECT_FALSE(answer(id, first, true)["isCorrect"]) << "a second answer of the same item changed its grade";
+  EXPECT_EQ(get("/v1/exercises/sessions/" + id)["status"], "InProgress");
+
+  auto early = post("/v1/exercises/sessions/" + id + "/complete");
+  EXPECT_TRUE(is_error_body(early, 409, "exercises.session.incomplete_pass"));
+  EXPECT_EQ(json_of(early)["params"]["unanswered"], session["items"].size() - 1);
+
+  for (std::size_t i = 1; i < session["items"].size(); ++i) answer(id, session["items"][i], true);
+  auto done = post("/v1/exercises/sessions/" + id + "/complete");
+  ASSERT_EQ(done.status, 200) << done.body;
+  later(60);
+  auto again = post("/v1/exercises/sessions/" + id + "/complete");
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(json_of(again)["data"], json_of(done)["data"]);
+
+  auto result = get("/v1/exercises/sessions/" + id + "/result");
+  ASSERT_EQ(result["attempts"].size(), session["items"].size());
+  EXPECT_EQ(result["attempts"][0]["exerciseItemId"], first["id"]);
+  EXPECT_FALSE(result["attempts"][0]["isCorrect"]);
+
+  // Reviews were written once: each word of the session has one.
+  auto db = app().database().acquire();
+  auto reviews = db->prepare("SELECT COUNT(*), COUNT(DISTINCT user_vocabulary_id) FROM practice_review");
+  reviews->step();
+  EXPECT_EQ(reviews->integer(0), reviews->integer(1));
+}
+
+TEST_F(practice_sessions_test, sessions_that_cannot_be_answered_say_so) {
+  save_words(2);
+  auto session = start_session();
+  std::string id = session["id"];
+  const auto& item = session["items"][0];
+  auto attempt_path =
+      "/v1/exercises/sessions/" + id + "/items/" + item["id"].get<std::string>() + "/attempts";
+
+  auto bad = post(attempt_path, {{"submittedAnswer", "text"}, {"responseTimeMs", 10}});
+  EXPECT_TRUE(is_error_body(bad, 400, "common.invalid_body"));
+  auto unknown_item = post("/v1/exercises/sessions/" + id + "/items/nope/attempts",
+                           {{"submittedAnswer", json::object()}, {"responseTimeMs", 10}});
+  EXPECT_TRUE(is_error_body(unknown_item, 404));
+
+  // An unanswered session expires after a week, and is then neither answered nor completed.
+  later(7 * practice_day);
+  EXPECT_EQ(get("/v1/exercises/sessions/" + id)["status"], "Expired");
+  auto late = post(attempt_path, {{"submittedAnswer", json::object()}, {"responseTimeMs", 10}});
+  EXPECT_TRUE(is_error_body(late, 409, "exercises.session.not_in_progress"));
+  EXPECT_TRUE(is_error_body(post("/v1/exercises/sessions/" + id + "/complete"), 409,
+                            "exercises.session.not_in_progress"));
+  // Another learner sees none of it.
+  auto bob = new_learner("bob");
+  EXPECT_TRUE(is_error_body(call_as(bob.access_token, "GET", "/v1/exercises/sessions/" + id), 404));
+  EXPECT_TRUE(is_error_body(call_as(bob.access_token, "DELETE", "/v1/exercises/sessions/" + id), 404));
+  EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/exercises/sessions/" + id).status, 204);
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/exercises/sessions/" + id), 404));
+}
+
+TEST_F(practice_sessions_test, the_session_list_filters_by_status_type_and_time) {
+  save_words(4);
+  take_session(true);
+  later(2 * practice_day);
+  auto since = iso8601(now());
+  auto open = start_session();
+
+  auto ids = [&](const param_list& query) {
+    std::vector<std::string> found;
+    auto answer =
+        call("GET", "/v1/exercises/sessions", "", {{"Authorization", "Bearer " + ada.access_token}}, query);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    auto page = json_of(answer);
+    for (const auto& s : page["data"]) found.push_back(s["id"]);
+    return found;
+  };
+  EXPECT_EQ(ids({}).size(), 2u);
+  EXPECT_EQ(ids({{"status", "Ready"}, {"status", "InProgress"}}), std::vector<std::string>{open["id"]});
+  EXPECT_EQ(ids({{"createdAt[gte]", since}}), std::vector<std::string>{open["id"]});
+  EXPECT_EQ(ids({{"type", "Puzzle"}}).size(), 0u);
+  EXPECT_EQ(ids({{"type", open["items"][0]["type"]}}).front(), open["id"]);
+  EXPECT_EQ(ids({{"limit", "1"}, {"page", "2"}}).size(), 1u);
+  auto bad = call("GET", "/v1/exercises/sessions", "", {{"Authorization", "Bearer " + ada.access_token}},
+                  {{"status", "Sleeping"}});
+  EXPECT_TRUE(is_error_body(bad, 400, "common.bad_request"));
+}
+
+TEST_F(practice_sessions_test, due_words_get_their_questions_written_while_the_queue_is_polled) {
+  auto empty = get("/v1/practice/queue");
+  EXPECT_EQ(empty["dueWordCount"], 0);
+  EXPECT_TRUE(empty["items"].empty());
+  EXPECT_TRUE(empty["nextDueAt"].is_null());
+
+  save_words(3);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  json queue;
+  do {
+    queue = get("/v1/practice/queue");
+    ASSERT_EQ(queue["dueWordCount"], 3);
+    if (!queue["items"].empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  ASSERT_FALSE(queue["items"].empty());
+  // The questions are those of the session the learner starts.
+  auto session = get("/v1/exercises/sessions/current");
+  EXPECT_EQ(session["items"], queue["items"]);
+}
+
+TEST_F(practice_sessions_test, the_service_prepares_one_daily_session_for_learners_with_due_words) {
+  save_words(3);
+  auto bob = new_learner("bob");  // active, but nothing due
+  auto db = app().database().acquire();
+  EXPECT_EQ(prepare_daily_sessions(*db, now()), 1);
+  EXPECT_EQ(prepare_daily_sessions(*db, now()), 0) << "a second daily session while one is open";
+  auto session = get("/v1/exercises/sessions/current");
+  EXPECT_EQ(session["source"], "Cron");
+  EXPECT_EQ(session["status"], "Ready");
+  EXPECT_FALSE(session["items"].empty());
+}
+
+}  // namespace
+}  // namespace korvel::service::testing
