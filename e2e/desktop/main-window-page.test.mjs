@@ -17,6 +17,8 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     script: `
+      // The capture panel's page, created hidden a few seconds after start-up, reports nothing.
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const deadline = Date.now() + 15000;
       let heading = null;
       while (!heading && Date.now() < deadline) {
@@ -36,8 +38,7 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
         ground: container && getComputedStyle(container).backgroundColor,
       });`,
   });
-  const reports = await program.reports(1);
-  const main = program.allReports().find((entry) => entry.window === 'main')?.value ?? reports[0];
+  const [main] = await program.reports(1);
   assert.deepEqual(main, {
     heading: 'Sign in',
     path: '/login',
