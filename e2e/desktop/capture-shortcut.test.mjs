@@ -14,14 +14,19 @@ import {
   sleep,
   startCaptureDesktop,
   takenCapture,
+  waitFor,
   waitForShownPanel,
 } from "./capture-support.mjs";
 
-// Presses the keys and answers the clipboard-capture events that arrive within
-// `settleMs` afterwards.
-async function pressAndCollect(session, keys, settleMs = 800) {
+// Presses the keys and answers the clipboard-capture events that arrive: the first
+// `expected` are waited for (a capture may take a while on a busy machine), then any
+// further one within `settleMs`.
+async function pressAndCollect(session, keys, { expected = 1, settleMs = 800 } = {}) {
   const before = session.panel.events.length;
   await pressKeys(session.env, keys);
+  await waitFor(() => session.panel.events.length >= before + expected, {
+    what: `${expected} capture event(s)`,
+  }).catch(() => {}); // fewer than expected: the assertion shows what came
   await sleep(settleMs);
   return session.panel.events.slice(before).map((e) => e.payload);
 }
@@ -68,17 +73,17 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
     "the same clipboard captured twice opens the panel twice; an empty clipboard opens nothing",
     async () => {
       await copyText(session.env, "Wort");
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", { settleMs: 500 }), [
         { text: "Wort", sourceUrl: null },
       ]);
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", { settleMs: 500 }), [
         { text: "Wort", sourceUrl: null },
       ]);
       await session.panel.invoke("hide_capture_panel");
       await session.panel.invoke("take_pending_capture");
 
       await copyText(session.env, " \n\t ");
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", { expected: 0 }), []);
       assert.equal(await session.panel.invoke("take_pending_capture"), null);
       const panel = await findCapturePanel(session.env);
       assert.equal(await isViewable(session.env, panel.id), false);
@@ -94,7 +99,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
         await session.main.invoke("get_capture_shortcut"),
         "CmdOrCtrl+Shift+V",
       );
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", { expected: 0 }), []);
 
       assert.equal(await session.main.invoke("resume_capture_shortcut"), null);
       assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), [
@@ -164,7 +169,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
 
       await copyText(session.env, "neu");
       assert.deepEqual(
-        await pressAndCollect(session, "ctrl+shift+v"),
+        await pressAndCollect(session, "ctrl+shift+v", { expected: 0 }),
         [],
         "the old shortcut is given back",
       );
