@@ -237,11 +237,10 @@ test("stale tray icon folders are removed at start; a missing first tray library
   const menu = await watcher.trayMenu();
   assert.ok((await menu.labels()).includes("Quit Korvel"));
   const folders = (await readdir(runtime)).filter((name) => name.startsWith("korvel-tray-"));
-  assert.deepEqual(folders.sort(), [
-    `korvel-tray-${process.pid}`,
-    `korvel-tray-${program.pid}`,
-    "korvel-tray-notes",
-  ]);
+  assert.deepEqual(
+    folders.sort(),
+    [`korvel-tray-${process.pid}`, `korvel-tray-${program.pid}`, "korvel-tray-notes"].sort(),
+  );
   assert.deepEqual(
     program.stderr.filter((line) => /tray/i.test(line)),
     [],
