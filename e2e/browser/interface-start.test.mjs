@@ -88,9 +88,12 @@ describe('start of the interface', () => {
 
 describe('launch splash', () => {
   it('shows the mark and the wordmark over the starting page, then leaves by itself', async () => {
-    const page = await harness.openPage('/login', { keepSplash: true });
+    // Its timer stands still until the splash has been seen: on a busy machine the page
+    // may otherwise come up only after the splash has already gone.
+    const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
     const splash = page.getByRole('button', { name: 'Korvel', exact: true });
     await splash.waitFor();
+    await page.clock.resume();
     await page.waitForTimeout(450);
     await harness.screenshot(page, 'launch-splash');
     await splash.waitFor({ state: 'detached', timeout: 3000 });

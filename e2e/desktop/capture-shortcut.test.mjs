@@ -14,8 +14,8 @@ import {
   sleep,
   startCaptureDesktop,
   takenCapture,
-  waitForShownPanel,
   waitFor,
+  waitForShownPanel,
 } from "./capture-support.mjs";
 
 // How long after the expected events a further one would count as extra. Only a check that

@@ -10,14 +10,13 @@ import path from "node:path";
 import { performance } from "node:perf_hooks";
 import { promisify } from "node:util";
 import dbus from "dbus-next";
-import { executable, PATIENCE_MS, startDesktop, waitFor } from "./harness.mjs";
+import { buildDir, PATIENCE_MS, startDesktop, waitFor } from "./harness.mjs";
 
-export { waitFor };
+export { buildDir, waitFor };
 
 const run = promisify(execFile);
 const { Message, Variant } = dbus;
 
-export const buildDir = path.dirname(path.dirname(executable));
 export const secretClipboardOwner = path.join(
   buildDir,
   "host/capture/korvel-test-secret-clipboard",

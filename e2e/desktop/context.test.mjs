@@ -28,6 +28,8 @@ test('pages get the embedded assets with their types, every route gets the page,
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     script: `
+      // The capture panel's page, created hidden a few seconds after start-up, reports nothing.
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const served = async (address) => {
         const response = await fetch(address);
         const body = await response.text();

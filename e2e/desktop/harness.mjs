@@ -11,7 +11,7 @@
 // `report(value)` sends JSON of the value back, one line per report on the
 // program's standard output ("[report:<window label>] <json>").
 import { spawn, execFile } from 'node:child_process';
-import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { once } from 'node:events';
 import os from 'node:os';
 import path from 'node:path';
@@ -20,10 +20,11 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const executable = path.join(
-  process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test'),
-  'host/korvel-desktop',
-);
+/** The test build's folder: the program and the tests' helper programs. */
+export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
+/** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
+export const executable =
+  process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
 
 // How long a wait may take before the test gives up on its condition: a ceiling for what never
 // happens, not a pause. A loaded machine takes many times longer than an idle one.
@@ -48,6 +49,39 @@ async function stopChild(child) {
   const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
   await ended;
   clearTimeout(timer);
+}
+
+/** Whether a process of process group `group` is still running (zombies waiting to be reaped aside). */
+async function groupRunning(group) {
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const stat = await readFile(`/proc/${entry}/stat`, 'utf8').catch(() => '');
+    // After the command's name in parentheses: state, parent, process group, ...
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (state !== undefined && state !== 'Z' && Number(pgrp) === group) return true;
+  }
+  return false;
+}
+
+/**
+ * Stops a program started in a process group of its own, and waits until the
+ * processes it started (WebKit's network and web processes) have gone too: they
+ * leave on their own once the program has, and go on writing into the home
+ * folder until then.
+ */
+async function stopProgram(child) {
+  await stopChild(child);
+  try {
+    await waitFor(async () => !(await groupRunning(child.pid)), {
+      timeout: 10000,
+      what: "the program's child processes to end",
+    });
+  } catch {
+    process.kill(-child.pid, 'SIGKILL');
+    await waitFor(async () => !(await groupRunning(child.pid)), {
+      what: "the program's child processes to end after SIGKILL",
+    });
+  }
 }
 
 /** Reads lines of a stream into `lines`, calling `onLine` for each. */
@@ -108,8 +142,11 @@ async function startWindowManager(env, x11) {
 export async function startDesktop(t, { screen = '1920x1080x24', bus = true, windowManager = false } = {}) {
   const children = [];
   const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
+  const programs = new Set();
   t.after(async () => {
-    for (const child of children.reverse()) await stopChild(child);
+    for (const child of children.reverse()) {
+      await (programs.has(child) ? stopProgram(child) : stopChild(child));
+    }
     await rm(home, { recursive: true, force: true });
   });
 
@@ -149,18 +186,23 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
     x11,
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
-     * (synchronous) before the page's own scripts; `page` replaces the main window's page.
+     * (synchronous) before the page's own scripts; `page` replaces the main window's page;
+     * `under` is a command the program runs under (valgrind and its options).
      */
-    launch({ args = [], script, startScript, page, extraEnv = {} } = {}) {
+    launch({ args = [], script, startScript, page, extraEnv = {}, under = [] } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
-      const child = spawn(executable, args, {
+      const [command, ...rest] = [...under, executable, ...args];
+      // A process group of its own, so that its child processes can be waited for.
+      const child = spawn(command, rest, {
         env: childEnv,
         stdio: ['ignore', 'pipe', 'pipe'],
+        detached: true,
       });
       children.push(child);
+      programs.add(child);
       return watchProgram(child);
     },
     /**
@@ -257,6 +299,6 @@ function watchProgram(child) {
       clearTimeout(timer);
       return { ...result, stderr: stderr.join('\n') };
     },
-    stop: () => stopChild(child),
+    stop: () => stopProgram(child),
   };
 }

@@ -79,6 +79,29 @@ test('only a single korvel link after the program path reaches the pages', async
   ]);
 });
 
+// A link opened from a terminal or a session without a display reaches the
+// running copy all the same: the hand-over happens before the display is needed.
+test('a second start without a display still hands its link over and ends with 0', async (t) => {
+  const desktop = await startDesktop(t);
+  const first = desktop.launch({ script: listenForLinks });
+  await first.reports(1);
+
+  const second = desktop.launch({
+    args: ['korvel://callback?code=z&state=w'],
+    extraEnv: { DISPLAY: undefined },
+  });
+  const ended = await second.exited();
+  assert.deepEqual(
+    { code: ended.code, signal: ended.signal, stderr: ended.stderr },
+    { code: 0, signal: null, stderr: '' },
+  );
+  const event = await waitFor(
+    () => first.allReports().find((entry) => entry.window === 'main' && entry.value?.links),
+    { what: 'the link in the main window' },
+  );
+  assert.deepEqual(event.value, { links: ['korvel://callback?code=z&state=w'] });
+});
+
 test('pages get only the platform commands the permission list grants', async (t) => {
   const desktop = await startDesktop(t);
   const program = desktop.launch({
@@ -139,7 +162,9 @@ test('pages stay on the app: a followed web link goes to the browser, other navi
   const browserOpened = await desktop.installFakeBrowser();
   const program = desktop.launch({
     page: '__test__/probe.html',
+    // Only the main window acts: the capture panel's page, made a few seconds later, would follow the link too.
     script: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const link = document.createElement('a');
       link.href = 'https://example.com/followed';
       document.body.append(link);
