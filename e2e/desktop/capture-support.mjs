@@ -356,7 +356,7 @@ export const settingsFile = (desktop) =>
 
 // A small HTTP server on the loopback that the test script in every page polls for
 // bridge calls to make, and to which it reports results and events.
-async function startPageRemote() {
+export async function startPageRemote() {
   const pages = new Map();
   const pageOf = (label) => {
     if (!pages.has(label))

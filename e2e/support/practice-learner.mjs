@@ -3,7 +3,7 @@
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { createOnboardedLearner } from '../../support/onboarded-learner.mjs';
+import { createOnboardedLearner } from './onboarded-learner.mjs';
 
 const run = promisify(execFile);
 
@@ -74,7 +74,7 @@ export async function storedAnswerKeys(dataDir, sessionId) {
 }
 
 /** The order in which the chunks spell the answer (equal chunks taken in turn). */
-function chunkOrder(chunks, answer) {
+export function chunkOrder(chunks, answer) {
   const order = [];
   let rest = answer;
   while (rest.length > 0) {
@@ -92,7 +92,7 @@ const adjacent = (a, b, size) =>
   a !== b && Math.abs(Math.floor(a / size) - Math.floor(b / size)) <= 1 && Math.abs((a % size) - (b % size)) <= 1;
 
 /** A path through the grid that spells the word (depth first). */
-function gridPath(cells, size, word) {
+export function gridPath(cells, size, word) {
   const letters = Array.from(word.toLowerCase());
   const walk = (path) => {
     if (path.length === letters.length) return path;
@@ -178,7 +178,9 @@ export async function answerByKeyboard(page, item, key, right) {
       const order = right ? chunkOrder(prompt.chunks, key.correctAnswer) : prompt.chunks.map((_, index) => index);
       const bank = page.getByTestId('chunk-bank').getByRole('button');
       for (const index of order) await pressOn(bank.nth(index));
-      await pressOn(page.getByRole('button', { name: 'CHECK' }));
+      const check = page.getByRole('button', { name: 'CHECK', disabled: false });
+      await check.waitFor();
+      await pressOn(check);
       // The service never sends the pieces in order, so the bank's own order is wrong.
       return right;
     }
