@@ -9,6 +9,7 @@ import {
   isSessionDetailKey,
   practiceKeys,
 } from "../resources/practice/practice-keys";
+import { refreshPracticeProgress } from "../resources/practice/practice-progress";
 import { refreshWordCaches } from "../resources/words-mutations";
 import {
   drainPendingAttempts,
@@ -28,7 +29,7 @@ async function refreshAfterAttempts(
       predicate: ({ queryKey }) => isSessionDetailKey(queryKey, touched),
     }),
     queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
-    queryClient.invalidateQueries({ queryKey: practiceKeys.stats }),
+    refreshPracticeProgress(queryClient),
     queryClient.invalidateQueries({ queryKey: LEADERBOARD_QUERY_KEY }),
   ]);
 }

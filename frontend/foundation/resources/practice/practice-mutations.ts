@@ -7,6 +7,7 @@ import {
   isSessionDetailKey,
   practiceKeys,
 } from "./practice-keys";
+import { refreshPracticeProgress } from "./practice-progress";
 import type {
   AttemptSubmission,
   CreateChallengeRequest,
@@ -59,6 +60,7 @@ export function useCompleteSessionMutation(client: ApiClient) {
             isSessionDetailKey(queryKey, new Set([completion.sessionId])),
         }),
         queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
+        refreshPracticeProgress(queryClient),
       ]),
   });
 }
