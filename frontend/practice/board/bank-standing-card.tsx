@@ -4,7 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import type { ExerciseStats, PracticeWords } from '../../foundation/resources/practice/practice-records';
 import { BoardCard, useBoardAccent } from './board-card';
-import { BAND_ACCENTS, PRACTICE_BANDS, bandSampleLine, upperCase, type PracticeBand } from './board-figures';
+import { upperCase } from '../text-case';
+import { BAND_ACCENTS, PRACTICE_BANDS, bandSampleLine, type PracticeBand } from './board-figures';
 
 export interface BankStandingCardProps {
   stats: ExerciseStats | undefined;

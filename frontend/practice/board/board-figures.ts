@@ -106,21 +106,3 @@ export function latestCompletedSession(
 ): ExerciseSession | undefined {
   return sessions?.find((session) => session.status === 'Completed');
 }
-
-/** The first character upper-cased in the locale. */
-export function capitalise(text: string, locale?: string): string {
-  const [first = '', ...rest] = Array.from(text);
-  try {
-    return first.toLocaleUpperCase(locale) + rest.join('');
-  } catch {
-    return first.toUpperCase() + rest.join('');
-  }
-}
-
-export function upperCase(text: string, locale?: string): string {
-  try {
-    return text.toLocaleUpperCase(locale);
-  } catch {
-    return text.toUpperCase();
-  }
-}

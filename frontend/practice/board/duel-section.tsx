@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { typography } from '../../foundation/design-system';
 import type { ExerciseSession } from '../../foundation/resources/practice/practice-records';
 import { BoardCard } from './board-card';
-import { upperCase } from './board-figures';
+import { upperCase } from '../text-case';
 
 export function ChallengeCard({ latestSession }: { latestSession: ExerciseSession | undefined }) {
   const { t, i18n } = useTranslation('practices');

@@ -1,16 +1,13 @@
-import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
-import { QueryClientProvider } from '@tanstack/react-query';
-import type { ReactNode } from 'react';
-import { I18nextProvider } from 'react-i18next';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { act, cleanup, fireEvent, renderHook, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiClient } from '../../foundation/api/api-client';
 import { i18n, init } from '../../foundation/i18n/runtime';
 import { useCompleteSessionMutation } from '../../foundation/resources/practice/practice-mutations';
 import type { PracticeQueue } from '../../foundation/resources/practice/practice-records';
-import { fakeService, newQueryClient, signIn } from '../../foundation/resources/words-test-kit';
+import { fakeService, signIn } from '../../foundation/resources/words-test-kit';
 import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
 import { PracticesScreen } from './practices-screen';
+import { completionAnswer, renderRoutes } from '../practice-test-kit';
 
 const queue = (dueWordCount: number, items: number): PracticeQueue => ({
   dueWordCount,
@@ -37,31 +34,19 @@ function serviceOf(state: { queue: PracticeQueue; learning: number; bandIds?: Re
     'POST /v1/exercises/sessions/S/complete': () => {
       state.queue = queue(0, 0);
       state.learning = 0;
-      return {
-        status: 200,
-        body: { data: { sessionId: 'S', score: 100, completionTimeMs: 1, countsTowardLeaderboard: true, streakCredited: true, currentStreak: 1 } },
-      };
+      return completionAnswer('S');
     },
   });
 }
 
-function openBoard() {
-  const router = createMemoryRouter(
+const openBoard = () =>
+  renderRoutes(
     [
       { path: '/practices', Component: PracticesScreen },
       { path: '/vocabularys', element: <p>word bank</p> },
     ],
-    { initialEntries: ['/practices'] },
+    '/practices',
   );
-  const queryClient = newQueryClient();
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <I18nextProvider i18n={i18n}>
-      <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
-    </I18nextProvider>
-  );
-  render(<RouterProvider router={router} />, { wrapper });
-  return { router, queryClient, wrapper };
-}
 
 const title = () => screen.getByTestId('reckoning').querySelector('[data-card-title]')?.textContent;
 const startButton = () => screen.getByTestId('start-practice') as HTMLButtonElement;

@@ -4,7 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { BoardCard, useBoardAccent, type BoardAccent } from './board-card';
-import { capitalise, ctaFitsBeside, resolveNextDue, upperCase, type ReckoningFigures } from './board-figures';
+import { capitalise, upperCase } from '../text-case';
+import { ctaFitsBeside, resolveNextDue, type ReckoningFigures } from './board-figures';
 
 const WEEKDAY_KEYS = ['sun', 'mon', 'tue', 'wed', 'thu', 'fri', 'sat'] as const;
 

@@ -6,8 +6,8 @@ import { radii, useTheme } from '../../foundation/design-system';
 import { SkeletonText } from '../../foundation/design-system/interaction';
 import type { PracticeWord, PracticeWords } from '../../foundation/resources/practice/practice-records';
 import { BoardCard, useBoardAccent } from './board-card';
-import { upperCase } from './board-figures';
-import { useMeasuredHeight } from './use-measured-height';
+import { upperCase } from '../text-case';
+import { useMeasuredHeight } from '../use-measured-height';
 
 const ROW_HEIGHT = 33;
 
