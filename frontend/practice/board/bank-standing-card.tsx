@@ -56,7 +56,7 @@ function BandRow({
       <div style={{ display: 'flex', alignItems: 'center', gap: 8, width: '100%' }}>
         <span style={{ width: 9, height: 9, borderRadius: 3, backgroundColor: accent.fill, flexShrink: 0 }} />
         <span style={{ flex: 1, fontSize: typography.size.caption, fontWeight: 900 }}>{label}</span>
-        <span style={{ fontSize: 17, fontWeight: 900, color: accent.fill }} data-testid={`band-count-${band}`}>
+        <span style={{ fontSize: 17, fontWeight: 900 }} data-testid={`band-count-${band}`}>
           {count}
         </span>
       </div>
@@ -84,7 +84,7 @@ function BandRow({
             width: 'calc(100% - 17px)',
             height: 4,
             borderRadius: 999,
-            backgroundColor: theme.colors.backgroundSunken,
+            backgroundColor: `${theme.plate.ink}1F`,
             overflow: 'hidden',
           }}
         >

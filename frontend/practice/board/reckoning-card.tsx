@@ -122,7 +122,7 @@ export function ReckoningCard({
         padding: '12px 18px',
         border: 'none',
         backgroundColor: theme.plate.fill,
-        color: accent.fill,
+        color: theme.plate.ink,
         fontFamily: theme.fonts.base,
         fontSize: typography.size.caption,
         fontWeight: 900,

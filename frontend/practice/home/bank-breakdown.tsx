@@ -66,6 +66,7 @@ function ContextTileView({
   iconSize,
   labelSize,
   share,
+  featured = false,
   onOpen,
   style,
 }: {
@@ -73,10 +74,13 @@ function ContextTileView({
   height: number;
   iconSize: number;
   labelSize: number;
+  /** Wide tiles: the icon faint behind the text, the text and the share at the bottom. */
   share?: number;
+  featured?: boolean;
   onOpen: (code: string) => void;
   style?: CSSProperties;
 }) {
+  const wide = share !== undefined || (!tile && featured);
   const tone = useAccentTone(0);
   const theme = useTheme();
   return (
@@ -90,14 +94,16 @@ function ContextTileView({
         <div
           data-testid={tile ? 'context-tile' : undefined}
           style={{
+            position: 'relative',
+            overflow: 'hidden',
             height,
             boxSizing: 'border-box',
-            borderRadius: 20,
-            padding: 12,
+            borderRadius: wide ? 18 : 20,
+            padding: wide ? 14 : 12,
             display: 'flex',
             flexDirection: 'column',
-            alignItems: 'center',
-            justifyContent: 'center',
+            alignItems: wide ? 'flex-start' : 'center',
+            justifyContent: wide ? 'flex-end' : 'center',
             gap: 6,
             color: tone.textColor,
             ...toCssStyle(tone.surface),
@@ -105,7 +111,22 @@ function ContextTileView({
           }}
         >
           {tile && iconSize > 0 && (
-            <i aria-hidden className={`fa-solid fa-${resolveContextIcon(tile.code)}`} style={{ fontSize: iconSize, opacity: 0.85, ...toCssStyle(theme.engrave()) }} />
+            <i
+              aria-hidden
+              className={`fa-solid fa-${resolveContextIcon(tile.code)}`}
+              style={
+                wide
+                  ? {
+                      position: 'absolute',
+                      fontSize: iconSize,
+                      opacity: 0.14,
+                      ...(featured
+                        ? { top: '50%', left: '50%', transform: 'translate(-50%, -60%)' }
+                        : { top: 10, right: 10 }),
+                    }
+                  : { fontSize: iconSize, opacity: 0.85, ...toCssStyle(theme.engrave()) }
+              }
+            />
           )}
           <span style={{ ...tileText(labelSize), opacity: tile ? 1 : 0.5 }}>{tile?.label ?? '—'}</span>
           {tile && share !== undefined && (
@@ -138,13 +159,13 @@ export function ContextSection({
   } else if (wide) {
     body = (
       <div style={{ display: 'flex', gap: 14 }}>
-        <ContextTileView tile={tile(0)} height={238} iconSize={110} labelSize={22} share={share(tile(0))} onOpen={onOpen} style={{ flex: 1.15 }} />
+        <ContextTileView tile={tile(0)} height={238} iconSize={110} labelSize={22} share={share(tile(0))} featured onOpen={onOpen} style={{ flex: 1.15 }} />
         <div style={{ flex: 2, display: 'flex', flexDirection: 'column', gap: 14 }}>
           <div style={{ display: 'flex', gap: 14 }}>
-            <ContextTileView tile={tile(1)} height={112} iconSize={30} labelSize={17} share={share(tile(1))} onOpen={onOpen} style={{ flex: 1 }} />
-            <ContextTileView tile={tile(2)} height={112} iconSize={30} labelSize={17} share={share(tile(2))} onOpen={onOpen} style={{ flex: 1 }} />
+            <ContextTileView tile={tile(1)} height={112} iconSize={56} labelSize={17} share={share(tile(1))} onOpen={onOpen} style={{ flex: 1 }} />
+            <ContextTileView tile={tile(2)} height={112} iconSize={56} labelSize={17} share={share(tile(2))} onOpen={onOpen} style={{ flex: 1 }} />
           </div>
-          <ContextTileView tile={tile(3)} height={112} iconSize={30} labelSize={17} share={share(tile(3))} onOpen={onOpen} />
+          <ContextTileView tile={tile(3)} height={112} iconSize={56} labelSize={17} share={share(tile(3))} onOpen={onOpen} />
         </div>
       </div>
     );
