@@ -32,7 +32,8 @@ function BandRow({
   const { t } = useTranslation('practices');
   const theme = useTheme();
   const accent = useBoardAccent(BAND_ACCENTS[band]);
-  const line = bandSampleLine((samples?.words ?? []).map((word) => word.lemma), count);
+  // The samples are read separately; until they come the row shows no line rather than "+9".
+  const line = samples ? bandSampleLine(samples.words.map((word) => word.lemma), count) : '';
   return (
     <button
       type="button"

@@ -129,6 +129,7 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
           flex: 1,
           minHeight: 0,
           overflowY: isWide ? 'hidden' : 'auto',
+          overflowX: 'hidden',
           display: 'flex',
           flexDirection: 'column',
           backgroundColor: theme.colors.background,

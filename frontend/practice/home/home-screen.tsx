@@ -175,6 +175,8 @@ export function HomeScreen() {
           flex: 1,
           minHeight: 0,
           overflowY: 'auto',
+          // The sections fly in from the sides; they never widen the page.
+          overflowX: 'hidden',
           backgroundColor: theme.colors.background,
           color: theme.colors.ink,
           fontFamily: theme.fonts.base,
