@@ -38,10 +38,15 @@ after(async () => {
 const TAB_STATE_SCRIPT = `
   if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
   let last = '';
-  // Shown: laid out and inside the window (the sections fly in from the sides).
+  // Shown: laid out inside the window and fully opaque (the sections fade in from the sides).
   const shown = (selector) => {
-    const r = document.querySelector(selector)?.getBoundingClientRect();
-    return Boolean(r && r.width > 0 && r.left >= 0 && r.right <= innerWidth);
+    const element = document.querySelector(selector);
+    const r = element?.getBoundingClientRect();
+    if (!r || r.width === 0 || r.left < 0 || r.right > innerWidth) return false;
+    for (let node = element; node; node = node.parentElement) {
+      if (getComputedStyle(node).opacity !== '1') return false;
+    }
+    return true;
   };
   const describe = () => {
     const tab = document.querySelector('[role="tab"][aria-label="Practices"]');
