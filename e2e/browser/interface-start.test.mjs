@@ -22,7 +22,6 @@ function onboardedService(languages = []) {
   };
 }
 
-const heading = (page) => page.getByRole('heading').first().textContent();
 const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
 const isDark = (page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 const background = (page) =>
@@ -51,7 +50,7 @@ describe('start of the interface', () => {
         storage: signedInStorage(),
         api: onboardedService(languages),
       });
-      await page.getByRole('heading', { name: 'Home' }).waitFor();
+      await page.locator('[data-testid="home"]').waitFor();
       assert.equal(await pageLanguage(page), language);
       assert.ok(languages.length > 0, 'the page asked the service');
       assert.ok(
@@ -148,11 +147,11 @@ describe('navigation by window width', () => {
       api: onboardedService(),
     });
     await page.getByRole('tab', { name: 'Practices' }).click();
-    await page.getByRole('heading', { name: 'Practices' }).waitFor();
+    await page.locator('[data-testid="practice-board"]').waitFor();
     assert.equal(new URL(page.url()).pathname, '/practices');
     await page.reload();
-    await page.getByRole('heading', { name: 'Practices' }).waitFor();
-    assert.equal(await heading(page), 'Practices');
+    await page.locator('[data-testid="practice-board"]').waitFor();
+    assert.equal(await page.getByRole('tab', { name: 'Practices' }).getAttribute('aria-selected'), 'true');
   });
 
   it('a signed-out learner at a signed-in address lands on sign-in', async () => {

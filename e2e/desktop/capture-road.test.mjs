@@ -7,7 +7,11 @@ import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { savedWords, startLocalService } from "../support/local-service.mjs";
+import {
+  callService,
+  savedWords,
+  startLocalService,
+} from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
   PANEL_STATE_SCRIPT,
@@ -94,6 +98,10 @@ test(
       "ada",
       "correct horse battery",
     );
+    // The home tab's help-guide tour would lie over the tab the test presses.
+    await callService(service.url, tokens, "PATCH", "/v1/preferences", {
+      helpGuideEnabled: false,
+    });
     const desktop = await startDesktop(t);
     const program = desktop.launch({
       startScript: signedInStartScript(service.url, tokens),

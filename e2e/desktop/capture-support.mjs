@@ -123,10 +123,13 @@ export async function findCapturePanel(env) {
 export async function waitForShownPanel(env, { at, ...options } = {}) {
   return waitFor(
     async () => {
-      const panel = await findCapturePanel(env);
+      // A window that goes away while xwininfo reads it fails the query: not shown yet.
+      const panel = await findCapturePanel(env).catch(() => null);
       if (!panel || (at && (panel.x !== at[0] || panel.y !== at[1])))
         return null;
-      return (await isViewable(env, panel.id)) ? panel : null;
+      return (await isViewable(env, panel.id).catch(() => false))
+        ? panel
+        : null;
     },
     { what: "the capture panel on the screen", ...options },
   );

@@ -253,6 +253,7 @@ describe('drain results', () => {
       ['practice-session', 'p1', 's9'],
       ['practice-sessions', 'p1'],
       ['exercise-stats', 'p1'],
+      ['practice-queue', 'p1'],
       ['leaderboard', 'p1'],
       ['user-vocabularies', 'p1', {}],
       ['vocabulary-stats', 'p1'],
@@ -271,12 +272,13 @@ describe('drain results', () => {
     expect(stale.sort()).toEqual([
       'exercise-stats',
       'leaderboard',
+      'practice-queue',
       'practice-session/s1',
       'practice-sessions',
       'user-vocabularies/[object Object]',
       'vocabulary-stats',
     ]);
-    expect(invalidate).toHaveBeenCalledTimes(6);
+    expect(invalidate).toHaveBeenCalledTimes(9);
   });
 
   it('a second drain started while one runs in this window does nothing', async () => {

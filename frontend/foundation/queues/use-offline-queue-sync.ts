@@ -5,6 +5,7 @@ import { useEffect } from "react";
 import { apiClient, type ApiClient } from "../api/api-client";
 import { useAuth } from "../auth/use-auth";
 import { isSessionDetailKey, practiceKeys } from "../resources/practice/practice-keys";
+import { refreshPracticeProgress } from "../resources/practice/practice-progress";
 import { refreshWordCaches } from "../resources/words/words-mutations";
 import {
   drainPendingAttempts,
@@ -24,7 +25,7 @@ async function refreshAfterAttempts(
       predicate: ({ queryKey }) => isSessionDetailKey(queryKey, touched),
     }),
     queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
-    queryClient.invalidateQueries({ queryKey: practiceKeys.stats }),
+    refreshPracticeProgress(queryClient),
     queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
   ]);
 }

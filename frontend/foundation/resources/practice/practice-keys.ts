@@ -16,9 +16,15 @@ export interface PracticeListFilters {
 }
 
 export const practiceKeys = {
+  /** Every profile's review queue. */
+  queues: ["practice-queue"] as const,
   queue: (profile: Profile) => ["practice-queue", profile] as const,
+  /** Every profile's schedule groups and memory bands. */
+  allWords: ["practice-words"] as const,
   words: (profile: Profile, group: PracticeGroup | undefined, limit: number) =>
     ["practice-words", profile, group, limit] as const,
+  /** Every word's history, in every profile. */
+  wordLogs: ["word-log"] as const,
   wordLog: (profile: Profile, vocabularyId: string | undefined) =>
     ["word-log", profile, vocabularyId] as const,
   /** Every profile's statistics. */

@@ -3,6 +3,7 @@ import { useMutation, useQueryClient } from "@tanstack/react-query";
 import type { ApiClient } from "../../api/api-client";
 import { bodyOf, dataOf } from "../service-result";
 import { isSessionDetailKey, practiceKeys } from "./practice-keys";
+import { refreshPracticeProgress } from "./practice-progress";
 import type {
   AttemptSubmission,
   CreateChallengeRequest,
@@ -55,6 +56,7 @@ export function useCompleteSessionMutation(client: ApiClient) {
             isSessionDetailKey(queryKey, new Set([completion.sessionId])),
         }),
         queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
+        refreshPracticeProgress(queryClient),
       ]),
   });
 }
