@@ -248,6 +248,16 @@ CREATE TABLE board_name (
   display_name TEXT NOT NULL
 );
 )sql",
+    /* 6: public share links of saved words and practice sessions */ R"sql(
+CREATE TABLE share (
+  token TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  subject_type TEXT NOT NULL,
+  subject_id TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  UNIQUE (learner_id, subject_type, subject_id)
+);
+)sql",
 };
 
 }  // namespace
