@@ -33,10 +33,20 @@ type TitleKey =
 /** How the learner answers: typed text, an option id, one value per word, or not at all. */
 type AnswerKind = "text" | "option" | "pairs" | "none";
 
+/** The runner's controls a type gets besides its view. */
+export interface RunnerControlSet {
+  /** The check control submits the view's answer. */
+  check: boolean;
+  giveUp: boolean;
+  /** Hints and lives (the letter guessing game). */
+  hint: boolean;
+}
+
 interface ExerciseTypeEntry {
   /** The interface-text key of the type's title; the fallback title when absent. */
   title?: TitleKey;
   answer: AnswerKind;
+  controls: RunnerControlSet;
   excerpt: (prompt: Prompt) => string | undefined;
   canShow: (prompt: Prompt) => boolean;
   question: (prompt: Prompt) => {
@@ -84,6 +94,11 @@ const hasText = (member: keyof Prompt) => (prompt: Prompt) =>
 const hasList = (member: keyof Prompt) => (prompt: Prompt) =>
   nonEmptyList(prompt[member]);
 const always = () => true;
+// The letter games need a clue to show above the board.
+const hasGameClue = (prompt: Prompt) =>
+  hasText("definition")(prompt) ||
+  hasText("sentence")(prompt) ||
+  hasText("question")(prompt);
 
 const optionLetters = (prompt: Prompt) =>
   listOf(prompt.options)
@@ -120,9 +135,24 @@ const phraseQuestion = (prompt: Prompt) => ({
   optionsText: null,
 });
 
+const NO_CONTROLS: RunnerControlSet = { check: false, giveUp: false, hint: false };
+const TYPED: RunnerControlSet = { check: true, giveUp: true, hint: false };
+const CHECK_ONLY: RunnerControlSet = { check: true, giveUp: false, hint: false };
+
+/**
+ * A whole number of at least 1 from the prompt, else the fallback: a limit or size of 0, a
+ * negative one or one that is not a number would make the game unplayable.
+ */
+export function positiveCount(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isInteger(value) && value >= 1
+    ? value
+    : fallback;
+}
+
 const choice = (title?: TitleKey): ExerciseTypeEntry => ({
   title,
   answer: "option",
+  controls: NO_CONTROLS,
   excerpt: (prompt) => text(prompt.question),
   canShow: hasOptionsWithIds,
   question: choiceQuestion,
@@ -144,6 +174,7 @@ const pairs = (
 ): ExerciseTypeEntry => ({
   title,
   answer: "pairs",
+  controls: NO_CONTROLS,
   excerpt: (prompt) =>
     withExample(text(prompt.instruction), text(pairsOf(prompt)[0]?.lemma)),
   canShow: hasList("pairs"),
@@ -157,6 +188,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   Flashcard: {
     title: "practices:type.title.Flashcard",
     answer: "text",
+    controls: TYPED,
     excerpt: definitionWithContext,
     canShow: always,
     question: (prompt) => ({
@@ -172,6 +204,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   Cloze: {
     title: "practices:type.title.Cloze",
     answer: "text",
+    controls: TYPED,
     excerpt: (prompt) => text(prompt.sentence),
     canShow: hasText("sentence"),
     question: sentenceQuestion,
@@ -185,6 +218,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   Puzzle: {
     title: "practices:type.title.Puzzle",
     answer: "none",
+    controls: NO_CONTROLS,
     excerpt: (prompt) =>
       withExample(
         text(prompt.instruction),
@@ -196,11 +230,9 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   Hangman: {
     title: "practices:type.title.Hangman",
     answer: "text",
+    controls: { check: false, giveUp: true, hint: true },
     excerpt: (prompt) => text(prompt.definition),
-    canShow: (prompt) =>
-      hasText("definition")(prompt) ||
-      hasText("sentence")(prompt) ||
-      hasText("question")(prompt),
+    canShow: hasGameClue,
     question: (prompt) => ({
       questionText: text(prompt.definition) ?? "",
       optionsText: Array.from(
@@ -212,14 +244,11 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   LetterGrid: {
     title: "practices:type.title.LetterGrid",
     answer: "text",
+    controls: { check: false, giveUp: true, hint: false },
     excerpt: (prompt) => text(prompt.definition),
-    canShow: (prompt) =>
-      hasText("definition")(prompt) ||
-      hasText("sentence")(prompt) ||
-      hasText("question")(prompt),
+    canShow: hasGameClue,
     question: (prompt) => {
-      const size =
-        typeof prompt.size === "number" && prompt.size > 0 ? prompt.size : 3;
+      const size = positiveCount(prompt.size, 3);
       const cells = listOf(prompt.cells).map(String);
       const rows: string[] = [];
       for (let at = 0; at < cells.length; at += size)
@@ -234,6 +263,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   WordFamily: {
     title: "practices:type.title.WordFamily",
     answer: "text",
+    controls: TYPED,
     excerpt: (prompt) => text(prompt.sentence),
     canShow: hasText("sentence"),
     question: sentenceQuestion,
@@ -243,6 +273,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   ParaphrasePick: untitledChoice(),
   SentenceBuilder: {
     answer: "text",
+    controls: CHECK_ONLY,
     excerpt: firstPresent,
     canShow: hasList("chunks"),
     question: chunkQuestion,
@@ -254,6 +285,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   PhraseOrder: {
     title: "phrasebook:practice.order",
     answer: "text",
+    controls: CHECK_ONLY,
     excerpt: firstPresent,
     canShow: hasList("chunks"),
     question: chunkQuestion,
@@ -261,6 +293,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   PhraseVanishingCue: {
     title: "phrasebook:practice.vanishingCue",
     answer: "text",
+    controls: CHECK_ONLY,
     excerpt: firstPresent,
     canShow: always,
     question: phraseQuestion,
@@ -268,6 +301,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   PhraseProduction: {
     title: "phrasebook:practice.production",
     answer: "text",
+    controls: CHECK_ONLY,
     excerpt: firstPresent,
     canShow: always,
     question: phraseQuestion,
@@ -275,6 +309,7 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
   PhraseSlotSwap: {
     title: "phrasebook:practice.slotSwap",
     answer: "text",
+    controls: CHECK_ONLY,
     excerpt: firstPresent,
     canShow: always,
     question: phraseQuestion,
@@ -320,6 +355,11 @@ export function hasUsablePrompt(
   item: Pick<ExerciseItem, "type" | "prompt">,
 ): boolean {
   return entryOf(item.type).canShow(promptOf(item));
+}
+
+/** The runner's controls for an item of this type. */
+export function runnerControlsOf(type: string | null | undefined): RunnerControlSet {
+  return entryOf(type).controls;
 }
 
 export function describeQuestion(item: Pick<ExerciseItem, "type" | "prompt">): {

@@ -1,5 +1,4 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { PracticeErrorScreen, PracticeSessionScreen } from '../../practice/runner/practice-session-screen';
 
-export default function PracticeSessionScreen() {
-  return <PlaceholderScreen name="Practice session" />;
-}
+export default PracticeSessionScreen;
+export { PracticeErrorScreen as ErrorBoundary };

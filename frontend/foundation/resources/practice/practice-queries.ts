@@ -15,6 +15,7 @@ import {
   type ExerciseSession,
   type PracticeGroup,
   type PracticeQueue,
+  type SessionResult,
 } from "./practice-records";
 
 export const PRACTICE_LIST_PAGE_SIZE = 20;
@@ -250,4 +251,16 @@ export function useMotivations(client: ApiClient, locale?: string) {
       ) ?? [],
     staleTime: MOTIVATIONS_STALE_MS,
   });
+}
+
+/** The graded attempts of a session (worksheets, duel mistakes, a finished session's mistakes). */
+export async function fetchSessionResult(
+  client: ApiClient,
+  sessionId: string,
+): Promise<SessionResult> {
+  return dataOf(
+    await client.GET("/v1/exercises/sessions/{id}/result", {
+      params: { path: { id: sessionId } },
+    }),
+  );
 }

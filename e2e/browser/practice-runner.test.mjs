@@ -1,0 +1,177 @@
+// The practice session screen in Chromium against the real local service: a learner answers a
+// whole session of every exercise type by keyboard alone, right and wrong, and sees the
+// service's score; with the service cut off halfway the answers wait in the offline queue and
+// reach the service, each once, when it is back.
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { startLocalService } from '../support/local-service.mjs';
+import {
+  launchBrowser,
+  openSignedInPage,
+  screenshotDir,
+  startStaticServer,
+  untilSplashEnds,
+} from './support/browser-harness.mjs';
+import {
+  answerByKeyboard,
+  createPracticeLearner,
+  preparedSession,
+  storedAnswerKeys,
+} from './support/practice-learner.mjs';
+
+let workDir;
+let pages;
+let service;
+let browser;
+
+before(async () => {
+  workDir = await mkdtemp(join(tmpdir(), 'korvel-practice-runner-'));
+  pages = await startStaticServer();
+  service = await startLocalService({ dataDir: join(workDir, 'data'), browserOrigins: [pages.url] });
+  browser = await launchBrowser();
+  await mkdir(screenshotDir, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await service?.stop();
+  await pages?.close();
+  if (workDir) await rm(workDir, { recursive: true, force: true });
+});
+
+async function openSession(sessionId, tokens, viewport = { width: 1280, height: 900 }) {
+  const opened = await openSignedInPage(browser, `${pages.url}/practice/${sessionId}`, {
+    serviceUrl: service.url,
+    tokens,
+    viewport,
+    reducedMotion: 'reduce',
+  });
+  await untilSplashEnds(opened.page);
+  return opened;
+}
+
+const position = (page) => page.getByTestId('runner-position').textContent();
+
+/** Waits until the runner shows item n (1-based) or the result. */
+async function untilItemOrResult(page, n, count) {
+  await page.waitForFunction(
+    ({ n, count }) =>
+      document.querySelector('[data-testid="practice-result"]') ||
+      document.querySelector('[data-testid="runner-position"]')?.textContent === `${n} / ${count}`,
+    { n, count },
+    { timeout: 30_000 },
+  );
+}
+
+test('a whole session of every type, answered right and wrong by keyboard alone', async () => {
+  const { tokens, call } = await createPracticeLearner(service.url, 'ada');
+  const session = await preparedSession(call);
+  const keys = await storedAnswerKeys(join(workDir, 'data'), session.id);
+  const types = new Set(session.items.map((item) => item.type));
+  for (const type of ['Flashcard', 'Cloze', 'MultipleChoice', 'Matching', 'Hangman', 'LetterGrid', 'SentenceBuilder'])
+    assert.ok(types.has(type), `no ${type} among ${[...types]}`);
+
+  const { context, page } = await openSession(session.id, tokens);
+  const expected = new Map();
+  const shot = new Set();
+  for (const [index, item] of session.items.entries()) {
+    await untilItemOrResult(page, index + 1, session.items.length);
+    assert.equal(await position(page), `${index + 1} / ${session.items.length}`);
+    if (!shot.has(item.type)) {
+      shot.add(item.type);
+      await page.screenshot({ path: join(screenshotDir, `practice-${item.type}.png`) });
+    }
+    // Every second item wrong, so both gradings of each type are seen across the session.
+    const right = index % 2 === 0;
+    expected.set(item.id, await answerByKeyboard(page, item, keys.get(item.id), right));
+    // The grading shows on the item before the runner moves on.
+    await page
+      .locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${expected.get(item.id) ? 'correct' : 'wrong'}"]`)
+      .waitFor({ timeout: 20_000 })
+      .catch(async (failure) => {
+        await page.screenshot({ path: join(screenshotDir, 'practice-failure.png') });
+        throw new Error(`${item.type} ${JSON.stringify(item.prompt)} ${JSON.stringify(keys.get(item.id))}: ${failure.message}`);
+      });
+    if (index === 0) await page.screenshot({ path: join(screenshotDir, `practice-${item.type}-graded.png`) });
+  }
+  await page.getByTestId('practice-result').waitFor({ timeout: 30_000 });
+  await page.screenshot({ path: join(screenshotDir, 'practice-result.png') });
+
+  const result = await call('GET', `/v1/exercises/sessions/${session.id}/result`);
+  assert.equal(result.attempts.length, session.items.length);
+  for (const attempt of result.attempts) {
+    const item = session.items.find((candidate) => candidate.id === attempt.exerciseItemId);
+    assert.equal(attempt.isCorrect, expected.get(attempt.exerciseItemId), `${item.type} ${JSON.stringify(attempt.submittedAnswer)}`);
+  }
+  const done = await call('GET', `/v1/exercises/sessions/${session.id}`);
+  assert.equal(done.status, 'Completed');
+  assert.equal(await page.getByTestId('result-score').textContent(), String(Math.round(done.totalScore)));
+  assert.equal(await page.getByTestId('streak-note').textContent(), 'Streak credited today');
+
+  // Opened again, the finished session shows its result without the run's figures.
+  await page.goto(`${pages.url}/practice/${session.id}`);
+  await page.getByTestId('practice-result').waitFor();
+  assert.equal(await page.getByTestId('streak-note').textContent(), "Re-takes don't affect your streak");
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('with the service cut off mid-session the answers wait in the queue and count once it is back', async () => {
+  const { tokens, call } = await createPracticeLearner(service.url, 'bea');
+  const session = await preparedSession(call);
+  const keys = await storedAnswerKeys(join(workDir, 'data'), session.id);
+  const { context, page } = await openSession(session.id, tokens);
+  const completions = [];
+  page.on('requestfinished', async (request) => {
+    if (request.method() === 'POST' && request.url().endsWith(`/v1/exercises/sessions/${session.id}/complete`))
+      completions.push((await request.response())?.status());
+  });
+
+  const online = 3;
+  for (const [index, item] of session.items.entries()) {
+    await untilItemOrResult(page, index + 1, session.items.length);
+    if (index === online) await service.stop();
+    await answerByKeyboard(page, item, keys.get(item.id), true);
+    const shown = index < online ? 'correct' : 'pending';
+    await page.locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${shown}"]`).waitFor();
+  }
+  // The completion could not be sent either: it is queued and the practices tab shows.
+  await page.waitForURL(`${pages.url}/practices`, { timeout: 30_000 });
+  const queued = await page.evaluate(() => ({
+    attempts: JSON.parse(localStorage.getItem('@korvel/pending-attempts') ?? '[]'),
+    completions: JSON.parse(localStorage.getItem('@korvel/pending-completions') ?? '[]'),
+  }));
+  assert.deepEqual(
+    queued.attempts.map((entry) => entry.itemId),
+    session.items.slice(online).map((item) => item.id),
+  );
+  for (const entry of queued.attempts) assert.ok(entry.responseTimeMs > 0, JSON.stringify(entry));
+  assert.deepEqual(
+    queued.completions.map((entry) => entry.sessionId),
+    [session.id],
+  );
+
+  // The service comes back; the window shown again sends the queue.
+  service = await startLocalService({ dataDir: join(workDir, 'data'), port: service.port, browserOrigins: [pages.url] });
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await page.waitForFunction(
+    () =>
+      JSON.parse(localStorage.getItem('@korvel/pending-attempts') ?? '[]').length === 0 &&
+      JSON.parse(localStorage.getItem('@korvel/pending-completions') ?? '[]').length === 0,
+    undefined,
+    { timeout: 30_000 },
+  );
+
+  const done = await call('GET', `/v1/exercises/sessions/${session.id}`);
+  assert.equal(done.status, 'Completed');
+  assert.equal(done.totalScore, 100);
+  const result = await call('GET', `/v1/exercises/sessions/${session.id}/result`);
+  assert.equal(result.attempts.length, session.items.length);
+  assert.ok(result.attempts.every((attempt) => attempt.isCorrect));
+  // One completion was refused for lack of a connection (no status), one reached the service.
+  assert.deepEqual(completions.filter((status) => status === 200).length, 1);
+  await context.close();
+});

@@ -1,0 +1,22 @@
+// Where the practice session screen leads: back where the learner came from, or the practices.
+import { useCallback } from 'react';
+import { useNavigate } from 'react-router';
+
+export const PRACTICES_ROUTE = '/practices';
+
+/** Replaces the session screen with the practices tab. */
+export function useLeavePractice() {
+  const navigate = useNavigate();
+  return useCallback(() => navigate(PRACTICES_ROUTE, { replace: true }), [navigate]);
+}
+
+/** Back to the previous screen of this window, or the practices tab when there is none. */
+export function useBackFromPractice() {
+  const navigate = useNavigate();
+  const leave = useLeavePractice();
+  return useCallback(() => {
+    const index = (window.history.state as { idx?: number } | null)?.idx ?? 0;
+    if (index > 0) navigate(-1);
+    else leave();
+  }, [leave, navigate]);
+}
