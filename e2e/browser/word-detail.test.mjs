@@ -127,6 +127,32 @@ test('the wide page shows the word, moves through its cards and copies only what
   await context.close();
 });
 
+test('dragging the front card down shows the previous card, up the next', async () => {
+  const { context, page } = await openPage(`/vocabulary/${saved.id}`, { width: 1280, height: 800 });
+  await page.getByRole('heading', { name: 'harbour' }).waitFor();
+  await untilSplashEnds(page);
+  const drag = async (dy) => {
+    const box = await page.locator('[data-front=""]').boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + 60;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + dy / 3, { steps: 3 });
+    await page.mouse.move(x, y + dy, { steps: 5 });
+    await page.mouse.up();
+  };
+  await drag(40);
+  await untilFront(page, 'logbook');
+  await drag(-40);
+  await untilFront(page, 'definition');
+  // A movement under the threshold leaves the stack as it was.
+  await drag(3);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.equal(await frontOf(page), 'definition');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('the report flag of a card opens the sheet with its issue chosen and sends a real report', async () => {
   const { context, page } = await openPage(`/vocabulary/${saved.id}`, { width: 420, height: 860 });
   await page.getByRole('heading', { name: 'harbour' }).waitFor();
