@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 # Each installs what is missing first (scripts/setup is idempotent).
-.PHONY: run test build setup bench
+.PHONY: run test build setup bench fuzz
 
 run: build
 	scripts/run
@@ -17,3 +17,7 @@ setup:
 bench: setup
 	scripts/build
 	@for b in bench/*/run; do [ -x "$$b" ] && "$$b"; done; true
+
+# Each fuzz target for a minute (scripts/fuzz SECONDS for another bound).
+fuzz: setup
+	scripts/fuzz

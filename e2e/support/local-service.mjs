@@ -44,6 +44,9 @@ export async function startLocalService({ dataDir, port = 0, browserOrigins = []
   });
   return {
     ...listening,
+    pid: child.pid,
+    /** Resolves once the process has ended, however it ended. */
+    stopped: exited,
     /** Resolves with the first line of standard error that matches `pattern`. */
     waitForLog(pattern) {
       const seen = logLines.find((line) => pattern.test(line));

@@ -1,3 +1,4 @@
+#include "http/form.hpp"
 #include "resources/capture_keys.hpp"
 #include "resources/notifications.hpp"
 #include "service_fixture.hpp"
@@ -22,7 +23,8 @@ class account_resources_test : public service_fixture {
     return {"", tokens["access_token"], tokens["refresh_token"], tokens["id_token"]};
   }
   std::string new_pairing_code() {
-    auto answer = call("POST", "/extension/pairings", R"({"label": "Firefox on Linux"})");
+    auto answer = call("POST", "/extension/pairings", R"({"label": "Firefox on Linux"})",
+                       {{"Content-Type", "application/json"}});
     EXPECT_EQ(answer.status, 201) << answer.body;
     return json_of(answer)["data"]["code"];
   }
@@ -105,6 +107,10 @@ TEST_F(account_resources_test, notifications_are_marked_read_by_id_or_all_at_onc
 
   nlohmann::json some = {{"notificationIds", {ids[0], "unknown-id"}}};
   EXPECT_EQ(data_of(ada.access_token, "PATCH", "/v1/notifications/read", some.dump())["unreadCount"], 2);
+  // A null list is a mistake, never "mark them all".
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": null})"),
+                            400, "common.invalid_field"));
+  EXPECT_EQ(data_of(ada.access_token, "GET", "/v1/notifications")["unreadCount"], 2);
   // Another learner's ids mark nothing of theirs.
   nlohmann::json foreign = {{"notificationIds", {ids[1]}}};
   EXPECT_EQ(data_of(grace.access_token, "PATCH", "/v1/notifications/read", foreign.dump())["unreadCount"], 1);
@@ -265,6 +271,32 @@ TEST_F(account_resources_test, deleting_the_account_leaves_nothing_of_the_learne
   EXPECT_EQ(sign_in("ada", "correct horse").status, 401);
   EXPECT_EQ(data_of(grace.access_token, "GET", "/v1/preferences")["themeMode"], "dark");
   EXPECT_EQ(data_of(grace.access_token, "GET", "/v1/capture-keys").size(), 1u);
+}
+
+// Anyone may ask for a pairing code, so the endpoint takes only what the extension sends
+// (JSON, which a page elsewhere cannot post without the browser asking first) and keeps a
+// bounded number of codes waiting.
+TEST_F(account_resources_test, pairing_codes_are_asked_for_in_json_and_bounded) {
+  for (const char* type : {"", "text/plain", "application/x-www-form-urlencoded", "multipart/form-data"}) {
+    header_map headers;
+    if (*type) headers.emplace("Content-Type", type);
+    auto answer = call("POST", "/extension/pairings", R"({"label": "Evil"})", headers);
+    EXPECT_TRUE(is_error_body(answer, 415, "common.unsupported_media_type")) << "'" << type << "'";
+  }
+  EXPECT_EQ(call("POST", "/extension/pairings", "", {{"Content-Type", "Application/JSON; charset=utf-8"}}).status, 201);
+
+  for (int i = 1; i < max_waiting_pairing_codes; ++i) new_pairing_code();
+  auto full = call("POST", "/extension/pairings", "{}", {{"Content-Type", "application/json"}});
+  EXPECT_TRUE(is_error_body(full, 429, "common.too_many_requests"));
+  EXPECT_EQ(find_param(full.headers, "Retry-After"), std::to_string(pairing_code_seconds));
+
+  // Expired codes are forgotten, which makes room again.
+  advance_clock(pairing_code_seconds);
+  new_pairing_code();
+  auto db = app().database().acquire();
+  auto q = db->prepare("SELECT count(*) FROM pairing_code");
+  ASSERT_TRUE(q->step());
+  EXPECT_EQ(q->integer(0), 1);
 }
 
 }  // namespace

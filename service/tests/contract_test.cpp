@@ -23,6 +23,46 @@ TEST_F(contract_test, the_unauthorized_answer_fits_the_contract) {
             std::vector<std::string>{});
 }
 
+// The contract tells a client what it may send: a body the contract calls valid is never
+// refused as malformed, and a member it does not name is refused exactly when it says so.
+TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
+  const auto& contract = openapi_contract::instance();
+  int n = 0;
+  for (const auto& operation : contract.body_operations()) {
+    if (!app().routes().find(operation.method, operation.path_template).found) continue;
+    // Path parameters name nothing here; operations that look them up first answer 404.
+    std::string path = operation.path_template;
+    for (auto open = path.find('{'); open != std::string::npos; open = path.find('{')) {
+      path.replace(open, path.find('}', open) - open + 1, "1");
+    }
+    for (bool every_member : {false, true}) {
+      auto learner = new_learner("learner" + std::to_string(n++));
+      auto body = contract.example_value(operation.schema, every_member);
+      auto answer = call_as(learner.access_token, operation.method, path, body.dump());
+      EXPECT_NE(answer.status, 400) << operation.method << " " << path << " " << body.dump() << "\n" << answer.body;
+      EXPECT_LT(answer.status, 500) << operation.method << " " << path << " " << body.dump();
+      if (!every_member || !body.is_object()) continue;
+      // A text member the service refuses when blank says minLength in the contract.
+      const auto& members = contract.properties_of(operation.schema);
+      for (const auto& [name, value] : body.items()) {
+        if (!value.is_string() || !members.contains(name)) continue;
+        auto blank = body;
+        blank[name] = "";
+        auto answer_blank = call_as(learner.access_token, operation.method, path, blank.dump());
+        bool refused = answer_blank.status == 400 && answer_blank.body.find(name) != std::string::npos;
+        EXPECT_EQ(refused, contract.min_length(members[name]) > 0)
+            << operation.method << " " << path << " with a blank " << name << " answered " << answer_blank.status;
+      }
+      auto stranger = new_learner("learner" + std::to_string(n++));
+      body["memberNobodyNamed"] = true;
+      auto extra = call_as(stranger.access_token, operation.method, path, body.dump());
+      EXPECT_EQ(extra.status == 400, !contract.allows_unknown_members(operation.schema))
+          << operation.method << " " << path << " with an unknown member answered " << extra.status << ": "
+          << extra.body;
+    }
+  }
+}
+
 // The checker itself: each row is an answer it must refuse (or accept).
 TEST(openapi_contract_check, refuses_what_breaks_the_schema) {
   openapi_contract contract(nlohmann::json::parse(R"({

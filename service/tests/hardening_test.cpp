@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,7 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
+#include "http/api_error.hpp"
 #include "http/json_nesting.hpp"
+#include "server/request_context.hpp"
 #include "server/http_server.hpp"
 #include "service_fixture.hpp"
 
@@ -149,7 +154,7 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
 
 class listening_service : public hardening_test {
  public:
-  listening_service() {
+  explicit listening_service(request_time_limits limits = {}) : server(limits) {
     port = server.bind(0);
     runner = std::thread([this] { server.serve([this](const http_request& r) { return app().handle(r); }); });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -230,6 +235,69 @@ TEST_F(listening_service, a_request_with_both_length_and_chunked_framing_is_refu
                                     learner.access_token + "\r\n\r\n0\r\n\r\n"});
   EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
   EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << answer;
+}
+
+// A listener whose request deadlines are short, so that a slow client's fate shows quickly.
+class short_deadlines : public listening_service {
+ public:
+  short_deadlines() : listening_service({std::chrono::milliseconds(800), std::chrono::milliseconds(800)}) {
+    app().routes().add("GET", "/v1/test/slow", [](request_context&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      return json_response(200, {{"data", "late"}});
+    });
+  }
+};
+
+// Sends `head`, then `drip` every 150 ms, until the service closes the connection (or 8 s
+// pass); gives the seconds that took.
+double seconds_until_cut_off(int port, const std::string& head, const std::string& drip) {
+  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  ::send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+  while (elapsed() < 8) {
+    pollfd ready{sock, POLLIN, 0};
+    if (::poll(&ready, 1, 150) > 0) {
+      char byte;
+      if (::recv(sock, &byte, 1, 0) <= 0) break;  // closed, or reset
+    }
+    if (::send(sock, drip.data(), drip.size(), MSG_NOSIGNAL) < 0) break;
+  }
+  ::close(sock);
+  return elapsed();
+}
+
+TEST_F(short_deadlines, a_client_that_sends_its_request_slowly_is_cut_off) {
+  ASSERT_GT(port, 0);
+  struct slow_case {
+    const char* name;
+    std::string head;
+    std::string drip;
+  };
+  const slow_case cases[] = {
+      {"a header line every 150 ms", "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n"},
+      {"a body byte every 150 ms",
+       "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n",
+       " "},
+  };
+  for (const auto& c : cases) {
+    auto seconds = seconds_until_cut_off(port, c.head, c.drip);
+    EXPECT_GT(seconds, 0.5) << c.name;
+    EXPECT_LT(seconds, 5) << c.name << ": the read timeout alone never ends a client that keeps sending";
+  }
+  // What the service does once the request is in is not timed, and others are still answered.
+  auto client = httplib::Client("127.0.0.1", port);
+  auto slow = client.Get("/v1/test/slow", {{"Authorization", "Bearer " + learner.access_token}});
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(slow->status, 200);
+  auto words = client.Get("/v1/vocabularies", {{"Authorization", "Bearer " + learner.access_token}});
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->status, 200);
 }
 
 }  // namespace

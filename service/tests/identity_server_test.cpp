@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "crypto/rsa_key.hpp"
 #include "http/api_error.hpp"
 #include "http/form.hpp"
+#include "identity/sign_in_throttle.hpp"
 #include "server/request_context.hpp"
 #include "service_fixture.hpp"
 
@@ -58,13 +60,15 @@ TEST_F(identity_server_test, authorization_request_faults) {
       {"implicit flow", "response_type", "token", 302, "unsupported_response_type"},
       {"plain PKCE", "code_challenge_method", "plain", 302, "invalid_request"},
       {"no PKCE challenge", "code_challenge", "", 302, "invalid_request"},
+      {"no page may be shown", "prompt", "none", 302, "login_required"},
+      {"no page, among other prompts", "prompt", "consent none", 302, "login_required"},
   };
   for (const auto& c : cases) {
     for (const char* endpoint : {"auth", "registrations"}) {
       auto params = authorization_params();
-      for (auto& [name, value] : params) {
-        if (name == c.param) value = c.value;
-      }
+      auto given = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == c.param; });
+      if (given == params.end()) params.emplace_back(c.param, c.value);
+      else given->second = c.value;
       auto answer =
           call("GET", std::string("/realms/korvel/protocol/openid-connect/") + endpoint, "", {}, params);
       EXPECT_EQ(answer.status, c.status) << c.name << " at " << endpoint;
@@ -263,7 +267,9 @@ TEST_F(identity_server_test, code_exchange_faults) {
     auto answer = c.exchange(*this, code);
     EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
     // A refused client is told how to authenticate.
-    if (answer.status == 401) EXPECT_TRUE(find_param(answer.headers, "WWW-Authenticate")) << c.name;
+    if (answer.status == 401) {
+      EXPECT_TRUE(find_param(answer.headers, "WWW-Authenticate")) << c.name;
+    }
     EXPECT_EQ(json_of(answer).value("error", ""), c.error) << c.name;
     EXPECT_FALSE(json_of(answer).contains("access_token")) << c.name;
   }
@@ -424,6 +430,64 @@ TEST_F(identity_with_probe, end_session_with_an_id_token_signs_that_session_out)
   auto elsewhere = call("GET", "/realms/korvel/protocol/openid-connect/logout", "", {},
                         {{"post_logout_redirect_uri", "https://evil.example/"}});
   EXPECT_EQ(elsewhere.status, 200);
+}
+
+TEST_F(identity_with_probe, end_session_for_another_client_ends_nothing) {
+  auto tokens = new_learner("ada");
+  auto page = call("GET", "/realms/korvel/protocol/openid-connect/logout", "", {},
+                   {{"client_id", "someone-else"}, {"id_token_hint", tokens.id_token}});
+  EXPECT_EQ(page.status, 400);
+  EXPECT_EQ(status_with(tokens.access_token), 200);
+}
+
+TEST_F(identity_server_test, scopes_that_are_not_offered_are_neither_granted_nor_echoed) {
+  register_learner("ada");
+  auto form = authorization_params();
+  for (auto& [name, value] : form) {
+    if (name == "scope") value = "openid  admin profile openid write:all offline_access";
+  }
+  form.insert(form.end(), {{"username", "ada"}, {"password", "correct horse"}});
+  auto answer = call("POST", "/realms/korvel/protocol/openid-connect/auth", encode_params(form));
+  ASSERT_EQ(answer.status, 302);
+  auto tokens = json_of(exchange_code(*location_param(answer, "code")));
+  EXPECT_EQ(tokens["scope"], "openid profile offline_access");
+  EXPECT_EQ((*token_claims(tokens["access_token"]))["scope"], "openid profile offline_access");
+}
+
+// Repeated wrong passwords for one account stop being checked for a quarter of an hour,
+// even when the right one comes; a right password in time ends the count.
+TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_account) {
+  register_learner("ada");
+  register_learner("grace");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sign_in("ada", "guess").status, 401);
+  EXPECT_EQ(sign_in("ada", "correct horse").status, 302) << "four failures are not yet too many";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sign_in("ADA@example.org", "guess").status, 401) << "the same account";
+  auto refused = sign_in("ada", "correct horse");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_NE(refused.body.find("Too many failed sign-in attempts. Try again in 15 minutes."), std::string::npos);
+  EXPECT_EQ(find_param(refused.headers, "Retry-After"), "900");
+  EXPECT_EQ(sign_in("grace", "correct horse").status, 302) << "another account is not held up";
+
+  advance_clock(14 * 60);
+  EXPECT_EQ(sign_in("ada", "correct horse").status, 429);
+  advance_clock(60);
+  EXPECT_EQ(sign_in("ada", "correct horse").status, 302);
+
+  // Guesses at a name nobody has are counted too.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sign_in("Nobody", "guess").status, 401);
+  EXPECT_EQ(sign_in("nobody", "guess").status, 429);
+}
+
+TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_address) {
+  auto db = app().database().acquire();
+  auto t = now();
+  for (int i = 0; i < failures_per_address; ++i) {
+    record_sign_in_failure(*db, sign_in_account_key("user" + std::to_string(i), std::nullopt), "10.0.0.9", t + i);
+  }
+  auto fresh = sign_in_account_key("someone", std::nullopt);
+  EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + 30), t + failure_window_seconds);
+  EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.10", t + 30), std::nullopt);
+  EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + failure_window_seconds), std::nullopt);
 }
 
 TEST_F(identity_server_test, the_browser_callback_of_a_configured_origin_is_a_return_address) {

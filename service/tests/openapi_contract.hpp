@@ -23,6 +23,24 @@ class openapi_contract {
                                         const nlohmann::json& body) const;
   std::vector<std::string> check_value(const nlohmann::json& schema, const nlohmann::json& value) const;
 
+  struct body_operation {
+    std::string method;
+    std::string path_template;
+    nlohmann::json schema;  // of the JSON request body
+  };
+  // Every operation that takes a JSON request body.
+  std::vector<body_operation> body_operations() const;
+  // A value the schema calls valid: its `example`, else the first of its `enum`, else one built
+  // from its type and bounds. Objects get their required members, or with `every_member` all of
+  // them; members marked readOnly are never sent.
+  nlohmann::json example_value(const nlohmann::json& schema, bool every_member) const;
+  // The members an object schema names (with those of its allOf parts).
+  nlohmann::json properties_of(const nlohmann::json& schema) const;
+  // The shortest text the schema allows: its minLength, at least 1 with a pattern or choices.
+  std::size_t min_length(const nlohmann::json& schema) const;
+  // Whether an object of this schema may carry members it does not name.
+  bool allows_unknown_members(const nlohmann::json& schema) const;
+
  private:
   void check(const nlohmann::json& schema, const nlohmann::json& value, const std::string& where,
              std::vector<std::string>& problems) const;

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "db/migrations.hpp"
 #include "db/sqlite.hpp"
 #include "resources/words_model.hpp"
 #include "service_fixture.hpp"
@@ -97,7 +98,7 @@ TEST_F(words_test, saving_the_same_word_again_keeps_one_copy) {
   ASSERT_EQ(again.status, 200) << again.body;
   EXPECT_EQ(json_of(again)["data"]["id"], json_of(first)["data"]["id"]);
   EXPECT_EQ(list({})["pagination"]["total"], 1);
-  // The shared entry gains what it lacked; the learner's own passage stays the first one.
+  // The learner's entry gains what it lacked; their passage stays the first one.
   EXPECT_EQ(json_of(again)["data"]["vocabulary"]["definition"], "a dog");
   EXPECT_EQ(json_of(again)["data"]["vocabulary"]["sourceText"], "Der Hund.");
 
@@ -107,6 +108,61 @@ TEST_F(words_test, saving_the_same_word_again_keeps_one_copy) {
   EXPECT_EQ(theirs["vocabularyId"], json_of(first)["data"]["vocabularyId"]);
   EXPECT_NE(theirs["id"], json_of(first)["data"]["id"]);
   EXPECT_FALSE(theirs["vocabulary"].contains("sourceText"));
+}
+
+// Two learners share the entry that names a word, never what they say about it.
+TEST_F(words_test, what_a_learner_says_about_a_word_is_their_own) {
+  auto bea = new_learner("bea");
+  auto mine = json_of(save(ada, word("Hund", {{"definition", "a dog"}, {"cefrLevel", "a1"}, {"context", "home"}})));
+  auto theirs =
+      json_of(save(bea, word("Hund", {{"definition", "my own text"}, {"cefrLevel", "b2"}, {"examples", {"Wuff."}}})));
+  EXPECT_EQ(theirs["data"]["vocabularyId"], mine["data"]["vocabularyId"]);
+  EXPECT_EQ(theirs["data"]["vocabulary"]["definition"], "my own text");
+  EXPECT_FALSE(theirs["data"]["vocabulary"].contains("context")) << "nothing of ada's reaches bea";
+  save_word(word("Katze", {{"definition", "a cat"}}), &bea);
+
+  auto ada_word = list({})["data"][0]["vocabulary"];
+  EXPECT_EQ(ada_word["definition"], "a dog");
+  EXPECT_EQ(ada_word["cefrLevel"], "a1");
+  EXPECT_FALSE(ada_word.contains("examples"));
+
+  // Filters and statistics read each learner's own level.
+  EXPECT_EQ(lemmas_of(list({{"cefrLevel", "b2"}})), std::vector<std::string>{});
+  EXPECT_EQ(lemmas_of(list({{"cefrLevel", "b2"}}, &bea)), std::vector<std::string>{"Hund"});
+  EXPECT_EQ(lemmas_of(list({{"context", "home"}}, &bea)), std::vector<std::string>{});
+
+  // The entries list holds the learner's own words only, as they saved them.
+  auto entries = json_of(call_as(ada.access_token, "GET", "/v1/vocabularies"));
+  ASSERT_EQ(entries["data"].size(), 1u) << entries.dump();
+  EXPECT_EQ(entries["data"][0]["lemma"], "Hund");
+  EXPECT_EQ(entries["data"][0]["definition"], "a dog");
+  EXPECT_EQ(entries["pagination"]["total"], 1);
+  auto bea_entries = json_of(call_as(bea.access_token, "GET", "/v1/vocabularies"))["data"];
+  ASSERT_EQ(bea_entries.size(), 2u);
+  EXPECT_EQ(bea_entries[0]["definition"], "my own text");
+}
+
+// Databases from before kept what a learner sent in the shared entry: each saved word keeps
+// showing what it showed.
+TEST(word_entries_migration, saved_words_keep_the_entry_they_showed) {
+  connection db(":memory:");
+  db.exec("PRAGMA foreign_keys = OFF");
+  auto steps = schema_migrations();
+  migrate(db, steps.first(6));
+  db.exec(
+      "INSERT INTO vocabulary (id, language, lemma, part_of_speech, cefr_level, context, entry, created_at) "
+      "VALUES (7, 'de', 'Hund', 'noun', 'a1', 'home', '{\"definition\":\"a dog\",\"cefrLevel\":\"a1\"}', 1)");
+  db.exec(
+      "INSERT INTO user_vocabulary (id, learner_id, vocabulary_id, created_at) VALUES (1, 'l1', 7, 1), "
+      "(2, 'l2', 7, 2)");
+  migrate(db);
+  auto q = db.prepare("SELECT entry, cefr_level, context FROM user_vocabulary ORDER BY id");
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(q->step());
+    EXPECT_EQ(json::parse(q->text(0))["definition"], "a dog");
+    EXPECT_EQ(q->text(1), "a1");
+    EXPECT_EQ(q->text(2), "home");
+  }
 }
 
 TEST_F(words_test, save_bodies_that_are_refused) {
@@ -123,6 +179,7 @@ TEST_F(words_test, save_bodies_that_are_refused) {
       {"lemma too long", {{"language", "de"}, {"lemma", std::string(201, 'a')}}, "lemma"},
       {"unknown level", word("Hund", {{"cefrLevel", "d1"}}), "cefrLevel"},
       {"formal not a flag", word("Hund", {{"formal", "yes"}}), "formal"},
+      {"profile id not text", word("Hund", {{"profileId", 7}}), "profileId"},
       {"synonyms not text", word("Hund", {{"synonyms", {1, 2}}}), "synonyms"},
       {"translation not an object", word("Hund", {{"translations", {{"en", "dog"}}}}), "translations"},
       {"pronunciation without ipa", word("Hund", {{"pronunciations", {{{"accent", "de"}}}}}),

@@ -109,7 +109,7 @@ export interface paths {
             path?: never;
             cookie?: never;
         };
-        /** The shared dictionary entries of the learner's active profile */
+        /** The entries of the learner's own saved words in the active profile, as the learner saved them */
         get: operations["listVocabularies"];
         put?: never;
         /**
@@ -1164,7 +1164,7 @@ export interface components {
             function?: string;
             renderings?: components["schemas"]["PhraseRendering"][];
         };
-        /** @description A shared dictionary entry. */
+        /** @description A dictionary entry. The word (id, language, lemma) is shared by every learner who saved it; the rest is what this learner saved with it. */
         Vocabulary: {
             id: string;
             language: string;
@@ -1212,7 +1212,9 @@ export interface components {
             sourcePlatform?: string;
         };
         CreateVocabularyPayload: {
+            /** @description A language code. */
             language: string;
+            /** @description Kept with the word; the active profile decides where it is listed. */
             profileId?: string;
             partOfSpeech?: string;
             lemma: string;
@@ -1505,13 +1507,26 @@ export interface components {
         };
         /** @description Every member is optional on the wire; an update carries only the members it changes. */
         Preferences: {
-            /** @description The active profile's language. */
+            /**
+             * @description The active profile's language: a language code.
+             * @example en
+             */
             targetLanguage?: string;
+            /**
+             * @description A language code.
+             * @example de
+             */
             nativeLanguage?: string;
-            /** @description "system", "target", "native" or an interface language code. */
-            appLanguage?: string;
+            /**
+             * @description "system", "target", "native" or an interface language code.
+             * @enum {string}
+             */
+            appLanguage?: "system" | "target" | "native" | "en" | "tr" | "de" | "es" | "fr" | "it" | "ja" | "pt" | "ru" | "zh";
             deviceLocale?: string;
-            /** @description An IANA zone name. */
+            /**
+             * @description An IANA zone name.
+             * @example Europe/Berlin
+             */
             timezone?: string;
             /** @enum {string} */
             themeMode?: "light" | "dark" | "system";
@@ -1525,7 +1540,10 @@ export interface components {
             helpGuideEnabled?: boolean;
             completedTours?: string[];
             practiceModules?: string[];
-            /** @description A time of day. */
+            /**
+             * @description A time of day.
+             * @example 08:30
+             */
             practiceTime?: string | null;
             /** @enum {string} */
             reminderFrequency?: "daily" | "every2days" | "weekly";
@@ -1538,8 +1556,11 @@ export interface components {
             practiceRemindersEnabled?: boolean;
             systemAnnouncementsEnabled?: boolean;
             weeklyReportEnabled?: boolean;
-            /** Format: date-time */
-            onboardingCompletedAt?: string | null;
+            /**
+             * Format: date-time
+             * @description Set by completing onboarding.
+             */
+            readonly onboardingCompletedAt?: string | null;
         };
         LearningProfile: {
             id: string;
@@ -1567,25 +1588,52 @@ export interface components {
             belowThresholdLevels: string[];
         };
         OnboardingSubmission: {
-            /** @description An upper-case region code. */
+            /**
+             * @description An upper-case region code.
+             * @example DE
+             */
             country: string;
+            /**
+             * @description A code of the options' nativeLanguages.
+             * @example de
+             */
             nativeLanguage: string;
+            /**
+             * @description A code of the options' targetLanguages.
+             * @example en
+             */
             targetLanguage: string;
+            /** @description Codes of the options' purposes, each once. */
             learningPurposes: string[];
+            /**
+             * @description A level of the options' proficiencyLevels; the belowThresholdLevels need belowThresholdAcknowledged.
+             * @example b1
+             */
             proficiencyLevel: string;
             leaderboardOptIn: boolean;
+            /**
+             * @description An IANA zone name.
+             * @example Europe/Berlin
+             */
             timezone: string;
             colorPalette: string;
+            /** @description Required as true when the level is among the options' belowThresholdLevels. */
             belowThresholdAcknowledged?: boolean;
+            /** @description Codes of the options' interests, each once. */
             interestTopics?: string[];
             examCode?: string;
             dailyGoalWords?: number;
+            /**
+             * @description A time of day.
+             * @example 08:30
+             */
             practiceTime?: string;
         };
         /** @enum {string} */
         DeviceType: "mobile" | "tablet" | "desktop" | "unknown";
         SessionDevice: {
             deviceName?: string;
+            /** @description One of DeviceType; another kind is kept as "unknown". */
             deviceType?: string;
             osName?: string;
             osVersion?: string;
@@ -1676,8 +1724,9 @@ export interface components {
              * @description For a word: definition, pronunciation, example, synonyms, level, other; for an
              *     exercise item: question_incorrect, answer_key_incorrect, unclear_instructions,
              *     technical_issue, other.
+             * @enum {string}
              */
-            issueType: string;
+            issueType: "definition" | "pronunciation" | "example" | "synonyms" | "level" | "question_incorrect" | "answer_key_incorrect" | "unclear_instructions" | "technical_issue" | "other";
             description: string;
             suggestion?: string;
         };
@@ -3030,6 +3079,7 @@ export interface operations {
         requestBody: {
             content: {
                 "application/json": {
+                    /** @description Leave it out to mark every notification read; null is refused. */
                     notificationIds?: string[];
                 };
             };

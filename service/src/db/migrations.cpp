@@ -248,7 +248,25 @@ CREATE TABLE board_name (
   display_name TEXT NOT NULL
 );
 )sql",
-    /* 6: public share links of saved words and practice sessions */ R"sql(
+    /* 6: failed sign-ins of the last quarter of an hour */ R"sql(
+CREATE TABLE sign_in_failure (
+  account TEXT NOT NULL,
+  ip_address TEXT NOT NULL,
+  occurred_at INTEGER NOT NULL
+);
+CREATE INDEX sign_in_failure_account ON sign_in_failure (account, occurred_at);
+CREATE INDEX sign_in_failure_address ON sign_in_failure (ip_address, occurred_at);
+)sql",
+    /* 7: what a learner sends about a word is their own */ R"sql(
+ALTER TABLE user_vocabulary ADD COLUMN entry TEXT NOT NULL DEFAULT '{}';
+ALTER TABLE user_vocabulary ADD COLUMN cefr_level TEXT;
+ALTER TABLE user_vocabulary ADD COLUMN context TEXT;
+UPDATE user_vocabulary SET
+  entry = (SELECT v.entry FROM vocabulary v WHERE v.id = user_vocabulary.vocabulary_id),
+  cefr_level = (SELECT v.cefr_level FROM vocabulary v WHERE v.id = user_vocabulary.vocabulary_id),
+  context = (SELECT v.context FROM vocabulary v WHERE v.id = user_vocabulary.vocabulary_id);
+)sql",
+    /* 8: public share links of saved words and practice sessions */ R"sql(
 CREATE TABLE share (
   token TEXT PRIMARY KEY,
   learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,

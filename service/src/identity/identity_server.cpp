@@ -9,6 +9,7 @@
 #include "http/form.hpp"
 #include "identity/identity_store.hpp"
 #include "identity/learner_accounts.hpp"
+#include "identity/sign_in_throttle.hpp"
 #include "identity/sign_in_pages.hpp"
 
 namespace korvel::service {
@@ -69,15 +70,35 @@ std::string param(const param_list& params, std::string_view name) {
   return find_param(params, name).value_or("");
 }
 
-bool has_scope(const std::string& scope, std::string_view wanted) {
+std::vector<std::string_view> scope_words(std::string_view scope) {
+  std::vector<std::string_view> words;
   std::size_t start = 0;
   while (start <= scope.size()) {
     auto end = scope.find(' ', start);
-    if (end == std::string::npos) end = scope.size();
-    if (std::string_view(scope).substr(start, end - start) == wanted) return true;
+    if (end == std::string_view::npos) end = scope.size();
+    if (end > start) words.push_back(scope.substr(start, end - start));
     start = end + 1;
   }
-  return false;
+  return words;
+}
+
+bool has_scope(const std::string& scope, std::string_view wanted) {
+  auto words = scope_words(scope);
+  return std::find(words.begin(), words.end(), wanted) != words.end();
+}
+
+// The requested scopes this realm offers, each once, in the order asked; the others are
+// neither granted nor echoed (RFC 6749 section 3.3 lets the server grant less than asked).
+std::string offered_scopes(std::string_view requested) {
+  std::string granted;
+  for (auto word : scope_words(requested)) {
+    bool offered = std::find(std::begin(scopes_supported), std::end(scopes_supported), word) !=
+                   std::end(scopes_supported);
+    if (!offered || has_scope(granted, word)) continue;
+    if (!granted.empty()) granted += ' ';
+    granted += word;
+  }
+  return granted;
 }
 
 // RFC 7636 section 4.1: 43 to 128 unreserved characters.
@@ -86,6 +107,12 @@ bool valid_code_verifier(std::string_view verifier) {
          std::all_of(verifier.begin(), verifier.end(), [](unsigned char c) {
            return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
          });
+}
+
+bool audience_includes(const nlohmann::json& claims, const std::string& client) {
+  const auto& aud = claims.contains("aud") ? claims["aud"] : nlohmann::json();
+  if (aud.is_string()) return aud.get<std::string>() == client;
+  return aud.is_array() && std::find(aud.begin(), aud.end(), nlohmann::json(client)) != aud.end();
 }
 
 struct authorization_request {
@@ -172,7 +199,7 @@ std::variant<authorization_request, http_response> read_authorization_request(
     return message_page(400, "Sign-in failed", "The return address of this sign-in is not allowed.");
   }
   request.state = param(params, "state");
-  request.scope = param(params, "scope");
+  request.scope = offered_scopes(param(params, "scope"));
   request.code_challenge = param(params, "code_challenge");
   request.nonce = find_param(params, "nonce");
   auto refuse = [&](const std::string& error, const std::string& description) {
@@ -186,6 +213,11 @@ std::variant<authorization_request, http_response> read_authorization_request(
   }
   if (param(params, "code_challenge_method") != "S256" || request.code_challenge.size() != 43) {
     return refuse("invalid_request", "A PKCE code challenge with method S256 is required.");
+  }
+  // The realm keeps no sign-in of its own between requests, so a request that must not
+  // show a page can never be answered with a code (OpenID Connect Core section 3.1.2.6).
+  if (has_scope(param(params, "prompt"), "none")) {
+    return refuse("login_required", "Signing in needs the sign-in page.");
   }
   return request;
 }
@@ -240,14 +272,27 @@ http_response identity_server::sign_in(request_context& ctx) const {
 
   auto login = param(params, "username");
   auto learner = find_learner_by_login(ctx.db(), login);
+  auto account = sign_in_account_key(login, learner ? std::optional(learner->id) : std::nullopt);
+  const auto& address = ctx.request.remote_addr;
+  auto now = ctx.now();
+  if (auto until = sign_in_refused_until(ctx.db(), account, address, now)) {
+    auto minutes = (*until - now + 59) / 60;
+    auto page = sign_in_page(links_for(m_config.issuer(), request), request.params, login,
+                             "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
+                                 (minutes == 1 ? " minute." : " minutes."),
+                             429);
+    page.headers.emplace_back("Retry-After", std::to_string(*until - now));
+    return page;
+  }
   if (!learner || !password_matches(ctx.db(), learner->id, param(params, "password"))) {
+    record_sign_in_failure(ctx.db(), account, address, now);
     if (learner) {
-      record_login_event(ctx.db(), learner->id, "failed", ctx.request.remote_addr,
-                         ctx.request.header("User-Agent"), ctx.now());
+      record_login_event(ctx.db(), learner->id, "failed", address, ctx.request.header("User-Agent"), now);
     }
     return sign_in_page(links_for(m_config.issuer(), request), request.params, login,
                         "Invalid user name or password.", 401);
   }
+  clear_sign_in_failures(ctx.db(), account);
   return grant_code(ctx, request, *learner, m_config.issuer());
 }
 
@@ -369,8 +414,16 @@ http_response identity_server::revoke(request_context& ctx) const {
 
 http_response identity_server::sign_out(request_context& ctx) const {
   auto params = form_params(ctx.request);
+  auto client = find_param(params, "client_id");
+  if (client && *client != public_client_id) {
+    return message_page(400, "Sign-out failed", "This application is not known to the sign-in service.");
+  }
   if (auto hint = find_param(params, "id_token_hint")) {
     if (auto claims = m_signer.read_id_token(*hint); claims && (*claims)["sid"].is_string()) {
+      // A client may only end the sign-ins it was given (OpenID Connect RP-Initiated Logout 1.0, section 2).
+      if (client && !audience_includes(*claims, *client)) {
+        return message_page(400, "Sign-out failed", "This sign-out request belongs to another application.");
+      }
       end_session(ctx.db(), (*claims)["sid"].get<std::string>(), ctx.now());
     }
   }

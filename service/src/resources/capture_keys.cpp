@@ -2,6 +2,7 @@
 // request for a pairing code (POST /extension/pairings, no account needed).
 #include "resources/capture_keys.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "crypto/crypto.hpp"
@@ -65,11 +66,30 @@ http_response claim(request_context& ctx) {
   return data_response({{"id", key_id}, {"label", label}, {"lastUsedAt", nullptr}});
 }
 
+// Only a JSON request is taken: a page on another site can post text or a form here without
+// the browser asking first, but never JSON.
+bool is_json_request(const http_request& request) {
+  std::string type = request.header("Content-Type");
+  type = type.substr(0, type.find(';'));
+  std::erase_if(type, [](unsigned char c) { return std::isspace(c); });
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+  return type == "application/json";
+}
+
 http_response start_pairing(request_context& ctx) {
+  if (!is_json_request(ctx.request)) {
+    throw api_error(415, "common.unsupported_media_type", "Send the request as application/json.");
+  }
   auto json = ctx.request.body.empty() ? nlohmann::json::object() : ctx.json_body();
   auto label = body_reader(json).optional_text("label", 100).value_or("Browser extension");
   auto code = create_pairing_code(ctx.db(), label, ctx.now());
-  return json_response(201, {{"data", {{"code", code}, {"expiresAt", iso8601(ctx.now() + pairing_code_seconds)}}}});
+  if (!code) {
+    auto busy = error_response(api_error(429, "common.too_many_requests",
+                                         "Too many pairing codes are waiting. Try again in two minutes."));
+    busy.headers.emplace_back("Retry-After", std::to_string(pairing_code_seconds));
+    return busy;
+  }
+  return json_response(201, {{"data", {{"code", *code}, {"expiresAt", iso8601(ctx.now() + pairing_code_seconds)}}}});
 }
 
 }  // namespace
@@ -82,19 +102,26 @@ std::string normalize_pairing_code(std::string_view typed) {
   return code;
 }
 
-std::string create_pairing_code(connection& db, std::string_view label, unix_seconds now) {
+std::optional<std::string> create_pairing_code(connection& db, std::string_view label, unix_seconds now) {
+  transaction tx(db);
+  // An expired code can never be claimed: it is forgotten, and the codes kept are bounded.
+  auto forget = db.prepare("DELETE FROM pairing_code WHERE expires_at <= :now");
+  forget->bind(":now", now).run();
+  auto waiting = db.prepare("SELECT count(*) FROM pairing_code WHERE claimed_at IS NULL");
+  if (waiting->step() && waiting->integer(0) >= max_waiting_pairing_codes) return std::nullopt;
   for (;;) {
     auto bytes = random_bytes(code_length);
     std::string code;
     for (unsigned char b : bytes) code += code_alphabet[b % code_alphabet.size()];
     auto q = db.prepare(
         "INSERT INTO pairing_code (code, label, created_at, expires_at) VALUES (:code, :label, :now, :expires) "
-        "ON CONFLICT (code) DO UPDATE SET label = excluded.label, created_at = excluded.created_at, "
-        "expires_at = excluded.expires_at, claimed_at = NULL, capture_key_id = NULL "
-        "WHERE pairing_code.expires_at <= :now");
+        "ON CONFLICT (code) DO NOTHING");
     q->bind(":code", code).bind(":label", label).bind(":now", now).bind(":expires", now + pairing_code_seconds).run();
     // A code still in use by another pairing is never handed out twice.
-    if (db.changes() == 1) return code.substr(0, 3) + "-" + code.substr(3);
+    if (db.changes() == 1) {
+      tx.commit();
+      return code.substr(0, 3) + "-" + code.substr(3);
+    }
   }
 }
 

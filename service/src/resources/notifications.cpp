@@ -41,6 +41,10 @@ http_response mark_read(request_context& ctx) {
   body_reader body(json);
   auto& db = ctx.db();
   transaction tx(db);
+  // Only an absent list marks every notification read; a null one is a mistake, not "all".
+  if (json.contains("notificationIds") && json["notificationIds"].is_null()) {
+    body_reader::reject("notificationIds", "must be a list of notification ids.");
+  }
   if (auto ids = body.optional_text_list("notificationIds", 1000, 100)) {
     for (const auto& id : *ids) {
       auto q = db.prepare(

@@ -59,14 +59,14 @@ bool is_translation_map(const json& value) {
   return true;
 }
 
-// A save body taken apart: the shared entry's analysis and the learner's own capture details.
+// A save body taken apart: the word it names, what the learner says about it, and where they captured it.
 struct new_word {
   std::string language;
   std::string lemma;
   std::string part_of_speech;
   std::optional<std::string> cefr_level;
   std::optional<std::string> context;
-  json entry = json::object();  // the analysis members of the shared entry
+  json entry = json::object();  // the analysis members, kept with the learner's saved word
   std::optional<std::string> profile_id;
   std::optional<std::string> source_text;
   std::optional<std::string> source_platform;
@@ -148,49 +148,50 @@ new_word read_new_word(const json& body) {
   return word;
 }
 
+// The shared entry names a word (language, lemma, part of speech) and nothing else: what a
+// learner sends about it (definition, level, examples...) is kept with their own saved word, so
+// it never changes what another learner sees.
 std::int64_t find_or_add_entry(connection& db, const new_word& word, unix_seconds now) {
   auto existing = db.prepare(
-      "SELECT id, entry FROM vocabulary WHERE language = :language AND lemma = :lemma AND part_of_speech = "
-      ":pos");
+      "SELECT id FROM vocabulary WHERE language = :language AND lemma = :lemma AND part_of_speech = :pos");
   existing->bind(":language", word.language).bind(":lemma", word.lemma).bind(":pos", word.part_of_speech);
-  if (existing->step()) {
-    auto id = existing->integer(0);
-    // The entry is shared: what it already says stays, members it lacks are filled in.
-    auto entry = json::parse(existing->text(1), nullptr, false);
-    if (!entry.is_object()) entry = json::object();
-    auto merged = word.entry;
-    merged.update(entry);
-    if (merged != entry) {
-      auto update = db.prepare(
-          "UPDATE vocabulary SET entry = :entry, cefr_level = :cefr, context = :context WHERE id = :id");
-      update->bind(":entry", json_text(merged))
-          .bind(":cefr", merged.contains("cefrLevel") ? std::optional(merged["cefrLevel"].get<std::string>())
-                                                      : std::nullopt)
-          .bind(":context", merged.contains("context") ? std::optional(merged["context"].get<std::string>())
-                                                       : std::nullopt)
-          .bind(":id", id);
-      update->run();
-    }
-    return id;
-  }
+  if (existing->step()) return existing->integer(0);
   auto insert = db.prepare(
-      "INSERT INTO vocabulary (language, lemma, part_of_speech, cefr_level, context, entry, created_at) "
-      "VALUES (:language, :lemma, :pos, :cefr, :context, :entry, :now) RETURNING id");
-  insert->bind(":language", word.language)
-      .bind(":lemma", word.lemma)
-      .bind(":pos", word.part_of_speech)
-      .bind(":cefr", word.cefr_level)
-      .bind(":context", word.context)
-      .bind(":entry", json_text(word.entry))
-      .bind(":now", now);
+      "INSERT INTO vocabulary (language, lemma, part_of_speech, created_at) VALUES (:language, :lemma, :pos, :now) "
+      "RETURNING id");
+  insert->bind(":language", word.language).bind(":lemma", word.lemma).bind(":pos", word.part_of_speech).bind(":now", now);
   insert->step();
   return insert->integer(0);
+}
+
+std::optional<std::string> entry_text_member(const json& entry, const char* member) {
+  return entry.contains(member) && entry[member].is_string() ? std::optional(entry[member].get<std::string>())
+                                                             : std::nullopt;
+}
+
+// Saving a word the learner already has fills in what their entry lacks; what it says stays.
+void complete_own_entry(connection& db, std::int64_t id, const json& sent) {
+  auto current = db.prepare("SELECT entry FROM user_vocabulary WHERE id = :id");
+  current->bind(":id", id);
+  if (!current->step()) return;
+  auto entry = json::parse(current->text(0), nullptr, false);
+  if (!entry.is_object()) entry = json::object();
+  auto merged = sent;
+  merged.update(entry);
+  if (merged == entry) return;
+  auto update = db.prepare(
+      "UPDATE user_vocabulary SET entry = :entry, cefr_level = :cefr, context = :context WHERE id = :id");
+  update->bind(":entry", json_text(merged))
+      .bind(":cefr", entry_text_member(merged, "cefrLevel"))
+      .bind(":context", entry_text_member(merged, "context"))
+      .bind(":id", id)
+      .run();
 }
 
 // The columns every saved-word query reads, in the order word_json takes them.
 constexpr std::string_view word_columns =
     "u.id, u.vocabulary_id, u.created_at, u.source_platform, u.source_title, u.source_host, u.source_url, "
-    "u.source_text, v.language, v.lemma, v.entry";
+    "u.source_text, v.language, v.lemma, u.entry";
 
 json entry_json(std::int64_t id, const std::string& language, const std::string& lemma,
                 const std::string& entry_text) {
@@ -242,8 +243,8 @@ constexpr std::string_view filtered_words =
     " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
     " WHERE u.learner_id = :learner"
     " AND (:language IS NULL OR v.language = :language)"
-    " AND (:levels IS NULL OR v.cefr_level IN (SELECT value FROM json_each(:levels)))"
-    " AND (:contexts IS NULL OR v.context IN (SELECT value FROM json_each(:contexts)))"
+    " AND (:levels IS NULL OR u.cefr_level IN (SELECT value FROM json_each(:levels)))"
+    " AND (:contexts IS NULL OR u.context IN (SELECT value FROM json_each(:contexts)))"
     " AND (:ids IS NULL OR u.vocabulary_id IN (SELECT value FROM json_each(:ids)))"
     " AND (:since IS NULL OR u.created_at * 1000 >= :since)"
     " AND (:platform IS NULL OR u.source_platform = :platform)"
@@ -337,12 +338,14 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
   std::int64_t id = created ? 0 : existing->integer(0);
   if (created) {
     auto insert = db.prepare(
-        "INSERT INTO user_vocabulary (learner_id, vocabulary_id, profile_id, source_text, source_platform, "
-        "source_host, source_url, capture_surface, created_at) VALUES (:learner, :v, :profile, :text, "
-        ":platform, "
-        ":host, :url, :surface, :now) RETURNING id");
+        "INSERT INTO user_vocabulary (learner_id, vocabulary_id, profile_id, entry, cefr_level, context, "
+        "source_text, source_platform, source_host, source_url, capture_surface, created_at) VALUES (:learner, "
+        ":v, :profile, :entry, :cefr, :context, :text, :platform, :host, :url, :surface, :now) RETURNING id");
     insert->bind(":learner", learner_id)
         .bind(":v", vocabulary_id)
+        .bind(":entry", json_text(word.entry))
+        .bind(":cefr", word.cefr_level)
+        .bind(":context", word.context)
         .bind(":profile", word.profile_id)
         .bind(":text", word.source_text)
         .bind(":platform", word.source_platform)
@@ -352,6 +355,8 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
         .bind(":now", now);
     insert->step();
     id = insert->integer(0);
+  } else {
+    complete_own_entry(db, id, word.entry);
   }
   tx.commit();
   return {*find_word(db, learner_id, std::to_string(id)), created};
@@ -402,14 +407,20 @@ word_page list_words(connection& db, const word_scope& scope, const word_filter&
 }
 
 word_page list_vocabularies(connection& db, const word_scope& scope, const page_request& page) {
-  constexpr std::string_view in_scope = " FROM vocabulary WHERE (:language IS NULL OR language = :language)";
+  // The entries of the learner's own saved words, as the learner saved them.
+  constexpr std::string_view in_scope =
+      " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
+      " WHERE u.learner_id = :learner AND (:language IS NULL OR v.language = :language)";
   auto count = db.prepare("SELECT COUNT(*)" + std::string(in_scope));
-  count->bind(":language", scope.language);
+  count->bind(":learner", scope.learner_id).bind(":language", scope.language);
   count->step();
   word_page result{json::array(), count->integer(0)};
-  auto rows = db.prepare("SELECT id, language, lemma, entry" + std::string(in_scope) +
-                         " ORDER BY lemma, id LIMIT :limit OFFSET :offset");
-  rows->bind(":language", scope.language).bind(":limit", page.limit).bind(":offset", page.offset());
+  auto rows = db.prepare("SELECT v.id, v.language, v.lemma, u.entry" + std::string(in_scope) +
+                         " ORDER BY v.lemma, v.id LIMIT :limit OFFSET :offset");
+  rows->bind(":learner", scope.learner_id)
+      .bind(":language", scope.language)
+      .bind(":limit", page.limit)
+      .bind(":offset", page.offset());
   while (rows->step()) {
     result.items.push_back(entry_json(rows->integer(0), rows->text(1), rows->text(2), rows->text(3)));
   }
@@ -440,13 +451,13 @@ json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
                 {"learnerTitle", nullptr}};
 
   std::map<std::string, std::int64_t> by_level;
-  for (const auto& [level, count] : count_by(db, scope, "v.cefr_level")) by_level[level] = count;
+  for (const auto& [level, count] : count_by(db, scope, "u.cefr_level")) by_level[level] = count;
   for (auto level : cefr_levels) {
     auto found = by_level.find(std::string(level));
     if (found != by_level.end())
       stats["cefrDistribution"].push_back({{"level", level}, {"count", found->second}});
   }
-  for (const auto& [context, count] : count_by(db, scope, "v.context")) {
+  for (const auto& [context, count] : count_by(db, scope, "u.context")) {
     stats["contextDistribution"].push_back({{"context", context}, {"count", count}});
   }
   for (const auto& [platform, count] : count_by(db, scope, "u.source_platform")) {

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "http/api_error.hpp"
+#include "server/request_deadlines.hpp"
 
 namespace korvel::service {
 
@@ -77,15 +78,33 @@ void write_response(http_response in, httplib::Response& out) {
   }
 }
 
+// The library's worker pool, with each connection's task run under its request deadlines.
+class watched_pool : public httplib::TaskQueue {
+ public:
+  explicit watched_pool(request_deadlines& deadlines) : m_deadlines(deadlines), m_pool(worker_threads) {}
+  // Called on the listening thread right after it accepted the connection the task serves.
+  void enqueue(std::function<void()> task) override {
+    int socket = last_accepted_socket();
+    m_pool.enqueue([this, socket, task = std::move(task)] { m_deadlines.watch(socket, task); });
+  }
+  void shutdown() override { m_pool.shutdown(); }
+
+ private:
+  request_deadlines& m_deadlines;
+  httplib::ThreadPool m_pool;
+};
+
 }  // namespace
 
 struct http_server::impl {
+  explicit impl(request_time_limits limits) : deadlines(limits.head, limits.body) {}
+  request_deadlines deadlines;  // outlives the server's workers
   httplib::Server server;
 };
 
-http_server::http_server() : m_impl(std::make_unique<impl>()) {
+http_server::http_server(request_time_limits limits) : m_impl(std::make_unique<impl>(limits)) {
   auto& server = m_impl->server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+  server.new_task_queue = [this] { return new watched_pool(m_impl->deadlines); };
   server.set_payload_max_length(max_body_bytes);
   // Answers go out in several writes (headers, body, event frames); without this the
   // client's delayed acknowledgement holds the later writes back by about 40 ms.
@@ -115,14 +134,17 @@ int http_server::bind(int port) {
 
 bool http_server::serve(request_handler handler) {
   auto& server = m_impl->server;
-  auto dispatch = [handler](const httplib::Request& request, httplib::Response& response) {
+  auto& deadlines = m_impl->deadlines;
+  auto dispatch = [handler, &deadlines](const httplib::Request& request, httplib::Response& response) {
+    deadlines.request_read();
     write_response(handler(to_request(request)), response);
   };
   // Every request goes through the handler, whatever its method or path: routing, the
   // bearer check and CORS happen there. (Not in the pre-routing step: that one runs
   // before the library has read the body.)
   // Requests whose body would not be read, or could be read two ways, are refused first.
-  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+  server.set_pre_routing_handler([&deadlines](const httplib::Request& request, httplib::Response& response) {
+    deadlines.head_read();
     if (!served(request.method)) {
       refuse(response, 405);
       return httplib::Server::HandlerResponse::Handled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +11,17 @@ namespace korvel::service {
 
 using request_handler = std::function<http_response(const http_request&)>;
 
+// How long a client may take to send a request: its head from the moment the connection
+// was accepted, then its body.
+struct request_time_limits {
+  std::chrono::milliseconds head{15'000};
+  std::chrono::milliseconds body{30'000};
+};
+
 // The HTTP listener; the only code that sees the HTTP library. Listens on 127.0.0.1 only.
 class http_server {
  public:
-  http_server();
+  explicit http_server(request_time_limits limits = {});
   ~http_server();
 
   // Binds to `port` (0: any free port) and gives the port, or -1 when it is taken.

@@ -27,7 +27,7 @@ std::vector<practice_word> load_practice_words(connection& db, const std::vector
   std::vector<practice_word> words;
   for (auto id : ids) {
     auto row = db.prepare(
-        "SELECT u.id, u.vocabulary_id, v.language, v.lemma, v.part_of_speech, v.entry, u.source_text"
+        "SELECT u.id, u.vocabulary_id, v.language, v.lemma, v.part_of_speech, u.entry, u.source_text"
         " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id WHERE u.id = :id");
     row->bind(":id", id);
     if (!row->step()) continue;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include <sqlite3.h>
+
 #include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/schedule.hpp"
@@ -51,14 +53,32 @@ class builder {
         job = std::move(m_jobs.front());
         m_jobs.pop_front();
       }
+      build_with_retries(job.first, job.second);
+    }
+  }
+
+  // A database busy for longer than a connection waits (a burst of writes on a slow machine)
+  // must not leave the session waiting for ever: the build is tried again a little later.
+  static void build_with_retries(const std::string& database_path, const std::string& session_id) {
+    constexpr int attempts = 10;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
       // A database that went away (a test's, removed) has nothing left to build.
-      if (!std::filesystem::exists(job.first)) continue;
+      if (!std::filesystem::exists(database_path)) return;
       try {
-        connection db(job.first);
-        build_session(db, job.second, english_lexicon());
+        connection db(database_path);
+        build_session(db, session_id, english_lexicon());
+        return;
+      } catch (const sqlite_error& error) {
+        int primary = error.code() & 0xff;
+        bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+        std::cerr << "korvel-service: building practice session " << session_id << " failed: " << error.what()
+                  << (busy && attempt < attempts ? " (trying again)" : "") << "\n";
+        if (!busy) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250 * attempt));
       } catch (const std::exception& error) {
-        std::cerr << "korvel-service: building practice session " << job.second << " failed: " << error.what()
+        std::cerr << "korvel-service: building practice session " << session_id << " failed: " << error.what()
                   << "\n";
+        return;
       }
     }
   }

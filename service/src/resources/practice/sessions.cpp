@@ -191,7 +191,9 @@ void build_session(connection& db, const std::string& session_id, const analysis
   q->bind(":id", session_id);
   if (!q->step()) return;
   auto row = read_row(*q);
-  if (row.status != "Pending") return;
+  // "Generating" without items is a build that failed part way (its items are written in one
+  // transaction): it is built again.
+  if (row.status != "Pending" && row.status != "Generating") return;
   set_status(db, session_id, "Generating");
 
   word_scope scope{row.learner_id, row.language};

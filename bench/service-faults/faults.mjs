@@ -1,0 +1,105 @@
+// Acknowledged writes must survive a kill -9 of the service, and no write may be stored twice.
+// Each writer saves words whose lemmas are unique to the run ("w<round>-<writer>-<n>"); a save
+// answered 2xx is acknowledged. After each kill the service is started again on the same data
+// folder and the word bank is read whole.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { registerLearner, startLocalService } from '../../e2e/support/local-service.mjs';
+
+const WRITERS = 200;
+const KILL_ROUNDS = 3;
+const dataDir = mkdtempSync(join(tmpdir(), 'korvel-faults-'));
+
+async function save(url, token, lemma) {
+  try {
+    const answer = await fetch(`${url}/v1/vocabularies`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        language: 'en',
+        lemma,
+        partOfSpeech: 'noun',
+        definition: `the word ${lemma}`,
+        sourceText: `A passage with ${lemma} in it.`,
+      }),
+    });
+    await answer.arrayBuffer();
+    return answer.status >= 200 && answer.status < 300;
+  } catch {
+    return false; // the service went away mid-request: not acknowledged
+  }
+}
+
+// Every lemma in the word bank, with how often it appears.
+async function storedLemmas(url, token) {
+  const seen = new Map();
+  for (let page = 1; ; page++) {
+    const answer = await fetch(`${url}/v1/user-vocabularies?page=${page}&limit=100`, {
+      headers: { Authorization: `Bearer ${token}` },
+    });
+    if (answer.status !== 200) throw new Error(`listing page ${page} answered ${answer.status}`);
+    const { data } = await answer.json();
+    for (const word of data) seen.set(word.vocabulary.lemma, (seen.get(word.vocabulary.lemma) ?? 0) + 1);
+    if (data.length < 100) return seen;
+  }
+}
+
+// `writers` concurrent writers, each saving one word after another until `stop()` or `perWriter` saves.
+function burst(url, token, round, { writers, perWriter = Infinity }) {
+  const acknowledged = new Set();
+  let stopped = false;
+  const done = Promise.all(
+    Array.from({ length: writers }, async (_, writer) => {
+      for (let n = 0; n < perWriter && !stopped; n++) {
+        const lemma = `w${round}-${writer}-${n}`;
+        if (await save(url, token, lemma)) acknowledged.add(lemma);
+      }
+    }),
+  );
+  return { acknowledged, done, stop: () => (stopped = true) };
+}
+
+function check(label, acknowledged, stored, expectedRows) {
+  const lost = [...acknowledged].filter((lemma) => !stored.has(lemma)).length;
+  const doubled = [...stored.values()].filter((count) => count > 1).length;
+  const rows = [...stored.values()].reduce((sum, count) => sum + count, 0);
+  console.log(
+    `${label.padEnd(22)} acknowledged ${String(acknowledged.size).padStart(5)}  rows ${String(rows).padStart(6)}` +
+      `  (expected at least ${expectedRows})  lost ${lost}  doubled ${doubled}`,
+  );
+  return { lost, doubled };
+}
+
+let service = await startLocalService({ dataDir });
+const tokens = await registerLearner(service.url, 'faults');
+const everyAcknowledged = new Set();
+let totals = { lost: 0, doubled: 0 };
+const add = (figures) => (totals = { lost: totals.lost + figures.lost, doubled: totals.doubled + figures.doubled });
+
+console.log(`korvel-service under faults: ${WRITERS} concurrent writers, ${KILL_ROUNDS} kill -9 rounds`);
+const started = performance.now();
+const calm = burst(service.url, tokens.access_token, 0, { writers: WRITERS, perWriter: 5 });
+await calm.done;
+for (const lemma of calm.acknowledged) everyAcknowledged.add(lemma);
+const calmSeconds = (performance.now() - started) / 1000;
+add(check('concurrent writers', everyAcknowledged, await storedLemmas(service.url, tokens.access_token), everyAcknowledged.size));
+console.log(`${''.padEnd(22)} ${(calm.acknowledged.size / calmSeconds).toFixed(0)} saves/s`);
+
+for (let round = 1; round <= KILL_ROUNDS; round++) {
+  const writing = burst(service.url, tokens.access_token, round, { writers: WRITERS });
+  // Kill once the burst is well under way: a few hundred writes acknowledged.
+  while (writing.acknowledged.size < 300) await new Promise((resolve) => setTimeout(resolve, 5));
+  process.kill(service.pid, 'SIGKILL');
+  await service.stopped;
+  writing.stop();
+  await writing.done;
+  for (const lemma of writing.acknowledged) everyAcknowledged.add(lemma);
+  service = await startLocalService({ dataDir, port: service.port });
+  const stored = await storedLemmas(service.url, tokens.access_token);
+  add(check(`kill -9, round ${round}`, everyAcknowledged, stored, everyAcknowledged.size));
+}
+await service.stop();
+rmSync(dataDir, { recursive: true, force: true });
+console.log(`total: ${everyAcknowledged.size} acknowledged, ${totals.lost} lost, ${totals.doubled} doubled`);
+process.exitCode = totals.lost === 0 && totals.doubled === 0 ? 0 : 1;

@@ -1,0 +1,54 @@
+#include "identity/sign_in_throttle.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korvel::service {
+
+namespace {
+
+// The time the `limit`-th most recent failure in the window ages out, if there are that many.
+std::optional<unix_seconds> limit_reached_until(connection& db, const char* column, std::string_view value,
+                                                int limit, unix_seconds now) {
+  auto q = db.prepare(std::string("SELECT occurred_at FROM sign_in_failure WHERE ") + column +
+                      " = :value AND occurred_at > :since ORDER BY occurred_at DESC LIMIT 1 OFFSET :skip");
+  q->bind(":value", value).bind(":since", now - failure_window_seconds).bind(":skip", limit - 1);
+  if (!q->step()) return std::nullopt;
+  return q->integer(0) + failure_window_seconds;
+}
+
+}  // namespace
+
+std::string sign_in_account_key(std::string_view login, const std::optional<std::string>& learner_id) {
+  if (learner_id) return "learner:" + *learner_id;
+  std::string folded = "login:";
+  std::transform(login.begin(), login.end(), std::back_inserter(folded),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return folded;
+}
+
+std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account, std::string_view address,
+                                                  unix_seconds now) {
+  auto by_account = limit_reached_until(db, "account", account, failures_per_account, now);
+  auto by_address = limit_reached_until(db, "ip_address", address, failures_per_address, now);
+  if (!by_account) return by_address;
+  if (!by_address) return by_account;
+  return std::max(*by_account, *by_address);
+}
+
+void record_sign_in_failure(connection& db, std::string_view account, std::string_view address, unix_seconds now) {
+  // Failures older than the window count for nothing: the table never holds more than a
+  // quarter of an hour of them.
+  auto forget = db.prepare("DELETE FROM sign_in_failure WHERE occurred_at <= :since");
+  forget->bind(":since", now - failure_window_seconds).run();
+  auto q = db.prepare(
+      "INSERT INTO sign_in_failure (account, ip_address, occurred_at) VALUES (:account, :address, :now)");
+  q->bind(":account", account).bind(":address", address).bind(":now", now).run();
+}
+
+void clear_sign_in_failures(connection& db, std::string_view account) {
+  auto q = db.prepare("DELETE FROM sign_in_failure WHERE account = :account");
+  q->bind(":account", account).run();
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "clock.hpp"
+#include "db/sqlite.hpp"
+
+// Failed sign-ins slow a password guesser down: after a few failures for one account, or
+// many from one address, within a quarter of an hour, further attempts are refused without
+// looking at the password until the oldest of those failures is a quarter of an hour old.
+namespace korvel::service {
+
+inline constexpr int failures_per_account = 5;
+inline constexpr int failures_per_address = 20;
+inline constexpr unix_seconds failure_window_seconds = 15 * 60;
+
+// The account a sign-in is for: the learner's id when the login names one, else the login
+// as typed, folded to lower case (so guesses at unknown names are counted too).
+std::string sign_in_account_key(std::string_view login, const std::optional<std::string>& learner_id);
+
+// When attempts for this account or from this address may start again; nothing when they may now.
+std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account, std::string_view address,
+                                                  unix_seconds now);
+void record_sign_in_failure(connection& db, std::string_view account, std::string_view address, unix_seconds now);
+// A right password ends the account's count.
+void clear_sign_in_failures(connection& db, std::string_view account);
+
+}  // namespace korvel::service
