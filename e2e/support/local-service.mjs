@@ -128,7 +128,10 @@ export async function savedWords(serviceUrl, tokens) {
   return answer.json();
 }
 
-/** One call of the service as the learner; the answer's JSON, or a thrown error with its text. */
+/**
+ * A /v1/ call as the learner: resolves with the answer's JSON (undefined for no body), rejects
+ * with the status and body of a refusal.
+ */
 export async function callService(serviceUrl, tokens, method, path, body) {
   const answer = await fetch(`${serviceUrl}${path}`, {
     method,

@@ -180,6 +180,9 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Our own pages copy share links once the service has made them, after the click's gesture
+  // has passed; reading the clipboard stays refused.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
 
   auto created = std::make_shared<window>(std::move(native));

@@ -8,7 +8,7 @@ import {
   useTheme,
   useThemeLayout,
 } from '../../foundation/design-system';
-import type { HelpGuide } from '../../foundation/design-system/help-guide';
+import type { HelpGuide } from '../../foundation/help-guide/help-guide';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import type {

@@ -6,7 +6,7 @@ import { useNavigate } from 'react-router';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
-import { HelpGuideTour, useHelpGuide } from '../../foundation/design-system/help-guide';
+import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import { PRACTICES_TOUR_CODE, PRACTICES_TOUR_STEPS } from '../../foundation/design-system/help-guide-tours';
 import { useStartPracticeSessionMutation } from '../../foundation/resources/practice/practice-mutations';
 import {

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { SectionTitle, useTheme } from '../../foundation/design-system';
 import { PressableCard } from '../../foundation/design-system/interaction';
 import { SaveWordsVideoModal } from '../../foundation/design-system/save-words-video';
+import { useLearningLanguages } from '../../foundation/resources/account/preferences';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { resolveContextIcon, type ContextTile, type LevelTile } from './home-figures';
 
@@ -18,6 +19,7 @@ export function EmptySectionCard({ accent, height, message }: { accent: number; 
   const { t } = useTranslation('dashboard');
   const tone = useAccentTone(accent);
   const [open, setOpen] = useState(false);
+  const { targetLanguage } = useLearningLanguages();
   return (
     <>
       <PressableCard onPress={() => setOpen(true)} style={{ width: '100%' }} accessibilityLabel={message}>
@@ -45,7 +47,7 @@ export function EmptySectionCard({ accent, height, message }: { accent: number; 
           </div>
         )}
       </PressableCard>
-      <SaveWordsVideoModal visible={open} onClose={() => setOpen(false)} />
+      <SaveWordsVideoModal visible={open} onClose={() => setOpen(false)} language={targetLanguage} />
     </>
   );
 }

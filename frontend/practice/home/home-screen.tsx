@@ -6,7 +6,7 @@ import { useNavigate } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
-import { HelpGuideTour, useHelpGuide } from '../../foundation/design-system/help-guide';
+import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import { HOME_TOUR_CODE, HOME_TOUR_STEPS, type TourStep } from '../../foundation/design-system/help-guide-tours';
 import { buildWordRoute, toGreetingCase } from '../../foundation/design-system/interaction';
 import { useWindowSize } from '../../foundation/design-system/layout-metrics';

@@ -26,6 +26,7 @@ import { SelectionBar } from '../filters/selection-bar';
 import { useVocabularyFilterGroups } from '../filters/use-vocabulary-filter-groups';
 import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
 import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
+import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
 import { DeckSwitch, type Deck } from './deck-switch';
 import { OtherDeck } from './other-decks';
 import { SaveWordsHowTo } from './save-words-how-to';
@@ -71,6 +72,8 @@ export function WordBankScreen() {
     })),
   );
   const removeWord = useRemoveWord();
+  const shareWord = useShareWord();
+  const shareRow = useCallback((row: WordBankRow) => void shareWord(row.id, row.word), [shareWord]);
   const bulkDelete = useBulkDelete();
   const guide = useHelpGuide(VOCABULARY_TOUR_CODE);
 
@@ -205,6 +208,7 @@ export function WordBankScreen() {
             onOpen={openWord}
             onSelect={selectWord}
             onRemove={removeWord}
+            onShare={shareRow}
           />
         )}
       </div>
@@ -289,7 +293,15 @@ export function WordBankScreen() {
               {wordList}
             </div>
             {/* The word's detail goes beside the list, from its first 6 px down. */}
-            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, paddingTop: 6 }} />
+            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, minHeight: 0, paddingTop: 6 }}>
+              {shownWordId && (
+                <WordDetailPanel
+                  vocabularyId={shownWordId}
+                  registerTourTarget={guide.register('stack')}
+                  measureTourTarget={guide.measure('stack')}
+                />
+              )}
+            </div>
           </div>
         ) : (
           <div ref={guide.register('adding')} style={{ flex: 1, minHeight: 0, display: 'flex' }}>

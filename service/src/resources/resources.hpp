@@ -45,5 +45,7 @@ void register_challenge_routes(route_table& routes);
 void register_challenge_page_routes(route_table& routes);
 void register_leaderboard_routes(route_table& routes);
 void register_motivation_routes(route_table& routes);
+// POST /v1/shares and, outside /v1/, the public page and story image of each share link.
+void register_share_routes(route_table& routes);
 
 }  // namespace korvel::service
