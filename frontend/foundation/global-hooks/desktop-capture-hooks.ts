@@ -51,11 +51,14 @@ export function useDesktopClipboardCapture(): void {
         { replace: true },
       );
 
-    void takePendingCapture().then((pending) => {
-      if (mounted && pending && !heardEvent)
-        open(pending.text, pending.sourceUrl);
-    });
+    const takePending = () =>
+      void takePendingCapture().then((pending) => {
+        if (mounted && pending && !heardEvent)
+          open(pending.text, pending.sourceUrl);
+      });
 
+    // The panel asks for the pending capture only once its listener is confirmed: a capture
+    // the host sends between the two would otherwise reach neither.
     const stop = isCapturePanelWindow()
       ? listenToHostEvent<{ text?: unknown; sourceUrl?: unknown } | undefined>(
           HOST_EVENTS.clipboardCapture,
@@ -66,8 +69,9 @@ export function useDesktopClipboardCapture(): void {
             heardEvent = true;
             open(text, payload?.sourceUrl);
           },
+          takePending,
         )
-      : () => {};
+      : (takePending(), () => {});
 
     return () => {
       mounted = false;
