@@ -1,4 +1,6 @@
+import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
+import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import tseslint from 'typescript-eslint';
 
@@ -26,6 +28,32 @@ const bridgeOnlyInItsModule = {
   ],
 };
 
+// Which folder may import which. The foundation serves every subsystem and knows none of them;
+// the design system draws and neither talks to the service nor reads its caches; a subsystem
+// reaches another only through that folder's public entry (index.ts). Route files under
+// frontend/routes/ compose the subsystems and may import their screens directly.
+const SUBSYSTEMS = ['capture', 'wordbank', 'practice', 'account'];
+const importBoundaries = [
+  {
+    target: './frontend/foundation',
+    from: SUBSYSTEMS.map((name) => `./frontend/${name}`),
+    message: 'The foundation imports no subsystem folder; move the shared piece into the foundation.',
+  },
+  {
+    target: './frontend/foundation/design-system',
+    from: ['./frontend/foundation/resources', './frontend/foundation/api'],
+    message: 'The design system does not reach the service; take the data as props from the screen.',
+  },
+  ...SUBSYSTEMS.flatMap((name) =>
+    SUBSYSTEMS.filter((other) => other !== name).map((other) => ({
+      target: `./frontend/${name}`,
+      from: `./frontend/${other}`,
+      except: ['./index.ts'],
+      message: `Import from ${other}/ only through its public entry, ${other}/index.ts.`,
+    })),
+  ),
+];
+
 export default tseslint.config(
   {
     ignores: ['**/node_modules/**', 'build*/**', 'frontend-dist/**', '**/dist/**'],
@@ -50,5 +78,18 @@ export default tseslint.config(
     files: ['frontend/**/*.{ts,tsx}'],
     ignores: ['frontend/bridge/**'],
     rules: bridgeOnlyInItsModule,
+  },
+  {
+    files: ['frontend/**/*.{ts,tsx}'],
+    plugins: { 'import-x': importX },
+    settings: {
+      'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx', '.d.ts', '.js', '.mjs'] })],
+    },
+    rules: {
+      'import-x/no-restricted-paths': [
+        'error',
+        { basePath: fileURLToPath(new URL('.', import.meta.url)), zones: importBoundaries },
+      ],
+    },
   },
 );

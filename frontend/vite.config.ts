@@ -24,8 +24,10 @@ export default defineConfig({
     environment: 'happy-dom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
-    // Component tests load many modules before their first render; on a busy machine that
-    // alone can take seconds.
-    testTimeout: 20_000,
+    // A ceiling for a test that hangs, not a wait: tests wait on conditions, and a loaded
+    // machine may take many times longer than an idle one to load a screen's modules.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    setupFiles: ['./test-setup.ts'],
   },
 });

@@ -17,7 +17,7 @@
 #include "resources/practice/practice_stats.hpp"
 #include "resources/practice/sessions.hpp"
 #include "resources/resources.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 
 using namespace korvel::service;
 using clock_type = std::chrono::steady_clock;

@@ -22,7 +22,6 @@ function onboardedService(languages = []) {
   };
 }
 
-const heading = (page) => page.getByRole('heading').first().textContent();
 const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
 const isDark = (page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 const background = (page) =>
@@ -51,7 +50,7 @@ describe('start of the interface', () => {
         storage: signedInStorage(),
         api: onboardedService(languages),
       });
-      await page.getByRole('heading', { name: 'Home' }).waitFor();
+      await page.locator('[data-testid="home"]').waitFor();
       assert.equal(await pageLanguage(page), language);
       assert.ok(languages.length > 0, 'the page asked the service');
       assert.ok(
@@ -88,9 +87,12 @@ describe('start of the interface', () => {
 
 describe('launch splash', () => {
   it('shows the mark and the wordmark over the starting page, then leaves by itself', async () => {
-    const page = await harness.openPage('/login', { keepSplash: true });
+    // Its timer stands still until the splash has been seen: on a busy machine the page
+    // may otherwise come up only after the splash has already gone.
+    const page = await harness.openPage('/login', { keepSplash: true, pausedTimers: true });
     const splash = page.getByRole('button', { name: 'Korvel', exact: true });
     await splash.waitFor();
+    await page.clock.resume();
     await page.waitForTimeout(450);
     await harness.screenshot(page, 'launch-splash');
     await splash.waitFor({ state: 'detached', timeout: 3000 });
@@ -145,11 +147,11 @@ describe('navigation by window width', () => {
       api: onboardedService(),
     });
     await page.getByRole('tab', { name: 'Practices' }).click();
-    await page.getByRole('heading', { name: 'Practices' }).waitFor();
+    await page.locator('[data-testid="practice-board"]').waitFor();
     assert.equal(new URL(page.url()).pathname, '/practices');
     await page.reload();
-    await page.getByRole('heading', { name: 'Practices' }).waitFor();
-    assert.equal(await heading(page), 'Practices');
+    await page.locator('[data-testid="practice-board"]').waitFor();
+    assert.equal(await page.getByRole('tab', { name: 'Practices' }).getAttribute('aria-selected'), 'true');
   });
 
   it('a signed-out learner at a signed-in address lands on sign-in', async () => {

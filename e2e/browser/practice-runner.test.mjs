@@ -12,6 +12,8 @@ import {
   launchBrowser,
   openSignedInPage,
   screenshotDir,
+  signedInStorage,
+  startBrowserHarness,
   startStaticServer,
   untilSplashEnds,
 } from './support/browser-harness.mjs';
@@ -20,7 +22,7 @@ import {
   createPracticeLearner,
   preparedSession,
   storedAnswerKeys,
-} from './support/practice-learner.mjs';
+} from '../support/practice-learner.mjs';
 
 let workDir;
 let pages;
@@ -174,4 +176,69 @@ test('with the service cut off mid-session the answers wait in the queue and cou
   // One completion was refused for lack of a connection (no status), one reached the service.
   assert.deepEqual(completions.filter((status) => status === 200).length, 1);
   await context.close();
+});
+
+// The phrase types come only from saved phrases, which the local service does not keep yet; their
+// views are drawn here from a session answered by a stand-in for the service.
+test('the phrase views and the unsupported card, drawn from a stand-in session', async () => {
+  const harness = await startBrowserHarness();
+  try {
+    const items = [
+      { id: 'p1', type: 'PhraseRecognition', position: 0, prompt: { question: 'Which one would a native say?', options: [{ id: 'a', text: 'I am agree' }, { id: 'b', text: 'I agree' }] } },
+      { id: 'p2', type: 'PhraseOrder', position: 1, prompt: { sourceText: 'Ich stimme zu', chunks: ['agree', 'I', 'completely'] } },
+      { id: 'p3', type: 'PhraseVanishingCue', position: 2, prompt: { sourceText: 'Could you pass the salt?', skeleton: 'C___ y__ p___ t__ s___?' } },
+      { id: 'p4', type: 'PhraseProduction', position: 3, prompt: { sourceText: 'Ask a colleague to send the report' } },
+      { id: 'p5', type: 'PhraseSlotSwap', position: 4, prompt: { sourceText: 'Ask for the bill instead of the salt', frame: 'Could you pass the ___?' } },
+      { id: 'p6', type: 'Puzzle', position: 5, prompt: { instruction: 'Solve the crossword' } },
+    ];
+    const session = { id: 's1', status: 'Ready', items, itemCount: items.length, createdAt: '2026-12-13T10:00:00Z', words: [], hasChallenge: false, totalScore: null };
+    const answers = { p2: 'I agree completely', p3: 'Could you pass the salt?', p4: 'Could you send me the report?', p5: 'Could you pass the bill?' };
+    const page = await harness.openPage('/practice/s1', {
+      width: 1280,
+      height: 900,
+      storage: signedInStorage(),
+      api: (request) => {
+        const { pathname } = new URL(request.url());
+        if (pathname === '/v1/exercises/sessions/s1') return { body: { data: session } };
+        const attempt = /\/items\/(\w+)\/attempts$/.exec(pathname);
+        if (attempt)
+          return { body: { data: { isCorrect: true, correctAnswer: attempt[1] === 'p1' ? { correctOptionId: 'b' } : { correctAnswer: answers[attempt[1]] ?? '' } } } };
+        if (pathname.endsWith('/complete'))
+          return { body: { data: { sessionId: 's1', score: 100, completionTimeMs: 42_000, countsTowardLeaderboard: true, streakCredited: false, currentStreak: 2 } } };
+        if (pathname === '/v1/preferences') return { body: { data: { helpGuideEnabled: false, onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+        return undefined;
+      },
+    });
+    const shot = (name) => harness.screenshot(page, `practice-${name}`);
+    const next = (n) => page.getByTestId('runner-position').filter({ hasText: `${n} / ${items.length}` }).waitFor({ timeout: 20_000 });
+
+    await next(1);
+    await shot('PhraseRecognition');
+    await page.setViewportSize({ width: 420, height: 860 });
+    await shot('PhraseRecognition-narrow');
+    await page.setViewportSize({ width: 1280, height: 900 });
+    await page.keyboard.press('2');
+    await next(2);
+    await shot('PhraseOrder');
+    for (const chunk of ['I', 'agree', 'completely']) await page.getByTestId('chunk-bank').getByRole('button', { name: chunk, exact: true }).click();
+    await page.getByRole('button', { name: 'CHECK' }).click();
+    await page.getByText('CORRECT').waitFor();
+    await shot('PhraseOrder-graded');
+    for (const [n, id] of [[3, 'p3'], [4, 'p4'], [5, 'p5']]) {
+      await next(n);
+      await shot(items[n - 1].type);
+      await page.getByRole('textbox').fill(answers[id]);
+      // Enter writes a line break in a phrase: the check control sends it.
+      await page.getByRole('button', { name: 'CHECK' }).click();
+    }
+    await next(6);
+    await shot('unsupported');
+    await page.getByRole('button', { name: 'SKIP' }).click();
+    await page.getByTestId('practice-result').waitFor();
+    await shot('result-phrases');
+    // The stand-in answers only the calls of the session; other lookups are 404s.
+    assert.deepEqual(page.problems.filter((problem) => problem.startsWith('uncaught')), []);
+  } finally {
+    await harness.close();
+  }
 });

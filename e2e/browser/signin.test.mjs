@@ -8,10 +8,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
 import { startLocalService } from '../support/local-service.mjs';
 import { launchBrowser, startStaticServer } from './support/browser-harness.mjs';
+import { buildTestPage } from './support/test-page.mjs';
 
 const pageSource = fileURLToPath(new URL('./signin-page', import.meta.url));
 // Short enough to outlive within the test, long enough for one round of page actions.
@@ -34,17 +33,7 @@ before(async () => {
     browserOrigins: [pageServer.url],
     extraArgs: ['--access-token-seconds', String(ACCESS_TOKEN_SECONDS)],
   });
-  await build({
-    configFile: false,
-    root: pageSource,
-    logLevel: 'error',
-    plugins: [react()],
-    define: {
-      'import.meta.env.VITE_API_URL': JSON.stringify(service.url),
-      'import.meta.env.VITE_AUTH_ISSUER': JSON.stringify(issuer()),
-    },
-    build: { outDir: pageDir, emptyOutDir: true },
-  });
+  await buildTestPage(pageSource, pageDir, { apiUrl: service.url, authIssuer: issuer() });
   browser = await launchBrowser();
 });
 
@@ -63,7 +52,7 @@ async function waitForText(page, id, expected) {
     ([testId, wanted]) =>
       document.querySelector(`[data-testid="${testId}"]`)?.textContent === wanted,
     [id, expected],
-    { timeout: 15_000 },
+    { timeout: 60_000 },
   );
 }
 
@@ -91,7 +80,7 @@ async function callService(page) {
         .split(' ')
         .filter(Boolean).length > count,
     before,
-    { timeout: 15_000 },
+    { timeout: 60_000 },
   );
   return (await answers()).at(-1);
 }

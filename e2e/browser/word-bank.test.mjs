@@ -16,7 +16,7 @@ import {
   startStaticServer,
   untilSplashEnds,
 } from './support/browser-harness.mjs';
-import { savedWords, startLocalService } from '../support/local-service.mjs';
+import { callService, savedWords, startLocalService } from '../support/local-service.mjs';
 import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 
 const run = promisify(execFile);
@@ -43,16 +43,7 @@ let browser;
 let tokens;
 const ids = new Map();
 
-async function call(method, path, body) {
-  const answer = await fetch(`${service.url}${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${tokens.access_token}`, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await answer.text();
-  if (!answer.ok) throw new Error(`${method} ${path} answered ${answer.status}: ${text}`);
-  return text ? JSON.parse(text) : undefined;
-}
+const call = (method, path, body) => callService(service.url, tokens, method, path, body);
 
 before(async () => {
   workDir = await mkdtemp(join(tmpdir(), 'korvel-word-bank-'));

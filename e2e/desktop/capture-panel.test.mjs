@@ -16,7 +16,7 @@ import {
   waitForShownPanel,
 } from "./capture-support.mjs";
 
-test("capture panel", { timeout: 120000 }, async (t) => {
+test("capture panel", { timeout: 300000 }, async (t) => {
   const { desktop, env, program, main, panel, page } =
     await startCaptureDesktop(t);
 

@@ -7,14 +7,21 @@ import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { savedWords, startLocalService } from "../support/local-service.mjs";
+import {
+  callService,
+  savedWords,
+  startLocalService,
+} from "../support/local-service.mjs";
 import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
 import {
-  copyText,
-  pressKeys,
-  sleep,
-  waitForShownPanel,
-} from "./capture-support.mjs";
+  PANEL_STATE_SCRIPT,
+  afterwards,
+  bringUpPanel,
+  clickAt,
+  lookUp,
+  panelState,
+} from "./capture-panel-driver.mjs";
+import { sleep } from "./capture-support.mjs";
 import { startDesktop, waitFor } from "./harness.mjs";
 import { signedInStartScript } from "./signed-in-pages.mjs";
 
@@ -38,63 +45,6 @@ after(async () => {
   await service?.stop();
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
-
-// Once loaded, the panel's page reports what it shows each time that changes: the words with
-// their places in the page, the action button, the mode, the analysed word and the save bar.
-const PANEL_STATE_SCRIPT = `
-  if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'capture') return;
-  const place = (element) => {
-    if (!element) return null;
-    const r = element.getBoundingClientRect();
-    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
-  };
-  const text = (selector) => document.querySelector(selector)?.textContent ?? null;
-  let last = '';
-  const describe = () => {
-    const panel = document.querySelector('[data-testid="capture-panel"]');
-    const action = document.querySelector('[data-testid="capture-action"]');
-    const save = document.querySelector('[data-testid="capture-save"]');
-    const state = {
-      text: new URLSearchParams(location.search).get('text'),
-      visible: document.visibilityState,
-      mode: panel?.dataset.mode ?? null,
-      words: [...document.querySelectorAll('[data-testid="token-picker"] button')].map((button) => ({
-        text: button.textContent,
-        at: place(button),
-      })),
-      action: action ? { text: action.textContent, disabled: action.disabled, at: place(action) } : null,
-      word: text('[data-testid="capture-result-word"]'),
-      // Ready once the final result is in: the idle label then pulses.
-      save: save ? { text: save.textContent, ready: !save.disabled && !!save.querySelector('.capture-save-pulse'), at: place(save) } : null,
-      footer: text('[data-testid="capture-footer"]'),
-      close: place(document.querySelector('[data-testid="capture-close"]')),
-      offline: /You're offline/.test(panel?.textContent ?? ''),
-      queued: JSON.parse(localStorage.getItem('@korvel/pending-vocabularies') ?? '[]').length,
-    };
-    const json = JSON.stringify(state);
-    if (json !== last) {
-      last = json;
-      report(state);
-    }
-  };
-  let scheduled = false;
-  const schedule = () => {
-    if (scheduled) return;
-    scheduled = true;
-    setTimeout(() => {
-      scheduled = false;
-      describe();
-    }, 30);
-  };
-  new MutationObserver(schedule).observe(document, {
-    subtree: true,
-    childList: true,
-    attributes: true,
-    characterData: true,
-  });
-  document.addEventListener('visibilitychange', schedule);
-  describe();
-`;
 
 // The main window reports where its word-bank tab is and the words its list shows.
 const MAIN_WORDS_SCRIPT = `
@@ -131,83 +81,6 @@ function mainState(program, accept, what) {
   );
 }
 
-// The newest state the panel reported that satisfies `accept`, among the reports from the
-// `since`th on.
-function panelState(program, accept, what, since = 0) {
-  return waitFor(
-    () =>
-      program
-        .allReports()
-        .slice(since)
-        .filter((entry) => entry.window === "capture")
-        .map((entry) => entry.value)
-        .reverse()
-        .find((state) => state && !state.scriptError && accept(state)),
-    { timeout: 30000, what },
-  );
-}
-
-// A real click of the pointer at a place of the panel's page (the panel's window is looked up
-// each time: it may have moved or grown since).
-async function clickAt(desktop, at) {
-  const panel = await waitForShownPanel(desktop.env);
-  await desktop.x11(
-    "xdotool",
-    "mousemove",
-    String(panel.x + at.x),
-    String(panel.y + at.y),
-    "click",
-    "1",
-  );
-}
-
-async function bringUpPanel(desktop, program, text) {
-  await copyText(desktop.env, text);
-  await pressKeys(desktop.env, "ctrl+shift+v");
-  await waitForShownPanel(desktop.env);
-  return panelState(
-    program,
-    (state) => state.text === text && state.words.length > 0,
-    "the words of the copied text",
-  );
-}
-
-// Does `act`, then waits for a state the panel reports after it that satisfies `accept`.
-async function afterwards(program, act, accept, what) {
-  const since = program.allReports().length;
-  await act();
-  return panelState(program, accept, what, since);
-}
-
-// Picks `words` with the pointer (after going back from a shown analysis), then LOOK UP;
-// waits for the analysis with its save button.
-async function lookUp(desktop, program, ...words) {
-  let state = await panelState(program, (s) => s.action, "the action button");
-  if (state.mode === "result")
-    state = await afterwards(
-      program,
-      () => clickAt(desktop, state.action.at),
-      (s) => s.mode === "capture" && s.words.length > 0,
-      "the words again",
-    );
-  for (const [index, word] of words.entries()) {
-    const { at } = state.words.find((w) => w.text === word);
-    state = await afterwards(
-      program,
-      () => clickAt(desktop, at),
-      (s) => s.footer === `${index + 1} / 3`,
-      `"${word}" picked`,
-    );
-  }
-  assert.ok(!state.action.disabled && state.action.text.includes("LOOK UP"));
-  return afterwards(
-    program,
-    () => clickAt(desktop, state.action.at),
-    (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.ready,
-    `the analysis of "${words.join(" ")}"`,
-  );
-}
-
 async function savedLemmasAndPassages(tokens) {
   const { data } = await savedWords(service.url, tokens);
   return data.map((entry) => [
@@ -218,21 +91,24 @@ async function savedLemmasAndPassages(tokens) {
 
 test(
   "capture, look up and save in the real panel; a save made offline reaches the service later",
-  { timeout: 240000 },
+  { timeout: 480000 },
   async (t) => {
     const { tokens } = await createOnboardedLearner(
       service.url,
       "ada",
       "correct horse battery",
     );
+    // The home tab's help-guide tour would lie over the tab the test presses.
+    await callService(service.url, tokens, "PATCH", "/v1/preferences", {
+      helpGuideEnabled: false,
+    });
     const desktop = await startDesktop(t);
     const program = desktop.launch({
       startScript: signedInStartScript(service.url, tokens),
       script: `await Promise.all([(async () => { ${PANEL_STATE_SCRIPT} })(), (async () => { ${MAIN_WORDS_SCRIPT} })()]);`,
     });
-    await panelState(program, () => true, "the panel's page");
     // The panel's page is created hidden a few seconds after start-up.
-    await sleep(1500);
+    await panelState(program, () => true, "the panel's page");
 
     const captured = await bringUpPanel(desktop, program, PASSAGE);
     assert.deepEqual(
@@ -327,7 +203,7 @@ test(
         (await savedLemmasAndPassages(tokens)).some(
           ([lemma]) => lemma === "hard work",
         ),
-      { timeout: 20000, what: "the queued word in the service" },
+      { what: "the queued word in the service" },
     );
     const words = await savedLemmasAndPassages(tokens);
     words.sort(([a], [b]) => a.localeCompare(b));

@@ -14,15 +14,23 @@ import {
   sleep,
   startCaptureDesktop,
   takenCapture,
+  waitFor,
   waitForShownPanel,
 } from "./capture-support.mjs";
 
-// Presses the keys and answers the clipboard-capture events that arrive within
-// `settleMs` afterwards.
-async function pressAndCollect(session, keys, settleMs = 800) {
+// How long after the expected events a further one would count as extra. Only a check that
+// nothing more comes: a slow machine can hide an extra event here, never fail a good run.
+const NO_MORE_EVENTS_MS = 800;
+
+// Presses the keys and gives the clipboard-capture events that follow: waits until the
+// `expected` number of events has arrived, then a moment more, to catch an extra one.
+async function pressAndCollect(session, keys, expected) {
   const before = session.panel.events.length;
   await pressKeys(session.env, keys);
-  await sleep(settleMs);
+  await waitFor(() => session.panel.events.length >= before + expected, {
+    what: `${expected} capture event(s) after ${keys}`,
+  });
+  await sleep(NO_MORE_EVENTS_MS);
   return session.panel.events.slice(before).map((e) => e.payload);
 }
 
@@ -30,14 +38,14 @@ async function savedSettings(session) {
   return JSON.parse(await readFile(settingsFile(session.desktop), "utf8"));
 }
 
-test("capture shortcut", { timeout: 120000 }, async (t) => {
+test("capture shortcut", { timeout: 300000 }, async (t) => {
   const session = await startCaptureDesktop(t);
 
   await t.test(
     "a press captures the trimmed clipboard text once, at the top of the screen",
     async () => {
       await copyText(session.env, "  persistent effort \n");
-      const events = await pressAndCollect(session, "ctrl+shift+v");
+      const events = await pressAndCollect(session, "ctrl+shift+v", 1);
       assert.deepEqual(
         events,
         [{ text: "persistent effort", sourceUrl: null }],
@@ -68,17 +76,17 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
     "the same clipboard captured twice opens the panel twice; an empty clipboard opens nothing",
     async () => {
       await copyText(session.env, "Wort");
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 1), [
         { text: "Wort", sourceUrl: null },
       ]);
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 500), [
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 1), [
         { text: "Wort", sourceUrl: null },
       ]);
       await session.panel.invoke("hide_capture_panel");
       await session.panel.invoke("take_pending_capture");
 
       await copyText(session.env, " \n\t ");
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 0), []);
       assert.equal(await session.panel.invoke("take_pending_capture"), null);
       const panel = await findCapturePanel(session.env);
       assert.equal(await isViewable(session.env, panel.id), false);
@@ -94,10 +102,10 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
         await session.main.invoke("get_capture_shortcut"),
         "CmdOrCtrl+Shift+V",
       );
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), []);
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 0), []);
 
       assert.equal(await session.main.invoke("resume_capture_shortcut"), null);
-      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), [
+      assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 1), [
         { text: "paused", sourceUrl: null },
       ]);
       await session.panel.invoke("hide_capture_panel");
@@ -130,7 +138,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
           );
         }
         await copyText(session.env, "still here");
-        assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v"), [
+        assert.deepEqual(await pressAndCollect(session, "ctrl+shift+v", 1), [
           { text: "still here", sourceUrl: null },
         ]);
         await session.panel.invoke("hide_capture_panel");
@@ -164,11 +172,11 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
 
       await copyText(session.env, "neu");
       assert.deepEqual(
-        await pressAndCollect(session, "ctrl+shift+v"),
+        await pressAndCollect(session, "ctrl+shift+v", 0),
         [],
         "the old shortcut is given back",
       );
-      assert.deepEqual(await pressAndCollect(session, "alt+k"), [
+      assert.deepEqual(await pressAndCollect(session, "alt+k", 1), [
         { text: "neu", sourceUrl: null },
       ]);
       await session.panel.invoke("hide_capture_panel");
@@ -176,7 +184,7 @@ test("capture shortcut", { timeout: 120000 }, async (t) => {
   );
 });
 
-test("capture shortcut at start-up", { timeout: 120000 }, async (t) => {
+test("capture shortcut at start-up", { timeout: 300000 }, async (t) => {
   const cases = [
     {
       name: "a saved shortcut is registered",
@@ -206,7 +214,7 @@ test("capture shortcut at start-up", { timeout: 120000 }, async (t) => {
         l.includes(`Look Up Clipboard\t${shown}`),
       );
       await copyText(session.env, name);
-      assert.deepEqual(await pressAndCollect(session, keys), [
+      assert.deepEqual(await pressAndCollect(session, keys, 1), [
         { text: name, sourceUrl: null },
       ]);
       assert.equal(

@@ -10,14 +10,13 @@ import path from "node:path";
 import { performance } from "node:perf_hooks";
 import { promisify } from "node:util";
 import dbus from "dbus-next";
-import { executable, startDesktop, waitFor } from "./harness.mjs";
+import { buildDir, PATIENCE_MS, startDesktop, waitFor } from "./harness.mjs";
 
-export { waitFor };
+export { buildDir, waitFor };
 
 const run = promisify(execFile);
 const { Message, Variant } = dbus;
 
-export const buildDir = path.dirname(path.dirname(executable));
 export const secretClipboardOwner = path.join(
   buildDir,
   "host/capture/korvel-test-secret-clipboard",
@@ -124,10 +123,13 @@ export async function findCapturePanel(env) {
 export async function waitForShownPanel(env, { at, ...options } = {}) {
   return waitFor(
     async () => {
-      const panel = await findCapturePanel(env);
+      // A window that goes away while xwininfo reads it fails the query: not shown yet.
+      const panel = await findCapturePanel(env).catch(() => null);
       if (!panel || (at && (panel.x !== at[0] || panel.y !== at[1])))
         return null;
-      return (await isViewable(env, panel.id)) ? panel : null;
+      return (await isViewable(env, panel.id).catch(() => false))
+        ? panel
+        : null;
     },
     { what: "the capture panel on the screen", ...options },
   );
@@ -199,7 +201,7 @@ export async function startTrayWatcher(env) {
 
   return {
     // The tray menu of the first icon that registers.
-    async trayMenu(timeout = 15000) {
+    async trayMenu(timeout = PATIENCE_MS) {
       const item = await waitFor(() => items[0], {
         timeout,
         what: "the tray icon to register",
@@ -271,7 +273,7 @@ class TrayMenu {
   }
 
   // Waits until the menu's labels satisfy `check`; answers them.
-  async waitForLabels(what, check, timeout = 10000) {
+  async waitForLabels(what, check, timeout = PATIENCE_MS) {
     return waitFor(
       async () => {
         const labels = await this.labels();
@@ -319,10 +321,7 @@ export async function startCaptureDesktop(t, { settings, windowManager = false }
   const program = desktop.launch({ script: remote.script });
   const menu = await watcher.trayMenu();
   const panel = remote.page("capture");
-  await waitFor(() => panel.ready(), {
-    timeout: 30000,
-    what: "the capture panel page",
-  });
+  await waitFor(() => panel.ready(), { what: "the capture panel page" });
   return {
     desktop,
     env: desktop.env,
@@ -360,7 +359,7 @@ export const settingsFile = (desktop) =>
 
 // A small HTTP server on the loopback that the test script in every page polls for
 // bridge calls to make, and to which it reports results and events.
-async function startPageRemote() {
+export async function startPageRemote() {
   const pages = new Map();
   const pageOf = (label) => {
     if (!pages.has(label))

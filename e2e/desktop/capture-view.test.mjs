@@ -17,18 +17,17 @@ const SENTENCE = "The persistent effort finally paid off.";
 
 test(
   "a copied sentence and the shortcut show its words in the capture panel",
-  { timeout: 120000 },
+  { timeout: 300000 },
   async (t) => {
     const desktop = await startDesktop(t);
     const program = desktop.launch({ script: panelWordsScript() });
-    await program.reports(1, { timeout: 30000 });
-    // The panel's page is created hidden a few seconds after start-up.
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    // The panel's page, created hidden a few seconds after start-up, listens for captures.
+    await program.reports(1);
 
     await copyText(desktop.env, SENTENCE);
     await pressKeys(desktop.env, "ctrl+shift+v");
     await waitForShownPanel(desktop.env);
-    const [, shown] = await program.reports(2, { timeout: 30000 });
+    const [, shown] = await program.reports(2);
     assert.deepEqual(shown.words, [
       "The",
       "persistent",

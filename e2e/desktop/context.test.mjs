@@ -28,6 +28,8 @@ test('pages get the embedded assets with their types, every route gets the page,
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     script: `
+      // The capture panel's page, created hidden a few seconds after start-up, reports nothing.
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const served = async (address) => {
         const response = await fetch(address);
         const body = await response.text();
@@ -52,7 +54,11 @@ test('pages get the embedded assets with their types, every route gets the page,
         identifier: await hostBridge.app.getIdentifier(),
       });`,
   });
-  const [found] = await program.reports(1);
+  // The capture panel's page runs the script too; this test reads the main window's report.
+  const found = await waitFor(() => program.allReports().find((entry) => entry.window === 'main')?.value, {
+    timeout: 30000,
+    what: "the main window's report",
+  });
   assert.equal(found.origin, 'korvel-app://localhost');
   assert.deepEqual(found.route, { status: 200, type: 'text/html', page: true });
   assert.deepEqual(found.queryAndFragment, {

@@ -11,7 +11,7 @@
 // `report(value)` sends JSON of the value back, one line per report on the
 // program's standard output ("[report:<window label>] <json>").
 import { spawn, execFile } from 'node:child_process';
-import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { once } from 'node:events';
 import os from 'node:os';
 import path from 'node:path';
@@ -20,13 +20,18 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const executable = path.join(
-  process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test'),
-  'host/korvel-desktop',
-);
+/** The test build's folder: the program and the tests' helper programs. */
+export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
+/** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
+export const executable =
+  process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
+
+// How long a wait may take before the test gives up on its condition: a ceiling for what never
+// happens, not a pause. A loaded machine takes many times longer than an idle one.
+export const PATIENCE_MS = 60000;
 
 /** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
-export async function waitFor(predicate, { timeout = 15000, what = 'a condition' } = {}) {
+export async function waitFor(predicate, { timeout = PATIENCE_MS, what = 'a condition' } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await predicate();
@@ -44,6 +49,39 @@ async function stopChild(child) {
   const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
   await ended;
   clearTimeout(timer);
+}
+
+/** Whether a process of process group `group` is still running (zombies waiting to be reaped aside). */
+async function groupRunning(group) {
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const stat = await readFile(`/proc/${entry}/stat`, 'utf8').catch(() => '');
+    // After the command's name in parentheses: state, parent, process group, ...
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (state !== undefined && state !== 'Z' && Number(pgrp) === group) return true;
+  }
+  return false;
+}
+
+/**
+ * Stops a program started in a process group of its own, and waits until the
+ * processes it started (WebKit's network and web processes) have gone too: they
+ * leave on their own once the program has, and go on writing into the home
+ * folder until then.
+ */
+async function stopProgram(child) {
+  await stopChild(child);
+  try {
+    await waitFor(async () => !(await groupRunning(child.pid)), {
+      timeout: 10000,
+      what: "the program's child processes to end",
+    });
+  } catch {
+    process.kill(-child.pid, 'SIGKILL');
+    await waitFor(async () => !(await groupRunning(child.pid)), {
+      what: "the program's child processes to end after SIGKILL",
+    });
+  }
 }
 
 /** Reads lines of a stream into `lines`, calling `onLine` for each. */
@@ -72,10 +110,7 @@ async function startXvfb(screen) {
   let text = '';
   xvfb.stdio[3].setEncoding('utf8');
   xvfb.stdio[3].on('data', (chunk) => (text += chunk));
-  await waitFor(() => text.includes('\n'), {
-    what: 'Xvfb to report its display',
-    timeout: 10000,
-  });
+  await waitFor(() => text.includes('\n'), { what: 'Xvfb to report its display' });
   return { process: xvfb, display: `:${text.trim()}` };
 }
 
@@ -85,10 +120,7 @@ async function startSessionBus() {
   });
   const lines = [];
   collectLines(bus.stdout, lines);
-  const address = await waitFor(() => lines[0], {
-    what: 'the session bus address',
-    timeout: 10000,
-  });
+  const address = await waitFor(() => lines[0], { what: 'the session bus address' });
   return { process: bus, address };
 }
 
@@ -110,8 +142,11 @@ async function startWindowManager(env, x11) {
 export async function startDesktop(t, { screen = '1920x1080x24', bus = true, windowManager = false } = {}) {
   const children = [];
   const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
+  const programs = new Set();
   t.after(async () => {
-    for (const child of children.reverse()) await stopChild(child);
+    for (const child of children.reverse()) {
+      await (programs.has(child) ? stopProgram(child) : stopChild(child));
+    }
     await rm(home, { recursive: true, force: true });
   });
 
@@ -151,18 +186,23 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
     x11,
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
-     * (synchronous) before the page's own scripts; `page` replaces the main window's page.
+     * (synchronous) before the page's own scripts; `page` replaces the main window's page;
+     * `under` is a command the program runs under (valgrind and its options).
      */
-    launch({ args = [], script, startScript, page, extraEnv = {} } = {}) {
+    launch({ args = [], script, startScript, page, extraEnv = {}, under = [] } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
-      const child = spawn(executable, args, {
+      const [command, ...rest] = [...under, executable, ...args];
+      // A process group of its own, so that its child processes can be waited for.
+      const child = spawn(command, rest, {
         env: childEnv,
         stdio: ['ignore', 'pipe', 'pipe'],
+        detached: true,
       });
       children.push(child);
+      programs.add(child);
       return watchProgram(child);
     },
     /**
@@ -237,7 +277,7 @@ function watchProgram(child) {
     stdout,
     stderr,
     /** The values of the first `count` reports (any window), once there are that many. */
-    async reports(count = 1, { timeout = 20000 } = {}) {
+    async reports(count = 1, { timeout = PATIENCE_MS } = {}) {
       await waitFor(() => reports.length >= count, {
         timeout,
         what: `${count} report(s) from the page`,
@@ -247,7 +287,7 @@ function watchProgram(child) {
     /** Every report so far with its window label. */
     allReports: () => reports,
     /** Waits for the process to end: { code, signal, stderr }. */
-    async exited({ timeout = 20000 } = {}) {
+    async exited({ timeout = PATIENCE_MS } = {}) {
       let timer;
       const result = await Promise.race([
         exit,
@@ -259,6 +299,6 @@ function watchProgram(child) {
       clearTimeout(timer);
       return { ...result, stderr: stderr.join('\n') };
     },
-    stop: () => stopChild(child),
+    stop: () => stopProgram(child),
   };
 }

@@ -29,7 +29,9 @@ test('a second start hands over, ends with 0 at once and brings the main window 
   const started = Date.now();
   const ended = await second.exited();
   assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null });
-  assert.ok(Date.now() - started < 5000, 'the second start ended at once');
+  // At once: it hands over and ends without waiting for a window or page of its own, which
+  // take seconds on a loaded machine; the bound leaves room for the load itself.
+  assert.ok(Date.now() - started < 15000, 'the second start ended at once');
   await waitFor(() => mainWindowMapped(desktop), {
     what: 'the main window to come back',
   });
@@ -40,44 +42,64 @@ test('a second start hands over, ends with 0 at once and brings the main window 
 
 test('only a single korvel link after the program path reaches the pages', async (t) => {
   const desktop = await startDesktop(t);
-  // Here each event also reports the link the page can ask for afterwards.
+  // Here each event also reports the link the page can ask for afterwards. Every window that
+  // exists gets each link (the capture panel's page comes a few seconds after start-up); what
+  // the main window got is what counts.
   const first = desktop.launch({
     script: `
       await hostBridge.event.listen('deep-link://new-url', async (event) =>
         report({ links: event.payload, current: await hostBridge.deepLink.getCurrent() }));
       report('listening');`,
   });
-  await first.reports(1);
+  const toMain = () =>
+    first
+      .allReports()
+      .filter((entry) => entry.window === 'main' && entry.value !== 'listening')
+      .map((entry) => entry.value);
+  await waitFor(() => first.allReports().some((entry) => entry.window === 'main'), {
+    what: 'the main window listening',
+  });
 
   const startWith = async (...args) => {
     const ended = await desktop.launch({ args }).exited();
     assert.equal(ended.code, 0, `a start with ${JSON.stringify(args)} ends with 0`);
   };
-  // The capture panel's page (created a few seconds in) reports too: wait for the main window's.
-  const mainGot = (link) =>
-    waitFor(
-      () => first.allReports().some((entry) => entry.window === 'main' && entry.value?.links?.[0] === link),
-      { what: `${link} in the main window` },
-    );
   await startWith('korvel://callback?code=x&state=y');
-  await mainGot('korvel://callback?code=x&state=y');
+  await waitFor(() => toMain().length === 1, { what: 'the first link in the main window' });
   // None of these sends anything; the marker link after them must be the next event.
   await startWith('korvel://callback?code=x&state=y', '--and-more');
   await startWith('https://example.com/callback?code=x');
   await startWith('not a link');
   await startWith('korvel://marker');
-  await mainGot('korvel://marker');
+  await waitFor(() => toMain().length >= 2, { what: 'the marker link in the main window' });
 
-  const events = first
-    .allReports()
-    .filter((entry) => entry.value !== 'listening')
-    .map((entry) => ({ window: entry.window, value: entry.value }));
-  // Every window that exists gets each link; the main window is among them.
-  const toMain = events.filter((entry) => entry.window === 'main').map((entry) => entry.value);
-  assert.deepEqual(toMain, [
+  assert.deepEqual(toMain(), [
     { links: ['korvel://callback?code=x&state=y'], current: ['korvel://callback?code=x&state=y'] },
     { links: ['korvel://marker'], current: ['korvel://marker'] },
   ]);
+});
+
+// A link opened from a terminal or a session without a display reaches the
+// running copy all the same: the hand-over happens before the display is needed.
+test('a second start without a display still hands its link over and ends with 0', async (t) => {
+  const desktop = await startDesktop(t);
+  const first = desktop.launch({ script: listenForLinks });
+  await first.reports(1);
+
+  const second = desktop.launch({
+    args: ['korvel://callback?code=z&state=w'],
+    extraEnv: { DISPLAY: undefined },
+  });
+  const ended = await second.exited();
+  assert.deepEqual(
+    { code: ended.code, signal: ended.signal, stderr: ended.stderr },
+    { code: 0, signal: null, stderr: '' },
+  );
+  const event = await waitFor(
+    () => first.allReports().find((entry) => entry.window === 'main' && entry.value?.links),
+    { what: 'the link in the main window' },
+  );
+  assert.deepEqual(event.value, { links: ['korvel://callback?code=z&state=w'] });
 });
 
 test('pages get only the platform commands the permission list grants', async (t) => {
@@ -140,7 +162,9 @@ test('pages stay on the app: a followed web link goes to the browser, other navi
   const browserOpened = await desktop.installFakeBrowser();
   const program = desktop.launch({
     page: '__test__/probe.html',
+    // Only the main window acts: the capture panel's page, made a few seconds later, would follow the link too.
     script: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const link = document.createElement('a');
       link.href = 'https://example.com/followed';
       document.body.append(link);

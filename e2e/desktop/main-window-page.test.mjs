@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { startDesktop } from './harness.mjs';
+import { startDesktop, waitFor } from './harness.mjs';
 
 const screenshots = path.join(
   process.env.KORVEL_BUILD_DIR ?? 'build-test',
@@ -17,14 +17,14 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     script: `
-      const deadline = Date.now() + 15000;
+      // The first screen, once the launch splash over it has gone.
+      const deadline = Date.now() + 60000;
       let heading = null;
-      while (!heading && Date.now() < deadline) {
+      while (Date.now() < deadline) {
         heading = document.querySelector('main h1');
-        if (!heading) await new Promise((resolve) => setTimeout(resolve, 50));
+        if (heading && !document.querySelector('[data-launch-splash]')) break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
       }
-      // The launch splash reports done after 1,050 ms.
-      await new Promise((resolve) => setTimeout(resolve, 1300));
       const container = document.querySelector('[data-page-container]');
       report({
         heading: heading?.textContent ?? null,
@@ -36,8 +36,9 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
         ground: container && getComputedStyle(container).backgroundColor,
       });`,
   });
-  const reports = await program.reports(1);
-  const main = program.allReports().find((entry) => entry.window === 'main')?.value ?? reports[0];
+  const main = await waitFor(() => program.allReports().find((entry) => entry.window === 'main')?.value, {
+    what: 'the report of the main window',
+  });
   assert.deepEqual(main, {
     heading: 'Sign in',
     path: '/login',

@@ -3,6 +3,8 @@
 // texts, capture, show the main window and quit.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { mkdir, readdir, stat, writeFile } from "node:fs/promises";
+import path from "node:path";
 import { startDesktop } from "./harness.mjs";
 import {
   copySecret,
@@ -12,6 +14,7 @@ import {
   pressKeys,
   sleep,
   startCaptureDesktop,
+  startTrayWatcher,
   waitFor,
   waitForShownPanel,
 } from "./capture-support.mjs";
@@ -25,7 +28,7 @@ const german = {
   quitOnboarding: "Einführung beenden",
 };
 
-test("tray menu", { timeout: 120000 }, async (t) => {
+test("tray menu", { timeout: 300000 }, async (t) => {
   const { env, program, menu, panel, main } = await startCaptureDesktop(t);
 
   const waitForHistory = (what, history) =>
@@ -188,12 +191,18 @@ test("tray menu", { timeout: 120000 }, async (t) => {
     });
   });
 
-  await t.test("quit ends the program with status 0", async () => {
-    const labels = await menu.labels();
-    await menu.click(labels.indexOf("Korvel beenden"));
-    const ended = await program.exited();
-    assert.deepEqual([ended.code, ended.signal], [0, null]);
-  });
+  await t.test(
+    "quit ends the program with status 0 and removes the tray icon's folder",
+    async () => {
+      const folder = path.join(env.XDG_RUNTIME_DIR, `korvel-tray-${program.pid}`);
+      assert.deepEqual(await readdir(folder), ["korvel-tray.png"]);
+      const labels = await menu.labels();
+      await menu.click(labels.indexOf("Korvel beenden"));
+      const ended = await program.exited();
+      assert.deepEqual([ended.code, ended.signal], [0, null]);
+      await assert.rejects(stat(folder), { code: "ENOENT" });
+    },
+  );
 });
 
 // Resolves when `child` has ended (the secret's owner does once another copy takes over).
@@ -202,6 +211,41 @@ function ended(child) {
     child.exitCode !== null ? resolve() : child.once("exit", resolve),
   );
 }
+
+// Icon folders of runs that ended without removing theirs (a crash) are removed
+// at the next start; the folder of a process that still runs is left alone.
+// When the first tray library is missing the next one is used.
+test("stale tray icon folders are removed at start; a missing first tray library falls back to the next", async (t) => {
+  const desktop = await startDesktop(t);
+  const runtime = desktop.env.XDG_RUNTIME_DIR;
+  // Beyond the largest process number Linux hands out: never a running process.
+  const stale = path.join(runtime, "korvel-tray-4194305");
+  const running = path.join(runtime, `korvel-tray-${process.pid}`);
+  const unrelated = path.join(runtime, "korvel-tray-notes");
+  for (const folder of [stale, running, unrelated]) {
+    await mkdir(folder);
+    await writeFile(path.join(folder, "korvel-tray.png"), "old");
+  }
+  const watcher = await startTrayWatcher(desktop.env);
+  t.after(() => watcher.close());
+  const program = desktop.launch({
+    extraEnv: {
+      KORVEL_TEST_TRAY_LIBRARY:
+        "libkorvel-no-such-tray.so.1:libayatana-appindicator3.so.1",
+    },
+  });
+  const menu = await watcher.trayMenu();
+  assert.ok((await menu.labels()).includes("Quit Korvel"));
+  const folders = (await readdir(runtime)).filter((name) => name.startsWith("korvel-tray-"));
+  assert.deepEqual(
+    folders.sort(),
+    [`korvel-tray-${process.pid}`, `korvel-tray-${program.pid}`, "korvel-tray-notes"].sort(),
+  );
+  assert.deepEqual(
+    program.stderr.filter((line) => /tray/i.test(line)),
+    [],
+  );
+});
 
 test("without the tray library the program runs without a tray, saying so once", async (t) => {
   const desktop = await startDesktop(t);

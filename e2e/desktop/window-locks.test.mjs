@@ -29,7 +29,7 @@ test("a named lock held by one page of the app's origin keeps another page waiti
       const [page, other] = await Promise.all([hold(navigator.locks), hold(frame.contentWindow.navigator.locks)]);
       report({ locks: true, frameOrigin: frame.contentWindow.location.origin, page, other });`,
   });
-  const [result] = await program.reports(1, { timeout: 30000 });
+  const [result] = await program.reports(1);
   assert.equal(result.locks, true, 'the engine has named locks');
   assert.equal(result.frameOrigin, 'korvel-app://localhost');
   const [first, second] = [result.page, result.other].sort((a, b) => a.start - b.start);

@@ -127,3 +127,18 @@ export async function savedWords(serviceUrl, tokens) {
   if (answer.status !== 200) throw new Error(`listing the word bank answered ${answer.status}`);
   return answer.json();
 }
+
+/**
+ * A /v1/ call as the learner: resolves with the answer's JSON (undefined for no body), rejects
+ * with the status and body of a refusal.
+ */
+export async function callService(serviceUrl, tokens, method, path, body) {
+  const answer = await fetch(`${serviceUrl}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${tokens.access_token}`, 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await answer.text();
+  if (!answer.ok) throw new Error(`${method} ${path} answered ${answer.status}: ${text}`);
+  return text ? JSON.parse(text) : undefined;
+}

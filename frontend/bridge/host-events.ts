@@ -18,10 +18,13 @@ export function canListenToHostEvents(): boolean {
  * returned function is called. The stop function works at once, also before the host has
  * confirmed the listener: a registration that completes later is removed right away. Without
  * event listening, and when the registration fails, nothing is heard and nothing is thrown.
+ * `onSettled` runs once the host has confirmed (or refused) the listener: from then on no
+ * event is missed.
  */
 export function listenToHostEvent<T = unknown>(
   event: string,
   handler: (payload: T) => void,
+  onSettled?: () => void,
 ): () => void {
   const group = readHostBridge()?.event;
   if (typeof group?.listen !== 'function') return () => {};
@@ -44,15 +47,18 @@ export function listenToHostEvent<T = unknown>(
       }),
     );
   } catch {
+    onSettled?.();
     return () => {};
   }
   registered.then(
     (stop) => {
-      if (typeof stop !== 'function') return;
-      if (stopped) stopQuietly(stop as HostUnlisten);
-      else unlisten = stop as HostUnlisten;
+      if (typeof stop === 'function') {
+        if (stopped) stopQuietly(stop as HostUnlisten);
+        else unlisten = stop as HostUnlisten;
+      }
+      onSettled?.();
     },
-    () => {},
+    () => onSettled?.(),
   );
 
   return () => {

@@ -3,7 +3,7 @@
 import type { CSSProperties } from "react";
 import { useTranslation } from "react-i18next";
 import { BrandWordmark, useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/design-system/interaction";
+import { useLearningLanguages } from "../foundation/resources/account/preferences";
 import type { CaptureDestination } from "./capture-destination";
 import "./capture-motion.css";
 import { CaptureResult } from "./capture-result";

@@ -3,7 +3,7 @@ import { renderHook } from "@testing-library/react";
 import { I18nextProvider } from "react-i18next";
 import type { ReactNode } from "react";
 import { i18n, init } from "../foundation/i18n/runtime";
-import type { LearningProfile } from "../foundation/resources/learning-profiles";
+import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
 import { chooseDestination } from "./capture-destination";
 import { useCaptureStateCopy } from "./capture-state-copy";
 

@@ -4,18 +4,18 @@ import { useCallback, useEffect, useMemo } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { apiClient } from "../foundation/api/api-client";
 import {
-  LEARNING_PROFILES_QUERY_KEY,
   useLearningProfiles,
   useSwitchLearningProfileMutation,
   type LearningProfile,
-} from "../foundation/resources/learning-profiles";
-import { useOnboardingOptions } from "../foundation/resources/onboarding";
+} from "../foundation/resources/account/learning-profiles";
+import { useOnboardingOptions } from "../foundation/resources/account/onboarding";
 import {
   detectCaptureLanguage,
   detectTextLanguage,
   OTHER_LANGUAGE,
   type CaptureLanguage,
 } from "./language-detection";
+import { accountKeys } from "../foundation/resources/account/account-keys";
 
 export type CaptureState = "ready" | "addable" | "unsupported";
 
@@ -114,7 +114,7 @@ export function useCaptureDestination(sourceText: string): CaptureDestination {
         // The switch has fetched the profiles again; this render's profile is the old one.
         onSuccess: () => {
           const profiles = queryClient.getQueryData<LearningProfile[]>(
-            LEARNING_PROFILES_QUERY_KEY,
+            accountKeys.learningProfiles,
           );
           onResolved?.(
             chooseDestination(sourceText, profiles, offered).profile,

@@ -11,7 +11,7 @@ import { setPanelVibrancy, focusMainWindow } from "../bridge/host-commands";
 import { startWindowDrag } from "../bridge/window-operations";
 import { useAuthStore } from "../foundation/auth/auth-store";
 import { BrandWordmark, useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/design-system/interaction";
+import { useLearningLanguages } from "../foundation/resources/account/preferences";
 import "./capture-motion.css";
 import { CaptureResult, useActiveSection } from "./capture-result";
 import { useCaptureStateCopy } from "./capture-state-copy";

@@ -3,7 +3,7 @@ import { useState, type CSSProperties, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import { useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/design-system/interaction";
+import { useLearningLanguages } from "../foundation/resources/account/preferences";
 import { useLookupSections, type LookupSection } from "./lookup-sections";
 
 type Layout = "page" | "panel";

@@ -21,7 +21,7 @@ import { i18n, init } from "../foundation/i18n/runtime";
 import {
   fakeService,
   newQueryClient,
-} from "../foundation/resources/words-test-kit";
+} from "../foundation/resources/words/words-test-kit";
 import { CaptureAnalyzer } from "./capture-analyzer";
 import { CaptureResult } from "./capture-result";
 import { CaptureScreen } from "./capture-screen";

@@ -16,9 +16,11 @@ import { dismissCapturePanel } from "../bridge/window-operations";
 import { apiClient } from "../foundation/api/api-client";
 import { useAuthStore } from "../foundation/auth/auth-store";
 import { useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/design-system/interaction";
 import { syncLocaleFromStorage } from "../foundation/i18n/runtime";
-import { usePreferences } from "../foundation/resources/preferences";
+import {
+  useLearningLanguages,
+  usePreferences,
+} from "../foundation/resources/account/preferences";
 import { CaptureAnalyzer } from "./capture-analyzer";
 import { CapturePanel } from "./capture-panel";
 import { createPanelResizeMemory } from "./panel-resize";

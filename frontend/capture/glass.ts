@@ -1,6 +1,6 @@
 // How see-through the look-up surfaces are, by the learner's glass preference.
 import { useTheme, withAlpha } from "../foundation/design-system";
-import { usePreferences } from "../foundation/resources/preferences";
+import { usePreferences } from "../foundation/resources/account/preferences";
 import { apiClient } from "../foundation/api/api-client";
 
 export const LOOKUP_GLASS_LEVELS = [

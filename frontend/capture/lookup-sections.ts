@@ -1,6 +1,6 @@
 // Which parts of an analysis the learner reads, in their fixed order.
 import { apiClient } from "../foundation/api/api-client";
-import { usePreferences } from "../foundation/resources/preferences";
+import { usePreferences } from "../foundation/resources/account/preferences";
 
 export const LOOKUP_SECTIONS = [
   "definition",

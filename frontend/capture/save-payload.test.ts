@@ -4,7 +4,7 @@ import {
   type FakeHostBridge,
 } from "../bridge/fake-host-bridge";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
-import type { LearningProfile } from "../foundation/resources/learning-profiles";
+import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
 import {
   buildCreateVocabularyPayload,
   describeCaptureSource,

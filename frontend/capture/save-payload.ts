@@ -2,8 +2,8 @@
 import { isDesktopShell } from "../bridge/desktop-shell";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import type { components } from "../foundation/api/schema";
-import type { LearningProfile } from "../foundation/resources/learning-profiles";
-import type { CreateVocabularyPayload } from "../foundation/resources/words-records";
+import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
+import type { CreateVocabularyPayload } from "../foundation/resources/words/words-records";
 
 export type CaptureSource = components["schemas"]["CaptureSource"];
 

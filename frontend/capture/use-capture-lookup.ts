@@ -6,9 +6,9 @@ import { useCallback, useMemo, useState } from "react";
 import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
 import { useStreamAnalyzeLexicon } from "../foundation/analysis/use-stream-analyze";
 import { apiClient } from "../foundation/api/api-client";
-import type { LearningProfile } from "../foundation/resources/learning-profiles";
-import { API_URL } from "../foundation/api/config";
-import { useCreateVocabularyMutation } from "../foundation/resources/words-mutations";
+import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
+import { API_URL } from "../foundation/config";
+import { useCreateVocabularyMutation } from "../foundation/resources/words/words-mutations";
 import {
   findTokenByValue,
   tokenizeSourceText,

@@ -1,6 +1,6 @@
 import type { CSSProperties } from 'react';
 import { CardLabel, useTheme } from '../foundation/design-system';
-import { HelpGuideTour, useHelpGuide } from '../foundation/design-system/help-guide';
+import { HelpGuideTour, useHelpGuide } from '../foundation/help-guide/help-guide';
 import { PROFILE_TOUR_CODE, PROFILE_TOUR_STEPS } from '../foundation/design-system/help-guide-tours';
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
 

@@ -154,7 +154,7 @@ describe('front-end source', () => {
   }
 
   // Reads every source file of the interface, which grows with each screen.
-  it('asks only for keys that the English texts hold', { timeout: 30_000 }, () => {
+  it('asks only for keys that the English texts hold', () => {
     const files = sourceFiles();
     expect(files.map((file) => relative(frontend, file))).toContain(join('translations', 'key-usage.ts'));
     const missing = files

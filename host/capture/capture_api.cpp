@@ -224,6 +224,8 @@ platform::result<void> create_tray_icon(platform::app& app) {
   if (!tray) return platform::fail(tray.error_text());
   runtime().tray = std::move(tray.value());
   app.add_menu_handler(handle_tray_menu_event);
+  // Leaves no icon folder behind when the program ends.
+  app.at_exit([] { runtime().tray.reset(); });
   return {};
 }
 

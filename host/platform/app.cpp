@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app_impl.hpp"
 #include "platform/core_commands.hpp"
+#include "platform/desktop_appearance.hpp"
 #include "platform/page_origin.hpp"
+#include "platform/screen_units.hpp"
 
 namespace korvel::platform {
 
@@ -16,18 +19,35 @@ namespace {
 
 std::thread::id g_main_thread;
 
-gboolean run_task(gpointer data) {
-  auto* task = static_cast<std::function<void()>*>(data);
+void run_task_guarded(const std::function<void()>& task) {
   try {
-    (*task)();
+    task();
   } catch (...) {
     // Nothing thrown by a task may travel into the main loop.
   }
+}
+
+gboolean run_task(gpointer data) {
+  run_task_guarded(*static_cast<std::function<void()>*>(data));
   return G_SOURCE_REMOVE;
 }
 
 void free_task(gpointer data) {
   delete static_cast<std::function<void()>*>(data);
+}
+
+// Transparent windows need WebKit's composited renderer. Its other renderer,
+// the one WEBKIT_DISABLE_DMABUF_RENDERER selects, keeps each page update over
+// the pixels of the one before wherever the page is not opaque: a panel that
+// goes back from a result to its words still shows the result underneath. A
+// desktop that turned DMA-BUF off gets the composited renderer through shared
+// memory instead, which uses no DMA-BUF either. Before WebKit starts, while no
+// other thread runs.
+void keep_composited_renderer() {
+  const char* disabled = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+  if (!disabled || !*disabled || std::string_view(disabled) == "0") return;
+  unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+  setenv("WEBKIT_DMABUF_RENDERER_FORCE_SHM", "1", 1);
 }
 
 std::string not_found_text(std::string_view command) {
@@ -79,18 +99,25 @@ builder& builder::on_window_event(window_event_handler handler) {
 
 result<std::unique_ptr<app>> builder::build(app_config config) {
   g_main_thread = std::this_thread::get_id();
-  // Key grabs, window placement and focus exist only on X11; Wayland sessions run through XWayland.
-  gdk_set_allowed_backends("x11,*");
-  if (!gtk_init_check(nullptr, nullptr)) return fail("failed to initialize GTK: cannot open the display");
-
+  keep_composited_renderer();
   auto self = std::make_unique<app::impl>();
   self->config = std::move(config);
   self->parts = std::move(*m_parts);
   self->tasks = std::make_unique<task_pool>(4);
-  self->loop = g_main_loop_new(nullptr, FALSE);
+  self->loop = glib_ref<GMainLoop>::take(g_main_loop_new(nullptr, FALSE));
   auto built = std::make_unique<app>(std::move(self));
   auto& inside = built->internals();
   inside.self = built.get();
+
+  // Before the display: a second start hands over here and ends, even where
+  // it could not open the display.
+  for (auto& added : inside.parts.services) {
+    if (auto ready = added->before_display(*built); !ready) return fail(ready.error_text());
+  }
+  // Key grabs, window placement and focus exist only on X11; Wayland sessions run through XWayland.
+  gdk_set_allowed_backends("x11,*");
+  if (!gtk_init_check(nullptr, nullptr)) return fail("failed to initialize GTK: cannot open the display");
+  follow_desktop_color_scheme();
 
   if (auto context = create_web_context(inside); !context) return fail(context.error_text());
   register_core_commands(*built);
@@ -104,9 +131,7 @@ result<std::unique_ptr<app>> builder::build(app_config config) {
 
 app::app(std::unique_ptr<impl> self) : m_self(std::move(self)) {}
 
-app::~app() {
-  if (m_self && m_self->loop) g_main_loop_unref(m_self->loop);
-}
+app::~app() = default;
 
 void app::run(run_event_handler on_event) {
   for (const auto& options : m_self->config.windows) {
@@ -125,11 +150,12 @@ void app::run(run_event_handler on_event) {
     }
   }
   if (on_event) on_event(*this, run_event{run_event_kind::ready});
-  if (!m_self->exiting) g_main_loop_run(m_self->loop);
+  if (!m_self->exiting) g_main_loop_run(m_self->loop.get());
   const int status = m_self->exit_status;
   if (on_event) on_event(*this, run_event{run_event_kind::exit, status});
-  // No clean-up of the host's own runs at exit: settings are written at every
-  // change and the clipboard history lives in memory only.
+  // Settings are written at every change and the clipboard history lives in
+  // memory only; what is left is what the exit tasks remove.
+  for (const auto& task : m_self->exit_tasks) run_task_guarded(task);
   std::fflush(nullptr);
   _exit(status);
 }
@@ -189,26 +215,33 @@ result<std::shared_ptr<window>> app::create_window(const window_options& options
 
 namespace {
 
-monitor_info describe_monitor(GdkMonitor* monitor) {
+monitor_reading read_monitor(GdkMonitor* monitor) {
   GdkRectangle area{};
   gdk_monitor_get_geometry(monitor, &area);
-  const int scale = gdk_monitor_get_scale_factor(monitor);
   const char* model = gdk_monitor_get_model(monitor);
-  return monitor_info{model ? model : "",
-                      {area.x * scale, area.y * scale},
-                      {area.width * scale, area.height * scale},
-                      static_cast<double>(scale)};
+  return monitor_reading{model ? model : "", area.x,      area.y,
+                         area.width,         area.height, gdk_monitor_get_scale_factor(monitor)};
+}
+
+// Main thread.
+std::vector<monitor_reading> read_monitors() {
+  std::vector<monitor_reading> found;
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+    found.push_back(read_monitor(gdk_display_get_monitor(display, i)));
+  return found;
 }
 
 }  // namespace
 
+monitor_info describe_monitor(GdkMonitor* monitor) {
+  return physical_monitor(read_monitor(monitor));
+}
+
 std::vector<monitor_info> app::available_monitors() {
   return run_on_main_and_wait([] {
     std::vector<monitor_info> found;
-    GdkDisplay* display = gdk_display_get_default();
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-      found.push_back(describe_monitor(gdk_display_get_monitor(display, i)));
-    }
+    for (const auto& reading : read_monitors()) found.push_back(physical_monitor(reading));
     return found;
   });
 }
@@ -240,7 +273,7 @@ std::optional<physical_position> app::cursor_position() {
     if (!pointer) return std::nullopt;
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    return physical_position{x, y};
+    return physical_pointer(read_monitors(), x, y);
   });
 }
 
@@ -295,10 +328,14 @@ void app::handle_invoke(invoke_call call) {
   call.responder.reject(not_found_text(command));
 }
 
+void app::at_exit(std::function<void()> task) {
+  run_on_main([this, task = std::move(task)]() mutable { m_self->exit_tasks.push_back(std::move(task)); });
+}
+
 void app::exit(int status) {
   m_self->exit_status = status;
   m_self->exiting = true;
-  run_on_main([this] { g_main_loop_quit(m_self->loop); });
+  run_on_main([this] { g_main_loop_quit(m_self->loop.get()); });
 }
 
 // ---- window registry ----------------------------------------------------------------

@@ -113,13 +113,18 @@ using window_event_handler = std::function<void(app&, window&, const window_even
 using run_event_handler = std::function<void(app&, const run_event&)>;
 
 // A platform service (shell opener, launch at login, clipboard, ...). Services
-// are initialised in the order they were added, once GTK is up.
+// are initialised in the order they were added: first each one's
+// before_display, before GTK starts (nothing there may touch GTK), then each
+// one's initialize, once GTK is up.
 class service {
  public:
   virtual ~service() = default;
   virtual std::string_view name() const = 0;
-  // Called once while the application is built. An error ends the build
-  // ("error while running korvel desktop: {}").
+  // Called once while the application is built, before the display is opened.
+  // An error ends the build ("error while running korvel desktop: {}").
+  virtual result<void> before_display(app&) { return {}; }
+  // Called once while the application is built, after GTK has started. An
+  // error ends the build.
   virtual result<void> initialize(app&) { return {}; }
 };
 
@@ -234,6 +239,10 @@ class app {
 
   // Asks the loop to end; the process then ends with `status`. Any thread.
   void exit(int status);
+  // Runs `task` on the main thread once the loop has ended, before the process
+  // ends (tasks in the order added). Files the process made for others to read
+  // while it runs (the tray's icon) are removed this way.
+  void at_exit(std::function<void()> task);
 
   // The inside of the application, for the platform layer's own GTK files only.
   impl& internals() { return *m_self; }

@@ -11,7 +11,7 @@
 #include <typeindex>
 
 #include "platform/app.hpp"
-#include "platform/gtk_handles.hpp"
+#include "platform/glib_ref.hpp"
 #include "platform/task_pool.hpp"
 
 namespace korvel::platform {
@@ -34,7 +34,7 @@ struct app::impl {
 
   // The one web context of every window: the asset scheme and the persistent
   // website data (local storage) shared by both windows.
-  gobject_ptr<WebKitWebContext> web_context;
+  glib_ref<WebKitWebContext> web_context;
   // The first web view; later ones are created related to it so that they share
   // its web process.
   WebKitWebView* first_view = nullptr;
@@ -42,8 +42,9 @@ struct app::impl {
   mutable std::mutex windows_mutex;
   std::vector<std::shared_ptr<window>> windows;
 
-  GMainLoop* loop = nullptr;
+  glib_ref<GMainLoop> loop;
   std::atomic<int> exit_status{0};
+  std::vector<std::function<void()>> exit_tasks;  // main thread
   std::atomic<bool> exiting{false};
 
   void deliver_window_event(window& target, const window_event& event);
@@ -55,7 +56,7 @@ struct window::native {
   std::string label;
   GtkWidget* gtk_window = nullptr;  // owned by GTK's toplevel list until destroyed
   WebKitWebView* view = nullptr;    // child of gtk_window
-  gobject_ptr<WebKitUserContentManager> content_manager;
+  glib_ref<WebKitUserContentManager> content_manager;
   bool alive = true;  // main thread only
   // What the window was made with where GTK keeps no state of its own to read back.
   bool always_on_top = false;
@@ -69,6 +70,8 @@ result<void> create_web_context(app::impl& self);
 result<std::shared_ptr<window>> create_native_window(app::impl& self, const window_options& options);
 // Connects the bridge to a window's content manager and web view. Main thread.
 void attach_bridge(app::impl& self, window& target);
+// A GDK monitor in physical pixels. Main thread.
+monitor_info describe_monitor(GdkMonitor* monitor);
 // Delivers an event to the pages of one window. Main thread.
 void deliver_event(window& target, std::string_view event, const nlohmann::json& payload);
 

@@ -13,6 +13,7 @@
 #include "platform/app_impl.hpp"
 #include "platform/host_bridge_script.hpp"
 #include "platform/page_origin.hpp"
+#include "platform/webkit_ref.hpp"
 
 namespace korvel::platform {
 
@@ -25,18 +26,17 @@ constexpr const char* bridge_handler = "korvelBridge";
 // finds the reply already sent as {"pending":true} and reaches the page through
 // its answer function instead, matched by the call's id.
 struct pending_call {
-  WebKitScriptMessageReply* reply;
-  window* target;
+  glib_ref<WebKitScriptMessageReply> reply;
+  window* target = nullptr;
   nlohmann::json id;
   bool replied = false;  // main thread only
-  ~pending_call() { webkit_script_message_reply_unref(reply); }
 };
 
 // Replies are made in a script context of the host's own: the context of the
 // incoming message is gone once its signal has been handled.
 JSCContext* answer_context() {
-  static JSCContext* context = jsc_context_new();
-  return context;
+  static const auto context = glib_ref<JSCContext>::take(jsc_context_new());
+  return context.get();
 }
 
 std::string answer_text(const command_result& answer) {
@@ -46,9 +46,8 @@ std::string answer_text(const command_result& answer) {
 }
 
 void reply_with(pending_call& call, const std::string& text) {
-  JSCValue* value = jsc_value_new_string(answer_context(), text.c_str());
-  webkit_script_message_reply_return_value(call.reply, value);
-  g_object_unref(value);
+  const auto value = glib_ref<JSCValue>::take(jsc_value_new_string(answer_context(), text.c_str()));
+  webkit_script_message_reply_return_value(call.reply.get(), value.get());
   call.replied = true;
 }
 
@@ -68,8 +67,9 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
                            gpointer data) {
   auto* target = static_cast<window*>(data);
   auto& native = target->handle();
-  auto pending =
-      std::make_shared<pending_call>(pending_call{webkit_script_message_reply_ref(reply), target, nullptr});
+  auto pending = std::make_shared<pending_call>();
+  pending->reply = glib_ref<WebKitScriptMessageReply>::share(reply);
+  pending->target = target;
   // Keeps the window object alive while an answer may still come.
   auto keep_window = native.owner->get_window(native.label);
   app* owner = native.owner;
@@ -121,10 +121,9 @@ void on_test_report(WebKitUserContentManager*, WebKitJavascriptResult* message, 
 
 void add_top_frame_script(WebKitUserContentManager* manager, const std::string& source,
                           WebKitUserScriptInjectionTime when) {
-  WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  const auto script = glib_ref<WebKitUserScript>::take(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 }  // namespace

@@ -18,6 +18,21 @@ std::string os_error_text(int code) {
   return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
 }
 
+// The file a write lands in: a symbolic link is followed to its final target,
+// so a file the user keeps elsewhere and links into place stays linked.
+result<std::filesystem::path> write_target(const std::filesystem::path& path) {
+  constexpr int max_links = 40;  // as the kernel's path resolution allows
+  std::filesystem::path target = path;
+  for (int followed = 0; followed <= max_links; ++followed) {
+    std::error_code failure;
+    if (!std::filesystem::is_symlink(target, failure)) return target;
+    const auto next = std::filesystem::read_symlink(target, failure);
+    if (failure) return fail(failure.message() + " (os error " + std::to_string(failure.value()) + ")");
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return fail(os_error_text(ELOOP));
+}
+
 }  // namespace
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
@@ -29,14 +44,22 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return std::move(bytes).str();
 }
 
-result<void> write_file_replacing(const std::filesystem::path& path, std::string_view bytes) {
+result<void> write_file_replacing(const std::filesystem::path& link_or_file, std::string_view bytes) {
+  const auto target = write_target(link_or_file);
+  if (!target) return fail(target.error_text());
+  const std::filesystem::path& path = target.value();
   std::string temp = path.string() + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return fail(os_error_text(errno));
-  // mkstemp creates the file 0600; give it the mode a plain create would have.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  // mkstemp creates the file 0600: give it the mode of the file it replaces, or
+  // the one a plain create would have.
+  if (struct stat existing{}; ::stat(path.c_str(), &existing) == 0) {
+    fchmod(fd, existing.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
 
   const char* data = bytes.data();
   std::size_t left = bytes.size();

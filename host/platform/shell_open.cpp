@@ -2,11 +2,13 @@
 
 #include <gio/gio.h>
 
+#include "platform/glib_ref.hpp"
+
 namespace korvel::platform {
 
 result<void> open_in_default_browser(const std::string& address) {
-  g_autoptr(GError) error = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+  glib_ref<GError> error;
+  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, error.out())) {
     return fail(error ? error->message : "no program opens " + address);
   }
   return {};

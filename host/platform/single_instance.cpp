@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/gtk_handles.hpp"
+#include "platform/glib_ref.hpp"
 #include "platform/process_args.hpp"
+#include "platform/session_bus.hpp"
 
 namespace korvel::platform {
 
@@ -33,45 +34,36 @@ std::string object_path_for(const std::string& identifier) {
   return path;
 }
 
-// GIO would start a bus of its own when none is named (and leave it running);
-// only an existing session bus counts.
-bool session_bus_known() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return false;
-  const std::string socket = std::string(runtime) + "/bus";
-  return access(socket.c_str(), F_OK) == 0;
-}
-
 class single_instance_guard final : public service {
  public:
   explicit single_instance_guard(second_instance_handler handler) : m_handler(std::move(handler)) {}
 
   std::string_view name() const override { return "single instance"; }
 
-  result<void> initialize(app& owner) override {
+  // The name is claimed before the display is opened, so that a second start
+  // without a display (a link opened from a terminal) still hands over.
+  result<void> before_display(app& owner) override {
     m_app = &owner;
-    if (!session_bus_known()) return {};
-    g_autoptr(GError) error = nullptr;
-    m_bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    m_bus = session_bus();
     if (!m_bus) return {};  // no session bus: this copy runs on its own
 
     const std::string& identifier = owner.config().identifier;
     const std::string path = object_path_for(identifier);
     // The hand-over object is exported before the name is asked for, so that a
     // start racing this one finds it as soon as the name is ours.
-    g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(handover_interface_xml, nullptr);
+    const auto node =
+        glib_ref<GDBusNodeInfo>::take(g_dbus_node_info_new_for_xml(handover_interface_xml, nullptr));
     static const GDBusInterfaceVTable vtable{on_method_call, nullptr, nullptr, {}};
     m_registration = g_dbus_connection_register_object(m_bus.get(), path.c_str(), node->interfaces[0],
                                                        &vtable, this, nullptr, nullptr);
 
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+    const auto reply = glib_ref<GVariant>::take(g_dbus_connection_call_sync(
         m_bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", identifier.c_str(), 4u /* DO_NOT_QUEUE, no replacement */),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     if (!reply) return {};  // the bus refused: run alone
     guint32 outcome = 0;
-    g_variant_get(reply, "(u)", &outcome);
+    g_variant_get(reply.get(), "(u)", &outcome);
     if (outcome == 1 /* primary owner */ || outcome == 4 /* already owner */) return {};
 
     hand_over(identifier, path);
@@ -86,11 +78,12 @@ class single_instance_guard final : public service {
     g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
     for (const auto& arg : args) g_variant_builder_add(&list, "s", arg.c_str());
     const std::string cwd = working_directory();
-    g_autoptr(GError) error = nullptr;
     // The answer does not matter: this start ends with 0 either way.
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        m_bus.get(), identifier.c_str(), path.c_str(), handover_interface, "HandOver",
-        g_variant_new("(ass)", &list, cwd.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    glib_ref<GError> error;
+    const auto reply = glib_ref<GVariant>::take(
+        g_dbus_connection_call_sync(m_bus.get(), identifier.c_str(), path.c_str(), handover_interface,
+                                    "HandOver", g_variant_new("(ass)", &list, cwd.c_str()), nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, error.out()));
   }
 
   static void on_method_call(GDBusConnection*, const char*, const char*, const char*, const char* method,
@@ -101,12 +94,12 @@ class single_instance_guard final : public service {
                                             "unknown method");
       return;
     }
-    g_autoptr(GVariantIter) iter = nullptr;
+    glib_ref<GVariantIter> iter;
     const char* cwd = nullptr;
-    g_variant_get(parameters, "(as&s)", &iter, &cwd);
+    g_variant_get(parameters, "(as&s)", iter.out(), &cwd);
     std::vector<std::string> args;
     const char* arg = nullptr;
-    while (g_variant_iter_next(iter, "&s", &arg)) args.emplace_back(arg);
+    while (g_variant_iter_next(iter.get(), "&s", &arg)) args.emplace_back(arg);
     g_dbus_method_invocation_return_value(invocation, nullptr);
     if (self->m_handler) {
       try {
@@ -119,7 +112,7 @@ class single_instance_guard final : public service {
 
   second_instance_handler m_handler;
   app* m_app = nullptr;
-  gobject_ptr<GDBusConnection> m_bus;
+  glib_ref<GDBusConnection> m_bus;
   guint m_registration = 0;
 };
 

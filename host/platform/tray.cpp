@@ -7,18 +7,26 @@
 #include <dlfcn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+
+#include "platform/glib_ref.hpp"
 
 namespace korvel::platform {
 namespace {
 
-constexpr const char* indicator_library = "libayatana-appindicator3.so.1";
+// The indicator libraries, in the order they are tried: the maintained one
+// first, then the one it was forked from, which some desktops still ship.
+constexpr const char* indicator_libraries[] = {"libayatana-appindicator3.so.1", "libappindicator3.so.1"};
 constexpr int category_application_status = 0;
 constexpr int status_active = 1;
+constexpr std::string_view icon_folder_prefix = "korvel-tray-";
 
 struct indicator_api {
   GObject* (*create)(const gchar* id, const gchar* icon_name, int category) = nullptr;
@@ -34,31 +42,68 @@ bool look_up(void* library, const char* name, F& function) {
   return function != nullptr;
 }
 
-// Test builds may name another library, to run as on a desktop without it.
-const char* indicator_library_name() {
+// Test builds may name other libraries (separated by ":"), to run as on a
+// desktop without one or with only the second.
+std::vector<std::string> indicator_library_names() {
 #ifdef KORVEL_TEST_BUILD
-  if (const char* name = std::getenv("KORVEL_TEST_TRAY_LIBRARY"); name && *name) return name;
+  if (const char* names = std::getenv("KORVEL_TEST_TRAY_LIBRARY"); names && *names) {
+    std::vector<std::string> listed;
+    std::string_view rest = names;
+    for (auto colon = rest.find(':'); !rest.empty(); colon = rest.find(':')) {
+      listed.emplace_back(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return listed;
+  }
 #endif
-  return indicator_library;
+  return {std::begin(indicator_libraries), std::end(indicator_libraries)};
 }
 
-// The library's functions, or null when it is not installed. Loaded once and kept
-// for the life of the process.
+std::string joined_with_or(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : " or ") + name;
+  return text;
+}
+
+// The functions of the first library that loads and has them all, or null
+// when none does. Loaded once and kept for the life of the process.
 const indicator_api* load_indicator_api() {
   static const indicator_api* loaded = []() -> const indicator_api* {
-    void* library = dlopen(indicator_library_name(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
     static indicator_api api;
-    if (!look_up(library, "app_indicator_new", api.create) ||
-        !look_up(library, "app_indicator_set_status", api.set_status) ||
-        !look_up(library, "app_indicator_set_menu", api.set_menu) ||
-        !look_up(library, "app_indicator_set_icon_theme_path", api.set_icon_theme_path) ||
-        !look_up(library, "app_indicator_set_title", api.set_title)) {
-      return nullptr;
+    for (const auto& name : indicator_library_names()) {
+      void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!library) continue;
+      if (look_up(library, "app_indicator_new", api.create) &&
+          look_up(library, "app_indicator_set_status", api.set_status) &&
+          look_up(library, "app_indicator_set_menu", api.set_menu) &&
+          look_up(library, "app_indicator_set_icon_theme_path", api.set_icon_theme_path) &&
+          look_up(library, "app_indicator_set_title", api.set_title)) {
+        return &api;
+      }
+      dlclose(library);
     }
-    return &api;
+    return nullptr;
   }();
   return loaded;
+}
+
+// Icon folders left by runs that ended without removing theirs (a crash, a
+// kill): korvel-tray-<pid> of a process that no longer exists. A folder of a
+// running process, even one that only reuses the number, is left alone.
+void remove_stale_icon_folders(const std::filesystem::path& runtime) {
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(runtime, failure)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(icon_folder_prefix)) continue;
+    const std::string digits = name.substr(icon_folder_prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == getpid() || pid <= 0) continue;
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
 }
 
 // The indicator names its image by file; the image is written as <folder>/<id>.png
@@ -68,21 +113,39 @@ result<std::filesystem::path> write_icon_file(const std::string& id, const rgba_
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     return fail("the tray icon image is empty or damaged");
   }
+  const std::filesystem::path runtime = g_get_user_runtime_dir();
+  remove_stale_icon_folders(runtime);
   std::error_code failure;
-  const auto folder =
-      std::filesystem::path(g_get_user_runtime_dir()) / ("korvel-tray-" + std::to_string(getpid()));
+  const auto folder = runtime / (std::string(icon_folder_prefix) + std::to_string(getpid()));
   std::filesystem::create_directories(folder, failure);
   if (failure) return fail("could not create the tray icon folder: " + failure.message());
-  g_autoptr(GdkPixbuf) pixbuf =
+  const auto pixbuf = glib_ref<GdkPixbuf>::take(
       gdk_pixbuf_new_from_data(image.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
-                               image.width * 4, nullptr, nullptr);
+                               image.width * 4, nullptr, nullptr));
   const auto file = folder / (id + ".png");
-  g_autoptr(GError) error = nullptr;
-  if (!gdk_pixbuf_save(pixbuf, file.c_str(), "png", &error, nullptr)) {
+  glib_ref<GError> error;
+  if (!gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", error.out(), nullptr)) {
+    std::filesystem::remove_all(folder, failure);
     return fail(std::string("could not write the tray icon: ") + error->message);
   }
   return folder;
 }
+
+// The icon's folder, removed with the tray icon.
+class icon_folder {
+ public:
+  explicit icon_folder(std::filesystem::path path) : m_path(std::move(path)) {}
+  icon_folder(const icon_folder&) = delete;
+  icon_folder& operator=(const icon_folder&) = delete;
+  ~icon_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
 
 struct click_target {
   std::string id;
@@ -101,12 +164,10 @@ void on_item_activate(GtkMenuItem*, click_target* target) noexcept {
 
 struct tray_icon::native {
   const indicator_api* api = nullptr;
-  GObject* indicator = nullptr;
+  std::unique_ptr<icon_folder> folder;
+  // Declared after the folder, so it goes first: the indicator never outlives its image.
+  glib_ref<GObject> indicator;
   std::function<void(const std::string&)> on_click;
-
-  ~native() {
-    if (indicator) g_object_unref(indicator);
-  }
 };
 
 tray_icon::tray_icon(std::unique_ptr<native> handle) : m_native(std::move(handle)) {}
@@ -130,7 +191,7 @@ result<void> tray_icon::set_menu(const std::vector<tray_menu_item>& items) {
   }
   gtk_widget_show_all(menu);
   // The indicator takes the floating reference and drops the previous menu.
-  m_native->api->set_menu(m_native->indicator, GTK_MENU(menu));
+  m_native->api->set_menu(m_native->indicator.get(), GTK_MENU(menu));
   return {};
 }
 
@@ -139,20 +200,23 @@ result<std::unique_ptr<tray_icon>> create_tray_icon(const std::string& id, const
   const indicator_api* api = load_indicator_api();
   if (!api) {
     std::fprintf(stderr, "no tray: the application-indicator library (%s) is not installed\n",
-                 indicator_library_name());
+                 joined_with_or(indicator_library_names()).c_str());
     return std::unique_ptr<tray_icon>();
   }
-  auto folder = write_icon_file(id, image);
-  if (!folder) return fail(folder.error_text());
+  auto written = write_icon_file(id, image);
+  if (!written) return fail(written.error_text());
 
   auto handle = std::make_unique<tray_icon::native>();
+  handle->folder = std::make_unique<icon_folder>(written.value());
   handle->api = api;
   handle->on_click = std::move(on_click);
-  handle->indicator = api->create(id.c_str(), id.c_str(), category_application_status);
+  handle->indicator =
+      glib_ref<GObject>::take(api->create(id.c_str(), id.c_str(), category_application_status));
   if (!handle->indicator) return fail("the tray refused the icon");
-  api->set_icon_theme_path(handle->indicator, folder.value().c_str());
-  api->set_title(handle->indicator, g_get_application_name());
-  api->set_status(handle->indicator, status_active);
+  GObject* indicator = handle->indicator.get();
+  api->set_icon_theme_path(indicator, handle->folder->path().c_str());
+  api->set_title(indicator, g_get_application_name());
+  api->set_status(indicator, status_active);
   return std::make_unique<tray_icon>(std::move(handle));
 }
 

@@ -1,6 +1,7 @@
 // The tray icon: an application indicator whose menu the desktop's tray shows
-// (exported over D-Bus). The indicator library is loaded when the first icon is
-// made; where it is missing the program runs without a tray.
+// (exported over D-Bus). The indicator library (libayatana-appindicator3, else
+// libappindicator3) is loaded when the first icon is made; where neither is
+// installed the program runs without a tray.
 //
 // Main thread only.
 #pragma once
@@ -41,8 +42,10 @@ class tray_icon {
 };
 
 // Shows a tray icon `id` with `image` and no menu; `on_click` receives every menu
-// click. Answers null when the indicator library is not installed (after one line
-// on standard error), an error when the library refuses the icon.
+// click. The image is written to korvel-tray-<pid> in the user's runtime folder,
+// removed with the icon; such folders of processes that no longer run are
+// removed here. Answers null when no indicator library is installed (after one
+// line on standard error), an error when the library refuses the icon.
 result<std::unique_ptr<tray_icon>> create_tray_icon(const std::string& id, const rgba_image& image,
                                                     std::function<void(const std::string& id)> on_click);
 

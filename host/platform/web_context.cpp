@@ -15,19 +15,20 @@ namespace {
 void finish_request(WebKitURISchemeRequest* request, asset_response answer) {
   const auto length = static_cast<gssize>(answer.body.size());
   auto* body = new std::string(std::move(answer.body));
-  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, body);
-  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, length);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  const auto bytes = glib_ref<GBytes>::take(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, body));
+  const auto stream = glib_ref<GInputStream>::take(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const auto response =
+      glib_ref<WebKitURISchemeResponse>::take(webkit_uri_scheme_response_new(stream.get(), length));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   // The page's fetch() reads the type from the headers, not from the response's own field.
   soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
   for (const auto& [name, value] : answer.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -40,19 +41,19 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
   if (asked.origin.empty()) asked.origin = std::string(app_origin);
 
   if (!self.config.serve_asset) {
-    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no assets");
-    webkit_uri_scheme_request_finish_error(request, error);
+    const auto error =
+        glib_ref<GError>::take(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no assets"));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  g_object_ref(request);
   app* owner = self.self;
   // Decompression runs on the task runtime; the answer is handed to WebKit on the main thread.
-  owner->spawn_task([owner, request, asked, serve = self.config.serve_asset] {
+  owner->spawn_task([owner, request = glib_ref<WebKitURISchemeRequest>::share(request), asked,
+                     serve = self.config.serve_asset] {
     asset_response answer = serve(asked);
     answer.headers.emplace_back("Access-Control-Allow-Origin", asked.origin);
     owner->run_on_main([request, answer = std::move(answer)]() mutable {
-      finish_request(request, std::move(answer));
-      g_object_unref(request);
+      finish_request(request.get(), std::move(answer));
     });
   });
 }
@@ -61,17 +62,17 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
 
 result<void> create_web_context(app::impl& self) {
   const auto data_dir = app_data_dir(self.config.identifier);
-  WebKitWebsiteDataManager* manager = nullptr;
+  glib_ref<WebKitWebsiteDataManager> manager;
   if (data_dir) {
     const std::string base = data_dir->string();
     const std::string cache = (*data_dir / "cache").string();
-    manager = webkit_website_data_manager_new("base-data-directory", base.c_str(), "base-cache-directory",
-                                              cache.c_str(), nullptr);
+    manager = glib_ref<WebKitWebsiteDataManager>::take(webkit_website_data_manager_new(
+        "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   } else {
-    manager = webkit_website_data_manager_new_ephemeral();
+    manager = glib_ref<WebKitWebsiteDataManager>::take(webkit_website_data_manager_new_ephemeral());
   }
-  self.web_context.reset(webkit_web_context_new_with_website_data_manager(manager));
-  g_object_unref(manager);
+  self.web_context =
+      glib_ref<WebKitWebContext>::take(webkit_web_context_new_with_website_data_manager(manager.get()));
   WebKitWebContext* context = self.web_context.get();
   const std::string scheme(app_scheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_asset_request, &self, nullptr);

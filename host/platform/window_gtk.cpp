@@ -11,13 +11,13 @@ namespace korvel::platform {
 
 namespace {
 
-GdkPixbuf* pixbuf_from(const rgba_image& image) {
+glib_ref<GdkPixbuf> pixbuf_from(const rgba_image& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
     return nullptr;
-  g_autoptr(GBytes) bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-  return gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
-                                   image.width * 4);
+  const auto bytes = glib_ref<GBytes>::take(g_bytes_new(image.pixels.data(), image.pixels.size()));
+  return glib_ref<GdkPixbuf>::take(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                             image.width, image.height, image.width * 4));
 }
 
 bool is_web_address(std::string_view uri) {
@@ -116,7 +116,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   native->always_on_top = options.always_on_top;
   native->maximizable = options.maximizable;
   native->minimizable = options.minimizable;
-  native->content_manager.reset(webkit_user_content_manager_new());
+  native->content_manager = glib_ref<WebKitUserContentManager>::take(webkit_user_content_manager_new());
 
   GtkWidget* gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* as_window = GTK_WINDOW(gtk_window);
@@ -158,10 +158,8 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
     gtk_widget_set_app_paintable(gtk_window, TRUE);
   }
   if (self.config.default_window_icon) {
-    if (GdkPixbuf* icon = pixbuf_from(*self.config.default_window_icon)) {
-      gtk_window_set_icon(as_window, icon);
-      g_object_unref(icon);
-    }
+    if (const auto icon = pixbuf_from(*self.config.default_window_icon))
+      gtk_window_set_icon(as_window, icon.get());
   }
 
   // Later views share the first view's web process.
@@ -182,6 +180,9 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Our own pages copy share links once the service has made them, after the click's gesture
+  // has passed; reading the clipboard stays refused.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
 
   auto created = std::make_shared<window>(std::move(native));
@@ -428,14 +429,7 @@ result<std::optional<monitor_info>> window::current_monitor() {
         GdkMonitor* monitor =
             gdk ? gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk) : nullptr;
         if (!monitor) return std::optional<monitor_info>{};
-        GdkRectangle area{};
-        gdk_monitor_get_geometry(monitor, &area);
-        const int scale = gdk_monitor_get_scale_factor(monitor);
-        const char* model = gdk_monitor_get_model(monitor);
-        return std::optional<monitor_info>(monitor_info{model ? model : "",
-                                                        {area.x * scale, area.y * scale},
-                                                        {area.width * scale, area.height * scale},
-                                                        static_cast<double>(scale)});
+        return std::optional<monitor_info>(describe_monitor(monitor));
       });
 }
 
@@ -469,10 +463,9 @@ result<void> window::set_title(std::string_view text) {
 
 result<void> window::set_icon(const rgba_image& icon) {
   return with_gtk_window<void>(*m_native, [&icon](GtkWindow* w) -> result<void> {
-    GdkPixbuf* pixbuf = pixbuf_from(icon);
+    const auto pixbuf = pixbuf_from(icon);
     if (!pixbuf) return fail("the image has no pixels");
-    gtk_window_set_icon(w, pixbuf);
-    g_object_unref(pixbuf);
+    gtk_window_set_icon(w, pixbuf.get());
     return done();
   });
 }

@@ -97,6 +97,57 @@ TEST_F(SettingsFile, WriteReplacesTheFileWithoutTruncatingIt) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
 
+// A damaged file must never stop the program, however deep it nests: such a
+// file once ended the host while its members were copied.
+TEST_F(SettingsFile, DeeplyNestedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
+  const std::size_t levels = 100'000;
+  put("{\"zeta\":" + std::string(levels, '[') + std::string(levels, ']') + "}");
+  EXPECT_TRUE(read_settings_at(path).empty());
+  write_setting_at(path, "autostartConfigured", true);
+  EXPECT_EQ(content(), "{\"autostartConfigured\":true}");
+
+  // Nesting of a size a person writes by hand is kept, brackets inside strings do not count.
+  const std::string kept =
+      R"({"captureShortcut":"[[[[\"{{{{","zeta":)" + std::string(20, '[') + std::string(20, ']') + "}";
+  put(kept);
+  EXPECT_EQ(read_settings_at(path).at("captureShortcut"), "[[[[\"{{{{");
+  write_setting_at(path, "autostartConfigured", true);
+  EXPECT_EQ(content(), R"({"autostartConfigured":true,"captureShortcut":"[[[[\"{{{{","zeta":)" +
+                           std::string(20, '[') + std::string(20, ']') + "}");
+}
+
+// A settings file linked from elsewhere (a dotfiles folder) stays a link; the
+// write lands in the file it points to, through a chain of links too.
+TEST_F(SettingsFile, SymbolicLinkIsWrittenThroughToItsTarget) {
+  const auto kept = folder.path() / "dotfiles" / "korvel.json";
+  std::filesystem::create_directories(kept.parent_path());
+  std::ofstream(kept, std::ios::binary) << R"({"captureShortcut":"Alt+Q"})";
+  const auto relay = folder.path() / "relay.json";
+  std::filesystem::create_symlink("dotfiles/korvel.json", relay);  // relative to its folder
+  std::filesystem::create_directories(path.parent_path());
+  std::filesystem::create_symlink(relay, path);
+
+  EXPECT_EQ(read_settings_at(path).at("captureShortcut"), "Alt+Q");
+  write_setting_at(path, "autostartConfigured", true);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_TRUE(std::filesystem::is_symlink(relay));
+  EXPECT_EQ(platform::read_whole_file(kept), R"({"autostartConfigured":true,"captureShortcut":"Alt+Q"})");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1)
+      << "no temporary file left beside the target";
+
+  // A link that leads nowhere yet gets its target created; a loop of links is left alone.
+  const auto dangling = folder.path() / "dangling.json";
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(dangling, path);
+  write_setting_at(path, "autostartConfigured", true);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(platform::read_whole_file(dangling), R"({"autostartConfigured":true})");
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(path, path);
+  write_setting_at(path, "autostartConfigured", true);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+}
+
 TEST(SettingsPath, FollowsConfigHomeOrHome) {
   test_env env;
   env.set("HOME", "/home/learner");

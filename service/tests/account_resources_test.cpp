@@ -1,6 +1,6 @@
 #include "http/form.hpp"
-#include "resources/capture_keys.hpp"
-#include "resources/notifications.hpp"
+#include "resources/account/capture_keys.hpp"
+#include "resources/account/notifications.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {

@@ -5,6 +5,7 @@
 #include "crypto/crypto.hpp"
 #include "http/form.hpp"
 #include "openapi_contract.hpp"
+#include "resources/practice/session_builder.hpp"
 
 namespace korvel::service::testing {
 
@@ -23,6 +24,8 @@ service_fixture::service_fixture() {
 }
 
 service_fixture::~service_fixture() {
+  // A session build still running when the process ends would use what exit tears down.
+  wait_for_background_builds();
   m_app.reset();
   std::error_code ignored;
   std::filesystem::remove_all(m_dir, ignored);

@@ -2,7 +2,7 @@
 
 #include "db/migrations.hpp"
 #include "db/sqlite.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {

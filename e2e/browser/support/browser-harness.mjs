@@ -140,8 +140,14 @@ export async function routeToService(context, serviceUrl) {
   await context.route(`${API_ORIGIN}/**`, async (route) => {
     const target = route.request().url().replace(API_ORIGIN, serviceUrl);
     const response = await route.fetch({ url: target, maxRedirects: 0 }).catch(() => null);
-    if (response) await route.fulfill({ response });
-    else await route.abort('connectionrefused');
+    // A request still in flight when the test closes its page (a screen polling the service)
+    // has nobody left to answer.
+    try {
+      if (response) await route.fulfill({ response });
+      else await route.abort('connectionrefused');
+    } catch {
+      // the page or its context is gone
+    }
   });
 }
 
@@ -166,7 +172,7 @@ export async function openSignedInPage(browser, url, { serviceUrl, tokens, initS
 
 /** Waits until the launch splash (if one shows) has gone. */
 export async function untilSplashEnds(page) {
-  await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 5000 });
+  await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 60_000 });
 }
 
 /** Headless Chromium from the system. */

@@ -11,8 +11,8 @@ import { useOfflineQueueSync } from '../../../frontend/foundation/queues/use-off
 import {
   useCreateVocabularyMutation,
   type SaveVocabularyResult,
-} from '../../../frontend/foundation/resources/words-mutations';
-import type { CreateVocabularyPayload } from '../../../frontend/foundation/resources/words-records';
+} from '../../../frontend/foundation/resources/words/words-mutations';
+import type { CreateVocabularyPayload } from '../../../frontend/foundation/resources/words/words-records';
 
 declare global {
   interface Window {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { OnboardingOptions } from "../../foundation/resources/onboarding";
+import type { OnboardingOptions } from "../../foundation/resources/account/onboarding";
 import {
   canContinue,
   completionBody,

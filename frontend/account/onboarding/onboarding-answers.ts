@@ -3,7 +3,7 @@
 import type {
   OnboardingOptions,
   OnboardingSubmission,
-} from "../../foundation/resources/onboarding";
+} from "../../foundation/resources/account/onboarding";
 import { DEFAULT_PALETTE } from "../../foundation/theme/palettes";
 import { findCountry } from "./countries";
 

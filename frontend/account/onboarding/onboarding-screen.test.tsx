@@ -4,12 +4,10 @@ import {
   act,
   cleanup,
   fireEvent,
-  render,
   screen,
   waitFor,
   within,
 } from "@testing-library/react";
-import { createMemoryRouter, RouterProvider } from "react-router";
 import {
   afterEach,
   beforeAll,
@@ -20,14 +18,12 @@ import {
   vi,
 } from "vitest";
 import { init } from "../../foundation/i18n/runtime";
+import { openScreen } from "../../foundation/navigation/screen-test-kit";
 import {
   fakeService,
-  newQueryClient,
   signIn,
-  wrapperOf,
   type RouteAnswer,
-} from "../../foundation/resources/words-test-kit";
-import { ThemeProvider } from "../../foundation/theme/theme-provider";
+} from "../../foundation/resources/words/words-test-kit";
 import { OnboardingScreen } from "./onboarding-screen";
 
 const option = (code: string, en = code) => ({ code, labels: { en } });
@@ -70,20 +66,12 @@ function openOnboarding(
     }),
     "POST /v1/onboarding": complete,
   });
-  const router = createMemoryRouter(
+  const { router } = openScreen(
     [
       { path: "/onboarding", element: <OnboardingScreen /> },
       { path: "/", element: <p>home</p> },
     ],
-    { initialEntries: ["/onboarding"] },
-  );
-  const Wrapper = wrapperOf(newQueryClient());
-  render(
-    <Wrapper>
-      <ThemeProvider>
-        <RouterProvider router={router} />
-      </ThemeProvider>
-    </Wrapper>,
+    "/onboarding",
   );
   return { service, router };
 }
@@ -98,7 +86,6 @@ const receiptLine = (key: string) =>
 describe("onboarding", () => {
   it(
     "goes through the eight steps and finishes with one request",
-    { timeout: 20_000 },
     async () => {
       const { service, router } = openOnboarding(() => ({
         status: 200,
@@ -106,7 +93,7 @@ describe("onboarding", () => {
       }));
       // Country: the device's region is chosen already.
       expect(
-        await screen.findByText("Where are you based?", {}, { timeout: 5000 }),
+        await screen.findByText("Where are you based?"),
       ).toBeTruthy();
       expect(receiptLine("country")).toContain("United Kingdom");
       expect(screen.getByText("5 lines left")).toBeTruthy();
@@ -194,7 +181,6 @@ describe("onboarding", () => {
 
   it(
     "a failed finish keeps every answer and can be sent again",
-    { timeout: 20_000 },
     async () => {
       let attempts = 0;
       const { router } = openOnboarding(() => {
@@ -203,7 +189,7 @@ describe("onboarding", () => {
           ? "offline"
           : { status: 200, body: { data: { onboardingCompletedAt: "x" } } };
       });
-      await screen.findByText("Where are you based?", {}, { timeout: 5000 });
+      await screen.findByText("Where are you based?");
       await press("Continue");
       await press("Continue");
       await press("English");

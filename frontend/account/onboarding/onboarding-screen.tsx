@@ -10,7 +10,7 @@ import {
   useCompleteOnboardingMutation,
   useOnboardingOptions,
   type OnboardingOptions,
-} from "../../foundation/resources/onboarding";
+} from "../../foundation/resources/account/onboarding";
 import { useTheme } from "../../foundation/theme/theme-provider";
 import { deviceTimeZone } from "../practice-time/practice-time";
 import { CountryPicker } from "./country-picker";

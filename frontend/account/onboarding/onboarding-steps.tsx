@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import {
   resolveOnboardingOptionLabel,
   type OnboardingOption as Option,
-} from "../../foundation/resources/onboarding";
+} from "../../foundation/resources/account/onboarding";
 import { toCssStyle } from "../../foundation/theme/css-style";
 import { PALETTE_KEYS } from "../../foundation/theme/palette-types";
 import { PALETTES } from "../../foundation/theme/palettes";

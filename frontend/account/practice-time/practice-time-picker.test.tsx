@@ -57,7 +57,7 @@ function showPicker(value: string | null = null) {
   };
 }
 
-describe("practice-time picker", { timeout: 20_000 }, () => {
+describe("practice-time picker", () => {
   it("reports the track only when let go: 24:00 at the right end, 06:00 at the left", () => {
     const { onChange, track, shown } = showPicker();
     expect(shown()).toBe("20:00");

@@ -1,6 +1,6 @@
 // The sign-in and registration screens in the desktop window: what each button opens, the
 // failures they show, and where a signed-in learner is sent.
-import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, screen, waitFor } from "@testing-library/react";
 import {
   afterEach,
   beforeAll,
@@ -10,7 +10,6 @@ import {
   it,
   vi,
 } from "vitest";
-import { createMemoryRouter, RouterProvider } from "react-router";
 import {
   installFakeHostBridge,
   type FakeHostBridge,
@@ -22,7 +21,7 @@ import {
   type FakeIdentityServer,
 } from "../../foundation/auth/fake-identity-server";
 import { init } from "../../foundation/i18n/runtime";
-import { ThemeProvider } from "../../foundation/theme/theme-provider";
+import { openScreen } from "../../foundation/navigation/screen-test-kit";
 import { PENDING_PAIRING_KEY } from "../pairing/pending-pairing";
 import { PublicLayout } from "./public-layout";
 import {
@@ -49,7 +48,7 @@ afterEach(() => {
 });
 
 function openAt(path: string) {
-  const router = createMemoryRouter(
+  return openScreen(
     [
       {
         element: <PublicLayout />,
@@ -61,18 +60,12 @@ function openAt(path: string) {
       { path: "/", element: <p>home</p> },
       { path: "/pair/:code", element: <p>pairing</p> },
     ],
-    { initialEntries: [path] },
-  );
-  render(
-    <ThemeProvider>
-      <RouterProvider router={router} />
-    </ThemeProvider>,
-  );
-  return router;
+    path,
+  ).router;
 }
 
 const mainButton = (name: RegExp) =>
-  screen.findByRole("button", { name }, { timeout: 5000 });
+  screen.findByRole("button", { name });
 
 /** Presses a button once the screen's sign-in can start; gives the address opened in the browser. */
 async function press(button: HTMLElement): Promise<URL> {
@@ -85,8 +78,7 @@ async function press(button: HTMLElement): Promise<URL> {
   return new URL(String(bridge.calls.at(-1)!.args!.path));
 }
 
-// The first screen of the file loads the sign-in code, slow on a busy machine.
-describe("sign-in and registration screens", { timeout: 20_000 }, () => {
+describe("sign-in and registration screens", () => {
   it.each([
     {
       button: /CONTINUE WITH KORVEL/,

@@ -4,7 +4,7 @@ import createClient, {
   type Middleware,
   type MiddlewareCallbackParams,
 } from 'openapi-fetch';
-import { API_URL } from './config';
+import { API_URL } from '../config';
 import { serializeQuery } from './query-serializer';
 import type { paths } from './schema';
 
@@ -117,9 +117,22 @@ export function createRefreshStep(refresh: () => Promise<string | null>): Respon
       if (!token) return undefined;
       const headers = new Headers(request.headers);
       headers.set('Authorization', `Bearer ${token}`);
-      return options.fetch(new Request(request, { headers }));
+      const repeated = await options.fetch(new Request(request, { headers }));
+      answersAfterRefresh.add(repeated);
+      return repeated;
     },
   };
+}
+
+// The answers of requests sent once more with a refreshed token.
+const answersAfterRefresh = new WeakSet<Response>();
+
+/**
+ * Whether an answer is that of a request repeated after the session was refreshed: a 401 then
+ * refuses the request itself, while any other 401 only says the session could not be renewed.
+ */
+export function isAnswerAfterRefresh(response: Response): boolean {
+  return answersAfterRefresh.has(response);
 }
 
 /** The shared client: base `API_URL`, bearer step, language step, then the refresh slot. */

@@ -1,6 +1,6 @@
 // Where and as whom the program signs in, and which kind of shell the page runs in.
 import { isDesktopShell } from '../../bridge/desktop-shell';
-import { AUTH_ISSUER } from '../api/config';
+import { AUTH_ISSUER } from '../config';
 
 /** The page runs inside the desktop host (either window). */
 export function isNativeShell(): boolean {

@@ -1,4 +1,4 @@
-import { API_URL } from '../api/config';
+import { API_URL } from '../config';
 
 // Links to the product's web site: guide pages and how-to videos. The site's address is set
 // when the bundle is built (VITE_SITE_URL); by default the local service answers for it.

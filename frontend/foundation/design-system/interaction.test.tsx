@@ -1,8 +1,7 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { PREFERENCES_QUERY_KEY } from '../resources/preferences';
 import {
   buildWordRoute,
   fittedFontSize,
@@ -12,7 +11,6 @@ import {
   skeletonBars,
   toGreetingCase,
   useCardPress,
-  useLearningLanguages,
   useRefreshControlProps,
 } from './interaction';
 
@@ -104,19 +102,11 @@ describe('press feedback', () => {
   });
 });
 
-describe('cached preferences and refreshing', () => {
+describe('refreshing', () => {
   const withClient = (client: QueryClient) =>
     function Wrapper({ children }: { children: ReactNode }) {
       return <QueryClientProvider client={client}>{children}</QueryClientProvider>;
     };
-
-  it('reads the two languages from the cache, "en" while unknown', async () => {
-    const client = new QueryClient();
-    const { result } = renderHook(() => useLearningLanguages(), { wrapper: withClient(client) });
-    expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
-    act(() => client.setQueryData(PREFERENCES_QUERY_KEY, { nativeLanguage: 'tr', targetLanguage: 'de' }));
-    await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
-  });
 
   it('clears refreshing after a failed refetch too', async () => {
     const client = new QueryClient();

@@ -1,6 +1,5 @@
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { PREFERENCES_QUERY_KEY, type Preferences } from '../resources/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { useElementWidth } from './use-element-width';
 
@@ -242,12 +241,3 @@ export function SkeletonText({
   );
 }
 
-/** The learner's two languages from the cached preferences; "en" while unknown. */
-export function useLearningLanguages() {
-  // Reads the cache only: the preference resources fetch it.
-  const { data } = useQuery<Preferences>({ queryKey: PREFERENCES_QUERY_KEY, enabled: false });
-  return {
-    nativeLanguage: data?.nativeLanguage || 'en',
-    targetLanguage: data?.targetLanguage || 'en',
-  };
-}

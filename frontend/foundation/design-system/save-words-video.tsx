@@ -7,7 +7,6 @@ import { useReducedMotion } from '../theme/use-reduced-motion';
 import { Icon } from './filter-chips';
 import { hitArea } from './hit-area';
 import { saveWordsDesktopVideoUrl } from './guide-links';
-import { useLearningLanguages } from './interaction';
 import { useWindowSize } from './layout-metrics';
 
 /** The video card's size in a window: at most 900 wide, 16:9 plus room for the controls. */
@@ -29,15 +28,21 @@ function hasVideoPlayer(): boolean {
   return videoPlayerAvailable;
 }
 
+export interface SaveWordsVideoModalProps {
+  visible: boolean;
+  onClose: () => void;
+  /** The learner's target language, which picks the video's language. */
+  language: string | null | undefined;
+}
+
 /** The how-to video of saving words; opened in the browser where the engine cannot play it. */
-export function SaveWordsVideoModal({ visible, onClose }: { visible: boolean; onClose: () => void }) {
+export function SaveWordsVideoModal({ visible, onClose, language }: SaveWordsVideoModalProps) {
   const theme = useTheme();
   const { t } = useTranslation('common');
   const reducedMotion = useReducedMotion();
-  const { targetLanguage } = useLearningLanguages();
   const windowSize = useWindowSize();
   const [player] = useState(() => (typeof document === 'undefined' ? false : hasVideoPlayer()));
-  const videoUrl = saveWordsDesktopVideoUrl(targetLanguage);
+  const videoUrl = saveWordsDesktopVideoUrl(language);
 
   useEffect(() => {
     if (!visible || player) return;

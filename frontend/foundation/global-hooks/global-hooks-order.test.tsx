@@ -32,7 +32,7 @@ vi.mock('./use-device-preference-syncs', async (original) => traceHooks(await or
 vi.mock('./use-theme-sync', async (original) => traceHooks(await original()));
 vi.mock('./use-app-icon-sync', async (original) => traceHooks(await original()));
 vi.mock('./use-lock-screen-practice', async (original) => traceHooks(await original()));
-vi.mock('../../capture/desktop-capture-hooks', async (original) => traceHooks(await original()));
+vi.mock('./desktop-capture-hooks', async (original) => traceHooks(await original()));
 vi.mock('./use-session-registration', async (original) => traceHooks(await original()));
 
 afterEach(cleanup);

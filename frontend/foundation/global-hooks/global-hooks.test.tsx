@@ -69,7 +69,7 @@ async function openWindow(options: WindowOptions = {}) {
   const { GlobalHooks } = await import('./global-hooks');
   const { useAuthStore } = await import('../auth/auth-store');
   const { apiClient } = await import('../api/api-client');
-  const { usePreferences } = await import('../resources/preferences');
+  const { usePreferences } = await import('../resources/account/preferences');
   const { useLocaleStore } = await import('../i18n/locale-store');
   const { useThemeStore } = await import('../theme/theme-store');
   const { usePracticeStore } = await import('../stores/practice-store');
@@ -151,7 +151,7 @@ afterEach(() => {
 });
 
 // The first window of the file loads the interface's modules, slow on a busy machine.
-describe('learner change', { timeout: 20_000 }, () => {
+describe('learner change', () => {
   it('drops the cache, the practice run and the selection before a screen draws the new learner', async () => {
     const window = await openWindow({
       withScreen: true,

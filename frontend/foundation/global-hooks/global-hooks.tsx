@@ -1,6 +1,6 @@
 // The hooks that keep each window in step with the signed-in learner and the service. They
 // run once per window for the page's whole life, in this order.
-import { useDesktopClipboardCapture, useDesktopTrayMenu } from '../../capture/desktop-capture-hooks';
+import { useDesktopClipboardCapture, useDesktopTrayMenu } from './desktop-capture-hooks';
 import { useOfflineQueueSync } from '../queues/use-offline-queue-sync';
 import { useForegroundRefetch, useOrientationLock, usePushRegistration, useShareExtensionTheme } from './platform-hooks';
 import { useSignedInPreferences } from './signed-in-reads';

@@ -1,5 +1,5 @@
 // What this window can say about its device, from the web engine's user-agent text.
-import type { SessionDevice } from '../resources/device-sessions';
+import type { SessionDevice } from '../resources/account/device-sessions';
 
 /** The version of this build of the application. */
 export const APP_VERSION = '1.0.3';

@@ -2,8 +2,8 @@
 // only with a session; signed out there is no learner to read them for.
 import { apiClient } from '../api/api-client';
 import { useAuthStore } from '../auth/auth-store';
-import { useLearningProfiles } from '../resources/learning-profiles';
-import { usePreferences, type Preferences } from '../resources/preferences';
+import { useLearningProfiles } from '../resources/account/learning-profiles';
+import { usePreferences, type Preferences } from '../resources/account/preferences';
 
 export function useIsSignedIn(): boolean {
   return useAuthStore((state) => state.isAuthenticated);

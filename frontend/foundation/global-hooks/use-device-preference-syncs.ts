@@ -3,7 +3,7 @@
 import { useEffect } from 'react';
 import { apiClient } from '../api/api-client';
 import { resolveDeviceLocale } from '../i18n/locale-resolution';
-import { useUpdatePreferenceMutation, type Preferences } from '../resources/preferences';
+import { useUpdatePreferenceMutation, type Preferences } from '../resources/account/preferences';
 import { useIsSignedIn, useSignedInPreferences } from './signed-in-reads';
 
 type DeviceMember = 'deviceLocale' | 'timezone';

@@ -8,7 +8,7 @@ import { SUPPORTED_LANGUAGES } from '../i18n/supported-languages';
 import { publishExtensionStrings } from './share-extension-bridge';
 import { useProfileLanguages, useSignedInPreferences } from './signed-in-reads';
 
-interface LanguageChoice {
+export interface LanguageChoice {
   appLanguage: string;
   nativeLanguage?: string | null;
   targetLanguage?: string | null;
@@ -41,28 +41,20 @@ async function applyLanguageChoice(choice: LanguageChoice): Promise<void> {
   }
 }
 
-// One run at a time in this window. A change that arrives during a run is applied after it,
-// so the interface always ends in the language of the latest preferences.
+// One run at a time in this window: a run that starts while one is in progress is skipped.
 let running = false;
-let pending: LanguageChoice | null = null;
 
-async function runLanguageSync(choice: LanguageChoice): Promise<void> {
-  if (running) {
-    pending = choice;
-    return;
-  }
+/** Applies the learner's language choice, unless a run of this window is in progress. */
+export async function runLanguageSync(choice: LanguageChoice): Promise<void> {
+  if (running) return;
   running = true;
-  let next: LanguageChoice | null = choice;
-  while (next) {
-    try {
-      await applyLanguageChoice(next);
-    } catch {
-      // The interface keeps its language; the next change of the preferences tries again.
-    }
-    next = pending;
-    pending = null;
+  try {
+    await applyLanguageChoice(choice);
+  } catch {
+    // The interface keeps its language; the next change of the preferences tries again.
+  } finally {
+    running = false;
   }
-  running = false;
 }
 
 /** Pins and switches the interface language that the signed-in learner's preferences ask for. */

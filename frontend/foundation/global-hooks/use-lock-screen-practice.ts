@@ -3,7 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { useLocation } from 'react-router';
 import { apiClient } from '../api/api-client';
-import { requestLockScreenPractice } from '../resources/notifications';
+import { requestLockScreenPractice } from '../resources/account/notifications';
 import { useIsSignedIn, useSignedInPreferences } from './signed-in-reads';
 
 // One request at a time in this window.

@@ -1,7 +1,7 @@
 // The service learns which device this window's session belongs to.
 import { useEffect } from 'react';
 import { apiClient } from '../api/api-client';
-import { useRegisterSessionDeviceMutation } from '../resources/device-sessions';
+import { useRegisterSessionDeviceMutation } from '../resources/account/device-sessions';
 import { describeSessionDevice } from './session-device';
 import { useIsSignedIn } from './signed-in-reads';
 

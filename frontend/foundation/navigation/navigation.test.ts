@@ -1,6 +1,10 @@
-import { matchRoutes } from 'react-router';
+import { readdirSync } from 'node:fs';
+// The node URL class, since the page's own does not take file addresses.
+import { fileURLToPath, URL as FileURL } from 'node:url';
+import { matchRoutes, type RouteObject } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { decideProtectedView, type ProtectedInputs } from './protected-view';
+import { routesFromFiles, type RouteModule } from './route-files';
 import { routes } from './route-table';
 import { resolveTabBarMargin, resolveTabBarRect, resolveTabItemRect } from './tab-metrics';
 import { resolveInitial } from './user-initial';
@@ -64,7 +68,11 @@ describe('signed-in area', () => {
 });
 
 describe('route table', () => {
-  const routeAt = (address: string) => matchRoutes(routes, address)?.at(-1)?.route.id;
+  const routeAt = (table: RouteObject[], address: string) => matchRoutes(table, address)?.at(-1)?.route.id;
+  const idsAt = (table: RouteObject[], address: string) => matchRoutes(table, address)?.map((match) => match.route.id);
+  const allRoutes = (list: RouteObject[]): RouteObject[] =>
+    list.flatMap((route) => [route, ...allRoutes(route.children ?? [])]);
+
   it.each([
     ['/', '(protected)/index'],
     ['/statistics', '(protected)/statistics'],
@@ -86,24 +94,51 @@ describe('route table', () => {
     ['/pair/AB12CD', 'pair/[code]'],
     ['/pair/scan', 'pair/scan'],
   ])('%s opens %s', (address, id) => {
-    expect(routeAt(address)).toBe(id);
+    expect(routeAt(routes, address)).toBe(id);
   });
 
   it('groups screens under their group layouts, which add nothing to the address', () => {
-    const ids = (address: string) => matchRoutes(routes, address)?.map((match) => match.route.id);
-    expect(ids('/statistics')).toEqual(['_layout', '(protected)/_layout', '(protected)/statistics']);
-    expect(ids('/login')).toEqual(['_layout', '(public)/_layout', '(public)/login']);
-    expect(ids('/vocabulary/7')).toEqual(['_layout', 'vocabulary/[id]']);
+    expect(idsAt(routes, '/statistics')).toEqual(['_layout', '(protected)/_layout', '(protected)/statistics']);
+    expect(idsAt(routes, '/login')).toEqual(['_layout', '(public)/_layout', '(public)/login']);
+    expect(idsAt(routes, '/vocabulary/7')).toEqual(['_layout', 'vocabulary/[id]']);
+    expect(matchRoutes(routes, '/vocabulary/7')?.at(-1)?.params).toEqual({ id: '7' });
   });
 
-  // Loads the code of every screen: slow on a busy machine, and slower as screens are added.
-  it('loads every screen from its route file', { timeout: 30_000 }, async () => {
-    const lazyRoutes = (list: typeof routes): typeof routes =>
-      list.flatMap((route) => [route, ...lazyRoutes(route.children ?? [])]).filter((route) => route.lazy);
-    for (const route of lazyRoutes(routes)) {
+  it('has one route for each route file, and no other', () => {
+    const folder = fileURLToPath(new FileURL('../../routes/', import.meta.url));
+    const files = readdirSync(folder, { recursive: true, encoding: 'utf8' })
+      .filter((file) => file.endsWith('.tsx') && !file.endsWith('.test.tsx'))
+      .map((file) => file.replace(/\\/g, '/').replace(/\.tsx$/, ''));
+    const ids = allRoutes(routes).flatMap((route) => (route.id ? [route.id] : []));
+    expect(ids.sort()).toEqual(files.sort());
+  });
+
+  it('loads every screen lazily from its route file', async () => {
+    const lazy = allRoutes(routes).filter((route) => route.lazy);
+    expect(lazy.map((route) => route.id)).not.toContain('_layout');
+    const load = async (route: RouteObject) => {
       const loaded = await (route.lazy as () => Promise<{ Component: unknown }>)();
       expect(typeof loaded.Component, route.id).toBe('function');
-    }
+    };
+    await Promise.all(lazy.map(load));
+  });
+
+  it('takes in a new route file without any table naming it', () => {
+    // The fixture folder holds route files that no table lists; lesson/[lessonId] is one
+    // that the real routes do not have.
+    const fixture = [
+      { id: '_layout', path: '/', children: routesFromFiles(import.meta.glob<RouteModule>('./route-fixture/**/*.tsx'), './route-fixture/') },
+    ];
+    expect(routeAt(routes, '/lesson/12')).toBeUndefined();
+    expect(idsAt(fixture, '/lesson/12')).toEqual(['_layout', 'lesson/[lessonId]']);
+    expect(matchRoutes(fixture, '/lesson/12')?.at(-1)?.params).toEqual({ lessonId: '12' });
+    expect(idsAt(fixture, '/')).toEqual(['_layout', '(signed-in)/_layout', '(signed-in)/index']);
+    expect(idsAt(fixture, '/lessons')).toEqual(['_layout', '(signed-in)/_layout', '(signed-in)/lessons']);
+    // A folder's index is the folder's own address, with or without a layout of its own.
+    expect(idsAt(fixture, '/notes')).toEqual(['_layout', 'notes/index']);
+    expect(idsAt(fixture, '/notes/archive')).toEqual(['_layout', 'notes/archive']);
+    expect(idsAt(fixture, '/settings')).toEqual(['_layout', 'settings/_layout', 'settings/index']);
+    expect(idsAt(fixture, '/settings/sound')).toEqual(['_layout', 'settings/_layout', 'settings/[section]']);
   });
 });
 

@@ -6,7 +6,7 @@ import { apiClient } from '../api/api-client';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
-import { usePreferences } from '../resources/preferences';
+import { usePreferences } from '../resources/account/preferences';
 import { useTheme } from '../theme/theme-provider';
 import { KeptTabs } from './kept-tabs';
 import { decideProtectedView } from './protected-view';

@@ -1,6 +1,12 @@
 import { QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createApiClient, setAccessTokenProvider } from '../api/api-client';
+import {
+  apiClient,
+  createApiClient,
+  createRefreshStep,
+  setAccessTokenProvider,
+  setAuthRefreshMiddleware,
+} from '../api/api-client';
 import { drainPendingAttempts, drainPendingVocabularies } from './offline-drains';
 import { enqueuePendingAttempt, listPendingAttempts, PENDING_ATTEMPTS_KEY } from './pending-attempts';
 import { enqueuePendingCompletion, listPendingCompletions } from './pending-completions';
@@ -173,15 +179,34 @@ describe('one drain of the window', () => {
 });
 
 describe('a 401 at the end of the refresh step', () => {
+  afterEach(() => setAuthRefreshMiddleware(null));
+
+  // The shared client answers a 401 by refreshing the session and sending the request once more.
   it.each([
-    ['the session ended (no token left): the entry stays and the drain stops', null, ['Hund', 'Katze']],
-    ['the refreshed request was refused again: the entry is dropped', 'new-token', []],
-  ])('%s', async (_case, tokenAfterAnswer, expected) => {
+    {
+      case: 'no refresh token, so nothing was refreshed: the entries stay and the drain stops',
+      refresh: async () => null,
+      left: ['Hund', 'Katze'],
+    },
+    {
+      case: 'the refresh failed and the learner was signed out: the entries stay',
+      refresh: async () => {
+        setAccessTokenProvider(() => null);
+        return null;
+      },
+      left: ['Hund', 'Katze'],
+    },
+    {
+      case: 'the refreshed request was refused again: the entries are dropped',
+      refresh: async () => 'new-token',
+      left: [],
+    },
+  ])('$case', async ({ refresh, left: expected }) => {
     await enqueuePendingVocabulary(word('Hund'), LEARNER);
     await enqueuePendingVocabulary(word('Katze'), LEARNER);
-    setAccessTokenProvider(() => tokenAfterAnswer);
+    setAuthRefreshMiddleware(createRefreshStep(refresh));
     fakeService({ vocabularies: 401 });
-    await drainPendingVocabularies(client, LEARNER);
+    await drainPendingVocabularies(apiClient, LEARNER);
     expect((await left()).words).toEqual(expected);
   });
 });
@@ -228,6 +253,7 @@ describe('drain results', () => {
       ['practice-session', 'p1', 's9'],
       ['practice-sessions', 'p1'],
       ['exercise-stats', 'p1'],
+      ['practice-queue', 'p1'],
       ['leaderboard', 'p1'],
       ['user-vocabularies', 'p1', {}],
       ['vocabulary-stats', 'p1'],
@@ -246,12 +272,13 @@ describe('drain results', () => {
     expect(stale.sort()).toEqual([
       'exercise-stats',
       'leaderboard',
+      'practice-queue',
       'practice-session/s1',
       'practice-sessions',
       'user-vocabularies/[object Object]',
       'vocabulary-stats',
     ]);
-    expect(invalidate).toHaveBeenCalledTimes(6);
+    expect(invalidate).toHaveBeenCalledTimes(9);
   });
 
   it('a second drain started while one runs in this window does nothing', async () => {

@@ -1,7 +1,7 @@
 // Sends the learner's queued writes again. Each drain holds a lock shared by both windows for
 // as long as it runs, so an entry is never sent by both; the lists themselves are changed only
 // through their own locked updates, so entries queued meanwhile by either window are kept.
-import { readAccessToken, type ApiClient } from '../api/api-client';
+import { isAnswerAfterRefresh, type ApiClient } from '../api/api-client';
 import { isNetworkError } from '../api/api-error';
 import { withExclusiveLock } from './exclusive-lock';
 import { listPendingAttempts, removePendingAttempt } from './pending-attempts';
@@ -16,8 +16,8 @@ const VOCABULARY_DRAIN_LOCK = '@korvel/drain-vocabularies';
  * How sending one entry went:
  * - sent: the service took it;
  * - rejected: the service refused the entry itself (4xx), so it is dropped;
- * - held: the entry is not at fault (no connection, a 5xx, or a 401 that ended the session);
- *   it stays queued and this drain stops.
+ * - held: the entry is not at fault (no connection, a 5xx, or a 401 without a refreshed
+ *   repeat); it stays queued and this drain stops.
  */
 type SendOutcome = 'sent' | 'rejected' | 'held';
 
@@ -32,9 +32,10 @@ async function send(request: () => Promise<{ response: Response }>): Promise<Sen
   }
   const { status } = response;
   if (status >= 200 && status < 300) return 'sent';
-  // A 401 reaches us only after the refresh step: with a token still in place the refreshed
-  // request was refused again; without one the refresh failed and the learner is signed out.
-  if (status === 401) return readAccessToken() ? 'rejected' : 'held';
+  // A 401 reaches us after the refresh step. The entry is at fault only when the session was
+  // refreshed and the repeated request was refused again; without a refresh (no refresh token,
+  // or a renewal that failed and signed the learner out) the entry is kept for a later drain.
+  if (status === 401) return isAnswerAfterRefresh(response) ? 'rejected' : 'held';
   if (status >= 400 && status < 500) return 'rejected';
   return 'held';
 }

@@ -3,7 +3,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { listPendingVocabularies, enqueuePendingVocabulary } from './pending-vocabularies';
-import { signIn } from '../resources/words-test-kit';
+import { signIn } from '../resources/words/words-test-kit';
 import { useOfflineQueueSync } from './use-offline-queue-sync';
 
 let posts = 0;

@@ -4,12 +4,9 @@ import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useEffect } from "react";
 import { apiClient, type ApiClient } from "../api/api-client";
 import { useAuth } from "../auth/use-auth";
-import {
-  LEADERBOARD_QUERY_KEY,
-  isSessionDetailKey,
-  practiceKeys,
-} from "../resources/practice/practice-keys";
-import { refreshWordCaches } from "../resources/words-mutations";
+import { isSessionDetailKey, practiceKeys } from "../resources/practice/practice-keys";
+import { refreshPracticeProgress } from "../resources/practice/practice-progress";
+import { refreshWordCaches } from "../resources/words/words-mutations";
 import {
   drainPendingAttempts,
   drainPendingVocabularies,
@@ -28,8 +25,8 @@ async function refreshAfterAttempts(
       predicate: ({ queryKey }) => isSessionDetailKey(queryKey, touched),
     }),
     queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
-    queryClient.invalidateQueries({ queryKey: practiceKeys.stats }),
-    queryClient.invalidateQueries({ queryKey: LEADERBOARD_QUERY_KEY }),
+    refreshPracticeProgress(queryClient),
+    queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
   ]);
 }
 

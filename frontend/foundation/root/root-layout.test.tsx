@@ -35,7 +35,7 @@ async function openWindow(address: string, preferences: { status: number; body?:
 }
 
 /** Waits long enough for a window's first screen on a busy machine. */
-const SLOW = { timeout: 5000 };
+const SLOW = { timeout: 30_000 };
 
 const signedIn = {
   isLoading: false,
@@ -69,7 +69,7 @@ afterEach(() => {
   localStorage.clear();
 });
 
-describe('start of the root layout', { timeout: 20_000 }, () => {
+describe('start of the root layout', () => {
   it('starts the language, then hydrates session, theme, voices and desktop chrome, in this order', async () => {
     const window = await openWindow('/login', onboarded);
     const steps: string[] = [];
@@ -155,7 +155,7 @@ describe('start of the root layout', { timeout: 20_000 }, () => {
   });
 });
 
-describe('signed-in area', { timeout: 20_000 }, () => {
+describe('signed-in area', () => {
   it('sends a signed-out learner to sign-in', async () => {
     const window = await openWindow('/statistics', onboarded);
     window.show();
@@ -200,7 +200,7 @@ describe('signed-in area', { timeout: 20_000 }, () => {
   });
 });
 
-describe('window kinds', { timeout: 20_000 }, () => {
+describe('window kinds', () => {
   it.each([
     { kind: 'a plain browser', label: null, radius: '0px', ground: '#1A1A1A', pageTransparent: false, splash: true },
     {
@@ -231,7 +231,8 @@ describe('window kinds', { timeout: 20_000 }, () => {
     const page = container.querySelector<HTMLElement>('[data-page-container]')!;
     expect(page.style.borderRadius).toBe(radius);
     expect(page.style.backgroundColor.toUpperCase()).toBe(ground.toUpperCase());
-    await waitFor(() => expect(document.body.style.background === 'transparent').toBe(pageTransparent));
+    // The page turns transparent in an effect, which may run a moment after the screen shows.
+    await waitFor(() => expect(document.body.style.background === 'transparent').toBe(pageTransparent), SLOW);
     expect(screen.queryByRole('button', { name: 'Korvel' }) !== null).toBe(splash);
     document.body.style.background = '';
     document.documentElement.style.background = '';

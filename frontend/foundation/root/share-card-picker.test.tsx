@@ -11,7 +11,6 @@ afterEach(() => cleanup());
 describe('share-card picker sheet', () => {
   it(
     'registers while mounted, offers one tile per variant and answers with the tile pressed',
-    { timeout: 20_000 },
     async () => {
       const view = render(
         <ThemeProvider>
@@ -24,7 +23,7 @@ describe('share-card picker sheet', () => {
       act(() => {
         picked = pickShareCardVariant({ variants: ['V1', 'V2', 'V3'], current: 'V2', previewBaseUrl: '/preview' });
       });
-      const current = await screen.findByRole('button', { name: 'Poster' }, { timeout: 5000 });
+      const current = await screen.findByRole('button', { name: 'Poster' });
       expect(current.getAttribute('aria-pressed')).toBe('true');
       expect(screen.getAllByText('This is what people will see when you post the link.')).toHaveLength(1);
       act(() => screen.getByRole('button', { name: 'Three bands' }).click());

@@ -1,6 +1,6 @@
 // Key presses on the whole page for the exercise views: number keys pick options, letters play
 // the letter games. Presses typed into a field, or held with Meta, Control or Alt, are not ours.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 const LETTER = /^\p{L}$/u;
 const TILE_FLASH_MS = 140;
@@ -16,10 +16,12 @@ function isTypingTarget(target: EventTarget | null): boolean {
  */
 export function usePageKeyDown(enabled: boolean, onKey: (event: KeyboardEvent) => boolean) {
   const latest = useRef(onKey);
-  useEffect(() => {
+  // Layout effects: the listener is in place as soon as the view is on screen, so a key
+  // pressed the moment an item appears is not lost.
+  useLayoutEffect(() => {
     latest.current = onKey;
   });
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!enabled) return;
     const listener = (event: KeyboardEvent) => {
       if (event.metaKey || event.ctrlKey || event.altKey || isTypingTarget(event.target)) return;

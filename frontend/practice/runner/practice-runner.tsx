@@ -10,9 +10,10 @@ import {
   typography,
   useThemeLayout,
 } from '../../foundation/design-system';
-import { resolveInitial, useLearningLanguages } from '../../foundation/design-system/interaction';
+import { resolveInitial } from '../../foundation/design-system/interaction';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import { SideRail } from '../../foundation/navigation/side-rail';
+import { useLearningLanguages } from '../../foundation/resources/account/preferences';
 import type { ExerciseSession } from '../../foundation/resources/practice/practice-records';
 import type { ItemResult } from '../../foundation/stores/practice-store';
 import { useTheme } from '../../foundation/theme/theme-provider';

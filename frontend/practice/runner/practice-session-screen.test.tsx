@@ -7,7 +7,7 @@ import { i18n, init } from '../../foundation/i18n/runtime';
 import { listPendingAttempts } from '../../foundation/queues/pending-attempts';
 import { listPendingCompletions } from '../../foundation/queues/pending-completions';
 import type { ExerciseItem, ExerciseSession } from '../../foundation/resources/practice/practice-records';
-import { fakeService, newQueryClient, signIn, type RouteAnswer } from '../../foundation/resources/words-test-kit';
+import { fakeService, newQueryClient, signIn, type RouteAnswer } from '../../foundation/resources/words/words-test-kit';
 import { usePracticeStore } from '../../foundation/stores/practice-store';
 import { PracticeSessionScreen } from './practice-session-screen';
 
@@ -144,7 +144,7 @@ describe('the practice session screen', () => {
     await screen.findByRole('textbox');
     now += 3_500;
     await typeAnswer('river');
-    await screen.findByText('practices tab', {}, { timeout: 5_000 });
+    await screen.findByText('practices tab');
     expect(router.state.location.pathname).toBe('/practices');
     expect(await listPendingAttempts()).toMatchObject([
       { userId: 'learner-1', sessionId: 's1', itemId: 'a', submittedAnswer: { answer: 'river' }, responseTimeMs: 3_500 },
@@ -163,7 +163,7 @@ describe('the practice session screen', () => {
     });
     open();
     await typeAnswer('lake');
-    fireEvent.click(await screen.findByRole('button', { name: 'SKIP' }, { timeout: 5_000 }));
+    fireEvent.click(await screen.findByRole('button', { name: 'SKIP' }));
     await waitFor(() => expect(service.linesOf('POST /v1/exercises/sessions/s1/items/p')).toHaveLength(1));
     expect(service.linesOf('POST /v1/exercises/sessions/s1/complete')).toHaveLength(0);
     await act(async () => releaseSkip('offline'));
@@ -203,7 +203,7 @@ describe('the practice session screen', () => {
     expect(screen.getByRole('alert').textContent).toMatch(/./);
     refuse = false;
     fireEvent.click(retry);
-    await screen.findByTestId('practice-result', {}, { timeout: 5_000 });
+    await screen.findByTestId('practice-result');
     expect(service.linesOf('POST /v1/exercises/sessions/s1/items/m')).toHaveLength(2);
   });
 

@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { HomeScreen } from '../../practice/home/home-screen';
 
-export default function HomeScreen() {
-  const { t } = useTranslation();
-  return <PlaceholderScreen name={t('tabs.home')} />;
-}
+export default HomeScreen;

@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { PracticesScreen } from '../../practice/board/practices-screen';
 
-export default function PracticesScreen() {
-  const { t } = useTranslation();
-  return <PlaceholderScreen name={t('tabs.practices')} />;
-}
+export default PracticesScreen;

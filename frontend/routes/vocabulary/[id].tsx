@@ -1,5 +1,1 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
-
-export default function WordDetailScreen() {
-  return <PlaceholderScreen name="Word detail" />;
-}
+export { WordDetailScreen as default } from '../../wordbank/word-detail/word-detail-screen';

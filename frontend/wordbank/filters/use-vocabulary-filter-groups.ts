@@ -3,12 +3,12 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
-import { describeCaptureSource } from '../../capture/save-payload';
+import { describeCaptureSource } from '../../capture';
 import { apiClient } from '../../foundation/api/api-client';
 import type { FilterGroup, FilterToken } from '../../foundation/design-system/filter-chips';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
-import { useVocabularyContextLabel, useVocabularyStats } from '../../foundation/resources/words-queries';
-import type { VocabularyStats } from '../../foundation/resources/words-records';
+import { useVocabularyContextLabel, useVocabularyStats } from '../../foundation/resources/words/words-queries';
+import type { VocabularyStats } from '../../foundation/resources/words/words-records';
 import { DATE_RANGE_KEYS, type DateRangeKey } from '../../foundation/stores/date-range';
 import {
   CEFR_LEVELS,

@@ -8,7 +8,7 @@ import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error'
 import {
   useBulkDeleteVocabularyMutation,
   useDeleteVocabularyMutation,
-} from '../../foundation/resources/words-mutations';
+} from '../../foundation/resources/words/words-mutations';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 
 function useErrorText() {

@@ -4,8 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { resolveSaveWordsMedia } from '../../foundation/design-system/guide-links';
-import { useLearningLanguages } from '../../foundation/design-system/interaction';
 import { SaveWordsVideoModal } from '../../foundation/design-system/save-words-video';
+import { useLearningLanguages } from '../../foundation/resources/account/preferences';
 
 export const SaveWordsHowTo = forwardRef<HTMLButtonElement>(function SaveWordsHowTo(_props, ref) {
   const theme = useTheme();
@@ -125,7 +125,7 @@ export const SaveWordsHowTo = forwardRef<HTMLButtonElement>(function SaveWordsHo
           {t('list.emptyBody')}
         </span>
       </button>
-      <SaveWordsVideoModal visible={open} onClose={() => setOpen(false)} />
+      <SaveWordsVideoModal visible={open} onClose={() => setOpen(false)} language={targetLanguage} />
     </>
   );
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { UserVocabulary } from '../../foundation/resources/words-records';
+import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import {
   cutText,
   metaLine,

@@ -1,7 +1,7 @@
 // One saved word as the list, its cards, the selection and the export see it, and the rules
 // that turn the service's pages into the visible rows.
 import { localizePartOfSpeech } from '../../foundation/design-system/part-of-speech';
-import type { UserVocabulary } from '../../foundation/resources/words-records';
+import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 
 export interface WordBankRow {
   /** The saved entry's id (not the shared dictionary entry's). */

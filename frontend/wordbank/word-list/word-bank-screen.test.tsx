@@ -1,18 +1,15 @@
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { QueryClientProvider } from '@tanstack/react-query';
-import { I18nextProvider } from 'react-i18next';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n, init } from '../../foundation/i18n/runtime';
-import type { UserVocabulary } from '../../foundation/resources/words-records';
+import { openScreen } from '../../foundation/navigation/screen-test-kit';
+import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import {
   createUserVocabulary,
   fakeService,
-  newQueryClient,
   pageOf,
   PROFILE_ID,
   signIn,
-} from '../../foundation/resources/words-test-kit';
+} from '../../foundation/resources/words/words-test-kit';
 import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import { WordBankScreen } from './word-bank-screen';
@@ -48,18 +45,7 @@ function serviceOf(words: UserVocabulary[], { bulkStatus = 200, profiles = [PROF
 }
 
 function openBank(search = '') {
-  const router = createMemoryRouter([{ path: '/vocabularys', Component: WordBankScreen }], {
-    initialEntries: [`/vocabularys${search}`],
-  });
-  const queryClient = newQueryClient();
-  render(
-    <I18nextProvider i18n={i18n}>
-      <QueryClientProvider client={queryClient}>
-        <RouterProvider router={router} />
-      </QueryClientProvider>
-    </I18nextProvider>,
-  );
-  return { router, queryClient };
+  return openScreen([{ path: '/vocabularys', Component: WordBankScreen }], `/vocabularys${search}`);
 }
 
 const cards = () => screen.queryAllByTestId('word-card').map((card) => card.textContent ?? '');
@@ -127,6 +113,16 @@ describe('the word bank screen', () => {
     const other = openBank('?deck=dialogues');
     await screen.findByTestId('word-bank');
     expect(other.router.state.location.search).toBe('?deck=dialogues');
+  });
+
+  it('keeps a word asked for by its vocabulary id in the address until the word is found', async () => {
+    const service = serviceOf(bankOf(['Hund']));
+    const { router } = openBank('?deck=phrases&vocabularyId=v-hund');
+    expect(await screen.findByText('No phrases yet')).toBeTruthy();
+    await waitFor(() => expect(router.state.location.search).toBe(''));
+    expect(service.linesOf('GET /v1/user-vocabularies').map((request) => request.url.search)).toContain(
+      '?vocabularyId=v-hund&limit=1',
+    );
   });
 
   it('replaces every earlier filter with the context and level of the address', async () => {

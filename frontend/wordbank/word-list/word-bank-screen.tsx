@@ -11,7 +11,7 @@ import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error'
 import { EmptyState, TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { hasActiveTokens } from '../../foundation/design-system/filter-chips';
 import { FilterPopover, FilterSheet, type Point } from '../../foundation/design-system/filter-panels';
-import { HelpGuideTour, useHelpGuide } from '../../foundation/design-system/help-guide';
+import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import {
   VOCABULARY_EMPTY_TOUR_STEPS,
   VOCABULARY_TOUR_CODE,
@@ -20,12 +20,13 @@ import {
 import { buildWordRoute } from '../../foundation/design-system/interaction';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
-import { useUserVocabularyList, useVocabularyContextLabel } from '../../foundation/resources/words-queries';
+import { useUserVocabularyList, useVocabularyContextLabel } from '../../foundation/resources/words/words-queries';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import { SelectionBar } from '../filters/selection-bar';
 import { useVocabularyFilterGroups } from '../filters/use-vocabulary-filter-groups';
 import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
 import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
+import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
 import { DeckSwitch, type Deck } from './deck-switch';
 import { OtherDeck } from './other-decks';
 import { SaveWordsHowTo } from './save-words-how-to';
@@ -71,6 +72,8 @@ export function WordBankScreen() {
     })),
   );
   const removeWord = useRemoveWord();
+  const shareWord = useShareWord();
+  const shareRow = useCallback((row: WordBankRow) => void shareWord(row.id, row.word), [shareWord]);
   const bulkDelete = useBulkDelete();
   const guide = useHelpGuide(VOCABULARY_TOUR_CODE);
 
@@ -205,6 +208,7 @@ export function WordBankScreen() {
             onOpen={openWord}
             onSelect={selectWord}
             onRemove={removeWord}
+            onShare={shareRow}
           />
         )}
       </div>
@@ -289,7 +293,15 @@ export function WordBankScreen() {
               {wordList}
             </div>
             {/* The word's detail goes beside the list, from its first 6 px down. */}
-            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, paddingTop: 6 }} />
+            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, minHeight: 0, paddingTop: 6 }}>
+              {shownWordId && (
+                <WordDetailPanel
+                  vocabularyId={shownWordId}
+                  registerTourTarget={guide.register('stack')}
+                  measureTourTarget={guide.measure('stack')}
+                />
+              )}
+            </div>
           </div>
         ) : (
           <div ref={guide.register('adding')} style={{ flex: 1, minHeight: 0, display: 'flex' }}>

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/screen_units.hpp"
+
 namespace korvel::capture {
 namespace {
 
@@ -56,6 +58,59 @@ TEST(PanelMonitor, PrefersTheMonitorUnderThePointerThenTheCurrentOne) {
   };
   for (const auto& r : rows) EXPECT_EQ(panel_monitor(monitors, r.pointer, r.current), r.expected) << r.name;
   EXPECT_EQ(panel_monitor({}, panel_point{0, 0}, std::nullopt), std::nullopt);
+}
+
+// From what GDK reports (logical pixels and a scale) to where the panel goes:
+// the pointer and the monitors are compared in physical pixels, so a pointer
+// on the second monitor opens the panel there at every scale.
+TEST(CapturePanelPlacement, PointerAndMonitorsInOneUnitAtScale1And2) {
+  struct row {
+    const char* name;
+    int scale;
+    int pointer_x, pointer_y;  // logical, as GDK reports it
+    panel_rect expected_monitor;
+    panel_point expected_corner;
+  };
+  const row rows[] = {
+      {"scale 1, pointer on the second monitor", 1, 2500, 500, {1920, 0, 1920, 1080}, {2540, 86}},
+      {"scale 1, pointer on the second monitor's first column",
+       1,
+       1920,
+       0,
+       {1920, 0, 1920, 1080},
+       {2540, 86}},
+      {"scale 1, pointer on the first monitor", 1, 1919, 1079, {0, 0, 1920, 1080}, {620, 86}},
+      {"scale 2, pointer on the second monitor", 2, 2500, 500, {3840, 0, 3840, 2160}, {5080, 172}},
+      {"scale 2, pointer on the second monitor's first column",
+       2,
+       1920,
+       0,
+       {3840, 0, 3840, 2160},
+       {5080, 172}},
+      {"scale 2, pointer on the first monitor", 2, 1000, 1000, {0, 0, 3840, 2160}, {1240, 172}},
+  };
+  for (const auto& r : rows) {
+    // Two 1920 x 1080 logical monitors side by side (3840 x 2160 physical each at scale 2).
+    const std::vector<platform::monitor_reading> readings = {{"left", 0, 0, 1920, 1080, r.scale},
+                                                             {"right", 1920, 0, 1920, 1080, r.scale}};
+    std::vector<panel_rect> monitors;
+    for (const auto& reading : readings) {
+      const auto m = platform::physical_monitor(reading);
+      monitors.push_back({m.position.x, m.position.y, m.size.width, m.size.height});
+    }
+    const auto pointer = platform::physical_pointer(readings, r.pointer_x, r.pointer_y);
+    const auto monitor = panel_monitor(monitors, panel_point{pointer.x, pointer.y}, monitors.front());
+    ASSERT_TRUE(monitor) << r.name;
+    EXPECT_EQ(*monitor, r.expected_monitor) << r.name;
+    const int panel_outer_width = static_cast<int>(panel_width) * r.scale;
+    EXPECT_EQ(capture_panel_position(*monitor, panel_outer_width), r.expected_corner) << r.name;
+  }
+}
+
+TEST(CapturePanelPlacement, PointerOffEveryMonitorKeepsTheFirstMonitorsScale) {
+  const std::vector<platform::monitor_reading> readings = {{"only", 0, 0, 1920, 1080, 2}};
+  EXPECT_EQ(platform::physical_pointer(readings, -5, 3).x, -10);
+  EXPECT_EQ(platform::physical_pointer({}, 7, 9).y, 9);
 }
 
 TEST(CapturePanelHeight, KeepsTheViewBetween120AndMostOfTheMonitor) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/file_io.hpp"
+#include "platform/glib_ref.hpp"
 #include "platform/launch_at_login.hpp"
 #include "platform/process_args.hpp"
 #include "platform/single_instance.hpp"
@@ -92,12 +93,13 @@ platform::result<void> register_url_schemes(platform::app& app) {
   if (auto written = platform::write_file_replacing(entry, desktop_entry_for_schemes(app, *exec)); !written)
     return written;
 
-  g_autoptr(GDesktopAppInfo) info = g_desktop_app_info_new_from_filename(entry.c_str());
+  const auto info =
+      platform::glib_ref<GDesktopAppInfo>::take(g_desktop_app_info_new_from_filename(entry.c_str()));
   if (!info) return platform::fail("the desktop does not accept " + entry.string());
   for (const auto& scheme : app.config().deep_link_schemes) {
     const std::string type = "x-scheme-handler/" + scheme;
-    g_autoptr(GError) error = nullptr;
-    if (!g_app_info_set_as_default_for_type(G_APP_INFO(info), type.c_str(), &error))
+    platform::glib_ref<GError> error;
+    if (!g_app_info_set_as_default_for_type(G_APP_INFO(info.get()), type.c_str(), error.out()))
       return platform::fail(error ? error->message : "the desktop refused " + type);
   }
   return {};

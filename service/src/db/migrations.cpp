@@ -266,6 +266,16 @@ UPDATE user_vocabulary SET
   cefr_level = (SELECT v.cefr_level FROM vocabulary v WHERE v.id = user_vocabulary.vocabulary_id),
   context = (SELECT v.context FROM vocabulary v WHERE v.id = user_vocabulary.vocabulary_id);
 )sql",
+    /* 8: public share links of saved words and practice sessions */ R"sql(
+CREATE TABLE share (
+  token TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  subject_type TEXT NOT NULL,
+  subject_id TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  UNIQUE (learner_id, subject_type, subject_id)
+);
+)sql",
 };
 
 }  // namespace

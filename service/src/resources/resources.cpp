@@ -18,6 +18,7 @@ void register_resources(route_table& routes) {
   register_challenge_page_routes(routes);
   register_leaderboard_routes(routes);
   register_motivation_routes(routes);
+  register_share_routes(routes);
 }
 
 }  // namespace korvel::service

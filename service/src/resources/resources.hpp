@@ -6,8 +6,8 @@ namespace korvel::analysis {
 class lexicon_analyzer;
 }
 
-// The /v1/ resources of the service. Each resource lives in its own file,
-// resources/<name>.cpp, and exposes one function that adds its routes:
+// The /v1/ resources of the service. Each resource lives in its own file under its area,
+// resources/<area>/<name>.cpp, and exposes one function that adds its routes:
 //
 //   void register_word_routes(route_table& routes) {
 //     routes.add("GET", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
@@ -45,5 +45,7 @@ void register_challenge_routes(route_table& routes);
 void register_challenge_page_routes(route_table& routes);
 void register_leaderboard_routes(route_table& routes);
 void register_motivation_routes(route_table& routes);
+// POST /v1/shares and, outside /v1/, the public page and story image of each share link.
+void register_share_routes(route_table& routes);
 
 }  // namespace korvel::service

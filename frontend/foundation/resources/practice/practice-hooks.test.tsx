@@ -6,7 +6,7 @@ import {
   newQueryClient,
   PROFILE_ID,
   wrapperOf,
-} from "../words-test-kit";
+} from "../words/words-test-kit";
 import { practiceKeys } from "./practice-keys";
 import {
   useCompleteSessionMutation,
@@ -79,11 +79,9 @@ describe("polling", () => {
       }),
     });
     const { result } = renderWith(() => usePracticeQueue(client));
-    await waitFor(() => expect(result.current.data?.items).toHaveLength(2), {
-      timeout: 8000,
-    });
+    await waitFor(() => expect(result.current.data?.items).toHaveLength(2));
     expect(service.linesOf("GET /v1/practice/queue")).toHaveLength(3);
-  }, 15000);
+  });
 });
 
 describe("queries", () => {
@@ -183,7 +181,7 @@ describe("mutations", () => {
     });
   });
 
-  it("completing session S refreshes the detail of S and the session lists, and nothing else", async () => {
+  it("completing session S refreshes the detail of S, the session lists and the learner's progress, not other sessions", async () => {
     fakeService({
       "POST /v1/exercises/sessions/S/complete": () => ({
         status: 200,
@@ -213,12 +211,15 @@ describe("mutations", () => {
       }),
       practiceKeys.statsOf(PROFILE_ID),
       practiceKeys.queue(PROFILE_ID),
+      practiceKeys.words(PROFILE_ID, "now", 3),
+      practiceKeys.wordLog(PROFILE_ID, "v1"),
+      ["vocabulary-stats", PROFILE_ID],
     ];
     for (const key of keys) queryClient.setQueryData(key, { cached: true });
     await result.current.mutateAsync("S");
     const stale = keys.map(
       (key) => queryClient.getQueryState(key)?.isInvalidated,
     );
-    expect(stale).toEqual([true, true, false, true, false, false]);
+    expect(stale).toEqual([true, true, false, true, true, true, true, true, false]);
   });
 });

@@ -15,12 +15,16 @@ export interface PracticeListFilters {
   dateRange: DateRangeKey | null;
 }
 
-export const LEADERBOARD_QUERY_KEY = ["leaderboard"] as const;
-
 export const practiceKeys = {
+  /** Every profile's review queue. */
+  queues: ["practice-queue"] as const,
   queue: (profile: Profile) => ["practice-queue", profile] as const,
+  /** Every profile's schedule groups and memory bands. */
+  allWords: ["practice-words"] as const,
   words: (profile: Profile, group: PracticeGroup | undefined, limit: number) =>
     ["practice-words", profile, group, limit] as const,
+  /** Every word's history, in every profile. */
+  wordLogs: ["word-log"] as const,
   wordLog: (profile: Profile, vocabularyId: string | undefined) =>
     ["word-log", profile, vocabularyId] as const,
   /** Every profile's statistics. */
@@ -35,8 +39,9 @@ export const practiceKeys = {
   challengeForSession: (sessionId: string | undefined) =>
     ["challenge-for-session", sessionId] as const,
   sentChallenges: (limit: number) => ["sent-challenges", limit] as const,
-  leaderboard: (profile: Profile) =>
-    [...LEADERBOARD_QUERY_KEY, profile] as const,
+  /** Every profile's leaderboard. */
+  leaderboards: ["leaderboard"] as const,
+  leaderboard: (profile: Profile) => ["leaderboard", profile] as const,
   motivations: (locale: string | undefined) =>
     ["motivations", locale ?? "en"] as const,
 };

@@ -2,11 +2,8 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import type { ApiClient } from "../../api/api-client";
 import { bodyOf, dataOf } from "../service-result";
-import {
-  LEADERBOARD_QUERY_KEY,
-  isSessionDetailKey,
-  practiceKeys,
-} from "./practice-keys";
+import { isSessionDetailKey, practiceKeys } from "./practice-keys";
+import { refreshPracticeProgress } from "./practice-progress";
 import type {
   AttemptSubmission,
   CreateChallengeRequest,
@@ -59,6 +56,7 @@ export function useCompleteSessionMutation(client: ApiClient) {
             isSessionDetailKey(queryKey, new Set([completion.sessionId])),
         }),
         queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
+        refreshPracticeProgress(queryClient),
       ]),
   });
 }
@@ -94,6 +92,6 @@ export function useUpdateLeaderboardNameMutation(client: ApiClient) {
         await client.PATCH("/v1/leaderboard/name", { body: { displayName } }),
       ).displayName,
     onSuccess: () =>
-      queryClient.invalidateQueries({ queryKey: LEADERBOARD_QUERY_KEY }),
+      queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
   });
 }

@@ -5,7 +5,7 @@ import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
 import type { ApiClient } from "../../api/api-client";
 import { FIRST_PAGE, nextPageParam } from "../../api/envelope";
 import { dateRangeQuery } from "../../stores/date-range";
-import { useActiveProfileId } from "../learning-profiles";
+import { useActiveProfileId } from "../account/learning-profiles";
 import { bodyOf, dataOf } from "../service-result";
 import { practiceKeys, type PracticeListFilters } from "./practice-keys";
 import {

@@ -6,7 +6,7 @@
 #include "http/api_error.hpp"
 #include "resources/practice/display_name.hpp"
 #include "resources/resources.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
 
 namespace korvel::service {

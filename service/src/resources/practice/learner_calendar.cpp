@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "resources/preferences_store.hpp"
+#include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
 

@@ -4,7 +4,7 @@
 
 #include "clock.hpp"
 #include "db/sqlite.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 
 // The practice statistics of the active profile (an ExerciseStats), all computed from the
 // schedule and the stored answers. Days are the learner's (learner_calendar.hpp); a week runs

@@ -11,7 +11,7 @@
 
 #include "clock.hpp"
 #include "db/sqlite.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 
 // The review schedule of saved words: five Leitner boxes. A saved word starts in box 1, due at
 // once. A review answered right moves the word one box up (box 5 stays), a wrong one sends it

@@ -52,10 +52,24 @@ class builder {
         m_wake.wait(lock, [this] { return !m_jobs.empty(); });
         job = std::move(m_jobs.front());
         m_jobs.pop_front();
+        m_building = true;
       }
       build_with_retries(job.first, job.second);
+      {
+        std::lock_guard lock(m_mutex);
+        m_building = false;
+      }
+      m_idle.notify_all();
     }
   }
+
+ public:
+  void wait_until_idle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_jobs.empty() && !m_building; });
+  }
+
+ private:
 
   // A database busy for longer than a connection waits (a burst of writes on a slow machine)
   // must not leave the session waiting for ever: the build is tried again a little later.
@@ -85,8 +99,10 @@ class builder {
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
+  std::condition_variable m_idle;
   std::deque<std::pair<std::string, std::string>> m_jobs;
   bool m_started = false;
+  bool m_building = false;
 };
 
 builder& shared_builder() {
@@ -99,6 +115,8 @@ builder& shared_builder() {
 void build_in_background(const std::string& database_path, const std::string& session_id) {
   shared_builder().add(database_path, session_id);
 }
+
+void wait_for_background_builds() { shared_builder().wait_until_idle(); }
 
 int prepare_daily_sessions(connection& db, unix_seconds now) {
   // Learners with an active profile's language (or none) who reviewed or signed in this week.

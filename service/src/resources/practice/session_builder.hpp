@@ -12,6 +12,10 @@ namespace korvel::service {
 // Queues the build of a Pending session of the database at `database_path`.
 void build_in_background(const std::string& database_path, const std::string& session_id);
 
+// Returns once no build is queued or running (a test waits for it before its database goes,
+// so that no build is left running when the process ends).
+void wait_for_background_builds();
+
 // The daily session: for every learner active in the last week (a review or a sign-in) with
 // due words, no session that can still be taken and none created today, a new "Cron" session,
 // built at once. Gives how many were made.

@@ -12,7 +12,7 @@
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/practice_word.hpp"
 #include "resources/practice/schedule.hpp"
-#include "resources/preferences_store.hpp"
+#include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
 

@@ -9,7 +9,7 @@
 #include "clock.hpp"
 #include "db/sqlite.hpp"
 #include "http/api_error.hpp"
-#include "resources/words_model.hpp"
+#include "resources/words/words_model.hpp"
 
 namespace korvel::analysis {
 class wordnet;

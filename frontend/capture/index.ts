@@ -1,0 +1,3 @@
+// The capture panel's public entry: what the other subsystem folders may use from it. Route
+// files under frontend/routes/ import the screens directly; other folders import only from here.
+export { PLATFORM_LABELS, describeCaptureSource } from './save-payload';

@@ -1,0 +1,159 @@
+// The queries of the learner's words: shared entries, saved words (paged, single, by shared
+// entry, today's), context tags and statistics.
+import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { useCallback, useMemo } from 'react';
+import { useShallow } from 'zustand/react/shallow';
+import type { ApiClient } from '../../api/api-client';
+import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
+import { dateRangeQuery } from '../../stores/date-range';
+import {
+  pickVocabularyFilters,
+  useVocabularyFilterStore,
+  type VocabularyFilters,
+} from '../../stores/vocabulary-filter-store';
+import { activeProfileId, useActiveProfileId, useLearningProfiles } from '../account/learning-profiles';
+import { usePreferences } from '../account/preferences';
+import { bodyOf, dataOf } from '../service-result';
+import { wordKeys } from './words-keys';
+import { readVocabularyStats, resolveVocabularyContextLabel, selectTodayVocabulary } from './words-records';
+
+export const WORD_LIST_PAGE_SIZE = 20;
+const TODAY_SAMPLE_SIZE = 100;
+const HOUR_MS = 3_600_000;
+
+const nonEmpty = <T>(list: readonly T[] | undefined) => (list && list.length > 0 ? [...list] : undefined);
+
+/** The query of one page of the word list, members in the order they are sent. */
+export function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
+  return {
+    page,
+    limit: WORD_LIST_PAGE_SIZE,
+    cefrLevel: nonEmpty(filters.cefrLevels),
+    context: nonEmpty(filters.contextTags),
+    ...dateRangeQuery(filters.dateRange),
+    sourcePlatform: filters.source?.platform || undefined,
+    sourceTitle: filters.source?.title || undefined,
+    vocabularyId: nonEmpty(filters.memory?.vocabularyIds),
+  };
+}
+
+export function useVocabularyList(client: ApiClient) {
+  const profile = useActiveProfileId(client);
+  return useQuery({
+    queryKey: wordKeys.vocabularies(profile),
+    queryFn: async ({ signal }) => bodyOf(await client.GET('/v1/vocabularies', { signal })),
+  });
+}
+
+/**
+ * The active profile's id, and whether the profiles have been read: queries that wait for them
+ * are fetched once, under their profile's key, instead of once before and once after.
+ */
+function useProfileScope(client: ApiClient) {
+  const { data, isPending } = useLearningProfiles(client);
+  return { profile: activeProfileId(data), ready: !isPending };
+}
+
+/** The saved words under the word bank's filters, a page of 20 at a time. */
+export function useUserVocabularyList(client: ApiClient) {
+  const { profile, ready } = useProfileScope(client);
+  const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
+  return useInfiniteQuery({
+    queryKey: wordKeys.userVocabularyList(profile, filters),
+    initialPageParam: FIRST_PAGE,
+    queryFn: async ({ pageParam, signal }) =>
+      bodyOf(
+        await client.GET('/v1/user-vocabularies', {
+          params: { query: userVocabularyListQuery(filters, pageParam) },
+          signal,
+        }),
+      ),
+    getNextPageParam: nextPageParam,
+    enabled: ready,
+  });
+}
+
+export function useUserVocabulary(client: ApiClient, id: string | undefined) {
+  const profile = useActiveProfileId(client);
+  return useQuery({
+    queryKey: wordKeys.userVocabulary(profile, id),
+    queryFn: async ({ signal }) =>
+      dataOf(await client.GET('/v1/user-vocabularies/{id}', { params: { path: { id: id! } }, signal })),
+    enabled: Boolean(id),
+  });
+}
+
+/** The learner's saved word of a shared entry, or null when they have not saved it. */
+export function useUserVocabularyByVocabularyId(client: ApiClient, vocabularyId: string | undefined) {
+  const profile = useActiveProfileId(client);
+  return useQuery({
+    queryKey: wordKeys.userVocabularyByVocabularyId(profile, vocabularyId),
+    queryFn: async ({ signal }) => {
+      const page = bodyOf(
+        await client.GET('/v1/user-vocabularies', {
+          params: { query: { vocabularyId: [vocabularyId!], limit: 1 } },
+          signal,
+        }),
+      );
+      return page?.data?.[0] ?? null;
+    },
+    enabled: Boolean(vocabularyId),
+  });
+}
+
+/** The words saved today (local time), from the 100 newest. */
+export function useTodayVocabulary(client: ApiClient) {
+  const profile = useActiveProfileId(client);
+  return useQuery({
+    queryKey: wordKeys.todayVocabulary(profile),
+    queryFn: async ({ signal }) => {
+      const page = bodyOf(
+        await client.GET('/v1/user-vocabularies', {
+          params: {
+            query: { page: FIRST_PAGE, limit: TODAY_SAMPLE_SIZE, orderBy: 'createdAt', direction: 'desc' },
+          },
+          signal,
+        }),
+      );
+      return selectTodayVocabulary(page?.data ?? []);
+    },
+  });
+}
+
+/** The context tags with their labels; they rarely change, so they stay fresh for an hour. */
+export function useVocabularyContexts(client: ApiClient) {
+  return useQuery({
+    queryKey: wordKeys.vocabularyContexts,
+    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/vocabulary-contexts', { signal })) ?? [],
+    staleTime: HOUR_MS,
+    gcTime: HOUR_MS,
+  });
+}
+
+export function useVocabularyStats(client: ApiClient) {
+  const { profile, ready } = useProfileScope(client);
+  return useQuery({
+    queryKey: wordKeys.vocabularyStatsOf(profile),
+    queryFn: async ({ signal }) =>
+      readVocabularyStats(dataOf(await client.GET('/v1/user-vocabularies/stats', { signal }))),
+    enabled: ready,
+  });
+}
+
+/**
+ * A function giving the label of a context tag from the cached tags, in the given language or
+ * else the preferences' target language.
+ */
+export function useVocabularyContextLabel(client: ApiClient) {
+  const { data: contexts } = useVocabularyContexts(client);
+  const targetLanguage = usePreferences(client).data?.targetLanguage;
+  const contextsByCode = useMemo(
+    () => new Map((contexts ?? []).map((context) => [context.code.trim().toLowerCase(), context])),
+    [contexts],
+  );
+  return useCallback(
+    (code: string, language?: string) =>
+      resolveVocabularyContextLabel(contextsByCode, code, language ?? targetLanguage),
+    [contextsByCode, targetLanguage],
+  );
+}

@@ -1,0 +1,36 @@
+// The board's way into the phrasebook: a row that opens the word bank's phrase deck.
+import { useTranslation } from 'react-i18next';
+import { radii, typography, useTheme } from '../../foundation/design-system';
+import { toCssStyle } from '../../foundation/theme/css-style';
+
+export function PhrasesRow({ onPress }: { onPress: () => void }) {
+  const { t } = useTranslation('phrasebook');
+  const theme = useTheme();
+  return (
+    <button
+      type="button"
+      onClick={onPress}
+      data-testid="phrases-row"
+      style={{
+        display: 'flex',
+        alignItems: 'center',
+        gap: 11,
+        width: '100%',
+        padding: '13px 15px',
+        borderRadius: radii.card,
+        color: theme.colors.ink,
+        fontFamily: theme.fonts.base,
+        textAlign: 'left',
+        cursor: 'pointer',
+        ...toCssStyle(theme.cardSurface(3)),
+        transform: undefined,
+      }}
+    >
+      <span style={{ width: 4, minHeight: 34, alignSelf: 'stretch', borderRadius: 2, backgroundColor: theme.accentAt(4).fill }} />
+      <span style={{ flex: 1, fontSize: typography.size.label, fontWeight: 500 }}>{t('compose.title')}</span>
+      <span aria-hidden style={{ fontSize: 18, opacity: 0.6 }}>
+        ›
+      </span>
+    </button>
+  );
+}

@@ -1,0 +1,150 @@
+// The board's layout: one scrolling column on narrow windows; on wide ones the reckoning over
+// the schedule and the bank, with the duel section in a column at the right.
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import {
+  SectionTitle,
+  TABLET_PAGE_TOP_PADDING,
+  useTheme,
+  useThemeLayout,
+} from '../../foundation/design-system';
+import type { HelpGuide } from '../../foundation/help-guide/help-guide';
+import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
+import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
+import type {
+  ExerciseSession,
+  ExerciseStats,
+  PracticeWords,
+} from '../../foundation/resources/practice/practice-records';
+import { BankStandingCard } from './bank-standing-card';
+import type { PracticeBand, ReckoningFigures } from './board-figures';
+import { ChallengeCard, DuelsCard } from './duel-section';
+import { PhrasesRow } from './phrases-row';
+import { ReckoningCard } from './reckoning-card';
+import { ScheduleCard } from './schedule-card';
+
+export interface PracticeBoardProps {
+  figures: ReckoningFigures;
+  stats: ExerciseStats | undefined;
+  schedule: readonly (PracticeWords | undefined)[];
+  scheduleLoading: boolean;
+  samples: Readonly<Partial<Record<PracticeBand, PracticeWords>>>;
+  latestSession: ExerciseSession | undefined;
+  isStartingPractice: boolean;
+  onPressPractice: () => void;
+  onOpenBankGroup: (band: PracticeBand, label: string) => void;
+  onOpenBank: () => void;
+  onOpenPhrases: () => void;
+  boardRef?: (element: Element | null) => void;
+  scrollProps?: HelpGuide['scrollProps'];
+}
+
+function Titled({ title, children, fill }: { title: string; children: ReactNode; fill?: boolean }) {
+  const { i18n } = useTranslation();
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', flex: fill ? 1 : undefined, minHeight: 0 }}>
+      <div style={{ marginTop: 8 }}>
+        <SectionTitle title={title} locale={i18n.language} gapBelow={0} />
+      </div>
+      <div style={{ marginTop: 12, display: 'flex', flexDirection: 'column', flex: fill ? 1 : undefined, minHeight: 0 }}>
+        {children}
+      </div>
+    </div>
+  );
+}
+
+export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoardProps) {
+  const { t } = useTranslation('practices');
+  const { t: phraseText } = useTranslation('phrasebook');
+  const theme = useTheme();
+  const layout = useThemeLayout();
+  const isWide = layout.isTablet;
+  const topPadding = isWide ? TABLET_PAGE_TOP_PADDING : 12;
+
+  const reckoning = (
+    <ReckoningCard
+      figures={props.figures}
+      weeklyProgress={props.stats?.weeklyProgress}
+      activeDays={props.stats?.activeDaysThisWeek ?? []}
+      isWide={isWide}
+      isStarting={props.isStartingPractice}
+      onPressPractice={props.onPressPractice}
+    />
+  );
+  const schedule = <ScheduleCard groups={props.schedule} isLoading={props.scheduleLoading} />;
+  const bank = (
+    <BankStandingCard
+      stats={props.stats}
+      samples={props.samples}
+      onOpenBankGroup={props.onOpenBankGroup}
+      onOpenBank={props.onOpenBank}
+    />
+  );
+  const phrases = <PhrasesRow onPress={props.onOpenPhrases} />;
+  const challenge = <ChallengeCard latestSession={props.latestSession} />;
+
+  const content = isWide ? (
+    <div style={{ display: 'flex', gap: 16, flex: 1, minHeight: 0 }}>
+      <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 16, minWidth: 0, minHeight: 0 }}>
+        {reckoning}
+        <div style={{ display: 'flex', gap: 16, flex: 1, minHeight: 0 }}>
+          <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0, minHeight: 0 }}>
+            <Titled title={t('board.section.schedule')} fill>
+              {schedule}
+            </Titled>
+          </div>
+          <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 }}>
+            <Titled title={t('board.section.bank')}>{bank}</Titled>
+            <Titled title={phraseText('title')}>{phrases}</Titled>
+          </div>
+        </div>
+      </div>
+      <div style={{ width: 300, flexShrink: 0, display: 'flex', flexDirection: 'column', gap: 16, minHeight: 0 }}>
+        <Titled title={t('board.section.challenge')}>{challenge}</Titled>
+        <Titled title={t('board.section.duels')} fill>
+          <DuelsCard style={{ flex: 1 }} />
+        </Titled>
+      </div>
+    </div>
+  ) : (
+    <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+      {reckoning}
+      <Titled title={t('board.section.schedule')}>{schedule}</Titled>
+      <Titled title={t('board.section.bank')}>{bank}</Titled>
+      <Titled title={phraseText('title')}>{phrases}</Titled>
+      <Titled title={t('board.section.challenge')}>{challenge}</Titled>
+      <Titled title={t('board.section.duels')}>
+        <DuelsCard />
+      </Titled>
+    </div>
+  );
+
+  return (
+    <PuzzleStage>
+      <div
+        data-testid="practice-board"
+        ref={scrollProps?.ref}
+        onScroll={scrollProps?.onScroll}
+        style={{
+          flex: 1,
+          minHeight: 0,
+          overflowY: isWide ? 'hidden' : 'auto',
+          overflowX: 'hidden',
+          display: 'flex',
+          flexDirection: 'column',
+          backgroundColor: theme.colors.background,
+          fontFamily: theme.fonts.base,
+          color: theme.colors.ink,
+          padding: `${topPadding}px 16px ${isWide ? topPadding : TAB_BAR_HEIGHT + topPadding + 24}px`,
+          boxSizing: 'border-box',
+        }}
+      >
+        <PuzzlePiece index={0} style={{ flex: isWide ? 1 : undefined, display: 'flex', flexDirection: 'column', minHeight: 0 }}>
+          <div ref={boardRef} style={{ flex: 1, display: 'flex', flexDirection: 'column', minHeight: 0 }}>
+            {content}
+          </div>
+        </PuzzlePiece>
+      </div>
+    </PuzzleStage>
+  );
+}

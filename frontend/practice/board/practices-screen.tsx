@@ -1,0 +1,112 @@
+// The practices tab: the board's data and what its buttons do. The schedule itself is the
+// service's; the board reads it and shows it.
+import { useCallback, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { notifyAction } from '../../bridge/native-dialogs';
+import { apiClient } from '../../foundation/api/api-client';
+import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
+import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
+import { PRACTICES_TOUR_CODE, PRACTICES_TOUR_STEPS } from '../../foundation/design-system/help-guide-tours';
+import { useStartPracticeSessionMutation } from '../../foundation/resources/practice/practice-mutations';
+import {
+  fetchPracticeWordIds,
+  useExerciseStats,
+  usePracticeList,
+  usePracticeQueue,
+  usePracticeWords,
+} from '../../foundation/resources/practice/practice-queries';
+import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
+import { latestCompletedSession, reckoningFigures, type PracticeBand } from './board-figures';
+import { PracticeBoard } from './practice-board';
+
+const SAMPLE_SIZE = 3;
+const COMPLETED_ONLY = { status: ['Completed'] } as const;
+
+export const WORD_BANK_PATH = '/vocabularys';
+export const PHRASES_PATH = '/vocabularys?deck=phrases';
+export const practiceSessionPath = (id: string) => `/practice/${encodeURIComponent(id)}`;
+
+export function PracticesScreen() {
+  const { t } = useTranslation('practices');
+  const { t: errorText } = useTranslation('errors');
+  const navigate = useNavigate();
+  const guide = useHelpGuide(PRACTICES_TOUR_CODE);
+
+  const queue = usePracticeQueue(apiClient);
+  const stats = useExerciseStats(apiClient);
+  const now = usePracticeWords(apiClient, 'now', SAMPLE_SIZE);
+  const thisWeek = usePracticeWords(apiClient, 'thisWeek', SAMPLE_SIZE);
+  const later = usePracticeWords(apiClient, 'later', SAMPLE_SIZE);
+  const learning = usePracticeWords(apiClient, 'learning', SAMPLE_SIZE);
+  const settling = usePracticeWords(apiClient, 'settling', SAMPLE_SIZE);
+  const settled = usePracticeWords(apiClient, 'settled', SAMPLE_SIZE);
+  // Only completed sessions are asked for: the latest of them may lie behind many open ones.
+  const completed = usePracticeList(apiClient, COMPLETED_ONLY);
+  const start = useStartPracticeSessionMutation(apiClient);
+  const [openingBand, setOpeningBand] = useState(false);
+
+  const figures = reckoningFigures(queue.data, stats.data);
+  const schedule = useMemo(() => [now.data, thisWeek.data, later.data], [now.data, thisWeek.data, later.data]);
+  const samples = useMemo(
+    () => ({ learning: learning.data, settling: settling.data, settled: settled.data }),
+    [learning.data, settling.data, settled.data],
+  );
+  const latestSession = latestCompletedSession(completed.data?.pages[0]?.data);
+
+  const failure = useCallback(
+    (title: string, error: unknown) => notifyAction({ title, message: resolveErrorMessage(toApiError(error), errorText) }),
+    [errorText],
+  );
+
+  const onPressPractice = useCallback(() => {
+    start.mutate(undefined, {
+      onSuccess: (session) => navigate(practiceSessionPath(session.id)),
+      onError: (error) => failure(t('alerts.startFailed'), error),
+    });
+  }, [start, navigate, failure, t]);
+
+  const onOpenBankGroup = useCallback(
+    async (band: PracticeBand, label: string) => {
+      if (openingBand) return;
+      setOpeningBand(true);
+      try {
+        const ids = await fetchPracticeWordIds(apiClient, band);
+        if (ids.length === 0) {
+          notifyAction({ title: label, message: t('board.bank.emptyBand') });
+          return;
+        }
+        const filters = useVocabularyFilterStore.getState();
+        filters.reset();
+        filters.setMemory({ label, vocabularyIds: ids });
+        navigate(WORD_BANK_PATH);
+      } catch (error) {
+        failure(t('board.bank.openFailed'), error);
+      } finally {
+        setOpeningBand(false);
+      }
+    },
+    [openingBand, navigate, failure, t],
+  );
+
+  return (
+    <>
+      <PracticeBoard
+        figures={figures}
+        stats={stats.data}
+        schedule={schedule}
+        scheduleLoading={now.isPending || thisWeek.isPending || later.isPending}
+        samples={samples}
+        latestSession={latestSession}
+        isStartingPractice={start.isPending}
+        onPressPractice={onPressPractice}
+        onOpenBankGroup={(band, label) => void onOpenBankGroup(band, label)}
+        onOpenBank={() => navigate(WORD_BANK_PATH)}
+        onOpenPhrases={() => navigate(PHRASES_PATH)}
+        boardRef={guide.register('quick')}
+        scrollProps={guide.scrollProps}
+      />
+      <HelpGuideTour guide={guide} tour="practices" steps={PRACTICES_TOUR_STEPS} />
+    </>
+  );
+}

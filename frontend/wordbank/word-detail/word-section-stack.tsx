@@ -1,0 +1,597 @@
+// The word's five section cards as a stack: one in front, the others behind it showing their
+// titles. A card behind comes to the front when pressed; dragging the front card up or down
+// or turning the mouse wheel over the stack goes to the next or previous card.
+import "@fortawesome/fontawesome-free/css/brands.min.css";
+import { useDrag } from "@use-gesture/react";
+import { animate, motion, useMotionValue } from "motion/react";
+import {
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from "react";
+import { useTranslation } from "react-i18next";
+import { openExternalUrl } from "../../bridge/external-links";
+import { typography, useTheme } from "../../foundation/design-system";
+import { Icon } from "../../foundation/design-system/filter-chips";
+import { hitArea } from "../../foundation/design-system/hit-area";
+import {
+  SkeletonText,
+  useTapFeedback,
+} from "../../foundation/design-system/interaction";
+import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
+import { copyToClipboard } from "../share/share-links";
+import { LeitnerChart } from "./leitner-chart";
+import {
+  buildSections,
+  cardPlacement,
+  clampDrag,
+  createWheelStepper,
+  drawOrder,
+  FIRST_FRONT,
+  frontAfterDrag,
+  MIN_FRONT_HEIGHT,
+  SECTION_COUNT,
+  stackHeight,
+  translationCaption,
+  UNMEASURED_FRONT_HEIGHT,
+  type CaptureNote,
+  type ChartReview,
+  type SectionCard,
+  type SectionInput,
+  type WordReportIssue,
+} from "./word-detail-model";
+
+export interface WordLogView {
+  reviews: readonly ChartReview[];
+  nextDueAt: string | null;
+  missCount: number;
+  currentBox: number;
+}
+
+export interface WordSectionStackProps extends SectionInput {
+  /** Upper-cased already. */
+  metadataText: string;
+  wordLog: WordLogView | null;
+  captureNote: CaptureNote | null;
+  onPressReport: (issue: WordReportIssue) => void;
+  showBack?: boolean;
+  onBack?: () => void;
+  onDragActiveChange?: (active: boolean) => void;
+}
+
+const COPIED_MS = 1400;
+const HAIRLINES: CSSProperties[] = [
+  { height: 1, backgroundColor: "rgba(0,0,0,0.18)" },
+  { height: 1, backgroundColor: "rgba(255,255,255,0.07)" },
+];
+
+function Hairlines() {
+  return (
+    <div aria-hidden style={{ margin: "10px 0" }}>
+      {HAIRLINES.map((style, i) => (
+        <div key={i} style={style} />
+      ))}
+    </div>
+  );
+}
+
+export function WordSectionStack(props: WordSectionStackProps) {
+  const theme = useTheme();
+  const { t } = useTranslation("vocabulary");
+  const tap = useTapFeedback();
+  const reducedMotion = useReducedMotion();
+  const { onDragActiveChange } = props;
+
+  const sections = useMemo(
+    () =>
+      buildSections({
+        definition: props.definition,
+        translation: props.translation,
+        translationDefinition: props.translationDefinition,
+        sourceText: props.sourceText,
+        examples: props.examples,
+        synonyms: props.synonyms,
+        opposites: props.opposites,
+      }),
+    [
+      props.definition,
+      props.translation,
+      props.translationDefinition,
+      props.sourceText,
+      props.examples,
+      props.synonyms,
+      props.opposites,
+    ],
+  );
+  const [front, setFront] = useState(FIRST_FRONT);
+  const [frontHeight, setFrontHeight] = useState(UNMEASURED_FRONT_HEIGHT);
+  const [copied, setCopied] = useState<string | null>(null);
+  const [revealed, setRevealed] = useState<string | null>(null);
+  const [hovered, setHovered] = useState<number | null>(null);
+  const dragY = useMotionValue(0);
+
+  const copiedTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(
+    () => () => {
+      if (copiedTimer.current) clearTimeout(copiedTimer.current);
+    },
+    [],
+  );
+
+  const frontRef = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const element = frontRef.current;
+    if (!element) return;
+    const measure = () =>
+      setFrontHeight(
+        Math.max(
+          element.offsetHeight || UNMEASURED_FRONT_HEIGHT,
+          MIN_FRONT_HEIGHT,
+        ),
+      );
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [front]);
+
+  const move = (step: number) =>
+    setFront((current) => (current + step + SECTION_COUNT) % SECTION_COUNT);
+
+  // The wheel: the page must not scroll while the stack takes the wheel, so the listener is not passive.
+  const stackRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const element = stackRef.current;
+    if (!element) return;
+    const stepper = createWheelStepper();
+    const onWheel = (event: WheelEvent) => {
+      event.preventDefault();
+      const step = stepper.push(
+        event.deltaX,
+        event.deltaY,
+        event.timeStamp || performance.now(),
+      );
+      if (step !== 0) move(step);
+    };
+    element.addEventListener("wheel", onWheel, { passive: false });
+    return () => element.removeEventListener("wheel", onWheel);
+  }, []);
+
+  const bindDrag = useDrag(
+    ({
+      first,
+      last,
+      movement: [, my],
+      velocity: [, vy],
+      direction: [, dy],
+      cancel,
+      event,
+    }) => {
+      if ("button" in event && (event as PointerEvent).button > 0) {
+        cancel();
+        return;
+      }
+      if (first) onDragActiveChange?.(true);
+      if (!last) {
+        dragY.set(clampDrag(my));
+        return;
+      }
+      onDragActiveChange?.(false);
+      const next = frontAfterDrag(front, my, vy * dy);
+      if (next !== front) setFront(next);
+      if (reducedMotion) dragY.set(0);
+      else animate(dragY, 0, { type: "spring", stiffness: 90, damping: 7 });
+    },
+    { axis: "y", threshold: 5, filterTaps: true, pointer: { buttons: 1 } },
+  );
+
+  const copy = async (section: SectionCard) => {
+    if (!section.copyText) return;
+    tap();
+    // "Copied" only once the clipboard took the text.
+    if (!(await copyToClipboard(section.copyText))) return;
+    if (copiedTimer.current) clearTimeout(copiedTimer.current);
+    setCopied(section.key);
+    copiedTimer.current = setTimeout(() => setCopied(null), COPIED_MS);
+  };
+
+  const colourOf = (section: SectionCard) =>
+    section.colour === "danger"
+      ? { fill: theme.colors.danger, ink: theme.inkOn(theme.colors.danger) }
+      : theme.accentAt(section.colour);
+
+  const footer = (
+    section: SectionCard,
+    ink: string,
+    isFront: boolean,
+  ): ReactNode => {
+    const note = section.key === "logbook" ? props.captureNote : null;
+    const reach = hitArea(10);
+    return (
+      <div
+        style={{
+          display: "flex",
+          alignItems: "center",
+          gap: 8,
+          fontSize: typography.size.caption,
+          color: ink,
+        }}
+      >
+        <div
+          style={{
+            flex: 1,
+            minWidth: 0,
+            display: "flex",
+            alignItems: "center",
+            gap: 6,
+            opacity: 0.75,
+          }}
+        >
+          {section.key === "logbook" ? (
+            note && (
+              <>
+                <i
+                  aria-hidden
+                  className={`${note.brand ? "fa-brands" : "fa-solid"} fa-${note.icon}`}
+                />
+                {note.link && isFront ? (
+                  <a
+                    href={note.link}
+                    onClick={(event) => {
+                      event.preventDefault();
+                      event.stopPropagation();
+                      void openExternalUrl(note.link!);
+                    }}
+                    style={{
+                      color: ink,
+                      overflow: "hidden",
+                      textOverflow: "ellipsis",
+                      whiteSpace: "nowrap",
+                    }}
+                  >
+                    {note.label ?? t("detail.log.savedInApp")}{" "}
+                    <i
+                      aria-hidden
+                      className="fa-solid fa-arrow-up-right-from-square"
+                      style={{ fontSize: 9 }}
+                    />
+                  </a>
+                ) : (
+                  <span
+                    style={{
+                      overflow: "hidden",
+                      textOverflow: "ellipsis",
+                      whiteSpace: "nowrap",
+                    }}
+                  >
+                    {note.label ?? t("detail.log.savedInApp")}
+                  </span>
+                )}
+                {note.date && <span>· {note.date.toUpperCase()}</span>}
+              </>
+            )
+          ) : (
+            <span
+              style={{
+                letterSpacing: typography.tracking.wide,
+                fontWeight: 700,
+              }}
+            >
+              {props.metadataText}
+            </span>
+          )}
+        </div>
+        {section.reportIssue && isFront && (
+          <button
+            type="button"
+            aria-label={t("detail.report")}
+            className={reach.className}
+            onClick={(event) => {
+              event.stopPropagation();
+              props.onPressReport(section.reportIssue!);
+            }}
+            style={{
+              ...reach.style,
+              background: "none",
+              border: "none",
+              padding: 4,
+              cursor: "pointer",
+              color: ink,
+              opacity: 0.6,
+            }}
+          >
+            <Icon name="flag" size={13} color={ink} />
+          </button>
+        )}
+      </div>
+    );
+  };
+
+  const body = (section: SectionCard, ink: string): ReactNode => {
+    if (section.key === "logbook") {
+      const log = props.wordLog;
+      if (!log || log.reviews.length === 0) {
+        return (
+          <p style={{ margin: 0, lineHeight: "22px" }}>
+            {t("detail.log.empty")}
+          </p>
+        );
+      }
+      return (
+        <>
+          <ChartFrame ink={ink} log={log} />
+          <p
+            style={{
+              margin: "8px 0 0",
+              fontSize: typography.size.caption,
+              fontWeight: 700,
+            }}
+          >
+            {t("detail.log.summary", {
+              count: log.reviews.length,
+              misses: log.missCount,
+              box: log.currentBox,
+            })}
+          </p>
+        </>
+      );
+    }
+    const caption =
+      section.key === "definition"
+        ? translationCaption(props.translation, props.translationDefinition)
+        : null;
+    return (
+      <>
+        {section.rows.length > 0 ? (
+          section.rows.map((row) => (
+            <p
+              key={row.mark}
+              dir="auto"
+              style={{ margin: "0 0 6px", lineHeight: "24px" }}
+            >
+              <span aria-hidden style={{ fontWeight: 900, marginRight: 8 }}>
+                {row.mark}
+              </span>
+              {row.text}
+            </p>
+          ))
+        ) : (
+          <p
+            dir="auto"
+            style={{ margin: 0, lineHeight: "24px", whiteSpace: "pre-wrap" }}
+          >
+            {section.body}
+          </p>
+        )}
+        {caption && (
+          <button
+            type="button"
+            aria-label={t("detail.reveal")}
+            aria-expanded={revealed === section.key}
+            onClick={(event) => {
+              event.stopPropagation();
+              setRevealed((key) => (key === section.key ? null : section.key));
+            }}
+            style={{
+              display: "block",
+              marginTop: 14,
+              padding: 0,
+              background: "none",
+              border: "none",
+              color: ink,
+              cursor: "pointer",
+              textAlign: "start",
+              font: "inherit",
+            }}
+          >
+            {revealed === section.key ? (
+              <span dir="auto" style={{ fontStyle: "italic", opacity: 0.85 }}>
+                {caption}
+              </span>
+            ) : (
+              <SkeletonText
+                text={caption}
+                color={ink}
+                style={{ fontSize: typography.size.label }}
+              />
+            )}
+          </button>
+        )}
+      </>
+    );
+  };
+
+  const order = drawOrder(front);
+  const height = stackHeight(frontHeight);
+  return (
+    <div
+      data-testid="section-stack"
+      data-front={sections[front]!.key}
+      style={{ fontFamily: theme.fonts.base }}
+    >
+      <div
+        ref={stackRef}
+        style={{ position: "relative", height, touchAction: "pan-x" }}
+      >
+        {order.map((index, n) => {
+          const section = sections[index]!;
+          const { fill, ink } = colourOf(section);
+          const place = cardPlacement(n);
+          const isFront = index === front;
+          const lift = !isFront && hovered === index ? -10 : 0;
+          const cardStyle: CSSProperties = {
+            position: "absolute",
+            top: place.top,
+            left: place.inset,
+            right: place.inset,
+            zIndex: place.zIndex,
+            minHeight: isFront ? MIN_FRONT_HEIGHT : undefined,
+            height: isFront ? undefined : frontHeight,
+            boxSizing: "border-box",
+            padding: "16px 18px",
+            borderRadius: 20,
+            backgroundColor: fill,
+            color: ink,
+            border: `0.5px solid ${theme.colors.border}`,
+            boxShadow: `0 4px 0 ${theme.colors.shadow}`,
+            overflow: "hidden",
+            cursor: isFront ? "grab" : "pointer",
+            transition: reducedMotion
+              ? undefined
+              : `top 260ms ease-out, left 260ms ease-out, right 260ms ease-out, transform ${hovered === index ? 130 : 110}ms cubic-bezier(0.5, 1, 0.89, 1)`,
+            transform: `translateY(${lift}px)`,
+            userSelect: "none",
+          };
+          const title =
+            copied === section.key ? t("detail.copied") : t(section.titleKey);
+          const header = (
+            <div
+              style={{
+                display: "flex",
+                alignItems: "center",
+                gap: 8,
+                minHeight: 24,
+              }}
+            >
+              <span
+                style={{
+                  flex: 1,
+                  fontSize: typography.size.caption,
+                  fontWeight: 900,
+                  letterSpacing: typography.tracking.wider,
+                }}
+              >
+                {title}
+              </span>
+              {isFront && section.copyText && (
+                <button
+                  type="button"
+                  aria-label={t("detail.copy")}
+                  onClick={(event) => {
+                    event.stopPropagation();
+                    void copy(section);
+                  }}
+                  style={{
+                    background: "none",
+                    border: "none",
+                    padding: 4,
+                    cursor: "pointer",
+                    color: ink,
+                    opacity: 0.7,
+                  }}
+                >
+                  <Icon
+                    name={copied === section.key ? "check" : "copy"}
+                    size={13}
+                    color={ink}
+                  />
+                </button>
+              )}
+            </div>
+          );
+          if (!isFront) {
+            return (
+              <div
+                key={section.key}
+                data-section={section.key}
+                role="button"
+                tabIndex={0}
+                aria-label={t(section.titleKey)}
+                onClick={() => setFront(index)}
+                onKeyDown={(event) => {
+                  if (event.key === "Enter" || event.key === " ") {
+                    event.preventDefault();
+                    setFront(index);
+                  }
+                }}
+                onPointerEnter={(event) =>
+                  event.pointerType === "mouse" && setHovered(index)
+                }
+                onPointerLeave={() =>
+                  setHovered((key) => (key === index ? null : key))
+                }
+                style={cardStyle}
+              >
+                <div style={{ opacity: 0.55 }}>
+                  {header}
+                  <Hairlines />
+                  {footer(section, ink, false)}
+                </div>
+              </div>
+            );
+          }
+          return (
+            <motion.div
+              key={section.key}
+              ref={frontRef}
+              data-section={section.key}
+              data-front=""
+              {...(bindDrag() as object)}
+              style={{ ...cardStyle, y: dragY, touchAction: "none" } as never}
+            >
+              {header}
+              <Hairlines />
+              <div style={{ marginTop: 12, fontSize: typography.size.body }}>
+                {body(section, ink)}
+              </div>
+              <Hairlines />
+              {footer(section, ink, true)}
+            </motion.div>
+          );
+        })}
+      </div>
+      {props.showBack !== false && (
+        <button
+          type="button"
+          onClick={props.onBack}
+          style={{
+            display: "block",
+            width: "100%",
+            height: 34,
+            marginBottom: 12,
+            background: "none",
+            border: "none",
+            color: theme.colors.inkMuted,
+            fontFamily: theme.fonts.base,
+            fontSize: typography.size.label,
+            cursor: "pointer",
+          }}
+        >
+          {t("detail.back")}
+        </button>
+      )}
+    </div>
+  );
+}
+
+function ChartFrame({ ink, log }: { ink: string; log: WordLogView }) {
+  const [width, setWidth] = useState(0);
+  const ref = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const measure = () => setWidth(element.clientWidth);
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+  return (
+    <div ref={ref} style={{ width: "100%" }}>
+      {width > 0 && (
+        <LeitnerChart
+          reviews={log.reviews}
+          nextDueAt={log.nextDueAt}
+          ink={ink}
+          width={width}
+        />
+      )}
+    </div>
+  );
+}

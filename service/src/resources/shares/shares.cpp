@@ -1,0 +1,231 @@
+// Share links: a learner turns a saved word or a finished practice session into a public link.
+// The link's page (/share/<token>) needs no sign-in and shows only what was shared: for a word,
+// the word itself, its reading, part of speech, level, definition and the passage it was saved
+// from (never where it was read, nor who saved it); for a session, its score. A word's story
+// image is at the link followed by "/story.png". The page reads the subject as it is now, so a
+// deleted word or session takes its page with it. One link per subject: sharing again gives
+// the same link.
+#include "crypto/crypto.hpp"
+#include "http/api_error.hpp"
+#include "http/body_reader.hpp"
+#include "http/form.hpp"
+#include "identity/sign_in_pages.hpp"
+#include "resources/resources.hpp"
+#include "resources/shares/story_image.hpp"
+#include "resources/words/words_model.hpp"
+#include "server/request_context.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+using nlohmann::json;
+
+// 24 random bytes: 192 bits, written as 32 characters of base64url.
+constexpr std::size_t share_token_bytes = 24;
+
+struct share_row {
+  std::string token;
+  std::string learner_id;
+  std::string subject_type;
+  std::string subject_id;
+};
+
+api_error subject_not_found() {
+  return api_error(404, "shares.subject.not_found", "There is nothing of yours to share by that id.");
+}
+
+std::string share_url(const request_context& ctx, const std::string& token) {
+  return ctx.config.public_url + "/share/" + token;
+}
+
+// What a session share shows; nothing when the learner has no such finished session.
+struct session_result {
+  double score = 0;
+  std::int64_t items = 0;
+  unix_seconds completed_at = 0;
+};
+
+std::optional<session_result> finished_session(connection& db, const std::string& learner_id,
+                                               const std::string& id) {
+  auto q = db.prepare(
+      "SELECT s.status, s.completion, s.completed_at, (SELECT COUNT(*) FROM exercise_item i WHERE i.session_id = s.id)"
+      " FROM exercise_session s WHERE s.id = :id AND s.learner_id = :learner");
+  q->bind(":id", id).bind(":learner", learner_id);
+  if (!q->step()) return std::nullopt;
+  if (q->text(0) != "Completed") {
+    throw api_error(409, "shares.session.not_completed", "Only a finished practice session can be shared.");
+  }
+  auto completion = json::parse(q->optional_text(1).value_or("{}"), nullptr, false);
+  session_result result;
+  if (completion.is_object() && completion.contains("score") && completion["score"].is_number()) {
+    result.score = completion["score"].get<double>();
+  }
+  result.completed_at = q->optional_integer(2).value_or(0);
+  result.items = q->integer(3);
+  return result;
+}
+
+bool subject_exists(connection& db, const std::string& learner_id, const std::string& type, const std::string& id) {
+  if (type == "Vocabulary") return find_word(db, learner_id, id).has_value();
+  if (type == "PracticeSession") return finished_session(db, learner_id, id).has_value();
+  // The service keeps no phrases of learners yet, so there is none to share.
+  return false;
+}
+
+http_response create_share(request_context& ctx) {
+  auto json_body = ctx.json_body();
+  body_reader body(json_body);
+  auto type = body.one_of("subjectType", {"Vocabulary", "Phrase", "PracticeSession"});
+  auto id = body.text("subjectId", 200);
+  auto& db = ctx.db();
+  transaction tx(db);
+  if (!subject_exists(db, ctx.learner_id(), type, id)) throw subject_not_found();
+
+  auto existing = db.prepare(
+      "SELECT token FROM share WHERE learner_id = :learner AND subject_type = :type AND subject_id = :id");
+  existing->bind(":learner", ctx.learner_id()).bind(":type", type).bind(":id", id);
+  std::string token;
+  if (existing->step()) {
+    token = existing->text(0);
+  } else {
+    token = random_token(share_token_bytes);
+    auto insert = db.prepare(
+        "INSERT INTO share (token, learner_id, subject_type, subject_id, created_at)"
+        " VALUES (:token, :learner, :type, :id, :now)");
+    insert->bind(":token", token)
+        .bind(":learner", ctx.learner_id())
+        .bind(":type", type)
+        .bind(":id", id)
+        .bind(":now", ctx.now())
+        .run();
+  }
+  tx.commit();
+  return data_response({{"url", share_url(ctx, token)}, {"token", token}}, 201);
+}
+
+std::optional<share_row> find_share(connection& db, const std::string& token) {
+  auto q = db.prepare("SELECT token, learner_id, subject_type, subject_id FROM share WHERE token = :token");
+  q->bind(":token", token);
+  if (!q->step()) return std::nullopt;
+  return share_row{q->text(0), q->text(1), q->text(2), q->text(3)};
+}
+
+std::string member(const json& object, const char* name) {
+  return object.contains(name) && object[name].is_string() ? object[name].get<std::string>() : "";
+}
+
+// The shared parts of a saved word: what its page and its story image show.
+story_card card_of(const json& saved) {
+  const auto& word = saved["vocabulary"];
+  std::string reading = member(word, "ipa");
+  if (reading.empty() && word.contains("pronunciations") && word["pronunciations"].is_array() &&
+      !word["pronunciations"].empty()) {
+    reading = member(word["pronunciations"][0], "ipa");
+  }
+  return {.word = member(word, "lemma"),
+          .article = member(word, "articleForm"),
+          .reading = reading,
+          .part_of_speech = member(word, "partOfSpeech"),
+          .level = member(word, "cefrLevel"),
+          .definition = member(word, "definition"),
+          .passage = member(word, "sourceText"),
+          .language = member(word, "language")};
+}
+
+http_response page_response(int status, const std::string& title, const std::string& body) {
+  auto response = http_response::text(status, "text/html; charset=utf-8", html_page(title, body));
+  response.headers = {{"Cache-Control", "no-store"},
+                      {"X-Frame-Options", "DENY"},
+                      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'"},
+                      {"Referrer-Policy", "no-referrer"}};
+  return response;
+}
+
+http_response gone_page() {
+  return page_response(404, "Nothing here", "<p>This share link does not exist, or what it showed was deleted.</p>");
+}
+
+std::string paragraph(const std::string& text, const std::string& style = "") {
+  if (text.empty()) return "";
+  return "<p" + (style.empty() ? "" : " style=\"" + style + "\"") + ">" + html_escape(text) + "</p>";
+}
+
+std::string passage_html(const story_card& card) {
+  std::string marked = html_escape(card.passage);
+  if (auto found = find_in_passage(card.passage, card.word)) {
+    marked = html_escape(card.passage.substr(0, found->first)) + "<mark>" +
+             html_escape(card.passage.substr(found->first, found->second)) + "</mark>" +
+             html_escape(card.passage.substr(found->first + found->second));
+  }
+  return "<blockquote dir=\"auto\" style=\"margin:16px 0;padding-left:12px;border-left:4px solid #923430\">" +
+         marked + "</blockquote>";
+}
+
+http_response word_page(const share_row& share, const story_card& card) {
+  std::string lang = html_escape(card.language.empty() ? "und" : card.language);
+  std::string tags;
+  for (const auto& tag : {card.part_of_speech, card.level}) {
+    if (!tag.empty()) tags += (tags.empty() ? "" : " · ") + tag;
+  }
+  std::string body = "<div lang=\"" + lang + "\" dir=\"auto\">" +
+                     paragraph(card.article, "margin:0;opacity:.6") +
+                     "<p style=\"font-size:40px;font-weight:900;margin:0\">" + html_escape(card.word) + "</p>" +
+                     paragraph(card.reading, "margin:4px 0 0;opacity:.7") + paragraph(tags, "opacity:.6") +
+                     paragraph(card.definition) + (card.passage.empty() ? "" : passage_html(card)) + "</div>" +
+                     "<img alt=\"\" style=\"width:100%;margin-top:16px\" src=\"/share/" + html_escape(share.token) +
+                     "/story.png\">";
+  return page_response(200, "A word from Korvel", body);
+}
+
+std::string score_text(double score) {
+  auto tenths = std::int64_t(score * 10 + 0.5);
+  auto whole = std::to_string(tenths / 10);
+  return tenths % 10 ? whole + "." + std::to_string(tenths % 10) : whole;
+}
+
+http_response session_page(const session_result& result) {
+  auto right = std::int64_t(result.score * double(result.items) / 100 + 0.5);
+  std::string body =
+      "<p style=\"font-size:40px;font-weight:900;margin:0\">" + score_text(result.score) + "%</p>" +
+      paragraph(std::to_string(right) + " of " + std::to_string(result.items) + " answers right") +
+      (result.completed_at ? paragraph("Finished on " + iso8601(result.completed_at).substr(0, 10)) : "");
+  return page_response(200, "A practice session on Korvel", body);
+}
+
+http_response share_page(request_context& ctx) {
+  auto& db = ctx.db();
+  auto share = find_share(db, ctx.path_param("token"));
+  if (!share) return gone_page();
+  if (share->subject_type == "Vocabulary") {
+    auto saved = find_word(db, share->learner_id, share->subject_id);
+    return saved ? word_page(*share, card_of(*saved)) : gone_page();
+  }
+  if (share->subject_type == "PracticeSession") {
+    auto result = finished_session(db, share->learner_id, share->subject_id);
+    return result ? session_page(*result) : gone_page();
+  }
+  return gone_page();
+}
+
+http_response story_png(request_context& ctx) {
+  auto& db = ctx.db();
+  auto share = find_share(db, ctx.path_param("token"));
+  std::optional<json> saved;
+  if (share && share->subject_type == "Vocabulary") saved = find_word(db, share->learner_id, share->subject_id);
+  if (!saved) return error_response_for_status(404);
+  auto image = render_story_image(card_of(*saved));
+  auto response = http_response::text(200, "image/png", std::move(image.png));
+  response.headers = {{"Cache-Control", "no-store"}};
+  return response;
+}
+
+}  // namespace
+
+void register_share_routes(route_table& routes) {
+  routes.add("POST", "/v1/shares", create_share);
+  routes.add("GET", "/share/{token}", share_page);
+  routes.add("GET", "/share/{token}/story.png", story_png);
+}
+
+}  // namespace korvel::service

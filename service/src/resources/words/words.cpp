@@ -1,0 +1,109 @@
+// The word calls: saving words, the saved-word list with its filters, single words, deletes,
+// statistics, the shared entries and the context tags.
+#include "http/api_error.hpp"
+#include "resources/resources.hpp"
+#include "resources/words/vocabulary_contexts.hpp"
+#include "resources/words/words_model.hpp"
+#include "server/request_context.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+constexpr std::size_t max_bulk_ids = 1000;
+
+api_error word_not_found() {
+  return api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
+}
+
+word_filter read_word_filter(const http_request& request) {
+  word_filter filter;
+  filter.cefr_levels = find_params(request.query, "cefrLevel");
+  filter.contexts = find_params(request.query, "context");
+  filter.vocabulary_ids = find_params(request.query, "vocabularyId");
+  filter.source_platform = request.query_value("sourcePlatform");
+  filter.source_title = request.query_value("sourceTitle");
+  if (auto since = request.query_value("createdAt[gte]")) {
+    filter.created_since_ms = parse_iso_time_ms(*since);
+    if (!filter.created_since_ms) {
+      throw api_error(400, "common.bad_request", "createdAt[gte] must be an ISO 8601 time with a zone.",
+                      {{"parameter", "createdAt[gte]"}});
+    }
+  }
+  if (auto order_by = request.query_value("orderBy"); order_by && *order_by != "createdAt") {
+    throw api_error(400, "common.bad_request", "Words can be ordered by createdAt only.",
+                    {{"parameter", "orderBy"}});
+  }
+  if (auto direction = request.query_value("direction")) {
+    if (*direction != "asc" && *direction != "desc") {
+      throw api_error(400, "common.bad_request", "direction must be asc or desc.",
+                      {{"parameter", "direction"}});
+    }
+    filter.newest_first = *direction == "desc";
+  }
+  return filter;
+}
+
+std::vector<std::string> read_bulk_ids(const nlohmann::json& body) {
+  const auto invalid = [] {
+    return api_error(400, "common.invalid_body", "ids must be a list of word ids.", {{"member", "ids"}});
+  };
+  if (!body.contains("ids") || !body["ids"].is_array()) throw invalid();
+  if (body["ids"].size() > max_bulk_ids) {
+    throw api_error(400, "common.invalid_body", "At most 1000 words can be deleted at once.",
+                    {{"member", "ids"}});
+  }
+  std::vector<std::string> ids;
+  for (const auto& id : body["ids"]) {
+    if (!id.is_string()) throw invalid();
+    ids.push_back(id.get<std::string>());
+  }
+  return ids;
+}
+
+}  // namespace
+
+void register_word_routes(route_table& routes) {
+  routes.add("GET", "/v1/vocabularies", [](request_context& ctx) {
+    auto page = read_page_request(ctx.request);
+    auto entries = list_vocabularies(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), page);
+    return page_response(entries.items, page, entries.total);
+  });
+
+  routes.add("POST", "/v1/vocabularies", [](request_context& ctx) {
+    auto saved = save_word(ctx.db(), ctx.learner_id(), ctx.json_body(), ctx.now());
+    return data_response(saved.word, saved.created ? 201 : 200);
+  });
+
+  routes.add("GET", "/v1/user-vocabularies", [](request_context& ctx) {
+    auto page = read_page_request(ctx.request);
+    auto filter = read_word_filter(ctx.request);
+    auto words = list_words(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
+    return page_response(words.items, page, words.total);
+  });
+
+  routes.add("GET", "/v1/user-vocabularies/stats", [](request_context& ctx) {
+    return data_response(word_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+  });
+
+  routes.add("POST", "/v1/user-vocabularies/bulk-delete", [](request_context& ctx) {
+    auto ids = read_bulk_ids(ctx.json_body());
+    return data_response({{"deleted", delete_words(ctx.db(), ctx.learner_id(), ids)}});
+  });
+
+  routes.add("GET", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
+    auto word = find_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
+    if (!word) throw word_not_found();
+    return data_response(*word);
+  });
+
+  routes.add("DELETE", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
+    if (!delete_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw word_not_found();
+    return http_response::no_content();
+  });
+
+  routes.add("GET", "/v1/vocabulary-contexts",
+             [](request_context&) { return data_response(vocabulary_contexts_json()); });
+}
+
+}  // namespace korvel::service
