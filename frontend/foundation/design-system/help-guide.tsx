@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../api/api-client';
 import { useCompleteTourMutation } from '../resources/onboarding';
@@ -70,7 +70,9 @@ export function useHelpGuide(code: string): HelpGuide {
   const targets = useRef(new Map<string, Element>());
   const scroller = useRef<HTMLElement | null>(null);
   const visibleRef = useRef(isVisible);
-  visibleRef.current = isVisible;
+  useLayoutEffect(() => {
+    visibleRef.current = isVisible;
+  }, [isVisible]);
 
   const setRect = useCallback((key: string, rect: Rect) => {
     setRects((current) => (sameRect(current[key], rect) ? current : { ...current, [key]: rect }));

@@ -53,9 +53,16 @@ export function AppBottomSheet({
     visible ? (points[0] ?? null) : null,
   );
   // Opening, closing and every resize snap the sheet to its first point (or close it).
-  useEffect(() => {
+  const [snappedFor, setSnappedFor] = useState({ visible, width, height, points });
+  if (
+    snappedFor.visible !== visible ||
+    snappedFor.width !== width ||
+    snappedFor.height !== height ||
+    snappedFor.points !== points
+  ) {
+    setSnappedFor({ visible, width, height, points });
     setActivePoint(visible ? (points[0] ?? null) : null);
-  }, [visible, width, height, points]);
+  }
 
   if (!everShown) return null;
   return (

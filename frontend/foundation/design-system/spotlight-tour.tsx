@@ -149,15 +149,15 @@ export function SpotlightTour({
     return () => window.removeEventListener('resize', measure);
   }, [visible]);
 
+  // The card's laid-out height, for the step it was measured at; a new step starts from the
+  // assumed height until its card has been laid out.
   const cardRef = useRef<HTMLDivElement>(null);
-  const [cardHeight, setCardHeight] = useState(ASSUMED_CARD_HEIGHT);
-  useLayoutEffect(() => {
-    setCardHeight(ASSUMED_CARD_HEIGHT);
-  }, [step?.key]);
+  const [measuredCard, setMeasuredCard] = useState<{ key: string; height: number } | null>(null);
+  const cardHeight = measuredCard && measuredCard.key === step?.key ? measuredCard.height : ASSUMED_CARD_HEIGHT;
   useLayoutEffect(() => {
     const height = cardRef.current?.getBoundingClientRect().height;
-    if (height && Math.abs(height - cardHeight) > 0.5) setCardHeight(height);
-  });
+    if (step && height && Math.abs(height - cardHeight) > 0.5) setMeasuredCard({ key: step.key, height });
+  }, [step, cardHeight, overlay, visible]);
 
   const stepShown = visible && step !== undefined ? step.key : null;
   useEffect(() => {

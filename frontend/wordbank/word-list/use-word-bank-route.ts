@@ -1,7 +1,7 @@
 // What other screens ask of the word bank through its address (a filter, a deck, a word), each
 // acted on once and then taken out of the address; and the end of selection mode when the
 // learner switches to another learning profile.
-import { useEffect, useState } from 'react';
+import { useEffect } from 'react';
 import { useSearchParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useActiveProfileId } from '../../foundation/resources/learning-profiles';
@@ -17,7 +17,6 @@ export interface WordBankRouteRequest {
   deck?: Deck;
   source?: { platform: string; title: string };
   wordId?: string;
-  vocabularyId?: string;
   /** The parameters acted on, to be taken out of the address. */
   consumed: string[];
 }
@@ -39,7 +38,6 @@ export function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest
   const title = take('sourceTitle');
   if (platform !== undefined || title !== undefined) request.source = { platform: platform ?? '', title: title ?? '' };
   request.wordId = take('wordId');
-  request.vocabularyId = take('vocabularyId');
   return request;
 }
 
@@ -65,7 +63,6 @@ export function useWordBankRoute({
   onSelectWord: (id: string) => void;
 }) {
   const [params, setParams] = useSearchParams();
-  const [pendingVocabularyId, setPendingVocabularyId] = useState<string | undefined>();
 
   useEffect(() => {
     const request = readWordBankRoute(params);
@@ -73,18 +70,26 @@ export function useWordBankRoute({
     applyRouteFilters(request);
     if (request.deck) onDeck(request.deck);
     if (request.wordId) onSelectWord(request.wordId);
-    if (request.vocabularyId) setPendingVocabularyId(request.vocabularyId);
     const rest = new URLSearchParams(params);
     for (const name of request.consumed) rest.delete(name);
     setParams(rest, { replace: true });
   }, [params, setParams, onDeck, onSelectWord]);
 
-  const { data: entry } = useUserVocabularyByVocabularyId(apiClient, pendingVocabularyId);
+  // A word asked for by its vocabulary id stays in the address until its saved entry is found.
+  const vocabularyId = params.get('vocabularyId') ?? undefined;
+  const { data: entry } = useUserVocabularyByVocabularyId(apiClient, vocabularyId);
   useEffect(() => {
     if (!entry) return;
     onSelectWord(entry.id);
-    setPendingVocabularyId(undefined);
-  }, [entry, onSelectWord]);
+    setParams(
+      (current) => {
+        const rest = new URLSearchParams(current);
+        rest.delete('vocabularyId');
+        return rest;
+      },
+      { replace: true },
+    );
+  }, [entry, onSelectWord, setParams]);
 }
 
 // The profile the selection was made in; it outlives the screen like the selection does.

@@ -17,27 +17,30 @@ interface Prepared {
   text: string;
 }
 
+/** Turns entries into rows in these languages, each entry once. */
+function rowPreparer(languages: RowLanguages): (entry: UserVocabulary) => Prepared {
+  const prepared = new WeakMap<UserVocabulary, Prepared>();
+  return (entry) => {
+    let item = prepared.get(entry);
+    if (!item) {
+      item = { row: toWordBankRow(entry, languages), text: searchText(entry) };
+      prepared.set(entry, item);
+    }
+    return item;
+  };
+}
+
 export function useWordBankRows(
   pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
   search: string,
   { interfaceLanguage, contextLabel }: RowLanguages,
 ): WordBankRow[] {
-  const prepared = useMemo(
-    () => new WeakMap<UserVocabulary, Prepared>(),
-    // A new language or new labels build every row anew.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+  // A new language or new labels build every row anew.
+  const prepare = useMemo(
+    () => rowPreparer({ interfaceLanguage, contextLabel }),
     [interfaceLanguage, contextLabel],
   );
-  const entries = useMemo(() => {
-    return uniqueEntries(pages).map((entry) => {
-      let item = prepared.get(entry);
-      if (!item) {
-        item = { row: toWordBankRow(entry, { interfaceLanguage, contextLabel }), text: searchText(entry) };
-        prepared.set(entry, item);
-      }
-      return item;
-    });
-  }, [pages, prepared, interfaceLanguage, contextLabel]);
+  const entries = useMemo(() => uniqueEntries(pages).map(prepare), [pages, prepare]);
   return useMemo(() => {
     const needle = searchNeedle(search);
     const kept = needle ? entries.filter((item) => item.text.includes(needle)) : entries;

@@ -71,6 +71,9 @@ export function VirtualList<T>({
     return () => observer.disconnect();
   }, []);
 
+  // The virtualizer hands out new functions as the list scrolls; the compiler rightly leaves
+  // this component unmemoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: items.length,
     getScrollElement: () => scroller.current,

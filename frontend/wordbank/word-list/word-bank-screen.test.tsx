@@ -129,6 +129,16 @@ describe('the word bank screen', () => {
     expect(other.router.state.location.search).toBe('?deck=dialogues');
   });
 
+  it('keeps a word asked for by its vocabulary id in the address until the word is found', async () => {
+    const service = serviceOf(bankOf(['Hund']));
+    const { router } = openBank('?deck=phrases&vocabularyId=v-hund');
+    expect(await screen.findByText('No phrases yet')).toBeTruthy();
+    await waitFor(() => expect(router.state.location.search).toBe(''));
+    expect(service.linesOf('GET /v1/user-vocabularies').map((request) => request.url.search)).toContain(
+      '?vocabularyId=v-hund&limit=1',
+    );
+  });
+
   it('replaces every earlier filter with the context and level of the address', async () => {
     serviceOf(bankOf(['Hund']));
     useVocabularyFilterStore.getState().setDateRange('week');
