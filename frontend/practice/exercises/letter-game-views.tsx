@@ -83,7 +83,7 @@ export function HangmanView({ item, feedback, isSubmitting, onSubmit, onLivesCha
   const definition = textOf(prompt.definition) || textOf(prompt.sentence) || textOf(prompt.question);
   const word = wordOf(item);
   const letters = useMemo(() => wordLettersOf(word), [word]);
-  const keys = useMemo(() => hangmanKeyboard(word, definition, i18n.language), [word, definition, i18n.language]);
+  const keys = hangmanKeyboard(word, definition, i18n.language);
   const limit = wrongGuessLimitOf(prompt.wrongGuessLimit);
   const [guessed, setGuessed] = useState<string[]>([]);
   const wrong = guessed.filter((letter) => !letters.includes(letter)).length;
@@ -99,14 +99,14 @@ export function HangmanView({ item, feedback, isSubmitting, onSubmit, onLivesCha
     onLivesChange(livesLeft, limit);
   }, [livesLeft, limit, onLivesChange]);
 
-  // Hints reveal letters as if guessed; they never finish the word or cost a life.
-  useEffect(() => {
-    if (hintCount <= 0 || over) return;
-    const added = hintedLetters(word, guessed, hintCount);
-    if (added.length > 0) setGuessed((previous) => [...previous, ...added]);
-    // Only a new hint reveals more.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [hintCount]);
+  // Hints reveal letters as if guessed; they never finish the word or cost a life. Only a new
+  // hint reveals more, so the count last seen is kept and compared while rendering.
+  const [hintsSeen, setHintsSeen] = useState(0);
+  if (hintCount !== hintsSeen) {
+    setHintsSeen(hintCount);
+    const added = hintCount > 0 && !over ? hintedLetters(word, guessed, hintCount) : [];
+    if (added.length > 0) setGuessed([...guessed, ...added]);
+  }
 
   const submitted = useRef(false);
   useEffect(() => {
@@ -232,7 +232,7 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
   const prompt = promptOf(item);
   const definition = textOf(prompt.definition) || textOf(prompt.sentence) || textOf(prompt.question);
   const size = gridSizeOf(prompt.size);
-  const cells = useMemo(() => (Array.isArray(prompt.cells) ? prompt.cells.map(String) : []), [prompt.cells]);
+  const cells = Array.isArray(prompt.cells) ? prompt.cells.map(String) : [];
   const word = wordOf(item);
   const wordLength = Array.from(word).length;
   const limit = attemptLimitOf(prompt.attemptLimit);

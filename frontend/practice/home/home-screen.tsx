@@ -40,7 +40,7 @@ export function HomeScreen() {
   const { user } = useAuth();
   const locale = i18n.language;
   const guide = useHelpGuide(HOME_TOUR_CODE);
-  const { scrollProps } = guide;
+  const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
 
   const vocabulary = useVocabularyStats(apiClient);
   const practice = useExerciseStats(apiClient);
@@ -169,8 +169,8 @@ export function HomeScreen() {
     <PuzzleStage ready={ready}>
       <div
         data-testid="home"
-        ref={scrollProps.ref}
-        onScroll={scrollProps.onScroll}
+        ref={scrollRef}
+        onScroll={followScroll}
         style={{
           flex: 1,
           minHeight: 0,

@@ -194,7 +194,9 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
   );
 
   const exercise = View ? (
-    // Keyed by the item, so every item gets a view with its own fresh state.
+    // Keyed by the item, so every item gets a view with its own fresh state. The view only
+    // fills checkRef in; the runner reads it when Check is pressed, never while rendering.
+    // eslint-disable-next-line react-hooks/refs
     createElement(View, {
       key: item.id,
       item,

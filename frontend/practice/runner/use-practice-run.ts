@@ -191,7 +191,9 @@ export function usePracticeRun(session: ExerciseSession, { onLeave }: PracticeRu
   }, [completeSession, dispatch, onLeave, sessionId, userId]);
 
   // The completion goes out once every item has a result and no skip is still on its way.
+  // Sending it is the effect; the run's state follows the service's answer.
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect
     if (state.completion === 'wanted' && state.skipsInFlight.length === 0) void complete();
   }, [complete, state.completion, state.skipsInFlight.length]);
 

@@ -205,6 +205,7 @@ export function WordDetailScreen() {
   const shared = useUserVocabularyByVocabularyId(apiClient, byVocabulary ? id : undefined);
   const query = byVocabulary ? shared : saved;
   const guide = useHelpGuide(VOCABULARY_DETAIL_TOUR_CODE);
+  const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
 
   let content;
   if (query.isPending && id) content = <Loading />;
@@ -220,8 +221,8 @@ export function WordDetailScreen() {
   }
   return (
     <div
-      ref={guide.scrollProps.ref}
-      onScroll={guide.scrollProps.onScroll}
+      ref={scrollRef}
+      onScroll={followScroll}
       style={{
         flex: 1,
         minHeight: 0,
