@@ -18,12 +18,32 @@ async function boundaryErrors(file: string, from: string): Promise<string[]> {
 
 describe('import boundaries', () => {
   it.each([
-    ['foundation/global-hooks/new-hook.ts', '../../capture/capture-screen', 'The foundation imports no subsystem folder'],
+    [
+      'foundation/global-hooks/new-hook.ts',
+      '../../capture/capture-screen',
+      'The foundation imports no subsystem folder',
+    ],
     ['foundation/root/new-part.tsx', '../../wordbank/index', 'The foundation imports no subsystem folder'],
-    ['foundation/design-system/new-card.tsx', '../resources/account/preferences', 'The design system does not reach the service'],
-    ['foundation/design-system/new-card.tsx', '../api/api-client', 'The design system does not reach the service'],
-    ['wordbank/list/word-list.tsx', '../../capture/capture-screen', 'only through its public entry, capture/index.ts'],
-    ['account/profile/settings.tsx', '../../capture/language-detection', 'only through its public entry, capture/index.ts'],
+    [
+      'foundation/design-system/new-card.tsx',
+      '../resources/account/preferences',
+      'The design system does not reach the service',
+    ],
+    [
+      'foundation/design-system/new-card.tsx',
+      '../api/api-client',
+      'The design system does not reach the service',
+    ],
+    [
+      'wordbank/list/word-list.tsx',
+      '../../capture/capture-screen',
+      'only through its public entry, capture/index.ts',
+    ],
+    [
+      'account/profile/settings.tsx',
+      '../../capture/language-detection',
+      'only through its public entry, capture/index.ts',
+    ],
   ])('%s may not import %s', async (file, from, message) => {
     const errors = await boundaryErrors(file, from);
     expect(errors).toHaveLength(1);

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto answer = korvel::context::answer_asset_request(files.table(), address);
   if (answer.status != 200) std::abort();
   std::string body(answer.body.begin(), answer.body.end());
-  bool known = body == "<!doctype html><p>page</p>" || body == "console.log('app')" || body == "<p>docs</p>" ||
-               body == "p{}";
+  bool known = body == "<!doctype html><p>page</p>" || body == "console.log('app')" ||
+               body == "<p>docs</p>" || body == "p{}";
   if (!known) std::abort();
   return 0;
 }

@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       auto as_number = reader.number(key);
       auto as_value = reader.value(key);
       // A refusal always says why.
-      if ((!as_text.ok() && as_text.error_text().empty()) || (!as_flag.ok() && as_flag.error_text().empty()) ||
-          (!as_number.ok() && as_number.error_text().empty()) || (!as_value.ok() && as_value.error_text().empty()))
+      if ((!as_text.ok() && as_text.error_text().empty()) ||
+          (!as_flag.ok() && as_flag.error_text().empty()) ||
+          (!as_number.ok() && as_number.error_text().empty()) ||
+          (!as_value.ok() && as_value.error_text().empty()))
         std::abort();
     }
   }

@@ -12,8 +12,8 @@
 #include "src/lib/settings_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("korvel-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  static const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                            ("korvel-fuzz-settings-" + std::to_string(::getpid()) + ".json");
   static const struct removal {
     ~removal() { std::filesystem::remove(file); }
   } remove_at_exit;

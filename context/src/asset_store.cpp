@@ -146,7 +146,8 @@ std::string requested_asset_path(std::string_view address) {
 
 asset_response answer_asset_request(const asset_table& table, std::string_view address) {
   const std::string path = requested_asset_path(address);
-  const std::string candidates[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html", "/index.html"};
+  const std::string candidates[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html",
+                                    "/index.html"};
   const asset_entry* entry = nullptr;
   for (const std::string& key : candidates) {
     if ((entry = table.find(key)) != nullptr) break;

@@ -11,8 +11,8 @@ namespace korvel::context {
 namespace {
 
 constexpr rgba hex(std::uint32_t rgb, double alpha = 1.0) {
-  return rgba{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
-              static_cast<std::uint8_t>(alpha * 255 + 0.5)};
+  return rgba{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+              static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(alpha * 255 + 0.5)};
 }
 
 constexpr std::uint32_t ink = 0x1A1A1A, parchment = 0xEEE8CE, white = 0xFFFFFF, crimson = 0x923430,
@@ -28,7 +28,8 @@ const std::array<brand_mark_variant, 10> variants = {{
     {"split-crimson-indigo", hex(parchment), hex(ink), hex(crimson), hex(indigo), hex(ink, 0.18), hex(amber)},
     {"split-indigo-sage", hex(parchment), hex(ink), hex(indigo), hex(slate), hex(ink, 0.18), hex(crimson)},
     {"split-sage-amber", hex(ink), hex(parchment), hex(sage), hex(amber), hex(parchment, 0.15), hex(crimson)},
-    {"split-amber-paper", hex(ink), hex(parchment), hex(amber), hex(parchment), hex(parchment, 0.15), hex(crimson)},
+    {"split-amber-paper", hex(ink), hex(parchment), hex(amber), hex(parchment), hex(parchment, 0.15),
+     hex(crimson)},
     {"split-ink-crimson", hex(parchment), hex(ink), hex(ink), hex(crimson), hex(ink, 0.18), hex(slate)},
 }};
 
@@ -84,11 +85,11 @@ shape letter_k() {
   const auto arm = stroke({44.0, 47.0}, {60.0, 28.5}, 4.0);
   const auto leg = stroke({48.0, 40.5}, {61.5, 58.5}, 4.6);
   const std::array slabs = {
-      rounded_rect(40.9, top, 4.3, base - top, 0),         // stem
-      rounded_rect(37.0, top, 13.0, serif, 0),             // stem's top serif
-      rounded_rect(37.0, base - serif, 13.5, serif, 0),    // stem's foot serif
-      rounded_rect(52.8, top, 10.3, serif, 0),             // arm's serif
-      rounded_rect(53.6, base - serif, 9.6, serif, 0),     // leg's serif
+      rounded_rect(40.9, top, 4.3, base - top, 0),       // stem
+      rounded_rect(37.0, top, 13.0, serif, 0),           // stem's top serif
+      rounded_rect(37.0, base - serif, 13.5, serif, 0),  // stem's foot serif
+      rounded_rect(52.8, top, 10.3, serif, 0),           // arm's serif
+      rounded_rect(53.6, base - serif, 9.6, serif, 0),   // leg's serif
   };
   return [=](double x, double y) {
     if (y < top || y > base) return false;
@@ -194,7 +195,8 @@ class canvas {
     const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
     std::vector<double> kernel(static_cast<std::size_t>(radius) * 2 + 1);
     double total = 0;
-    for (int k = -radius; k <= radius; ++k) total += kernel[k + radius] = std::exp(-k * k / (2 * sigma * sigma));
+    for (int k = -radius; k <= radius; ++k)
+      total += kernel[k + radius] = std::exp(-k * k / (2 * sigma * sigma));
     for (double& w : kernel) w /= total;
     auto pass = [&](const std::vector<double>& in, bool horizontal) {
       std::vector<double> out(in.size(), 0.0);
@@ -243,13 +245,14 @@ void draw_split(canvas& c, const brand_mark_variant& v) {
     });
   };
   auto clipped = [](shape s, bool left) {
-    return shape([s = std::move(s), left](double x, double y) { return (left ? x < 50 : x >= 50) && s(x, y); });
+    return shape(
+        [s = std::move(s), left](double x, double y) { return (left ? x < 50 : x >= 50) && s(x, y); });
   };
   const shape k = grown(letter_k());
   const shape k_lip = grown(shifted_down(letter_k(), lip_offset));
   const shape notch = grown(rounded_rect(notch_x, notch_y, notch_width, notch_height, notch_radius));
-  const shape notch_lip =
-      grown(shifted_down(rounded_rect(notch_x, notch_y, notch_width, notch_height, notch_radius), lip_offset));
+  const shape notch_lip = grown(
+      shifted_down(rounded_rect(notch_x, notch_y, notch_width, notch_height, notch_radius), lip_offset));
   c.fill(clipped(k_lip, true), v.die, lip_opacity);
   c.fill(clipped(k, true), v.die);
   c.fill(clipped(k_lip, false), *v.die_right, lip_opacity);
@@ -291,7 +294,11 @@ std::vector<std::uint8_t> filtered_rows(const rgba_image& image) {
       long cost = 0;
       for (std::size_t i = 0; i < stride; ++i) {
         int a = i >= 4 ? row[i - 4] : 0, b = up[i], c = i >= 4 ? up[i - 4] : 0;
-        int predicted = filter == 0 ? 0 : filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : paeth(a, b, c);
+        int predicted = filter == 0   ? 0
+                        : filter == 1 ? a
+                        : filter == 2 ? b
+                        : filter == 3 ? (a + b) / 2
+                                      : paeth(a, b, c);
         candidate[i] = static_cast<std::uint8_t>(row[i] - predicted);
         cost += std::abs(static_cast<std::int8_t>(candidate[i]));
       }
@@ -308,7 +315,9 @@ std::vector<std::uint8_t> filtered_rows(const rgba_image& image) {
 
 }  // namespace
 
-std::span<const brand_mark_variant> brand_mark_variants() { return variants; }
+std::span<const brand_mark_variant> brand_mark_variants() {
+  return variants;
+}
 
 const brand_mark_variant& resolve_brand_mark(std::string_view key) {
   for (const brand_mark_variant& v : variants) {

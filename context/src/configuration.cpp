@@ -58,8 +58,12 @@ constexpr package_info package{
 
 }  // namespace
 
-const configuration& app_configuration() { return config; }
-const package_info& app_package_info() { return package; }
+const configuration& app_configuration() {
+  return config;
+}
+const package_info& app_package_info() {
+  return package;
+}
 
 const window_definition* find_window(const configuration& configuration, std::string_view label) {
   for (const window_definition& window : configuration.windows) {

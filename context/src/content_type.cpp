@@ -22,7 +22,7 @@ struct signature {
 constexpr std::array signatures = {
     signature{0, "\x89PNG\r\n\x1A\n", "image/png"},
     signature{0, std::string_view("\x00\x01\x00\x00\x00", 5), "application/font-sfnt"},  // TrueType
-    signature{0, "OTTO", "application/font-sfnt"},                                         // OpenType (CFF)
+    signature{0, "OTTO", "application/font-sfnt"},                                       // OpenType (CFF)
     signature{0, "wOFF", "font/woff"},
     signature{0, "wOF2", "font/woff2"},
     signature{0, "GIF87a", "image/gif"},
@@ -32,7 +32,11 @@ constexpr std::array signatures = {
     signature{0, "%PDF-", "application/pdf"},
     signature{0, "\x1F\x8B", "application/gzip"},
     signature{0, "PK\x03\x04", "application/zip"},
-    signature{0, std::string_view("\x00" "asm", 4), "application/wasm"},
+    signature{0,
+              std::string_view("\x00"
+                               "asm",
+                               4),
+              "application/wasm"},
     signature{0, "OggS", "audio/ogg"},
     signature{0, "ID3", "audio/mpeg"},
     signature{0, "fLaC", "audio/flac"},
@@ -53,21 +57,22 @@ std::optional<std::string_view> iso_media_type(std::span<const std::uint8_t> byt
   return std::nullopt;
 }
 
-char lower(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+char lower(std::uint8_t c) {
+  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
 
 // An HTML document: after leading white space, a doctype or one of the usual
 // opening tags (in any case), followed by a blank or ">" (the HTML sniffing rule of
 // the MIME Sniffing standard).
 bool looks_like_html(std::span<const std::uint8_t> bytes) {
   static constexpr std::array<std::string_view, 17> openings = {
-      "<!doctype html", "<html", "<head", "<script", "<iframe", "<h1",    "<div",  "<font", "<table",
-      "<a",             "<style", "<title", "<b",     "<body",   "<br",   "<p",    "<!--",
+      "<!doctype html", "<html",  "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table", "<a",
+      "<style",         "<title", "<b",    "<body",   "<br",     "<p",  "<!--",
   };
   std::size_t start = 0;
   if (starts_with(bytes, 0, "\xEF\xBB\xBF")) start = 3;  // a byte order mark
-  while (start < bytes.size() &&
-         (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\n' || bytes[start] == '\r' ||
-          bytes[start] == '\f'))
+  while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\n' ||
+                                  bytes[start] == '\r' || bytes[start] == '\f'))
     ++start;
   for (std::string_view opening : openings) {
     std::size_t end = start + opening.size();
@@ -85,14 +90,21 @@ struct extension_type {
 };
 
 constexpr std::array extension_types = {
-    extension_type{"css", "text/css"},          extension_type{"less", "text/css"},
-    extension_type{"sass", "text/css"},         extension_type{"styl", "text/css"},
-    extension_type{"csv", "text/csv"},          extension_type{"html", "text/html"},
+    extension_type{"css", "text/css"},
+    extension_type{"less", "text/css"},
+    extension_type{"sass", "text/css"},
+    extension_type{"styl", "text/css"},
+    extension_type{"csv", "text/csv"},
+    extension_type{"html", "text/html"},
     extension_type{"ico", "image/vnd.microsoft.icon"},
-    extension_type{"js", "text/javascript"},    extension_type{"mjs", "text/javascript"},
-    extension_type{"json", "application/json"}, extension_type{"jsonld", "application/ld+json"},
-    extension_type{"mp4", "video/mp4"},         extension_type{"bin", "application/octet-stream"},
-    extension_type{"rtf", "application/rtf"},   extension_type{"svg", "image/svg+xml"},
+    extension_type{"js", "text/javascript"},
+    extension_type{"mjs", "text/javascript"},
+    extension_type{"json", "application/json"},
+    extension_type{"jsonld", "application/ld+json"},
+    extension_type{"mp4", "video/mp4"},
+    extension_type{"bin", "application/octet-stream"},
+    extension_type{"rtf", "application/rtf"},
+    extension_type{"svg", "image/svg+xml"},
     extension_type{"txt", "text/plain"},
 };
 

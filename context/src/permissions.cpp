@@ -23,7 +23,9 @@ constexpr std::array<grant_entry, 2> local_pages_twice = {
     grant_entry{page_context::local, both_windows, no_webviews},
 };
 
-constexpr granted_command local(std::string_view key) { return {key, local_pages}; }
+constexpr granted_command local(std::string_view key) {
+  return {key, local_pages};
+}
 
 // The resolved grant, sorted by key for binary search. It is the union of: the
 // default sets of the core namespaces (window and web-view queries, event, path,
@@ -136,7 +138,9 @@ constexpr std::array grant = {
 
 static_assert(grant.size() == 101);
 static_assert(std::is_sorted(grant.begin(), grant.end(),
-                             [](const granted_command& a, const granted_command& b) { return a.key < b.key; }));
+                             [](const granted_command& a, const granted_command& b) {
+                               return a.key < b.key;
+                             }));
 
 bool matches(const grant_entry& entry, const command_caller& caller) {
   if (entry.context != caller.context) return false;
@@ -148,9 +152,12 @@ bool matches(const grant_entry& entry, const command_caller& caller) {
 
 }  // namespace
 
-std::span<const granted_command> granted_commands() { return grant; }
+std::span<const granted_command> granted_commands() {
+  return grant;
+}
 
-std::optional<std::vector<grant_entry>> check_access(std::string_view command_key, const command_caller& caller) {
+std::optional<std::vector<grant_entry>> check_access(std::string_view command_key,
+                                                     const command_caller& caller) {
   // No command is denied, so the check starts with the grant.
   auto it = std::lower_bound(grant.begin(), grant.end(), command_key,
                              [](const granted_command& c, std::string_view key) { return c.key < key; });
@@ -171,8 +178,9 @@ page_context page_context_of(std::string_view page_address) {
   // The origin ends where the path, query or fragment begins.
   if (!page_address.starts_with(page_origin)) return page_context::remote;
   std::string_view rest = page_address.substr(page_origin.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#' ? page_context::local
-                                                                                            : page_context::remote;
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#'
+             ? page_context::local
+             : page_context::remote;
 }
 
 bool shell_open_allowed(std::string_view address) {

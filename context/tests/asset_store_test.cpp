@@ -43,21 +43,21 @@ TEST(RequestedAssetPath, FollowsTheAddressRules) {
       {"korvel-app://localhost/", "index.html"},
       {"korvel-app://localhost/index.html?lang=en#top", "index.html"},
       {"korvel-app://localhost/vocabulary/42", "vocabulary/42"},
-      {"korvel-app://localhost/vocabulary/42/", "vocabulary/42"},       // one trailing "/" goes
-      {"korvel-app://localhost/vocabulary/42//", "vocabulary/42/"},     // only one
-      {"korvel-app://localhost//twice", "/twice"},                      // only one leading "/" goes
-      {"korvel-app://localhost/a#b?c", "a"},                            // the first of "?" and "#" cuts
+      {"korvel-app://localhost/vocabulary/42/", "vocabulary/42"},    // one trailing "/" goes
+      {"korvel-app://localhost/vocabulary/42//", "vocabulary/42/"},  // only one
+      {"korvel-app://localhost//twice", "/twice"},                   // only one leading "/" goes
+      {"korvel-app://localhost/a#b?c", "a"},                         // the first of "?" and "#" cuts
       {"korvel-app://localhost/with%20blank.txt", "with blank.txt"},
       {"korvel-app://localhost/caf%C3%A9.txt", "caf\xC3\xA9.txt"},
       {"korvel-app://localhost/a%2Fb", "a/b"},
-      {"korvel-app://localhost/a%2F", "a/"},                            // decoded after the "/" rule
-      {"korvel-app://localhost/100%", "100%"},                          // not an escape: kept
+      {"korvel-app://localhost/a%2F", "a/"},    // decoded after the "/" rule
+      {"korvel-app://localhost/100%", "100%"},  // not an escape: kept
       {"korvel-app://localhost/%zz", "%zz"},
-      {"korvel-app://localhost/bad%FF.txt", "bad\xEF\xBF\xBD.txt"},    // not UTF-8: U+FFFD
-      {"korvel-app://localhost/%E2%82", "\xEF\xBF\xBD"},                // a cut sequence: one U+FFFD
-      {"korvel-app://localhost/%C0%AF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // overlong form: one per byte
+      {"korvel-app://localhost/bad%FF.txt", "bad\xEF\xBF\xBD.txt"},   // not UTF-8: U+FFFD
+      {"korvel-app://localhost/%E2%82", "\xEF\xBF\xBD"},              // a cut sequence: one U+FFFD
+      {"korvel-app://localhost/%C0%AF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong form: one per byte
       {"korvel-app://localhost/%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {"/static/js/main.js", "static/js/main.js"},                      // a bare path works too
+      {"/static/js/main.js", "static/js/main.js"},                                   // a bare path works too
   };
   for (const row& r : rows) EXPECT_EQ(requested_asset_path(r.address), r.path) << "address: " << r.address;
 }
@@ -65,22 +65,23 @@ TEST(RequestedAssetPath, FollowsTheAddressRules) {
 TEST(AnswerAssetRequest, ServesFilesFallbacksAndThePage) {
   struct row {
     std::string_view address;
-    std::string_view body;          // the file that comes back
+    std::string_view body;  // the file that comes back
     std::string_view content_type;
   } rows[] = {
       {"korvel-app://localhost", page, "text/html"},
       {"korvel-app://localhost/", page, "text/html"},
       {"korvel-app://localhost/index.html?x=1#frag", page, "text/html"},
-      {"korvel-app://localhost/vocabulary/42", page, "text/html"},  // a route of the front end
-      {"korvel-app://localhost/guide", "<html><p>guide</p></html>", "text/html"},   // + ".html"
-      {"korvel-app://localhost/docs", "<!doctype html><p>docs</p>", "text/html"},   // + "/index.html"
+      {"korvel-app://localhost/vocabulary/42", page, "text/html"},                 // a route of the front end
+      {"korvel-app://localhost/guide", "<html><p>guide</p></html>", "text/html"},  // + ".html"
+      {"korvel-app://localhost/docs", "<!doctype html><p>docs</p>", "text/html"},  // + "/index.html"
       {"korvel-app://localhost/docs/", "<!doctype html><p>docs</p>", "text/html"},
       {"korvel-app://localhost/static/css/main.1a2b.css", "body{margin:0}", "text/css"},
       {"korvel-app://localhost/static/js/main.3c4d.js", "(()=>{})();", "text/javascript"},
       {"korvel-app://localhost/assets/Feather.5e6f.ttf", font, "application/font-sfnt"},
       {"korvel-app://localhost/assets/fa-solid-900.woff2", "wOF2.....", "font/woff2"},
       {"korvel-app://localhost/assets/back-icon.png", png, "image/png"},
-      {"korvel-app://localhost/assets/back-icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "image/svg+xml"},
+      {"korvel-app://localhost/assets/back-icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+       "image/svg+xml"},
       {"korvel-app://localhost/metadata.json", R"({"version":0,"bundler":"vite","fileMetadata":{}})",
        "application/json"},
       {"korvel-app://localhost/with%20blank.txt", "blank", "text/plain"},

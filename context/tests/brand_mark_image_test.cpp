@@ -29,9 +29,9 @@ void expect_near(rgba actual, rgba expected, int tolerance, const std::string& w
 TEST(BrandMarks, KeysAndFallback) {
   std::vector<std::string_view> keys;
   for (const brand_mark_variant& v : brand_mark_variants()) keys.push_back(v.key);
-  EXPECT_EQ(keys, (std::vector<std::string_view>{"ink", "sage", "paper", "crimson", "indigo", "split-crimson-indigo",
-                                                 "split-indigo-sage", "split-sage-amber", "split-amber-paper",
-                                                 "split-ink-crimson"}));
+  EXPECT_EQ(keys, (std::vector<std::string_view>{
+                      "ink", "sage", "paper", "crimson", "indigo", "split-crimson-indigo",
+                      "split-indigo-sage", "split-sage-amber", "split-amber-paper", "split-ink-crimson"}));
   EXPECT_EQ(resolve_brand_mark("crimson").key, "crimson");
   EXPECT_EQ(resolve_brand_mark("Ink").key, "ink");
   EXPECT_EQ(resolve_brand_mark("a-later-mark").key, "ink");
@@ -71,7 +71,9 @@ TEST(BrandMarkImages, PlainAndSplitMarksAsApplicationIcons) {
   expect_near(at_design(image, 80, 50, inset), split.ground, 1, "split tile");
   // The stem of the grown letter is left of the centre line, the arm's serif right of it.
   const double grow = 1.3, shift = -15;
-  auto grown = [&](double x, double y) { return at_design(image, x * grow + shift, y * grow + shift, inset); };
+  auto grown = [&](double x, double y) {
+    return at_design(image, x * grow + shift, y * grow + shift, inset);
+  };
   expect_near(grown(43, 45), split.die, 8, "left half in die");
   expect_near(grown(58, 32), *split.die_right, 8, "right half in dieRight");
 }
@@ -111,7 +113,9 @@ std::vector<std::uint8_t> decode_png(const std::vector<std::uint8_t>& png, int& 
                       : filter == 1 ? a
                       : filter == 2 ? b
                       : filter == 3 ? (a + b) / 2
-                                    : (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+                                    : (pa <= pb && pa <= pc ? a
+                                       : pb <= pc           ? b
+                                                            : c);
       pixels[y * stride + i] = static_cast<std::uint8_t>(raw[y * (stride + 1) + 1 + i] + predicted);
     }
   }

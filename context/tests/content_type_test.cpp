@@ -15,18 +15,28 @@ TEST(ContentType, ExtensionTable) {
   struct row {
     std::string_view path, type;
   } rows[] = {
-      {"a.css", "text/css"},   {"a.less", "text/css"},          {"a.sass", "text/css"},
-      {"a.styl", "text/css"},  {"a.csv", "text/csv"},           {"a.html", "text/html"},
-      {"a.ico", "image/vnd.microsoft.icon"},                    {"a.js", "text/javascript"},
-      {"a.mjs", "text/javascript"},                             {"a.json", "application/json"},
-      {"a.jsonld", "application/ld+json"},                      {"a.mp4", "video/mp4"},
-      {"a.bin", "application/octet-stream"},                    {"a.rtf", "application/rtf"},
-      {"a.svg", "image/svg+xml"},                               {"a.txt", "text/plain"},
-      {"a.ttf", "text/html"},  {"a.woff2", "text/html"},        // unknown: the page's type
-      {"vocabulary/42", "text/html"},                           // no dot at all
-      {"v1.2/readme", "text/html"},                             // the last dot-separated part is "2/readme"
+      {"a.css", "text/css"},
+      {"a.less", "text/css"},
+      {"a.sass", "text/css"},
+      {"a.styl", "text/css"},
+      {"a.csv", "text/csv"},
+      {"a.html", "text/html"},
+      {"a.ico", "image/vnd.microsoft.icon"},
+      {"a.js", "text/javascript"},
+      {"a.mjs", "text/javascript"},
+      {"a.json", "application/json"},
+      {"a.jsonld", "application/ld+json"},
+      {"a.mp4", "video/mp4"},
+      {"a.bin", "application/octet-stream"},
+      {"a.rtf", "application/rtf"},
+      {"a.svg", "image/svg+xml"},
+      {"a.txt", "text/plain"},
+      {"a.ttf", "text/html"},
+      {"a.woff2", "text/html"},        // unknown: the page's type
+      {"vocabulary/42", "text/html"},  // no dot at all
+      {"v1.2/readme", "text/html"},    // the last dot-separated part is "2/readme"
       {"a.tar.json", "application/json"},
-      {"a.CSS", "text/html"},                                   // the table is matched exactly
+      {"a.CSS", "text/html"},  // the table is matched exactly
       {"a.", "text/html"},
   };
   for (const row& r : rows) EXPECT_EQ(content_type_by_extension(r.path), r.type) << "path: " << r.path;
@@ -55,7 +65,7 @@ TEST(ContentType, Signatures) {
       {"\xEF\xBB\xBF<html>", "text/html"},
       {"<div id=root>", "text/html"},
       {"<!-- a comment -->", "text/html"},
-      {"<htmlx>", std::nullopt},        // an opening tag must end with a blank or ">"
+      {"<htmlx>", std::nullopt},         // an opening tag must end with a blank or ">"
       {"<!doctype html", std::nullopt},  // nothing after it
       {"body{margin:0}", std::nullopt},
       {"(()=>{})();", std::nullopt},

@@ -29,7 +29,8 @@ struct fake_file {
 class fake_table {
  public:
   explicit fake_table(std::vector<fake_file> files) : files_(std::move(files)) {
-    std::sort(files_.begin(), files_.end(), [](const fake_file& a, const fake_file& b) { return a.key < b.key; });
+    std::sort(files_.begin(), files_.end(),
+              [](const fake_file& a, const fake_file& b) { return a.key < b.key; });
     for (const fake_file& f : files_) compressed_.push_back(brotli(f.content));
     for (std::size_t i = 0; i < files_.size(); ++i) entries_.push_back({files_[i].key, compressed_[i]});
     table_ = asset_table(entries_);
@@ -55,6 +56,8 @@ class fake_table {
   asset_table table_;
 };
 
-inline std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string text_of(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace korvel::context::testing

@@ -20,7 +20,8 @@ TEST(FrontendAssets, EveryFileDecompressesByteForByte) {
     ++files;
     const std::string key = "/" + item.path().lexically_relative(dist).generic_string();
     std::ifstream in(item.path(), std::ios::binary);
-    std::vector<std::uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> expected((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     auto bytes = get(embedded_assets(), key);
     ASSERT_TRUE(bytes.has_value()) << key;
     EXPECT_EQ(*bytes, expected) << key;
@@ -30,14 +31,16 @@ TEST(FrontendAssets, EveryFileDecompressesByteForByte) {
 
 TEST(FrontendAssets, EachKindOfFileGetsItsType) {
   const std::pair<std::string_view, std::string_view> by_extension[] = {
-      {".html", "text/html"}, {".css", "text/css"},  {".js", "text/javascript"},
-      {".ttf", "application/font-sfnt"}, {".woff2", "font/woff2"}, {".json", "application/json"},
-      {".png", "image/png"},  {".svg", "image/svg+xml"},
+      {".html", "text/html"},     {".css", "text/css"},
+      {".js", "text/javascript"}, {".ttf", "application/font-sfnt"},
+      {".woff2", "font/woff2"},   {".json", "application/json"},
+      {".png", "image/png"},      {".svg", "image/svg+xml"},
   };
   for (const asset_entry& entry : embedded_assets().entries()) {
     for (const auto& [extension, type] : by_extension) {
       if (!entry.key.ends_with(extension)) continue;
-      asset_response answer = answer_asset_request(embedded_assets(), "korvel-app://localhost" + std::string(entry.key));
+      asset_response answer =
+          answer_asset_request(embedded_assets(), "korvel-app://localhost" + std::string(entry.key));
       EXPECT_EQ(answer.status, 200) << entry.key;
       EXPECT_EQ(answer.content_type, type) << entry.key;
     }

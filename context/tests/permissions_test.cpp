@@ -8,7 +8,9 @@
 namespace korvel::context {
 namespace {
 
-command_caller local_page(std::string_view window) { return {window, window, page_context::local}; }
+command_caller local_page(std::string_view window) {
+  return {window, window, page_context::local};
+}
 
 TEST(Permissions, GrantsTheSameCommandsToLocalPagesOfBothWindows) {
   struct row {
@@ -103,8 +105,8 @@ TEST(Permissions, TheGrantIs101CommandsWithEntriesForBothWindows) {
   }
   EXPECT_EQ(keys.size(), 101u);
   const std::map<std::string_view, int> expected = {
-      {"app", 8},     {"deep-link", 1}, {"dialog", 1}, {"event", 4},  {"image", 5},  {"menu", 22},
-      {"path", 8},    {"resources", 1}, {"shell", 1},  {"tray", 12},  {"webview", 4}, {"window", 34},
+      {"app", 8},  {"deep-link", 1}, {"dialog", 1}, {"event", 4}, {"image", 5},   {"menu", 22},
+      {"path", 8}, {"resources", 1}, {"shell", 1},  {"tray", 12}, {"webview", 4}, {"window", 34},
   };
   EXPECT_EQ(per_namespace, expected);
 
@@ -121,7 +123,8 @@ TEST(Permissions, TheGrantIs101CommandsWithEntriesForBothWindows) {
 }
 
 TEST(Permissions, RejectionText) {
-  EXPECT_EQ(command_not_allowed_message("plugin:dialog|save"), "Command plugin:dialog|save not allowed by ACL");
+  EXPECT_EQ(command_not_allowed_message("plugin:dialog|save"),
+            "Command plugin:dialog|save not allowed by ACL");
 }
 
 TEST(Permissions, PageContextOfAnAddress) {
@@ -153,7 +156,7 @@ TEST(ShellOpen, AcceptsMailTelephoneAndWebLinksOnly) {
       {"http://example.com", true},
       {"mailto:learner@example.com", true},
       {"tel:0123456789", true},
-      {"https://a", false},           // something must follow the first word character
+      {"https://a", false},  // something must follow the first word character
       {"https://", false},
       {"https:///etc/passwd", false},
       {"file:///etc/passwd", false},
@@ -162,7 +165,7 @@ TEST(ShellOpen, AcceptsMailTelephoneAndWebLinksOnly) {
       {"HTTPS://example.com", false},  // the pattern is case-sensitive
       {" https://example.com", false},
       {"mailto:", false},
-      {"tel:+49123", false},           // "+" is not a word character
+      {"tel:+49123", false},  // "+" is not a word character
       {"korvel://auth/callback", false},
       {"", false},
   };

@@ -74,8 +74,8 @@ bytes compress(const bytes& data) {
   std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
   if (size == 0) size = data.size() + 1024;
   bytes out(size);
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(), data.data(),
-                             &size, out.data()))
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
+                             data.data(), &size, out.data()))
     fail("Brotli compression failed");
   out.resize(size);
   return out;
@@ -90,7 +90,8 @@ bool decompresses_to(const bytes& compressed, const bytes& expected) {
   BrotliDecoderResult result =
       BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out, &next_out, nullptr);
   BrotliDecoderDestroyInstance(state);
-  return result == BROTLI_DECODER_RESULT_SUCCESS && available_in == 0 && available_out == 0 && out == expected;
+  return result == BROTLI_DECODER_RESULT_SUCCESS && available_in == 0 && available_out == 0 &&
+         out == expected;
 }
 
 options parse(int argc, char** argv) {
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
   for (const auto& [key, path] : files) {
     const bytes data = read_file(path);
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%zu.br", static_cast<unsigned long long>(fnv1a(data)), data.size());
+    std::snprintf(name, sizeof name, "%016llx-%zu.br", static_cast<unsigned long long>(fnv1a(data)),
+                  data.size());
     const fs::path blob = fs::absolute(o.blobs / name);
     std::size_t size = 0;
     if (fs::exists(blob)) {
@@ -184,7 +186,8 @@ int main(int argc, char** argv) {
     }
     if (size == 0) {
       const bytes compressed = compress(data);
-      if (!decompresses_to(compressed, data)) fail("compressed bytes of " + key + " do not decompress to the file");
+      if (!decompresses_to(compressed, data))
+        fail("compressed bytes of " + key + " do not decompress to the file");
       write_file(blob, compressed.data(), compressed.size());
       size = compressed.size();
     }
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
         << "  .incbin " << quoted_for_assembler(entries[i].blob.string()) << "\n";
   }
   cpp << "  .previous\n)korvel\");\n\n";
-  for (std::size_t i = 0; i < entries.size(); ++i) cpp << "extern \"C\" const std::uint8_t korvel_asset_" << i << "[];\n";
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    cpp << "extern \"C\" const std::uint8_t korvel_asset_" << i << "[];\n";
   cpp << "\nnamespace korvel::context {\nnamespace {\n\n"
       << "const asset_entry entries[] = {\n";
   if (entries.empty()) cpp << "    {\"\", {}},  // placeholder: an array has at least one element\n";
@@ -219,7 +223,8 @@ int main(int argc, char** argv) {
   }
   cpp << "};\n\n}  // namespace\n\n"
       << "const asset_table& embedded_assets() {\n"
-      << "  static const asset_table table{std::span<const asset_entry>(entries, " << entries.size() << ")};\n"
+      << "  static const asset_table table{std::span<const asset_entry>(entries, " << entries.size()
+      << ")};\n"
       << "  return table;\n}\n\n}  // namespace korvel::context\n";
 
   const std::string text = cpp.str();

@@ -140,10 +140,10 @@ test('unusable streams fall back once to the plain call; failing answers do not'
   ];
   for (const c of cases) {
     scriptedRequests = [];
-    const { outcome, observed } = await scriptedPage.evaluate(
-      (body) => window.analysisStream.run(body),
-      { word: c.word, selectedText: c.word },
-    );
+    const { outcome, observed } = await scriptedPage.evaluate((body) => window.analysisStream.run(body), {
+      word: c.word,
+      selectedText: c.word,
+    });
     const paths = scriptedRequests.map((r) => r.path);
     if (c.fallback) {
       assert.deepEqual(paths, ['/v1/lexicons/analyze/stream', '/v1/lexicons/analyze'], c.word);

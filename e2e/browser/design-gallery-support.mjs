@@ -50,7 +50,8 @@ export async function openGallery(gallery, { scheme = 'dark', query = '', width 
 export async function pngDifference(page, actual, reference, threshold = 48) {
   return page.evaluate(
     async ({ a, b, threshold }) => {
-      const load = async (base64) => createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+      const load = async (base64) =>
+        createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
       const [imgA, imgB] = await Promise.all([load(a), load(b)]);
       if (imgA.width !== imgB.width || imgA.height !== imgB.height) return 1;
       const pixels = (img) => {

@@ -23,12 +23,16 @@ for (const scheme of ['dark', 'light']) {
   describe(`design gallery, ${scheme} scheme`, () => {
     it('draws every component state like its reference', async () => {
       const page = await openGallery(gallery, { scheme });
-      const names = await page.$$eval('[data-gallery-item]', (items) => items.map((i) => i.dataset.galleryItem));
+      const names = await page.$$eval('[data-gallery-item]', (items) =>
+        items.map((i) => i.dataset.galleryItem),
+      );
       assert.ok(names.length > 40, `only ${names.length} gallery items`);
       const mismatches = [];
       mkdirSync(`${referenceDir}${scheme}`, { recursive: true });
       for (const name of names) {
-        const shot = await page.locator(`[data-gallery-item="${name}"]`).screenshot({ animations: 'disabled' });
+        const shot = await page
+          .locator(`[data-gallery-item="${name}"]`)
+          .screenshot({ animations: 'disabled' });
         const file = `${referenceDir}${scheme}/${name}.png`;
         if (updating || !existsSync(file)) {
           writeFileSync(file, shot);
@@ -76,7 +80,9 @@ describe('engraved drawings beside hidden copies', () => {
 describe('engraved text stays findable', () => {
   it('finds a cut-short label by its whole text', async () => {
     const page = await openGallery(gallery, { scheme: 'dark' });
-    const label = page.locator('[data-gallery-item="label-cut"]').getByText('VOCABULARY NOTEBOOK!', { exact: true });
+    const label = page
+      .locator('[data-gallery-item="label-cut"]')
+      .getByText('VOCABULARY NOTEBOOK!', { exact: true });
     assert.equal(await label.count(), 1);
     const drawn = await page.locator('[data-gallery-item="label-cut"] svg text').textContent();
     assert.match(drawn, /…$/);

@@ -15,7 +15,8 @@ after(async () => {
 /** Resolves once `writes` holds `count` entries: a write is sent after the card has gone. */
 async function untilWritten(writes, count) {
   const deadline = Date.now() + 10_000;
-  while (writes.length < count && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+  while (writes.length < count && Date.now() < deadline)
+    await new Promise((resolve) => setTimeout(resolve, 50));
 }
 
 /** Answers the preference calls from one record; returns the paths of the writes it saw. */

@@ -17,7 +17,8 @@ function onboardedService(languages = []) {
   return (request) => {
     languages.push(request.headers()['accept-language']);
     const path = new URL(request.url()).pathname;
-    if (path === '/v1/preferences') return { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+    if (path === '/v1/preferences')
+      return { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
     return undefined;
   };
 }
@@ -61,7 +62,10 @@ describe('start of the interface', () => {
   }
 
   it('a pinned language wins over the browser', async () => {
-    const page = await harness.openPage('/login', { locale: 'de-DE', storage: { '@korvel/app-language': 'ja' } });
+    const page = await harness.openPage('/login', {
+      locale: 'de-DE',
+      storage: { '@korvel/app-language': 'ja' },
+    });
     await page.getByRole('heading').first().waitFor();
     assert.equal(await pageLanguage(page), 'ja');
   });

@@ -90,7 +90,11 @@ test('two pages draining the same lists at once send every entry exactly once', 
   received = [];
   const { context, pages } = await openPages(2);
   const [first, second] = pages;
-  assert.equal(await first.evaluate(() => window.offlineQueues.hasLocks()), true, 'the engine has named locks');
+  assert.equal(
+    await first.evaluate(() => window.offlineQueues.hasLocks()),
+    true,
+    'the engine has named locks',
+  );
 
   const queued = await first.evaluate(async (learner) => {
     const q = window.offlineQueues;

@@ -18,7 +18,9 @@ test('an onboarded learner reads completed onboarding and an active profile', as
   const { tokens, preferences } = await createOnboardedLearner(service.url, 'ada', 'correct horse battery');
   assert.match(preferences.onboardingCompletedAt, /^\d{4}-\d\d-\d\dT/);
   const read = async (path) => {
-    const answer = await fetch(`${service.url}${path}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } });
+    const answer = await fetch(`${service.url}${path}`, {
+      headers: { Authorization: `Bearer ${tokens.access_token}` },
+    });
     assert.equal(answer.status, 200, path);
     return (await answer.json()).data;
   };

@@ -10,7 +10,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { launchBrowser, openSignedInPage, screenshotDir, startStaticServer, untilSplashEnds } from './support/browser-harness.mjs';
+import {
+  launchBrowser,
+  openSignedInPage,
+  screenshotDir,
+  startStaticServer,
+  untilSplashEnds,
+} from './support/browser-harness.mjs';
 import { callService, startLocalService } from '../support/local-service.mjs';
 import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 
@@ -107,8 +113,14 @@ before(async () => {
   timezoneId = zone.name;
 
   learners.nell = await seedLearner('nell', []);
-  learners.clara = await seedLearner('clara', CLEAR_WORDS.map(([lemma]) => [lemma]));
-  learners.ada = await seedLearner('ada', DUE_WORDS.map(([lemma]) => [lemma]));
+  learners.clara = await seedLearner(
+    'clara',
+    CLEAR_WORDS.map(([lemma]) => [lemma]),
+  );
+  learners.ada = await seedLearner(
+    'ada',
+    DUE_WORDS.map(([lemma]) => [lemma]),
+  );
   await writeSchedule(learners.clara, CLEAR_WORDS, zone.east);
   await writeSchedule(learners.ada, DUE_WORDS, zone.east);
 
@@ -157,7 +169,9 @@ async function openBoard(learner, viewport) {
 }
 
 const formatTime = (seconds) =>
-  new Intl.DateTimeFormat('en', { hour: '2-digit', minute: '2-digit', timeZone: timezoneId }).format(new Date(seconds * 1000));
+  new Intl.DateTimeFormat('en', { hour: '2-digit', minute: '2-digit', timeZone: timezoneId }).format(
+    new Date(seconds * 1000),
+  );
 const reckoningTitle = (page) => page.locator('[data-testid="reckoning"] [data-card-title]').textContent();
 
 test('a new learner sees nothing scheduled, an empty bank and the empty duel section', async () => {
@@ -180,7 +194,7 @@ test('a new learner sees nothing scheduled, an empty bank and the empty duel sec
   }
 });
 
-test('with nothing due the board says so and names tomorrow\'s first word', async () => {
+test("with nothing due the board says so and names tomorrow's first word", async () => {
   const { context, page } = await openBoard(learners.clara, { width: 1280, height: 800 });
   const body = page.locator('[data-testid="reckoning-body"]');
   const expected = `You have answered everything today asked of you. The next one lands tomorrow at ${formatTime(
@@ -202,7 +216,10 @@ test('with words due the board counts them, names the next one and starts the pr
   assert.equal(await reckoningTitle(page), "TODAY'S RECKONING");
   await page.getByText('words are slipping right now').waitFor();
   const ember = Math.floor(clock / 1000) + 2 * HOUR;
-  assert.equal(await page.textContent('[data-testid="next-due"]'), `the next one lands at ${formatTime(ember)}`);
+  assert.equal(
+    await page.textContent('[data-testid="next-due"]'),
+    `the next one lands at ${formatTime(ember)}`,
+  );
 
   // The bands and the latest completed practice, found behind 24 newer unfinished ones.
   const counts = Object.fromEntries(
@@ -221,9 +238,14 @@ test('with words due the board counts them, names the next one and starts the pr
 
   // The service writes the questions of the due words; the button then counts them.
   const start = page.locator('[data-testid="start-practice"]');
-  await page.waitForFunction(() => /^PRACTISE · \d+$/.test(document.querySelector('[data-testid="start-practice"]')?.textContent ?? ''), null, {
-    timeout: 60_000,
-  });
+  await page.waitForFunction(
+    () =>
+      /^PRACTISE · \d+$/.test(document.querySelector('[data-testid="start-practice"]')?.textContent ?? ''),
+    null,
+    {
+      timeout: 60_000,
+    },
+  );
   await page.screenshot({ path: join(screenshotDir, 'practice-board-due-wide.png') });
   await start.click();
   await page.waitForURL(/\/practice\/[^/]+$/);
@@ -238,18 +260,24 @@ test('a band opens the word bank with exactly its words', async () => {
   const { context, page } = await openBoard(learners.ada, { width: 1280, height: 800 });
   await page.getByRole('button', { name: 'Show the words in Almost held' }).click();
   await page.waitForURL(/\/vocabularys$/);
-  await page.waitForFunction(() => document.querySelector('[data-testid="word-count"]')?.textContent === 'WORD BANK \u00b7 2 / 9');
-  const shown = await page.$$eval('[data-testid="word-list"] [data-word-id]', (rows) => rows.map((row) => row.dataset.wordId));
+  await page.waitForFunction(
+    () => document.querySelector('[data-testid="word-count"]')?.textContent === 'WORD BANK \u00b7 2 / 9',
+  );
+  const shown = await page.$$eval('[data-testid="word-list"] [data-word-id]', (rows) =>
+    rows.map((row) => row.dataset.wordId),
+  );
   const expected = ['fathom', 'gravel'].map((lemma) => String(learners.ada.ids.get(lemma)));
   assert.deepEqual([...shown].sort(), [...expected].sort());
 
   // A band without words says so and stays on the board.
   await page.goto(`${pages.url}/practices`);
   await page.locator('[data-testid="band-count-rescued"]').waitFor();
-  const notice = new Promise((done) => page.once('dialog', async (dialog) => {
-    done(dialog.message());
-    await dialog.dismiss();
-  }));
+  const notice = new Promise((done) =>
+    page.once('dialog', async (dialog) => {
+      done(dialog.message());
+      await dialog.dismiss();
+    }),
+  );
   await page.getByRole('button', { name: 'Show the words in Caught' }).click();
   assert.equal(await notice, 'Caught\n\nNothing in this band yet.');
   assert.match(page.url(), /\/practices$/);

@@ -73,7 +73,15 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
   const session = await preparedSession(call);
   const keys = await storedAnswerKeys(join(workDir, 'data'), session.id);
   const types = new Set(session.items.map((item) => item.type));
-  for (const type of ['Flashcard', 'Cloze', 'MultipleChoice', 'Matching', 'Hangman', 'LetterGrid', 'SentenceBuilder'])
+  for (const type of [
+    'Flashcard',
+    'Cloze',
+    'MultipleChoice',
+    'Matching',
+    'Hangman',
+    'LetterGrid',
+    'SentenceBuilder',
+  ])
     assert.ok(types.has(type), `no ${type} among ${[...types]}`);
 
   const { context, page } = await openSession(session.id, tokens);
@@ -91,11 +99,15 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
     expected.set(item.id, await answerByKeyboard(page, item, keys.get(item.id), right));
     // The grading shows on the item before the runner moves on.
     await page
-      .locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${expected.get(item.id) ? 'correct' : 'wrong'}"]`)
+      .locator(
+        `[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${expected.get(item.id) ? 'correct' : 'wrong'}"]`,
+      )
       .waitFor({ timeout: 20_000 })
       .catch(async (failure) => {
         await page.screenshot({ path: join(screenshotDir, 'practice-failure.png') });
-        throw new Error(`${item.type} ${JSON.stringify(item.prompt)} ${JSON.stringify(keys.get(item.id))}: ${failure.message}`);
+        throw new Error(
+          `${item.type} ${JSON.stringify(item.prompt)} ${JSON.stringify(keys.get(item.id))}: ${failure.message}`,
+        );
       });
     if (index === 0) await page.screenshot({ path: join(screenshotDir, `practice-${item.type}-graded.png`) });
   }
@@ -106,7 +118,11 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
   assert.equal(result.attempts.length, session.items.length);
   for (const attempt of result.attempts) {
     const item = session.items.find((candidate) => candidate.id === attempt.exerciseItemId);
-    assert.equal(attempt.isCorrect, expected.get(attempt.exerciseItemId), `${item.type} ${JSON.stringify(attempt.submittedAnswer)}`);
+    assert.equal(
+      attempt.isCorrect,
+      expected.get(attempt.exerciseItemId),
+      `${item.type} ${JSON.stringify(attempt.submittedAnswer)}`,
+    );
   }
   const done = await call('GET', `/v1/exercises/sessions/${session.id}`);
   assert.equal(done.status, 'Completed');
@@ -128,7 +144,10 @@ test('with the service cut off mid-session the answers wait in the queue and cou
   const { context, page } = await openSession(session.id, tokens);
   const completions = [];
   page.on('requestfinished', async (request) => {
-    if (request.method() === 'POST' && request.url().endsWith(`/v1/exercises/sessions/${session.id}/complete`))
+    if (
+      request.method() === 'POST' &&
+      request.url().endsWith(`/v1/exercises/sessions/${session.id}/complete`)
+    )
       completions.push((await request.response())?.status());
   });
 
@@ -138,7 +157,9 @@ test('with the service cut off mid-session the answers wait in the queue and cou
     if (index === online) await service.stop();
     await answerByKeyboard(page, item, keys.get(item.id), true);
     const shown = index < online ? 'correct' : 'pending';
-    await page.locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${shown}"]`).waitFor();
+    await page
+      .locator(`[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${shown}"]`)
+      .waitFor();
   }
   // The completion could not be sent either: it is queued and the practices tab shows.
   await page.waitForURL(`${pages.url}/practices`, { timeout: 30_000 });
@@ -157,7 +178,11 @@ test('with the service cut off mid-session the answers wait in the queue and cou
   );
 
   // The service comes back; the window shown again sends the queue.
-  service = await startLocalService({ dataDir: join(workDir, 'data'), port: service.port, browserOrigins: [pages.url] });
+  service = await startLocalService({
+    dataDir: join(workDir, 'data'),
+    port: service.port,
+    browserOrigins: [pages.url],
+  });
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
   await page.waitForFunction(
     () =>
@@ -184,15 +209,60 @@ test('the phrase views and the unsupported card, drawn from a stand-in session',
   const harness = await startBrowserHarness();
   try {
     const items = [
-      { id: 'p1', type: 'PhraseRecognition', position: 0, prompt: { question: 'Which one would a native say?', options: [{ id: 'a', text: 'I am agree' }, { id: 'b', text: 'I agree' }] } },
-      { id: 'p2', type: 'PhraseOrder', position: 1, prompt: { sourceText: 'Ich stimme zu', chunks: ['agree', 'I', 'completely'] } },
-      { id: 'p3', type: 'PhraseVanishingCue', position: 2, prompt: { sourceText: 'Could you pass the salt?', skeleton: 'C___ y__ p___ t__ s___?' } },
-      { id: 'p4', type: 'PhraseProduction', position: 3, prompt: { sourceText: 'Ask a colleague to send the report' } },
-      { id: 'p5', type: 'PhraseSlotSwap', position: 4, prompt: { sourceText: 'Ask for the bill instead of the salt', frame: 'Could you pass the ___?' } },
+      {
+        id: 'p1',
+        type: 'PhraseRecognition',
+        position: 0,
+        prompt: {
+          question: 'Which one would a native say?',
+          options: [
+            { id: 'a', text: 'I am agree' },
+            { id: 'b', text: 'I agree' },
+          ],
+        },
+      },
+      {
+        id: 'p2',
+        type: 'PhraseOrder',
+        position: 1,
+        prompt: { sourceText: 'Ich stimme zu', chunks: ['agree', 'I', 'completely'] },
+      },
+      {
+        id: 'p3',
+        type: 'PhraseVanishingCue',
+        position: 2,
+        prompt: { sourceText: 'Could you pass the salt?', skeleton: 'C___ y__ p___ t__ s___?' },
+      },
+      {
+        id: 'p4',
+        type: 'PhraseProduction',
+        position: 3,
+        prompt: { sourceText: 'Ask a colleague to send the report' },
+      },
+      {
+        id: 'p5',
+        type: 'PhraseSlotSwap',
+        position: 4,
+        prompt: { sourceText: 'Ask for the bill instead of the salt', frame: 'Could you pass the ___?' },
+      },
       { id: 'p6', type: 'Puzzle', position: 5, prompt: { instruction: 'Solve the crossword' } },
     ];
-    const session = { id: 's1', status: 'Ready', items, itemCount: items.length, createdAt: '2026-12-13T10:00:00Z', words: [], hasChallenge: false, totalScore: null };
-    const answers = { p2: 'I agree completely', p3: 'Could you pass the salt?', p4: 'Could you send me the report?', p5: 'Could you pass the bill?' };
+    const session = {
+      id: 's1',
+      status: 'Ready',
+      items,
+      itemCount: items.length,
+      createdAt: '2026-12-13T10:00:00Z',
+      words: [],
+      hasChallenge: false,
+      totalScore: null,
+    };
+    const answers = {
+      p2: 'I agree completely',
+      p3: 'Could you pass the salt?',
+      p4: 'Could you send me the report?',
+      p5: 'Could you pass the bill?',
+    };
     const page = await harness.openPage('/practice/s1', {
       width: 1280,
       height: 900,
@@ -202,15 +272,43 @@ test('the phrase views and the unsupported card, drawn from a stand-in session',
         if (pathname === '/v1/exercises/sessions/s1') return { body: { data: session } };
         const attempt = /\/items\/(\w+)\/attempts$/.exec(pathname);
         if (attempt)
-          return { body: { data: { isCorrect: true, correctAnswer: attempt[1] === 'p1' ? { correctOptionId: 'b' } : { correctAnswer: answers[attempt[1]] ?? '' } } } };
+          return {
+            body: {
+              data: {
+                isCorrect: true,
+                correctAnswer:
+                  attempt[1] === 'p1'
+                    ? { correctOptionId: 'b' }
+                    : { correctAnswer: answers[attempt[1]] ?? '' },
+              },
+            },
+          };
         if (pathname.endsWith('/complete'))
-          return { body: { data: { sessionId: 's1', score: 100, completionTimeMs: 42_000, countsTowardLeaderboard: true, streakCredited: false, currentStreak: 2 } } };
-        if (pathname === '/v1/preferences') return { body: { data: { helpGuideEnabled: false, onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+          return {
+            body: {
+              data: {
+                sessionId: 's1',
+                score: 100,
+                completionTimeMs: 42_000,
+                countsTowardLeaderboard: true,
+                streakCredited: false,
+                currentStreak: 2,
+              },
+            },
+          };
+        if (pathname === '/v1/preferences')
+          return {
+            body: { data: { helpGuideEnabled: false, onboardingCompletedAt: '2026-01-01T00:00:00Z' } },
+          };
         return undefined;
       },
     });
     const shot = (name) => harness.screenshot(page, `practice-${name}`);
-    const next = (n) => page.getByTestId('runner-position').filter({ hasText: `${n} / ${items.length}` }).waitFor({ timeout: 20_000 });
+    const next = (n) =>
+      page
+        .getByTestId('runner-position')
+        .filter({ hasText: `${n} / ${items.length}` })
+        .waitFor({ timeout: 20_000 });
 
     await next(1);
     await shot('PhraseRecognition');
@@ -220,11 +318,16 @@ test('the phrase views and the unsupported card, drawn from a stand-in session',
     await page.keyboard.press('2');
     await next(2);
     await shot('PhraseOrder');
-    for (const chunk of ['I', 'agree', 'completely']) await page.getByTestId('chunk-bank').getByRole('button', { name: chunk, exact: true }).click();
+    for (const chunk of ['I', 'agree', 'completely'])
+      await page.getByTestId('chunk-bank').getByRole('button', { name: chunk, exact: true }).click();
     await page.getByRole('button', { name: 'CHECK' }).click();
     await page.getByText('CORRECT').waitFor();
     await shot('PhraseOrder-graded');
-    for (const [n, id] of [[3, 'p3'], [4, 'p4'], [5, 'p5']]) {
+    for (const [n, id] of [
+      [3, 'p3'],
+      [4, 'p4'],
+      [5, 'p5'],
+    ]) {
       await next(n);
       await shot(items[n - 1].type);
       await page.getByRole('textbox').fill(answers[id]);
@@ -237,7 +340,10 @@ test('the phrase views and the unsupported card, drawn from a stand-in session',
     await page.getByTestId('practice-result').waitFor();
     await shot('result-phrases');
     // The stand-in answers only the calls of the session; other lookups are 404s.
-    assert.deepEqual(page.problems.filter((problem) => problem.startsWith('uncaught')), []);
+    assert.deepEqual(
+      page.problems.filter((problem) => problem.startsWith('uncaught')),
+      [],
+    );
   } finally {
     await harness.close();
   }

@@ -1,30 +1,25 @@
 // One whole practice session through the front end's practice hooks against the real local
 // service: the service prepares it while the page polls, grades every answer, and scores the
 // completion; the refreshed session, list and statistics agree with the grades.
-import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { startLocalService } from "../support/local-service.mjs";
-import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
-import {
-  launchBrowser,
-  startStaticServer,
-} from "./support/browser-harness.mjs";
-import { buildTestPage } from "./support/test-page.mjs";
+import assert from 'node:assert/strict';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { startLocalService } from '../support/local-service.mjs';
+import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
+import { launchBrowser, startStaticServer } from './support/browser-harness.mjs';
+import { buildTestPage } from './support/test-page.mjs';
 
-const pageSource = fileURLToPath(
-  new URL("./practice-session-page/", import.meta.url),
-);
+const pageSource = fileURLToPath(new URL('./practice-session-page/', import.meta.url));
 const WORDS = [
-  ["river", "We walked along the river until the sun went down."],
-  ["borrow", "Can I borrow your pen for a moment?"],
-  ["ancient", "They visited the ancient ruins outside the city."],
-  ["decision", "The committee made a decision after a long debate."],
-  ["garden", "My grandmother grows tomatoes in her garden."],
-  ["journey", "The journey across the desert took three days."],
+  ['river', 'We walked along the river until the sun went down.'],
+  ['borrow', 'Can I borrow your pen for a moment?'],
+  ['ancient', 'They visited the ancient ruins outside the city.'],
+  ['decision', 'The committee made a decision after a long debate.'],
+  ['garden', 'My grandmother grows tomatoes in her garden.'],
+  ['journey', 'The journey across the desert took three days.'],
 ];
 
 let outDir;
@@ -35,8 +30,8 @@ let service;
 let browser;
 
 before(async () => {
-  outDir = await mkdtemp(join(tmpdir(), "korvel-practice-page-"));
-  dataDir = await mkdtemp(join(tmpdir(), "korvel-practice-service-"));
+  outDir = await mkdtemp(join(tmpdir(), 'korvel-practice-page-'));
+  dataDir = await mkdtemp(join(tmpdir(), 'korvel-practice-service-'));
   await buildTestPage(pageSource, outDir);
   server = await startStaticServer(outDir);
   origin = server.url;
@@ -48,8 +43,7 @@ after(async () => {
   await browser?.close();
   await service?.stop();
   await server?.close();
-  for (const dir of [outDir, dataDir])
-    if (dir) await rm(dir, { recursive: true, force: true });
+  for (const dir of [outDir, dataDir]) if (dir) await rm(dir, { recursive: true, force: true });
 });
 
 async function call(tokens, method, path, body) {
@@ -57,78 +51,58 @@ async function call(tokens, method, path, body) {
     method,
     headers: {
       Authorization: `Bearer ${tokens.access_token}`,
-      "Content-Type": "application/json",
+      'Content-Type': 'application/json',
     },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const json = await answer.json();
-  assert.ok(
-    answer.ok,
-    `${method} ${path}: ${answer.status} ${JSON.stringify(json)}`,
-  );
+  assert.ok(answer.ok, `${method} ${path}: ${answer.status} ${JSON.stringify(json)}`);
   return json.data;
 }
 
-test("a learner takes a whole session that the service prepares, grades and scores", async () => {
-  const { tokens } = await createOnboardedLearner(
-    service.url,
-    "ada",
-    "correct horse battery",
-  );
+test('a learner takes a whole session that the service prepares, grades and scores', async () => {
+  const { tokens } = await createOnboardedLearner(service.url, 'ada', 'correct horse battery');
   for (const [word, passage] of WORDS) {
-    const analysis = await call(tokens, "POST", "/v1/lexicons/analyze", {
+    const analysis = await call(tokens, 'POST', '/v1/lexicons/analyze', {
       word,
       selectedText: passage,
     });
-    await call(tokens, "POST", "/v1/vocabularies", {
+    await call(tokens, 'POST', '/v1/vocabularies', {
       ...analysis,
-      language: "en",
+      language: 'en',
       sourceText: passage,
     });
   }
 
   const page = await browser.newPage();
   const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.goto(
-    `${origin}/#service=${encodeURIComponent(service.url)}&token=${tokens.access_token}`,
-  );
-  await page.waitForFunction(() => document.title === "ready");
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${origin}/#service=${encodeURIComponent(service.url)}&token=${tokens.access_token}`);
+  await page.waitForFunction(() => document.title === 'ready');
   const state = () => page.evaluate(() => window.practice);
 
-  await page.click("#start");
+  await page.click('#start');
   // The page polls the session every three seconds until the service has written it.
-  await page
-    .locator("#status", { hasText: "Ready" })
-    .waitFor({ timeout: 60_000 });
+  await page.locator('#status', { hasText: 'Ready' }).waitFor({ timeout: 60_000 });
   const prepared = await state();
   assert.ok(
-    prepared.statuses[0] === "Pending" || prepared.statuses[0] === "Generating",
+    prepared.statuses[0] === 'Pending' || prepared.statuses[0] === 'Generating',
     prepared.statuses.join(),
   );
-  assert.equal(prepared.statuses.at(-1), "Ready");
+  assert.equal(prepared.statuses.at(-1), 'Ready');
   assert.ok(prepared.itemCount >= 6, `only ${prepared.itemCount} items`);
 
-  await page.click("#answer");
-  await page.waitForFunction(
-    () => window.practice.grades.length === window.practice.itemCount,
-  );
-  await page.click("#complete");
-  await page.waitForFunction(
-    () => window.practice.completion && window.practice.totalScore !== null,
-  );
+  await page.click('#answer');
+  await page.waitForFunction(() => window.practice.grades.length === window.practice.itemCount);
+  await page.click('#complete');
+  await page.waitForFunction(() => window.practice.completion && window.practice.totalScore !== null);
   const done = await state();
 
   const right = done.grades.filter((grade) => grade.isCorrect).length;
   const expected = Math.round((1000 * right) / done.itemCount) / 10;
   for (const grade of done.grades) {
-    if (["Hangman", "LetterGrid", "Matching"].includes(grade.type))
-      assert.ok(grade.isCorrect, grade.type);
-    if (
-      ["Flashcard", "Cloze", "WordFamily", "SentenceBuilder"].includes(
-        grade.type,
-      )
-    )
+    if (['Hangman', 'LetterGrid', 'Matching'].includes(grade.type)) assert.ok(grade.isCorrect, grade.type);
+    if (['Flashcard', 'Cloze', 'WordFamily', 'SentenceBuilder'].includes(grade.type))
       assert.ok(!grade.isCorrect);
   }
   assert.equal(done.completion.score, expected);
@@ -136,15 +110,13 @@ test("a learner takes a whole session that the service prepares, grades and scor
   assert.equal(done.completion.streakCredited, true);
   assert.equal(done.completion.currentStreak, 1);
   // The completion refreshed the session: it reads Completed with the same score.
-  assert.equal(done.statuses.at(-1), "Completed");
+  assert.equal(done.statuses.at(-1), 'Completed');
   assert.equal(done.totalScore, expected);
 
   // Lists and statistics read afresh agree with the grades.
   await page.reload();
   await page.waitForFunction(
-    () =>
-      window.practice?.overallAccuracy !== null &&
-      window.practice?.completedSessions !== null,
+    () => window.practice?.overallAccuracy !== null && window.practice?.completedSessions !== null,
   );
   const fresh = await state();
   assert.equal(fresh.overallAccuracy, expected);

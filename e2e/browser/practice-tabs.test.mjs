@@ -6,7 +6,13 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openSignedInPage, screenshotDir, startStaticServer, untilSplashEnds } from './support/browser-harness.mjs';
+import {
+  launchBrowser,
+  openSignedInPage,
+  screenshotDir,
+  startStaticServer,
+  untilSplashEnds,
+} from './support/browser-harness.mjs';
 import { callService, startLocalService } from '../support/local-service.mjs';
 import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 import { createLearnerWithAWeek } from '../support/practice-week.mjs';
@@ -124,7 +130,10 @@ test('a learner with a week behind them sees it on both tabs, and the numbers fo
     { timeout: 60_000, what: 'the practice to be written' },
   );
   for (const item of session.items) {
-    await call('POST', `/v1/exercises/sessions/${session.id}/items/${item.id}/attempts`, { submittedAnswer: {}, responseTimeMs: 1000 });
+    await call('POST', `/v1/exercises/sessions/${session.id}/items/${item.id}/attempts`, {
+      submittedAnswer: {},
+      responseTimeMs: 1000,
+    });
   }
   await call('POST', `/v1/exercises/sessions/${session.id}/complete`);
 

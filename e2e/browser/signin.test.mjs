@@ -49,8 +49,7 @@ const text = (page, id) => page.getByTestId(id).textContent();
 
 async function waitForText(page, id, expected) {
   await page.waitForFunction(
-    ([testId, wanted]) =>
-      document.querySelector(`[data-testid="${testId}"]`)?.textContent === wanted,
+    ([testId, wanted]) => document.querySelector(`[data-testid="${testId}"]`)?.textContent === wanted,
     [id, expected],
     { timeout: 60_000 },
   );
@@ -76,9 +75,8 @@ async function callService(page) {
   await page.getByRole('button', { name: 'Call the service' }).click();
   await page.waitForFunction(
     (count) =>
-      (document.querySelector('[data-testid="service"]')?.textContent ?? '')
-        .split(' ')
-        .filter(Boolean).length > count,
+      (document.querySelector('[data-testid="service"]')?.textContent ?? '').split(' ').filter(Boolean)
+        .length > count,
     before,
     { timeout: 60_000 },
   );
@@ -113,8 +111,7 @@ test('a new learner registers, stays signed in, is renewed once on expiry and si
   const tokenRequests = [];
   const serviceCalls = [];
   page.on('request', (request) => {
-    if (request.url().endsWith('/protocol/openid-connect/token'))
-      tokenRequests.push(request.postData());
+    if (request.url().endsWith('/protocol/openid-connect/token')) tokenRequests.push(request.postData());
     if (request.url().includes('/v1/user-vocabularies/stats') && request.method() === 'GET')
       serviceCalls.push(request);
   });
@@ -128,9 +125,7 @@ test('a new learner registers, stays signed in, is renewed once on expiry and si
   await waitForText(page, 'session', 'signed in as ada');
   assert.equal(await text(page, 'error'), 'no error');
   const signedIn = await storedSession(page);
-  assert.ok(
-    signedIn.korvel_access_token && signedIn.korvel_refresh_token && signedIn.korvel_id_token,
-  );
+  assert.ok(signedIn.korvel_access_token && signedIn.korvel_refresh_token && signedIn.korvel_id_token);
   assert.ok(Number(signedIn.korvel_expires_at) > Date.now());
   assert.equal(signedIn.korvel_pending_auth, null, 'the finished sign-in is forgotten');
   assert.equal(tokenRequests.length, 1);

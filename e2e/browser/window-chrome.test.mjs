@@ -65,10 +65,14 @@ describe('desktop main window chrome', () => {
     // A click where the hidden close button is reaches the page below, not the button.
     const close = await page.locator('[data-window-button="close"]').boundingBox();
     assert.notEqual(
-      await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.closest('[data-window-button]')?.dataset.windowButton ?? null, {
-        x: close.x + close.width / 2,
-        y: close.y + close.height / 2,
-      }),
+      await page.evaluate(
+        ({ x, y }) =>
+          document.elementFromPoint(x, y)?.closest('[data-window-button]')?.dataset.windowButton ?? null,
+        {
+          x: close.x + close.width / 2,
+          y: close.y + close.height / 2,
+        },
+      ),
       'close',
     );
     await page.mouse.move(200, 10);
@@ -92,11 +96,20 @@ describe('desktop main window chrome', () => {
       const buttons = [...document.querySelectorAll('[data-window-button]')].map((button) => {
         const rect = button.getBoundingClientRect();
         const top = document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        return { name: button.dataset.windowButton, onTop: top?.closest('[data-window-button]') === button, rect };
+        return {
+          name: button.dataset.windowButton,
+          onTop: top?.closest('[data-window-button]') === button,
+          rect,
+        };
       });
       const onStrip = document.elementFromPoint(strip.x + 100, strip.y + 10);
       return {
-        strip: { left: strip.left, top: strip.top, height: strip.height, right: window.innerWidth - strip.right },
+        strip: {
+          left: strip.left,
+          top: strip.top,
+          height: strip.height,
+          right: window.innerWidth - strip.right,
+        },
         stripOnTop: onStrip?.dataset.testid === 'window-drag-strip',
         buttons,
       };
@@ -132,11 +145,18 @@ describe('desktop main window chrome', () => {
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.__host.operations.includes('setFullscreen false'));
-    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgba(0, 0, 0, 0)');
+    assert.equal(
+      await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+      'rgba(0, 0, 0, 0)',
+    );
 
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.__host.operations.includes('minimize'));
-    assert.deepEqual((await host(page)).operations, ['setFullscreen true', 'setFullscreen false', 'minimize']);
+    assert.deepEqual((await host(page)).operations, [
+      'setFullscreen true',
+      'setFullscreen false',
+      'minimize',
+    ]);
   });
 
   it('a right click opens the page menu at the pointer and Escape only closes it', async () => {
@@ -150,7 +170,10 @@ describe('desktop main window chrome', () => {
     await page.keyboard.press('Escape');
     await menu.waitFor({ state: 'detached' });
     assert.deepEqual((await host(page)).operations, []);
-    assert.deepEqual((await host(page)).commands.filter((command) => command === 'hide_capture_panel'), []);
+    assert.deepEqual(
+      (await host(page)).commands.filter((command) => command === 'hide_capture_panel'),
+      [],
+    );
   });
 });
 

@@ -24,10 +24,29 @@ const DAY = 86_400;
 
 // Words beyond the first page of 20, with levels, contexts and sources to filter by.
 const WORDS = [
-  { lemma: 'harbour', cefrLevel: 'b1', context: 'artifact', definition: 'a sheltered place for ships', platform: 'wikipedia' },
+  {
+    lemma: 'harbour',
+    cefrLevel: 'b1',
+    context: 'artifact',
+    definition: 'a sheltered place for ships',
+    platform: 'wikipedia',
+  },
   { lemma: 'kitten', cefrLevel: 'a1', context: 'animal', definition: 'a young Cat', platform: 'youtube' },
-  { lemma: 'contract', cefrLevel: 'b2', context: 'communication', definition: 'a written agreement', daysAgo: 20, platform: 'wikipedia' },
-  { lemma: 'salary', cefrLevel: 'b1', context: 'communication', definition: 'fixed pay for work', daysAgo: 3 },
+  {
+    lemma: 'contract',
+    cefrLevel: 'b2',
+    context: 'communication',
+    definition: 'a written agreement',
+    daysAgo: 20,
+    platform: 'wikipedia',
+  },
+  {
+    lemma: 'salary',
+    cefrLevel: 'b1',
+    context: 'communication',
+    definition: 'fixed pay for work',
+    daysAgo: 3,
+  },
   ...Array.from({ length: 21 }, (_, n) => ({
     lemma: `filler${String(n + 1).padStart(2, '0')}`,
     cefrLevel: 'a2',
@@ -70,7 +89,10 @@ before(async () => {
   // The service stamps saves with its clock; older captures are written straight to its file.
   const now = Math.floor(Date.now() / 1000);
   const updates = WORDS.filter((word) => word.daysAgo)
-    .map((word) => `UPDATE user_vocabulary SET created_at = ${now - word.daysAgo * DAY} WHERE id = ${Number(ids.get(word.lemma))};`)
+    .map(
+      (word) =>
+        `UPDATE user_vocabulary SET created_at = ${now - word.daysAgo * DAY} WHERE id = ${Number(ids.get(word.lemma))};`,
+    )
     .join('\n');
   await run('sqlite3', [join(workDir, 'data', 'korvel.db'), `PRAGMA busy_timeout = 5000;\n${updates}`]);
 });
@@ -106,7 +128,10 @@ const shownLemmas = (page, selector) =>
 const lemmaOf = (id) => [...ids].find(([, saved]) => saved === id)?.[0];
 const count = (page) => page.textContent('[data-testid="word-count"]');
 const untilCount = (page, text) =>
-  page.waitForFunction((expected) => document.querySelector('[data-testid="word-count"]')?.textContent === expected, text);
+  page.waitForFunction(
+    (expected) => document.querySelector('[data-testid="word-count"]')?.textContent === expected,
+    text,
+  );
 const rowsNow = async (page) => (await shownLemmas(page, '[data-testid="word-list"]')).map(lemmaOf);
 
 test('the wide word bank lists, pages, searches and filters the saved words', async () => {
@@ -138,7 +163,10 @@ test('the wide word bank lists, pages, searches and filters the saved words', as
 
   // With the context "communication" too: only salary is both.
   await page.getByRole('button', { name: 'CONTEXT' }).click();
-  await page.locator('[data-popover-overlay]').getByRole('button', { name: /^COMMUNICATION/ }).click();
+  await page
+    .locator('[data-popover-overlay]')
+    .getByRole('button', { name: /^COMMUNICATION/ })
+    .click();
   await untilCount(page, 'WORD BANK \u00b7 1 / 25');
   assert.deepEqual(await rowsNow(page), ['salary']);
   await page.locator('[data-popover-overlay]').getByRole('button', { name: 'DONE' }).click();
@@ -149,7 +177,10 @@ test('the wide word bank lists, pages, searches and filters the saved words', as
 
   // Captured in the last 7 days: everything but the contract of 20 days ago.
   await page.getByRole('button', { name: 'CAPTURED' }).click();
-  await page.locator('[data-popover-overlay]').getByRole('button', { name: /^7 DAYS/ }).click();
+  await page
+    .locator('[data-popover-overlay]')
+    .getByRole('button', { name: /^7 DAYS/ })
+    .click();
   await page.locator('[data-popover-overlay]').getByRole('button', { name: 'DONE' }).click();
   await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, list.scrollHeight));
   await untilCount(page, 'WORD BANK \u00b7 24 / 25');
@@ -159,7 +190,10 @@ test('the wide word bank lists, pages, searches and filters the saved words', as
 });
 
 test('another screen presets the source filter through the address, once', async () => {
-  const { context, page } = await openWordBank('/vocabularys?sourcePlatform=wikipedia', { width: 1280, height: 800 });
+  const { context, page } = await openWordBank('/vocabularys?sourcePlatform=wikipedia', {
+    width: 1280,
+    height: 800,
+  });
   await untilCount(page, 'WORD BANK \u00b7 2 / 25');
   // Newest capture first: the contract was captured 20 days ago.
   assert.deepEqual(await rowsNow(page), ['harbour', 'contract']);
@@ -183,7 +217,8 @@ test('three words picked in the narrow layout are deleted together; a refused de
   await page.getByRole('dialog').waitFor({ state: 'detached' });
 
   // Selection through the cards' swipe panel, then presses.
-  const card = (lemma) => page.locator(`[data-testid="word-card"][data-word-id="${ids.get(lemma)}"] [role="button"]`);
+  const card = (lemma) =>
+    page.locator(`[data-testid="word-card"][data-word-id="${ids.get(lemma)}"] [role="button"]`);
   const swipeOpen = async (lemma) => {
     const box = await card(lemma).boundingBox();
     await page.mouse.move(box.x + box.width - 20, box.y + box.height / 2);
@@ -227,7 +262,9 @@ test('three words picked in the narrow layout are deleted together; a refused de
   await page.unroute(`${API_ORIGIN}/v1/user-vocabularies/bulk-delete`);
   await page.getByRole('button', { name: 'DELETE' }).click();
   await page.getByTestId('selection-bar').waitFor({ state: 'detached' });
-  await page.waitForFunction(() => document.querySelector('[data-stamp-summary]')?.parentElement?.textContent?.includes('20 / 22'));
+  await page.waitForFunction(() =>
+    document.querySelector('[data-stamp-summary]')?.parentElement?.textContent?.includes('20 / 22'),
+  );
   const left = (await savedWords(service.url, tokens)).data.map((word) => word.vocabulary.lemma);
   for (const lemma of ['filler21', 'filler20', 'filler19']) {
     assert.ok(!left.includes(lemma), `${lemma} was deleted`);

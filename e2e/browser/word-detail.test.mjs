@@ -8,7 +8,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { launchBrowser, openSignedInPage, screenshotDir, startStaticServer, untilSplashEnds } from './support/browser-harness.mjs';
+import {
+  launchBrowser,
+  openSignedInPage,
+  screenshotDir,
+  startStaticServer,
+  untilSplashEnds,
+} from './support/browser-harness.mjs';
 import { callService, startLocalService } from '../support/local-service.mjs';
 import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 
@@ -43,7 +49,11 @@ before(async () => {
     opposites: ['open sea'],
     examples: ['The boats came back to the harbour.', 'A quiet harbour town.'],
     sourceText: 'We watched the ferries leave the harbour at dawn.',
-    captureSource: { captureSurface: 'web', sourcePlatform: 'wikipedia', sourceUrl: 'https://en.wikipedia.org/wiki/Harbor' },
+    captureSource: {
+      captureSurface: 'web',
+      sourcePlatform: 'wikipedia',
+      sourceUrl: 'https://en.wikipedia.org/wiki/Harbor',
+    },
   }));
 });
 
@@ -68,7 +78,10 @@ async function openPage(path, viewport, initScript) {
 
 const frontOf = (page) => page.getAttribute('[data-testid="section-stack"]', 'data-front');
 const untilFront = (page, key) =>
-  page.waitForFunction((expected) => document.querySelector('[data-testid="section-stack"]')?.dataset.front === expected, key);
+  page.waitForFunction(
+    (expected) => document.querySelector('[data-testid="section-stack"]')?.dataset.front === expected,
+    key,
+  );
 
 test('the wide page shows the word, moves through its cards and copies only what reached the clipboard', async () => {
   // The clipboard refuses the first write and takes the second.
@@ -104,7 +117,9 @@ test('the wide page shows the word, moves through its cards and copies only what
   // A refused copy shows no "COPIED"; an accepted one does.
   await stack.getByRole('button', { name: 'Copy' }).click();
   await page.waitForFunction(() => window.copyAttempts === 1);
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+  );
   assert.equal(await stack.getByText('COPIED').count(), 0);
   await stack.getByRole('button', { name: 'Copy' }).click();
   await stack.getByText('COPIED').waitFor();
@@ -147,7 +162,9 @@ test('dragging the front card down shows the previous card, up the next', async 
   await untilFront(page, 'definition');
   // A movement under the threshold leaves the stack as it was.
   await drag(3);
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+  );
   assert.equal(await frontOf(page), 'definition');
   assert.deepEqual(page.problems, []);
   await context.close();
@@ -199,7 +216,10 @@ test('a word that is not there, or a shared entry the learner has not saved, is 
     await context.close();
   }
   // By the shared entry's id, the learner's saved word opens.
-  const { context, page } = await openPage(`/vocabulary/${saved.vocabularyId}?by=vocabulary`, { width: 1280, height: 800 });
+  const { context, page } = await openPage(`/vocabulary/${saved.vocabularyId}?by=vocabulary`, {
+    width: 1280,
+    height: 800,
+  });
   await page.getByRole('heading', { name: 'harbour' }).waitFor();
   await context.close();
 });

@@ -45,7 +45,10 @@ function makeVisible(page) {
 
 test('a word saved while the service is stopped reaches it once after it is back', async () => {
   const tokens = await registerLearner(service.url, 'ada');
-  const { context, page } = await openSignedInPage(browser, pageServer.url, { serviceUrl: service.url, tokens });
+  const { context, page } = await openSignedInPage(browser, pageServer.url, {
+    serviceUrl: service.url,
+    tokens,
+  });
   await page.waitForFunction(() => document.getElementById('learner')?.textContent !== '' && window.wordSave);
   assert.notEqual(await page.textContent('#learner'), 'signed out');
 

@@ -1,9 +1,9 @@
 // Driving the capture view in the real panel with the pointer, as a learner does: the
 // panel's page reports what it shows each time that changes, and the helpers below wait
 // for the state an action leads to.
-import assert from "node:assert/strict";
-import { copyText, pressKeys, waitForShownPanel } from "./capture-support.mjs";
-import { waitFor } from "./harness.mjs";
+import assert from 'node:assert/strict';
+import { copyText, pressKeys, waitForShownPanel } from './capture-support.mjs';
+import { waitFor } from './harness.mjs';
 
 // Once loaded, the panel's page reports what it shows each time that changes: the words with
 // their places in the page, the action button, the mode, the analysed word and the save bar.
@@ -70,7 +70,7 @@ export function panelState(program, accept, what, since = 0) {
       program
         .allReports()
         .slice(since)
-        .filter((entry) => entry.window === "capture")
+        .filter((entry) => entry.window === 'capture')
         .map((entry) => entry.value)
         .reverse()
         .find((state) => state && !state.scriptError && accept(state)),
@@ -89,24 +89,17 @@ export async function clickAt(desktop, at) {
     },
     { what: "the panel's window to reach the place" },
   );
-  await desktop.x11(
-    "xdotool",
-    "mousemove",
-    String(panel.x + at.x),
-    String(panel.y + at.y),
-    "click",
-    "1",
-  );
+  await desktop.x11('xdotool', 'mousemove', String(panel.x + at.x), String(panel.y + at.y), 'click', '1');
 }
 
 export async function bringUpPanel(desktop, program, text) {
   await copyText(desktop.env, text);
-  await pressKeys(desktop.env, "ctrl+shift+v");
+  await pressKeys(desktop.env, 'ctrl+shift+v');
   await waitForShownPanel(desktop.env);
   return panelState(
     program,
     (state) => state.text === text && state.words.length > 0,
-    "the words of the copied text",
+    'the words of the copied text',
   );
 }
 
@@ -120,13 +113,13 @@ export async function afterwards(program, act, accept, what) {
 // Picks `words` with the pointer (after going back from a shown analysis), then LOOK UP;
 // waits for the analysis with its save button.
 export async function lookUp(desktop, program, ...words) {
-  let state = await panelState(program, (s) => s.action, "the action button");
-  if (state.mode === "result")
+  let state = await panelState(program, (s) => s.action, 'the action button');
+  if (state.mode === 'result')
     state = await afterwards(
       program,
       () => clickAt(desktop, state.action.at),
-      (s) => s.mode === "capture" && s.words.length > 0,
-      "the words again",
+      (s) => s.mode === 'capture' && s.words.length > 0,
+      'the words again',
     );
   for (const [index, word] of words.entries()) {
     const { at } = state.words.find((w) => w.text === word);
@@ -137,11 +130,11 @@ export async function lookUp(desktop, program, ...words) {
       `"${word}" picked`,
     );
   }
-  assert.ok(!state.action.disabled && state.action.text.includes("LOOK UP"));
+  assert.ok(!state.action.disabled && state.action.text.includes('LOOK UP'));
   return afterwards(
     program,
     () => clickAt(desktop, state.action.at),
-    (s) => s.mode === "result" && s.word === words.join(" ") && s.save?.ready,
-    `the analysis of "${words.join(" ")}"`,
+    (s) => s.mode === 'result' && s.word === words.join(' ') && s.save?.ready,
+    `the analysis of "${words.join(' ')}"`,
   );
 }

@@ -2,17 +2,13 @@
 // the local learning service: a passage copied with xclip and the shortcut pressed bring up the
 // panel with its words; a word clicked and LOOK UP stream its analysis; SAVE stores it with its
 // passage; with the service stopped a save is queued and reaches the service once it is back.
-import assert from "node:assert/strict";
-import { mkdir, mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
-import {
-  callService,
-  savedWords,
-  startLocalService,
-} from "../support/local-service.mjs";
-import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { callService, savedWords, startLocalService } from '../support/local-service.mjs';
+import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 import {
   PANEL_STATE_SCRIPT,
   afterwards,
@@ -20,25 +16,20 @@ import {
   clickAt,
   lookUp,
   panelState,
-} from "./capture-panel-driver.mjs";
-import { sleep } from "./capture-support.mjs";
-import { startDesktop, waitFor } from "./harness.mjs";
-import { signedInStartScript } from "./signed-in-pages.mjs";
+} from './capture-panel-driver.mjs';
+import { sleep } from './capture-support.mjs';
+import { startDesktop, waitFor } from './harness.mjs';
+import { signedInStartScript } from './signed-in-pages.mjs';
 
-const PASSAGE =
-  "Winning took a persistent effort. It finally paid off after years of hard work.";
-const screenshots = path.join(
-  process.env.KORVEL_BUILD_DIR ?? "build-test",
-  "results",
-  "screenshots",
-);
+const PASSAGE = 'Winning took a persistent effort. It finally paid off after years of hard work.';
+const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
 let workDir;
 let service;
 
 before(async () => {
-  workDir = await mkdtemp(path.join(tmpdir(), "korvel-capture-road-"));
-  service = await startLocalService({ dataDir: path.join(workDir, "data") });
+  workDir = await mkdtemp(path.join(tmpdir(), 'korvel-capture-road-'));
+  service = await startLocalService({ dataDir: path.join(workDir, 'data') });
 });
 
 after(async () => {
@@ -73,7 +64,7 @@ function mainState(program, accept, what) {
     () =>
       program
         .allReports()
-        .filter((entry) => entry.window === "main")
+        .filter((entry) => entry.window === 'main')
         .map((entry) => entry.value)
         .reverse()
         .find((state) => state && !state.scriptError && accept(state)),
@@ -83,23 +74,16 @@ function mainState(program, accept, what) {
 
 async function savedLemmasAndPassages(tokens) {
   const { data } = await savedWords(service.url, tokens);
-  return data.map((entry) => [
-    entry.vocabulary.lemma,
-    entry.vocabulary.sourceText,
-  ]);
+  return data.map((entry) => [entry.vocabulary.lemma, entry.vocabulary.sourceText]);
 }
 
 test(
-  "capture, look up and save in the real panel; a save made offline reaches the service later",
+  'capture, look up and save in the real panel; a save made offline reaches the service later',
   { timeout: 480000 },
   async (t) => {
-    const { tokens } = await createOnboardedLearner(
-      service.url,
-      "ada",
-      "correct horse battery",
-    );
+    const { tokens } = await createOnboardedLearner(service.url, 'ada', 'correct horse battery');
     // The home tab's help-guide tour would lie over the tab the test presses.
-    await callService(service.url, tokens, "PATCH", "/v1/preferences", {
+    await callService(service.url, tokens, 'PATCH', '/v1/preferences', {
       helpGuideEnabled: false,
     });
     const desktop = await startDesktop(t);
@@ -114,102 +98,91 @@ test(
     assert.deepEqual(
       captured.words.map((w) => w.text),
       [
-        "Winning",
-        "took",
-        "a",
-        "persistent",
-        "effort",
-        "It",
-        "finally",
-        "paid",
-        "off",
-        "after",
-        "years",
-        "of",
-        "hard",
-        "work",
+        'Winning',
+        'took',
+        'a',
+        'persistent',
+        'effort',
+        'It',
+        'finally',
+        'paid',
+        'off',
+        'after',
+        'years',
+        'of',
+        'hard',
+        'work',
       ],
     );
 
-    const analysed = await lookUp(desktop, program, "effort");
-    assert.equal(analysed.word, "effort");
+    const analysed = await lookUp(desktop, program, 'effort');
+    assert.equal(analysed.word, 'effort');
     await sleep(400);
     await mkdir(screenshots, { recursive: true });
-    await desktop.screenshot(
-      path.join(screenshots, "capture-road-analysis.png"),
-    );
+    await desktop.screenshot(path.join(screenshots, 'capture-road-analysis.png'));
 
     await afterwards(
       program,
       () => clickAt(desktop, analysed.save.at),
-      (s) => s.save?.text.includes("SAVED TO KORVEL"),
-      "the word saved",
+      (s) => s.save?.text.includes('SAVED TO KORVEL'),
+      'the word saved',
     );
     // The word's own sentence of the passage is stored with it.
-    assert.deepEqual(await savedLemmasAndPassages(tokens), [
-      ["effort", "Winning took a persistent effort."],
-    ]);
+    assert.deepEqual(await savedLemmasAndPassages(tokens), [['effort', 'Winning took a persistent effort.']]);
 
     // The saved word is in the main window's word bank.
-    const home = await mainState(program, (state) => state.tab, "the word-bank tab");
-    const main = await desktop.windowGeometry("Korvel");
+    const home = await mainState(program, (state) => state.tab, 'the word-bank tab');
+    const main = await desktop.windowGeometry('Korvel');
     await desktop.x11(
-      "xdotool",
-      "mousemove",
+      'xdotool',
+      'mousemove',
       String(main.x + home.tab.x),
       String(main.y + home.tab.y),
-      "click",
-      "1",
+      'click',
+      '1',
     );
     await mainState(
       program,
-      (state) =>
-        state.path === "/vocabularys" &&
-        state.words.some((text) => text.startsWith("effort")),
-      "the saved word in the word bank",
+      (state) => state.path === '/vocabularys' && state.words.some((text) => text.startsWith('effort')),
+      'the saved word in the word bank',
     );
-    await desktop.screenshot(
-      path.join(screenshots, "capture-road-word-bank.png"),
-    );
+    await desktop.screenshot(path.join(screenshots, 'capture-road-word-bank.png'));
 
     // Offline: the save is kept in the queue.
-    const second = await lookUp(desktop, program, "hard", "work");
+    const second = await lookUp(desktop, program, 'hard', 'work');
     const { port } = service;
     await service.stop();
     const queued = await afterwards(
       program,
       () => clickAt(desktop, second.save.at),
-      (s) => s.save?.text.includes("PENDING SYNC"),
-      "the save queued",
+      (s) => s.save?.text.includes('PENDING SYNC'),
+      'the save queued',
     );
-    assert.ok(queued.offline, "the panel says the learner is offline");
+    assert.ok(queued.offline, 'the panel says the learner is offline');
     assert.equal(queued.queued, 1);
-    await desktop.screenshot(path.join(screenshots, "capture-road-queued.png"));
+    await desktop.screenshot(path.join(screenshots, 'capture-road-queued.png'));
 
     // Back online: the next time the panel comes up its page drains the queue.
     service = await startLocalService({
-      dataDir: path.join(workDir, "data"),
+      dataDir: path.join(workDir, 'data'),
       port,
     });
     await afterwards(
       program,
       () => clickAt(desktop, queued.close),
-      (s) => s.visible === "hidden",
-      "the panel hidden",
+      (s) => s.visible === 'hidden',
+      'the panel hidden',
     );
-    await bringUpPanel(desktop, program, "Another day, another word.");
+    await bringUpPanel(desktop, program, 'Another day, another word.');
     await waitFor(
-      async () =>
-        (await savedLemmasAndPassages(tokens)).some(
-          ([lemma]) => lemma === "hard work",
-        ),
-      { what: "the queued word in the service" },
+      async () => (await savedLemmasAndPassages(tokens)).some(([lemma]) => lemma === 'hard work'),
+      { what: 'the queued word in the service' },
     );
     const words = await savedLemmasAndPassages(tokens);
     words.sort(([a], [b]) => a.localeCompare(b));
     assert.deepEqual(words, [
-      ["effort", "Winning took a persistent effort."],
-      ["hard work", "It finally paid off after years of hard work."],
+      ['effort', 'Winning took a persistent effort.'],
+      ['hard work', 'It finally paid off after years of hard work.'],
     ]);
   },
 );

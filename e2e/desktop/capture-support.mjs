@@ -2,29 +2,23 @@
 // learner (xclip copies, xdotool presses keys, xwininfo finds windows) and a small
 // status-notifier watcher that receives the tray icon and reads and clicks its
 // menu over D-Bus (com.canonical.dbusmenu), as a desktop's tray would.
-import { execFile, spawn } from "node:child_process";
-import { once } from "node:events";
-import { mkdir, writeFile } from "node:fs/promises";
-import http from "node:http";
-import path from "node:path";
-import { performance } from "node:perf_hooks";
-import { promisify } from "node:util";
-import dbus from "dbus-next";
-import { buildDir, PATIENCE_MS, startDesktop, waitFor } from "./harness.mjs";
+import { execFile, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdir, writeFile } from 'node:fs/promises';
+import http from 'node:http';
+import path from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { promisify } from 'node:util';
+import dbus from 'dbus-next';
+import { buildDir, PATIENCE_MS, startDesktop, waitFor } from './harness.mjs';
 
 export { buildDir, waitFor };
 
 const run = promisify(execFile);
 const { Message, Variant } = dbus;
 
-export const secretClipboardOwner = path.join(
-  buildDir,
-  "host/capture/korvel-test-secret-clipboard",
-);
-export const keyGrabber = path.join(
-  buildDir,
-  "host/capture/korvel-test-key-grabber",
-);
+export const secretClipboardOwner = path.join(buildDir, 'host/capture/korvel-test-secret-clipboard');
+export const keyGrabber = path.join(buildDir, 'host/capture/korvel-test-key-grabber');
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -33,12 +27,12 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Puts `text` on the clipboard. xclip stays in the background as the owner until
 // the next copy takes over.
 export async function copyText(env, text) {
-  const xclip = spawn("xclip", ["-selection", "clipboard"], {
+  const xclip = spawn('xclip', ['-selection', 'clipboard'], {
     env,
-    stdio: ["pipe", "ignore", "ignore"],
+    stdio: ['pipe', 'ignore', 'ignore'],
   });
   xclip.stdin.end(text);
-  await once(xclip, "exit");
+  await once(xclip, 'exit');
 }
 
 // Puts `text` on the clipboard marked secret, as a password manager does. Answers
@@ -46,13 +40,11 @@ export async function copyText(env, text) {
 export async function copySecret(env, text) {
   const owner = spawn(secretClipboardOwner, [text], {
     env,
-    stdio: ["ignore", "pipe", "inherit"],
+    stdio: ['ignore', 'pipe', 'inherit'],
   });
   await new Promise((resolve, reject) => {
-    owner.stdout.once("data", resolve);
-    owner.once("exit", (code) =>
-      reject(new Error(`the secret clipboard owner ended with ${code}`)),
-    );
+    owner.stdout.once('data', resolve);
+    owner.once('exit', (code) => reject(new Error(`the secret clipboard owner ended with ${code}`)));
   });
   return owner;
 }
@@ -62,37 +54,34 @@ export async function copySecret(env, text) {
 export async function grabKey(env, keysym, ...modifiers) {
   const grabber = spawn(keyGrabber, [keysym, ...modifiers], {
     env,
-    stdio: ["ignore", "pipe", "inherit"],
+    stdio: ['ignore', 'pipe', 'inherit'],
   });
   await new Promise((resolve, reject) => {
-    grabber.stdout.once("data", resolve);
-    grabber.once("exit", (code) =>
-      reject(new Error(`the key grabber ended with ${code}`)),
-    );
+    grabber.stdout.once('data', resolve);
+    grabber.once('exit', (code) => reject(new Error(`the key grabber ended with ${code}`)));
   });
   return grabber;
 }
 
 export async function pressKeys(env, keys) {
-  await run("xdotool", ["key", "--clearmodifiers", keys], { env });
+  await run('xdotool', ['key', '--clearmodifiers', keys], { env });
 }
 
 // Holds `keys` down and lets go only after `holdMs`.
 export async function holdKeys(env, keys, holdMs) {
-  await run("xdotool", ["keydown", keys], { env });
+  await run('xdotool', ['keydown', keys], { env });
   await sleep(holdMs);
-  await run("xdotool", ["keyup", keys], { env });
+  await run('xdotool', ['keyup', keys], { env });
 }
 
 // ---- windows ----------------------------------------------------------------------------
 
 // Every window below the root: id, title, size and position on the screen.
 export async function listWindows(env) {
-  const { stdout } = await run("xwininfo", ["-root", "-tree"], { env });
+  const { stdout } = await run('xwininfo', ['-root', '-tree'], { env });
   const windows = [];
-  const line =
-    /^\s+(0x[0-9a-f]+) "(.*)":.*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$/;
-  for (const text of stdout.split("\n")) {
+  const line = /^\s+(0x[0-9a-f]+) "(.*)":.*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$/;
+  for (const text of stdout.split('\n')) {
     const m = line.exec(text);
     if (m)
       windows.push({
@@ -108,14 +97,14 @@ export async function listWindows(env) {
 }
 
 export async function isViewable(env, id) {
-  const { stdout } = await run("xwininfo", ["-id", id], { env });
+  const { stdout } = await run('xwininfo', ['-id', id], { env });
   return /Map State:\s+IsViewable/.test(stdout);
 }
 
 // The capture panel's window (680 logical pixels wide, titled "Korvel"), if it exists.
 export async function findCapturePanel(env) {
   const windows = await listWindows(env);
-  return windows.find((w) => w.title === "Korvel" && w.width === 680) ?? null;
+  return windows.find((w) => w.title === 'Korvel' && w.width === 680) ?? null;
 }
 
 // Waits until the capture panel is on the screen (and, given `at`, at that
@@ -125,74 +114,59 @@ export async function waitForShownPanel(env, { at, ...options } = {}) {
     async () => {
       // A window that goes away while xwininfo reads it fails the query: not shown yet.
       const panel = await findCapturePanel(env).catch(() => null);
-      if (!panel || (at && (panel.x !== at[0] || panel.y !== at[1])))
-        return null;
-      return (await isViewable(env, panel.id).catch(() => false))
-        ? panel
-        : null;
+      if (!panel || (at && (panel.x !== at[0] || panel.y !== at[1]))) return null;
+      return (await isViewable(env, panel.id).catch(() => false)) ? panel : null;
     },
-    { what: "the capture panel on the screen", ...options },
+    { what: 'the capture panel on the screen', ...options },
   );
 }
 
 // ---- the tray over D-Bus ----------------------------------------------------------------
 
-const watcherName = "org.kde.StatusNotifierWatcher";
-const watcherPath = "/StatusNotifierWatcher";
+const watcherName = 'org.kde.StatusNotifierWatcher';
+const watcherPath = '/StatusNotifierWatcher';
 
 // Owns the status-notifier watcher's name on the session bus and records the tray
 // icons that register with it. Start it before the program.
 export async function startTrayWatcher(env) {
   const bus = dbus.sessionBus({ busAddress: env.DBUS_SESSION_BUS_ADDRESS });
-  bus.on("error", () => {}); // the bus may end before the watcher does
+  bus.on('error', () => {}); // the bus may end before the watcher does
   const items = [];
   const properties = () => ({
     RegisteredStatusNotifierItems: new Variant(
-      "as",
+      'as',
       items.map((i) => i.service + i.path),
     ),
-    IsStatusNotifierHostRegistered: new Variant("b", true),
-    ProtocolVersion: new Variant("i", 0),
+    IsStatusNotifierHostRegistered: new Variant('b', true),
+    ProtocolVersion: new Variant('i', 0),
   });
   bus.addMethodHandler((msg) => {
     if (msg.path !== watcherPath) return false;
-    if (
-      msg.interface === watcherName &&
-      msg.member === "RegisterStatusNotifierItem"
-    ) {
+    if (msg.interface === watcherName && msg.member === 'RegisterStatusNotifierItem') {
       const named = msg.body[0];
       items.push(
-        named.startsWith("/")
+        named.startsWith('/')
           ? { service: msg.sender, path: named }
-          : { service: named, path: "/StatusNotifierItem" },
+          : { service: named, path: '/StatusNotifierItem' },
       );
       bus.send(Message.newMethodReturn(msg));
       return true;
     }
-    if (
-      msg.interface === watcherName &&
-      msg.member === "RegisterStatusNotifierHost"
-    ) {
+    if (msg.interface === watcherName && msg.member === 'RegisterStatusNotifierHost') {
       bus.send(Message.newMethodReturn(msg));
       return true;
     }
-    if (
-      msg.interface === "org.freedesktop.DBus.Properties" &&
-      msg.member === "Get"
-    ) {
+    if (msg.interface === 'org.freedesktop.DBus.Properties' && msg.member === 'Get') {
       const value = properties()[msg.body[1]];
       bus.send(
         value
-          ? Message.newMethodReturn(msg, "v", [value])
-          : Message.newError(msg, "org.freedesktop.DBus.Error.UnknownProperty"),
+          ? Message.newMethodReturn(msg, 'v', [value])
+          : Message.newError(msg, 'org.freedesktop.DBus.Error.UnknownProperty'),
       );
       return true;
     }
-    if (
-      msg.interface === "org.freedesktop.DBus.Properties" &&
-      msg.member === "GetAll"
-    ) {
-      bus.send(Message.newMethodReturn(msg, "a{sv}", [properties()]));
+    if (msg.interface === 'org.freedesktop.DBus.Properties' && msg.member === 'GetAll') {
+      bus.send(Message.newMethodReturn(msg, 'a{sv}', [properties()]));
       return true;
     }
     return false;
@@ -204,16 +178,16 @@ export async function startTrayWatcher(env) {
     async trayMenu(timeout = PATIENCE_MS) {
       const item = await waitFor(() => items[0], {
         timeout,
-        what: "the tray icon to register",
+        what: 'the tray icon to register',
       });
       const props = await bus.call(
         new Message({
           destination: item.service,
           path: item.path,
-          interface: "org.freedesktop.DBus.Properties",
-          member: "Get",
-          signature: "ss",
-          body: ["org.kde.StatusNotifierItem", "Menu"],
+          interface: 'org.freedesktop.DBus.Properties',
+          member: 'Get',
+          signature: 'ss',
+          body: ['org.kde.StatusNotifierItem', 'Menu'],
         }),
       );
       return new TrayMenu(bus, item.service, props.body[0].value);
@@ -239,7 +213,7 @@ class TrayMenu {
       new Message({
         destination: this.service,
         path: this.path,
-        interface: "com.canonical.dbusmenu",
+        interface: 'com.canonical.dbusmenu',
         member,
         signature,
         body,
@@ -249,27 +223,27 @@ class TrayMenu {
 
   // Entries top to bottom: { itemId, label, enabled, separator }.
   async entries() {
-    const reply = await this.call("GetLayout", "iias", [0, -1, []]);
+    const reply = await this.call('GetLayout', 'iias', [0, -1, []]);
     const [, [, , children]] = reply.body;
     return children.map((child) => {
       const [itemId, props] = child.value;
-      const separator = props.type?.value === "separator";
+      const separator = props.type?.value === 'separator';
       return {
         itemId,
         separator,
         label: separator
-          ? ""
-          : (props.label?.value ?? "")
-              .replace(/__/g, "\u0000")
-              .replace(/_/g, "")
-              .replace(/\u0000/g, "_"),
+          ? ''
+          : (props.label?.value ?? '')
+              .replace(/__/g, '\u0000')
+              .replace(/_/g, '')
+              .replace(/\u0000/g, '_'),
         enabled: props.enabled?.value ?? true,
       };
     });
   }
 
   async labels() {
-    return (await this.entries()).map((e) => (e.separator ? "---" : e.label));
+    return (await this.entries()).map((e) => (e.separator ? '---' : e.label));
   }
 
   // Waits until the menu's labels satisfy `check`; answers them.
@@ -286,15 +260,14 @@ class TrayMenu {
   // Clicks the entry at `position` (counting the separator), as the tray would.
   async click(position) {
     const entry = (await this.entries())[position];
-    await this.call("Event", "isvu", [
+    await this.call('Event', 'isvu', [
       entry.itemId,
-      "clicked",
-      new Variant("i", 0),
+      'clicked',
+      new Variant('i', 0),
       Math.floor(Date.now() / 1000),
     ]).catch((error) => {
       // An entry that ends the program may end it before the answer.
-      if (!/disconnected from message bus without replying/.test(error.message))
-        throw error;
+      if (!/disconnected from message bus without replying/.test(error.message)) throw error;
     });
   }
 }
@@ -320,14 +293,14 @@ export async function startCaptureDesktop(t, { settings, windowManager = false }
   t.after(() => watcher.close());
   const program = desktop.launch({ script: remote.script });
   const menu = await watcher.trayMenu();
-  const panel = remote.page("capture");
-  await waitFor(() => panel.ready(), { what: "the capture panel page" });
+  const panel = remote.page('capture');
+  await waitFor(() => panel.ready(), { what: 'the capture panel page' });
   return {
     desktop,
     env: desktop.env,
     program,
     menu,
-    main: remote.page("main"),
+    main: remote.page('main'),
     panel,
     page: remote.page,
   };
@@ -340,14 +313,13 @@ export async function takenCapture(panel) {
   // between the two neither shows it, so ask until one does.
   return waitFor(
     async () => {
-      const pending = await panel.invoke("take_pending_capture");
+      const pending = await panel.invoke('take_pending_capture');
       if (pending) return pending;
-      const opened = new URL(await panel.invoke("page-location"), "http://page");
-      if (opened.pathname !== "/capture" || !opened.searchParams.has("text"))
-        return null;
+      const opened = new URL(await panel.invoke('page-location'), 'http://page');
+      if (opened.pathname !== '/capture' || !opened.searchParams.has('text')) return null;
       return {
-        text: opened.searchParams.get("text"),
-        sourceUrl: opened.searchParams.get("sourceUrl"),
+        text: opened.searchParams.get('text'),
+        sourceUrl: opened.searchParams.get('sourceUrl'),
       };
     },
     { what: "the capture to reach the panel's page" },
@@ -355,7 +327,7 @@ export async function takenCapture(panel) {
 }
 
 export const settingsFile = (desktop) =>
-  path.join(desktop.home, ".config/app.korvel.desktop/desktop-settings.json");
+  path.join(desktop.home, '.config/app.korvel.desktop/desktop-settings.json');
 
 // A small HTTP server on the loopback that the test script in every page polls for
 // bridge calls to make, and to which it reports results and events.
@@ -373,34 +345,30 @@ export async function startPageRemote() {
     return pages.get(label);
   };
   const server = http.createServer(async (request, response) => {
-    response.setHeader("Access-Control-Allow-Origin", "*");
-    response.setHeader("Access-Control-Allow-Headers", "content-type");
-    const url = new URL(request.url, "http://127.0.0.1");
-    const page = pageOf(url.searchParams.get("label") ?? "");
-    if (request.method === "OPTIONS") return response.end();
-    if (url.pathname === "/next") {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    response.setHeader('Access-Control-Allow-Headers', 'content-type');
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const page = pageOf(url.searchParams.get('label') ?? '');
+    if (request.method === 'OPTIONS') return response.end();
+    if (url.pathname === '/next') {
       page.ready = true;
-      if (page.queue.length > 0)
-        return response.end(JSON.stringify(page.queue.shift()));
+      if (page.queue.length > 0) return response.end(JSON.stringify(page.queue.shift()));
       page.waiting = response;
-      request.once(
-        "close",
-        () => page.waiting === response && (page.waiting = null),
-      );
+      request.once('close', () => page.waiting === response && (page.waiting = null));
       return;
     }
-    let body = "";
+    let body = '';
     for await (const chunk of request) body += chunk;
     const message = JSON.parse(body);
-    if (url.pathname === "/result") page.pending.get(message.id)?.(message);
-    if (url.pathname === "/event") {
+    if (url.pathname === '/result') page.pending.get(message.id)?.(message);
+    if (url.pathname === '/event') {
       page.events.push({ ...message, receivedAt: performance.now() });
       page.onEvent?.();
     }
     response.end();
   });
-  server.listen(0, "127.0.0.1");
-  await once(server, "listening");
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
   const base = `http://127.0.0.1:${server.address().port}`;
   const script = `
     if (!window.hostBridge) return;
@@ -433,15 +401,12 @@ export async function startPageRemote() {
         nextEvent: () =>
           new Promise((resolve) => {
             const count = page.events.length;
-            page.onEvent = () =>
-              page.events.length > count && resolve(page.events.at(-1));
+            page.onEvent = () => page.events.length > count && resolve(page.events.at(-1));
           }),
         invoke(command, args = {}) {
           const call = { id: page.nextId++, command, args };
           const answer = new Promise((resolve, reject) =>
-            page.pending.set(call.id, (m) =>
-              m.ok ? resolve(m.value) : reject(new Error(m.error)),
-            ),
+            page.pending.set(call.id, (m) => (m.ok ? resolve(m.value) : reject(new Error(m.error)))),
           );
           if (page.waiting) {
             page.waiting.end(JSON.stringify(call));
@@ -454,7 +419,7 @@ export async function startPageRemote() {
       };
     },
     async close() {
-      for (const page of pages.values()) page.waiting?.end("{}");
+      for (const page of pages.values()) page.waiting?.end('{}');
       server.closeAllConnections();
       server.close();
     },

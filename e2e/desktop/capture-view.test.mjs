@@ -1,22 +1,18 @@
 // The capture view in the real panel window: a sentence copied with xclip and the capture
 // shortcut pressed bring the panel up with the sentence split into words, each pickable.
-import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
-import path from "node:path";
-import { test } from "node:test";
-import { copyText, pressKeys, waitForShownPanel } from "./capture-support.mjs";
-import { panelWordsScript } from "./capture-view-script.mjs";
-import { startDesktop } from "./harness.mjs";
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { test } from 'node:test';
+import { copyText, pressKeys, waitForShownPanel } from './capture-support.mjs';
+import { panelWordsScript } from './capture-view-script.mjs';
+import { startDesktop } from './harness.mjs';
 
-const screenshots = path.join(
-  process.env.KORVEL_BUILD_DIR ?? "build-test",
-  "results",
-  "screenshots",
-);
-const SENTENCE = "The persistent effort finally paid off.";
+const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
+const SENTENCE = 'The persistent effort finally paid off.';
 
 test(
-  "a copied sentence and the shortcut show its words in the capture panel",
+  'a copied sentence and the shortcut show its words in the capture panel',
   { timeout: 300000 },
   async (t) => {
     const desktop = await startDesktop(t);
@@ -25,27 +21,18 @@ test(
     await program.reports(1);
 
     await copyText(desktop.env, SENTENCE);
-    await pressKeys(desktop.env, "ctrl+shift+v");
+    await pressKeys(desktop.env, 'ctrl+shift+v');
     await waitForShownPanel(desktop.env);
     const [, shown] = await program.reports(2);
-    assert.deepEqual(shown.words, [
-      "The",
-      "persistent",
-      "effort",
-      "finally",
-      "paid",
-      "off",
-    ]);
-    assert.equal(shown.path, "/capture");
+    assert.deepEqual(shown.words, ['The', 'persistent', 'effort', 'finally', 'paid', 'off']);
+    assert.equal(shown.path, '/capture');
     // Nobody is signed in on this desktop: the footer asks to sign in first.
     assert.match(shown.footer, /log in first/);
     // The time is measured by bench/capture-view; here it is only shown.
-    console.log(
-      `# clipboard-capture to words shown: ${shown.millis.toFixed(1)} ms`,
-    );
+    console.log(`# clipboard-capture to words shown: ${shown.millis.toFixed(1)} ms`);
 
     await new Promise((resolve) => setTimeout(resolve, 500));
     await mkdir(screenshots, { recursive: true });
-    await desktop.screenshot(path.join(screenshots, "capture-view-panel.png"));
+    await desktop.screenshot(path.join(screenshots, 'capture-view-panel.png'));
   },
 );

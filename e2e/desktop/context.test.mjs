@@ -109,10 +109,7 @@ test('pages get the embedded assets with their types, every route gets the page,
   ]);
   assert.equal(found.label, 'main');
   assert.equal(found.sameWindow, 'main');
-  assert.deepEqual(
-    [found.name, found.version, found.identifier],
-    ['Korvel', '1.0.3', 'app.korvel.desktop'],
-  );
+  assert.deepEqual([found.name, found.version, found.identifier], ['Korvel', '1.0.3', 'app.korvel.desktop']);
 });
 
 test('local storage written in one run is read in the next', async (t) => {

@@ -20,11 +20,7 @@ const script = (call) => `${driver}\nif (driver.inMainWindow()) { ${call} }`;
 async function dialogWindow(desktop, title) {
   return waitFor(
     async () =>
-      (
-        await desktop
-          .x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)
-          .catch(() => '')
-      )
+      (await desktop.x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`).catch(() => ''))
         .trim()
         .split('\n')[0],
     { what: `the dialog "${title}"` },
@@ -69,9 +65,6 @@ test('web links reach the default browser, whatever the letter case of the schem
   // Give a wrongly opened mail or relative link the time to show up too.
   await new Promise((resolve) => setTimeout(resolve, 1000));
   // The scheme is written in lower case for the shell; the address is the same.
-  assert.deepEqual((await opened()).sort(), [
-    'https://example.org/UPPER',
-    'https://example.org/guide',
-  ]);
+  assert.deepEqual((await opened()).sort(), ['https://example.org/UPPER', 'https://example.org/guide']);
   await program.stop();
 });

@@ -23,9 +23,7 @@ test('a confirmation shows the page texts and answers with the button pressed', 
     const id = await waitFor(
       async () =>
         (
-          await desktop
-            .x11('xdotool', 'search', '--onlyvisible', '--name', '^Delete words$')
-            .catch(() => '')
+          await desktop.x11('xdotool', 'search', '--onlyvisible', '--name', '^Delete words$').catch(() => '')
         ).trim(),
       { what: 'the dialog' },
     );

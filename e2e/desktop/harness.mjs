@@ -23,8 +23,7 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 /** The test build's folder: the program and the tests' helper programs. */
 export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
 /** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
-export const executable =
-  process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
+export const executable = process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
 
 // How long a wait may take before the test gives up on its condition: a ceiling for what never
 // happens, not a pause. A loaded machine takes many times longer than an idle one.
@@ -100,13 +99,9 @@ function collectLines(stream, lines, onLine = () => {}) {
 }
 
 async function startXvfb(screen) {
-  const xvfb = spawn(
-    'Xvfb',
-    ['-displayfd', '3', '-screen', '0', screen, '-noreset', '-nolisten', 'tcp'],
-    {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    },
-  );
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-noreset', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
   let text = '';
   xvfb.stdio[3].setEncoding('utf8');
   xvfb.stdio[3].on('data', (chunk) => (text += chunk));
@@ -269,9 +264,7 @@ function watchProgram(child) {
     if (found) reports.push({ window: found[1], value: JSON.parse(found[2]) });
   });
   collectLines(child.stderr, stderr);
-  const exit = new Promise((resolve) =>
-    child.on('exit', (code, signal) => resolve({ code, signal })),
-  );
+  const exit = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
   return {
     pid: child.pid,
     stdout,
@@ -292,8 +285,7 @@ function watchProgram(child) {
       const result = await Promise.race([
         exit,
         new Promise(
-          (_, reject) =>
-            (timer = setTimeout(() => reject(new Error('the program did not end')), timeout)),
+          (_, reject) => (timer = setTimeout(() => reject(new Error('the program did not end')), timeout)),
         ),
       ]);
       clearTimeout(timer);

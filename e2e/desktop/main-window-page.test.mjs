@@ -7,11 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { startDesktop, waitFor } from './harness.mjs';
 
-const screenshots = path.join(
-  process.env.KORVEL_BUILD_DIR ?? 'build-test',
-  'results',
-  'screenshots',
-);
+const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
 test('the main window starts the interface on sign-in, drawn over a transparent window', async (t) => {
   const desktop = await startDesktop(t);

@@ -1,36 +1,36 @@
 // The transparent capture panel repaints whole: after an analysis was shown and saved,
 // going back to the words shows exactly what the freshly opened panel showed for the
 // same words, with nothing of the result view left on the screen.
-import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
-import { promisify } from "node:util";
-import { startLocalService } from "../support/local-service.mjs";
-import { createOnboardedLearner } from "../support/onboarded-learner.mjs";
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+import { startLocalService } from '../support/local-service.mjs';
+import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 import {
   PANEL_STATE_SCRIPT,
   afterwards,
   bringUpPanel,
   clickAt,
   panelState,
-} from "./capture-panel-driver.mjs";
-import { waitForShownPanel } from "./capture-support.mjs";
-import { buildDir, startDesktop, waitFor } from "./harness.mjs";
-import { signedInStartScript } from "./signed-in-pages.mjs";
+} from './capture-panel-driver.mjs';
+import { waitForShownPanel } from './capture-support.mjs';
+import { buildDir, startDesktop, waitFor } from './harness.mjs';
+import { signedInStartScript } from './signed-in-pages.mjs';
 
 const run = promisify(execFile);
-const PASSAGE = "Winning took a persistent effort.";
-const screenshots = path.join(buildDir, "results", "screenshots");
+const PASSAGE = 'Winning took a persistent effort.';
+const screenshots = path.join(buildDir, 'results', 'screenshots');
 
 let workDir;
 let service;
 
 before(async () => {
-  workDir = await mkdtemp(path.join(tmpdir(), "korvel-panel-repaint-"));
-  service = await startLocalService({ dataDir: path.join(workDir, "data") });
+  workDir = await mkdtemp(path.join(tmpdir(), 'korvel-panel-repaint-'));
+  service = await startLocalService({ dataDir: path.join(workDir, 'data') });
 });
 
 after(async () => {
@@ -40,15 +40,15 @@ after(async () => {
 
 // A picture of the panel alone, with the pointer moved off it first (no hover).
 async function panelPicture(desktop, file) {
-  await desktop.x11("xdotool", "mousemove", "0", "0");
+  await desktop.x11('xdotool', 'mousemove', '0', '0');
   const panel = await waitForShownPanel(desktop.env);
   await desktop.x11(
-    "import",
-    "-window",
-    "root",
-    "-crop",
+    'import',
+    '-window',
+    'root',
+    '-crop',
     `${panel.width}x${panel.height}+${panel.x}+${panel.y}`,
-    "+repage",
+    '+repage',
     file,
   );
   return file;
@@ -56,7 +56,7 @@ async function panelPicture(desktop, file) {
 
 // How many pixels of the two pictures differ (ImageMagick's absolute error count).
 async function differingPixels(first, second, diffFile) {
-  const { stderr } = await run("compare", ["-metric", "AE", first, second, diffFile]).catch(
+  const { stderr } = await run('compare', ['-metric', 'AE', first, second, diffFile]).catch(
     (failed) => failed, // compare ends with 1 when the pictures differ
   );
   const count = Number(stderr.trim().split(/\s/)[0]);
@@ -65,8 +65,8 @@ async function differingPixels(first, second, diffFile) {
 }
 
 async function pictureSize(file) {
-  const { stdout } = await run("identify", ["-format", "%w %h", file]);
-  const [width, height] = stdout.trim().split(" ").map(Number);
+  const { stdout } = await run('identify', ['-format', '%w %h', file]);
+  const [width, height] = stdout.trim().split(' ').map(Number);
   return { width, height };
 }
 
@@ -77,25 +77,25 @@ async function settledPicture(desktop, file) {
     async () => {
       const current = await panelPicture(desktop, file);
       const same = (await differingPixels(previous, current, `${file}.settle.png`)) === 0;
-      await run("cp", [current, previous]);
+      await run('cp', [current, previous]);
       return same && current;
     },
-    { timeout: 20000, what: "the panel to stop painting" },
+    { timeout: 20000, what: 'the panel to stop painting' },
   );
 }
 
 test(
-  "going back from a saved analysis shows the words exactly as they were before it",
+  'going back from a saved analysis shows the words exactly as they were before it',
   { timeout: 180000 },
   async (t) => {
-    const { tokens } = await createOnboardedLearner(service.url, "grace", "correct horse battery");
+    const { tokens } = await createOnboardedLearner(service.url, 'grace', 'correct horse battery');
     const desktop = await startDesktop(t);
     // A desktop that asks for reduced motion: the panel's pulses stand still, so
     // that two pictures of the same view agree pixel for pixel.
-    await mkdir(path.join(desktop.env.XDG_CONFIG_HOME, "gtk-3.0"), { recursive: true });
+    await mkdir(path.join(desktop.env.XDG_CONFIG_HOME, 'gtk-3.0'), { recursive: true });
     await writeFile(
-      path.join(desktop.env.XDG_CONFIG_HOME, "gtk-3.0", "settings.ini"),
-      "[Settings]\ngtk-enable-animations=false\n",
+      path.join(desktop.env.XDG_CONFIG_HOME, 'gtk-3.0', 'settings.ini'),
+      '[Settings]\ngtk-enable-animations=false\n',
     );
     const program = desktop.launch({
       startScript: signedInStartScript(service.url, tokens),
@@ -108,34 +108,34 @@ test(
     const opened = await bringUpPanel(desktop, program, PASSAGE);
     const picked = await afterwards(
       program,
-      () => clickAt(desktop, opened.words.find((w) => w.text === "effort").at),
-      (s) => s.footer === "1 / 3",
+      () => clickAt(desktop, opened.words.find((w) => w.text === 'effort').at),
+      (s) => s.footer === '1 / 3',
       '"effort" picked',
     );
-    const fresh = await settledPicture(desktop, path.join(screenshots, "panel-words-fresh.png"));
+    const fresh = await settledPicture(desktop, path.join(screenshots, 'panel-words-fresh.png'));
     const freshSize = await pictureSize(fresh);
 
     const analysed = await afterwards(
       program,
       () => clickAt(desktop, picked.action.at),
-      (s) => s.mode === "result" && s.word === "effort" && s.save?.ready,
-      "the analysis",
+      (s) => s.mode === 'result' && s.word === 'effort' && s.save?.ready,
+      'the analysis',
     );
     const saved = await afterwards(
       program,
       () => clickAt(desktop, analysed.save.at),
-      (s) => s.save?.text.includes("SAVED TO KORVEL"),
-      "the word saved",
+      (s) => s.save?.text.includes('SAVED TO KORVEL'),
+      'the word saved',
     );
     // The saved result keeps a small animation going: a plain picture, for the record.
-    await panelPicture(desktop, path.join(screenshots, "panel-result-saved.png"));
+    await panelPicture(desktop, path.join(screenshots, 'panel-result-saved.png'));
     await afterwards(
       program,
       () => clickAt(desktop, saved.action.at),
-      (s) => s.mode === "capture" && s.footer === "1 / 3",
-      "the words again",
+      (s) => s.mode === 'capture' && s.footer === '1 / 3',
+      'the words again',
     );
-    const back = await settledPicture(desktop, path.join(screenshots, "panel-words-after-back.png"));
+    const back = await settledPicture(desktop, path.join(screenshots, 'panel-words-after-back.png'));
 
     // The page is as tall as before; the window may have kept the result's height,
     // and what lies below the page must be left transparent (black on this screen
@@ -144,27 +144,31 @@ test(
     // they take are left out of the comparison.
     const corners = 16;
     const compared = `${freshSize.width}x${freshSize.height - corners}+0+0`;
-    const top = path.join(screenshots, "panel-words-after-back-top.png");
-    const freshTop = path.join(screenshots, "panel-words-fresh-top.png");
-    await run("convert", [back, "-crop", compared, "+repage", top]);
-    await run("convert", [fresh, "-crop", compared, "+repage", freshTop]);
-    const differing = await differingPixels(freshTop, top, path.join(screenshots, "panel-words-difference.png"));
-    assert.equal(differing, 0, "pixels that differ from the freshly opened panel");
+    const top = path.join(screenshots, 'panel-words-after-back-top.png');
+    const freshTop = path.join(screenshots, 'panel-words-fresh-top.png');
+    await run('convert', [back, '-crop', compared, '+repage', top]);
+    await run('convert', [fresh, '-crop', compared, '+repage', freshTop]);
+    const differing = await differingPixels(
+      freshTop,
+      top,
+      path.join(screenshots, 'panel-words-difference.png'),
+    );
+    assert.equal(differing, 0, 'pixels that differ from the freshly opened panel');
     // Below the page: its few rows of hard shadow, then nothing.
     const shadow = 4;
     const below = freshSize.height + shadow;
     const backSize = await pictureSize(back);
     if (backSize.height > below) {
-      const { stdout } = await run("convert", [
+      const { stdout } = await run('convert', [
         back,
-        "-crop",
+        '-crop',
         `${backSize.width}x${backSize.height - below}+0+${below}`,
-        "+repage",
-        "-format",
-        "%[fx:maxima]",
-        "info:",
+        '+repage',
+        '-format',
+        '%[fx:maxima]',
+        'info:',
       ]);
-      assert.equal(Number(stdout), 0, "the window below the page shows nothing");
+      assert.equal(Number(stdout), 0, 'the window below the page shows nothing');
     }
   },
 );

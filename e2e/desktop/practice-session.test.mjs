@@ -50,16 +50,22 @@ test('a practice session answered in the real program', { timeout: 300000 }, asy
   /** Presses a piece of the page, found by its selector. */
   const press = (selector) => evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
   const attribute = (selector, name) =>
-    evaluate(`document.querySelector(${JSON.stringify(selector)})?.getAttribute(${JSON.stringify(name)}) ?? null`);
+    evaluate(
+      `document.querySelector(${JSON.stringify(selector)})?.getAttribute(${JSON.stringify(name)}) ?? null`,
+    );
 
   const [windowId] = (await keyboard('search', '--onlyvisible', '--name', '^Korvel$')).trim().split('\n');
   await keyboard('windowfocus', '--sync', windowId);
-  await evaluate(`(history.pushState(null, '', '/practice/${session.id}'), dispatchEvent(new PopStateEvent('popstate')), true)`);
+  await evaluate(
+    `(history.pushState(null, '', '/practice/${session.id}'), dispatchEvent(new PopStateEvent('popstate')), true)`,
+  );
 
   const count = session.items.length;
   for (const [index, item] of session.items.entries()) {
     await waitFor(
-      async () => (await evaluate(`document.querySelector('[data-testid="runner-position"]')?.textContent`)) === `${index + 1} / ${count}`,
+      async () =>
+        (await evaluate(`document.querySelector('[data-testid="runner-position"]')?.textContent`)) ===
+        `${index + 1} / ${count}`,
       { timeout: 30000, what: `item ${index + 1}` },
     ).catch(async (failure) => {
       await mkdir(screenshots, { recursive: true });
@@ -72,7 +78,9 @@ test('a practice session answered in the real program', { timeout: 300000 }, asy
       case 'Flashcard':
       case 'Cloze':
       case 'WordFamily':
-        await waitFor(() => evaluate(`document.activeElement?.tagName === 'INPUT'`), { what: 'the answer field' });
+        await waitFor(() => evaluate(`document.activeElement?.tagName === 'INPUT'`), {
+          what: 'the answer field',
+        });
         await keyboard('type', '--delay', '20', key.correctAnswer);
         await keyboard('key', 'Return');
         break;
@@ -81,14 +89,20 @@ test('a practice session answered in the real program', { timeout: 300000 }, asy
       case 'Register':
       case 'OddOneOut':
       case 'ParaphrasePick':
-        await keyboard('key', String(prompt.options.findIndex((option) => option.id === key.correctOptionId) + 1));
+        await keyboard(
+          'key',
+          String(prompt.options.findIndex((option) => option.id === key.correctOptionId) + 1),
+        );
         break;
       case 'Hangman':
-        for (const letter of new Set(Array.from(key.correctAnswer.toLowerCase()).filter((c) => /\p{L}/u.test(c))))
+        for (const letter of new Set(
+          Array.from(key.correctAnswer.toLowerCase()).filter((c) => /\p{L}/u.test(c)),
+        ))
           await keyboard('key', letter);
         break;
       case 'LetterGrid':
-        for (const cell of gridPath(prompt.cells, prompt.size ?? 3, key.correctAnswer)) await press(`[data-cell="${cell}"]`);
+        for (const cell of gridPath(prompt.cells, prompt.size ?? 3, key.correctAnswer))
+          await press(`[data-cell="${cell}"]`);
         break;
       case 'Matching':
         for (const pair of prompt.pairs) {
@@ -112,9 +126,12 @@ test('a practice session answered in the real program', { timeout: 300000 }, asy
       case 'SentenceBuilder':
         for (const chunk of chunkOrder(prompt.chunks, key.correctAnswer))
           await evaluate(`document.querySelectorAll('[data-testid="chunk-bank"] button')[${chunk}].click()`);
-        await waitFor(() => evaluate(`document.querySelector('button[aria-label="CHECK"]')?.disabled === false`), {
-          what: 'the check control',
-        });
+        await waitFor(
+          () => evaluate(`document.querySelector('button[aria-label="CHECK"]')?.disabled === false`),
+          {
+            what: 'the check control',
+          },
+        );
         await press('button[aria-label="CHECK"]');
         break;
       default:

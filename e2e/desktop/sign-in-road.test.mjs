@@ -3,32 +3,28 @@
 // learner registers there (done here over HTTP); the browser's korvel://callback link reaches
 // the program by a second start; the window signs in, shows onboarding, the eight questions are
 // answered with the pointer, and the home tab is shown. A new start is still signed in.
-import assert from "node:assert/strict";
-import { mkdir, mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
-import { startLocalService } from "../support/local-service.mjs";
-import { listWindows } from "./capture-support.mjs";
-import { startDesktop, waitFor } from "./harness.mjs";
-import { BUILT_SERVICE_URL, serviceStartScript } from "./signed-in-pages.mjs";
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { startLocalService } from '../support/local-service.mjs';
+import { listWindows } from './capture-support.mjs';
+import { startDesktop, waitFor } from './harness.mjs';
+import { BUILT_SERVICE_URL, serviceStartScript } from './signed-in-pages.mjs';
 
-const screenshots = path.join(
-  process.env.KORVEL_BUILD_DIR ?? "build-test",
-  "results",
-  "screenshots",
-);
+const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
 let dataDir;
 let service;
 
 before(async () => {
-  dataDir = await mkdtemp(path.join(tmpdir(), "korvel-sign-in-road-"));
+  dataDir = await mkdtemp(path.join(tmpdir(), 'korvel-sign-in-road-'));
   // The service names itself by the address the front end was built with; the page's requests
   // for that address are sent to this service's own port.
   service = await startLocalService({
     dataDir,
-    extraArgs: ["--public-url", BUILT_SERVICE_URL],
+    extraArgs: ['--public-url', BUILT_SERVICE_URL],
   });
 });
 
@@ -99,13 +95,10 @@ function mainState(program, accept, what, since = 0, timeout = 30000) {
       program
         .allReports()
         .slice(since)
-        .filter((entry) => entry.window === "main")
+        .filter((entry) => entry.window === 'main')
         .map((entry) => entry.value)
         .reverse()
-        .find(
-          (state) =>
-            state && !state.scriptError && !state.splash && accept(state),
-        ),
+        .find((state) => state && !state.scriptError && !state.splash && accept(state)),
     { timeout, what },
   );
 }
@@ -113,19 +106,16 @@ function mainState(program, accept, what, since = 0, timeout = 30000) {
 async function mainWindow(env) {
   return waitFor(
     async () => {
-      const windows = (await listWindows(env)).filter(
-        (w) => w.title === "Korvel" && w.width !== 680,
-      );
+      const windows = (await listWindows(env)).filter((w) => w.title === 'Korvel' && w.width !== 680);
       return windows.sort((a, b) => b.width * b.height - a.width * a.height)[0];
     },
-    { what: "the main window" },
+    { what: 'the main window' },
   );
 }
 
 /** Clicks the button named `name` (a string or pattern) with the pointer; waits for `accept` after it. */
 async function press(desktop, program, name, accept, what) {
-  const matches = (button) =>
-    typeof name === "string" ? button.name === name : name.test(button.name);
+  const matches = (button) => (typeof name === 'string' ? button.name === name : name.test(button.name));
   // A click that lands while the page is still laying itself out can miss; the press is then
   // made again at the button's newest place, only while what it should bring has not come.
   for (let attempt = 1; ; attempt += 1) {
@@ -134,22 +124,19 @@ async function press(desktop, program, name, accept, what) {
       (s) => !s.moving && s.buttons.some((button) => matches(button) && !button.disabled),
       `the button ${name}, still`,
     );
-    const { at } = state.buttons.find(
-      (button) => matches(button) && !button.disabled,
-    );
+    const { at } = state.buttons.find((button) => matches(button) && !button.disabled);
     const since = program.allReports().length;
     const window = await mainWindow(desktop.env);
-    await desktop.x11(
-      "xdotool",
-      "mousemove",
-      String(window.x + at.x),
-      String(window.y + at.y),
-      "click",
-      "1",
-    );
+    await desktop.x11('xdotool', 'mousemove', String(window.x + at.x), String(window.y + at.y), 'click', '1');
     if (!accept) return null;
     try {
-      return await mainState(program, accept, what ?? `what follows ${name}`, since, attempt < 3 ? 10000 : undefined);
+      return await mainState(
+        program,
+        accept,
+        what ?? `what follows ${name}`,
+        since,
+        attempt < 3 ? 10000 : undefined,
+      );
     } catch (error) {
       if (attempt >= 3) throw error;
     }
@@ -163,169 +150,126 @@ async function registerOverHttp(openedUrl, username) {
   for (const [name, value] of Object.entries({
     email: `${username}@example.org`,
     username,
-    givenName: "Ada",
-    familyName: "Lovelace",
-    password: "correct horse battery",
-    passwordConfirmation: "correct horse battery",
+    givenName: 'Ada',
+    familyName: 'Lovelace',
+    password: 'correct horse battery',
+    passwordConfirmation: 'correct horse battery',
   }))
     form.set(name, value);
   const answer = await fetch(`${opened.origin}${opened.pathname}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/x-www-form-urlencoded" },
+    method: 'POST',
+    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
     body: form,
-    redirect: "manual",
+    redirect: 'manual',
   });
   assert.equal(answer.status, 302, await answer.text());
-  return answer.headers.get("location");
+  return answer.headers.get('location');
 }
 
-test(
-  "from a fresh start to the home tab through the window alone",
-  { timeout: 300000 },
-  async (t) => {
-    await mkdir(screenshots, { recursive: true });
-    const shot = (name) =>
-      desktop.screenshot(path.join(screenshots, `desktop-${name}.png`));
-    const desktop = await startDesktop(t);
-    const openedInBrowser = await desktop.installFakeBrowser();
-    const launch = () =>
-      desktop.launch({
-        startScript: serviceStartScript(service.url),
-        script: MAIN_STATE_SCRIPT,
-      });
-    let program = launch();
+test('from a fresh start to the home tab through the window alone', { timeout: 300000 }, async (t) => {
+  await mkdir(screenshots, { recursive: true });
+  const shot = (name) => desktop.screenshot(path.join(screenshots, `desktop-${name}.png`));
+  const desktop = await startDesktop(t);
+  const openedInBrowser = await desktop.installFakeBrowser();
+  const launch = () =>
+    desktop.launch({
+      startScript: serviceStartScript(service.url),
+      script: MAIN_STATE_SCRIPT,
+    });
+  let program = launch();
 
-    await mainState(
-      program,
-      (s) =>
-        s.path === "/login" &&
-        s.buttons.some((b) => b.name === "CONTINUE WITH KORVEL" && !b.disabled),
-      "the sign-in screen",
-    );
-    await shot("sign-in");
-    await press(
-      desktop,
-      program,
-      /CREATE ACCOUNT$/,
-      (s) => s.path === "/register",
-      "the registration screen",
-    );
-    // The page stays as it is while the default browser opens the registration page.
-    await press(desktop, program, "CREATE ACCOUNT", null);
-    const [registrationUrl] = await waitFor(
-      async () => {
-        const opened = await openedInBrowser();
-        return opened.length > 0 ? opened : null;
-      },
-      { what: "the registration page in the default browser" },
-    );
-    const address = new URL(registrationUrl);
-    assert.equal(
-      address.pathname,
-      "/realms/korvel/protocol/openid-connect/registrations",
-    );
-    assert.equal(address.searchParams.get("code_challenge_method"), "S256");
-    assert.equal(address.searchParams.get("redirect_uri"), "korvel://callback");
-    assert.match(
-      address.searchParams.get("code_challenge"),
-      /^[A-Za-z0-9_-]{43}$/,
-    );
+  await mainState(
+    program,
+    (s) => s.path === '/login' && s.buttons.some((b) => b.name === 'CONTINUE WITH KORVEL' && !b.disabled),
+    'the sign-in screen',
+  );
+  await shot('sign-in');
+  await press(desktop, program, /CREATE ACCOUNT$/, (s) => s.path === '/register', 'the registration screen');
+  // The page stays as it is while the default browser opens the registration page.
+  await press(desktop, program, 'CREATE ACCOUNT', null);
+  const [registrationUrl] = await waitFor(
+    async () => {
+      const opened = await openedInBrowser();
+      return opened.length > 0 ? opened : null;
+    },
+    { what: 'the registration page in the default browser' },
+  );
+  const address = new URL(registrationUrl);
+  assert.equal(address.pathname, '/realms/korvel/protocol/openid-connect/registrations');
+  assert.equal(address.searchParams.get('code_challenge_method'), 'S256');
+  assert.equal(address.searchParams.get('redirect_uri'), 'korvel://callback');
+  assert.match(address.searchParams.get('code_challenge'), /^[A-Za-z0-9_-]{43}$/);
 
-    const link = await registerOverHttp(registrationUrl, "ada");
-    assert.match(link, /^korvel:\/\/callback\?/);
-    const second = desktop.launch({ args: [link] });
-    assert.equal((await second.exited()).code, 0);
+  const link = await registerOverHttp(registrationUrl, 'ada');
+  assert.match(link, /^korvel:\/\/callback\?/);
+  const second = desktop.launch({ args: [link] });
+  assert.equal((await second.exited()).code, 0);
 
-    // Signed in: the eight questions.
-    await mainState(
-      program,
-      (s) => s.path === "/onboarding" && s.step === "0",
-      "onboarding",
-    );
-    // This desktop's locale names no region: the country is searched for and picked.
-    await press(desktop, program, "Choose a country", (s) =>
-      s.buttons.some((b) => b.name === "Close"),
-    );
-    await desktop.x11("xdotool", "type", "--delay", "40", "germ");
-    await mainState(
-      program,
-      (s) =>
-        s.buttons.some((b) => /Germany/.test(b.name)) &&
-        !s.buttons.some((b) => /Andorra/.test(b.name)),
-      "the search's results",
-    );
-    await press(desktop, program, /Germany/, (s) =>
-      s.buttons.some((b) => b.name === "Change"),
-    );
-    await shot("onboarding-1-country");
-    const atStep = (n) => (s) => s.step === String(n);
-    const ready = (s) =>
-      s.buttons.some((b) => b.name.includes("Continue") && !b.disabled) ||
-      s.buttons.some((b) => b.name === "Start learning" && !b.disabled);
-    await press(desktop, program, "Continue", atStep(1));
-    await press(
-      desktop,
-      program,
-      "German",
-      (s) => atStep(1)(s) && s.buttons.some((b) => b.name.startsWith("German")),
-    );
-    await shot("onboarding-2-language");
-    await press(desktop, program, "Continue", atStep(2));
-    await press(desktop, program, "English", (s) => atStep(2)(s) && ready(s));
-    await shot("onboarding-3-target");
-    await press(desktop, program, "Continue", atStep(3));
-    await press(
-      desktop,
-      program,
-      /^Reading widely/,
-      (s) => atStep(3)(s) && ready(s),
-    );
-    await shot("onboarding-4-purpose");
-    await press(desktop, program, "Continue", atStep(4));
-    await press(desktop, program, /^B2/, (s) => atStep(4)(s) && ready(s));
-    await shot("onboarding-5-level");
-    await press(desktop, program, "Continue", atStep(5));
-    await press(desktop, program, /^Travel/, (s) => atStep(5)(s));
-    await shot("onboarding-6-interests");
-    await press(desktop, program, "Continue", atStep(6));
-    await press(desktop, program, "10 words", (s) =>
-      s.receipt?.includes("10 words"),
-    );
-    await press(desktop, program, "EVENING", (s) =>
-      s.receipt?.includes("10 words · 20:00"),
-    );
-    await shot("onboarding-7-rhythm");
-    await press(desktop, program, "Continue", atStep(7));
-    await press(desktop, program, "Garnet", (s) =>
-      s.buttons.some((b) => b.name === "Garnet" && b.pressed === "true"),
-    );
-    await shot("onboarding-8-colour");
-    await press(
-      desktop,
-      program,
-      "Start learning",
-      (s) => s.path === "/" && s.tabs.includes("Home"),
-      "the home tab",
-    );
-    await shot("home");
+  // Signed in: the eight questions.
+  await mainState(program, (s) => s.path === '/onboarding' && s.step === '0', 'onboarding');
+  // This desktop's locale names no region: the country is searched for and picked.
+  await press(desktop, program, 'Choose a country', (s) => s.buttons.some((b) => b.name === 'Close'));
+  await desktop.x11('xdotool', 'type', '--delay', '40', 'germ');
+  await mainState(
+    program,
+    (s) => s.buttons.some((b) => /Germany/.test(b.name)) && !s.buttons.some((b) => /Andorra/.test(b.name)),
+    "the search's results",
+  );
+  await press(desktop, program, /Germany/, (s) => s.buttons.some((b) => b.name === 'Change'));
+  await shot('onboarding-1-country');
+  const atStep = (n) => (s) => s.step === String(n);
+  const ready = (s) =>
+    s.buttons.some((b) => b.name.includes('Continue') && !b.disabled) ||
+    s.buttons.some((b) => b.name === 'Start learning' && !b.disabled);
+  await press(desktop, program, 'Continue', atStep(1));
+  await press(
+    desktop,
+    program,
+    'German',
+    (s) => atStep(1)(s) && s.buttons.some((b) => b.name.startsWith('German')),
+  );
+  await shot('onboarding-2-language');
+  await press(desktop, program, 'Continue', atStep(2));
+  await press(desktop, program, 'English', (s) => atStep(2)(s) && ready(s));
+  await shot('onboarding-3-target');
+  await press(desktop, program, 'Continue', atStep(3));
+  await press(desktop, program, /^Reading widely/, (s) => atStep(3)(s) && ready(s));
+  await shot('onboarding-4-purpose');
+  await press(desktop, program, 'Continue', atStep(4));
+  await press(desktop, program, /^B2/, (s) => atStep(4)(s) && ready(s));
+  await shot('onboarding-5-level');
+  await press(desktop, program, 'Continue', atStep(5));
+  await press(desktop, program, /^Travel/, (s) => atStep(5)(s));
+  await shot('onboarding-6-interests');
+  await press(desktop, program, 'Continue', atStep(6));
+  await press(desktop, program, '10 words', (s) => s.receipt?.includes('10 words'));
+  await press(desktop, program, 'EVENING', (s) => s.receipt?.includes('10 words · 20:00'));
+  await shot('onboarding-7-rhythm');
+  await press(desktop, program, 'Continue', atStep(7));
+  await press(desktop, program, 'Garnet', (s) =>
+    s.buttons.some((b) => b.name === 'Garnet' && b.pressed === 'true'),
+  );
+  await shot('onboarding-8-colour');
+  await press(
+    desktop,
+    program,
+    'Start learning',
+    (s) => s.path === '/' && s.tabs.includes('Home'),
+    'the home tab',
+  );
+  await shot('home');
 
-    // A new start: still signed in, onboarding done.
-    await program.stop();
-    program = launch();
-    const again = await mainState(
-      program,
-      (s) => s.path === "/" && s.tabs.includes("Home"),
-      "the home tab after a restart",
-    );
-    assert.equal(again.step, null);
-    assert.ok(
-      !program
-        .allReports()
-        .some(
-          (entry) =>
-            entry.window === "main" && entry.value?.path === "/onboarding",
-        ),
-    );
-    await program.stop();
-  },
-);
+  // A new start: still signed in, onboarding done.
+  await program.stop();
+  program = launch();
+  const again = await mainState(
+    program,
+    (s) => s.path === '/' && s.tabs.includes('Home'),
+    'the home tab after a restart',
+  );
+  assert.equal(again.step, null);
+  assert.ok(
+    !program.allReports().some((entry) => entry.window === 'main' && entry.value?.path === '/onboarding'),
+  );
+  await program.stop();
+});

@@ -2,10 +2,10 @@
 // (harness `launch({ startScript })`) that puts the learner's session into the shared storage
 // once and sends the front end's requests, built for the service's usual address, to the
 // test's service instead.
-import { sessionStorageEntries } from "../support/local-service.mjs";
+import { sessionStorageEntries } from '../support/local-service.mjs';
 
 // Where the built front end looks for the service.
-export const BUILT_SERVICE_URL = "http://127.0.0.1:8787";
+export const BUILT_SERVICE_URL = 'http://127.0.0.1:8787';
 
 export function signedInStartScript(serviceUrl, tokens) {
   return `

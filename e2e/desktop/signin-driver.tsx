@@ -13,9 +13,10 @@ export const inMainWindow = () => currentWindowLabel() === 'main';
 
 function stored() {
   return Object.fromEntries(
-    ['korvel_access_token', 'korvel_refresh_token', 'korvel_id_token', 'korvel_expires_at'].map(
-      (key) => [key, localStorage.getItem(key)],
-    ),
+    ['korvel_access_token', 'korvel_refresh_token', 'korvel_id_token', 'korvel_expires_at'].map((key) => [
+      key,
+      localStorage.getItem(key),
+    ]),
   );
 }
 

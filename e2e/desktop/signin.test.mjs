@@ -22,12 +22,9 @@ before(async () => {
   dataDir = await mkdtemp(join(tmpdir(), 'korvel-signin-service-'));
   service = await startLocalService({ dataDir });
   driverDir = await mkdtemp(join(tmpdir(), 'korvel-signin-driver-'));
-  const driver = await buildPageDriver(
-    fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)),
-    {
-      settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: issuer() },
-    },
-  );
+  const driver = await buildPageDriver(fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)), {
+    settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: issuer() },
+  });
   // Too large for the program's environment, so the page loads it from the test.
   await writeFile(join(driverDir, 'driver.js'), driver);
   await writeFile(join(driverDir, 'index.html'), '<!doctype html><title>driver</title>');

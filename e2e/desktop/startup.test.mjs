@@ -31,8 +31,7 @@ test('a first start maps the main window, serves bridge calls and settles launch
     unknown: { error: 'Command no_such_command not found' },
     wrongCase: { error: 'Command Is_autostart_enabled not found' },
     missingKey: {
-      error:
-        'invalid args `mark` for command `set_app_icon`: command set_app_icon missing required key mark',
+      error: 'invalid args `mark` for command `set_app_icon`: command set_app_icon missing required key mark',
     },
     wrongKind: {
       error:

@@ -102,14 +102,24 @@ test('main window chrome under a window manager', { timeout: 180000 }, async (t)
   await t.test('the buttons show only while the pointer is over the window', async () => {
     await mouse.moveTo(5, 5);
     const buttons = `document.querySelector('[data-testid="window-buttons"]').style`;
-    await waitFor(async () => (await evaluate(`${buttons}.opacity`)) === '0', { what: 'the buttons to hide' });
+    await waitFor(async () => (await evaluate(`${buttons}.opacity`)) === '0', {
+      what: 'the buttons to hide',
+    });
     const window = await geometry(env, mainId);
     await mouse.moveTo(window.x + 200, window.y + 200);
-    await waitFor(async () => (await evaluate(`${buttons}.opacity`)) === '1', { what: 'the buttons to show' });
-    // Let the 160 ms reveal finish before the picture.
-    await waitFor(async () => (await evaluate(`getComputedStyle(document.querySelector('[data-testid="window-buttons"]')).opacity`)) === '1', {
-      what: 'the reveal to finish',
+    await waitFor(async () => (await evaluate(`${buttons}.opacity`)) === '1', {
+      what: 'the buttons to show',
     });
+    // Let the 160 ms reveal finish before the picture.
+    await waitFor(
+      async () =>
+        (await evaluate(
+          `getComputedStyle(document.querySelector('[data-testid="window-buttons"]')).opacity`,
+        )) === '1',
+      {
+        what: 'the reveal to finish',
+      },
+    );
     await desktop.screenshot(path.join(screenshots, 'desktop-main-window-controls.png'));
   });
 
@@ -141,7 +151,9 @@ test('main window chrome under a window manager', { timeout: 180000 }, async (t)
 
   await t.test('minimise takes the window off the screen; focusing it brings it back', async () => {
     await clickButton('minimize');
-    await waitFor(async () => !(await geometry(env, mainId)).viewable, { what: 'the window to be minimised' });
+    await waitFor(async () => !(await geometry(env, mainId)).viewable, {
+      what: 'the window to be minimised',
+    });
     assert.equal(await main.invoke('plugin:window|is_minimized'), true);
     await main.invoke('focus_main_window');
     await waitFor(async () => (await geometry(env, mainId)).viewable, { what: 'the window back' });
@@ -220,10 +232,14 @@ test('main window chrome under a window manager', { timeout: 180000 }, async (t)
     await mouse.click();
     // A question sent while the old page unloads is never answered: each one gets 2 s.
     const unanswered = () => new Promise((resolve) => setTimeout(resolve, 2000, false));
-    await waitFor(async () => (await Promise.race([evaluate('window.__beforeReload === undefined'), unanswered()])) === true, {
-      timeout: 30000,
-      what: 'the page to reload',
-    });
+    await waitFor(
+      async () =>
+        (await Promise.race([evaluate('window.__beforeReload === undefined'), unanswered()])) === true,
+      {
+        timeout: 30000,
+        what: 'the page to reload',
+      },
+    );
   });
 
   await t.test('close ends the program with status 0', async () => {

@@ -89,7 +89,9 @@ export function chunkOrder(chunks, answer) {
 }
 
 const adjacent = (a, b, size) =>
-  a !== b && Math.abs(Math.floor(a / size) - Math.floor(b / size)) <= 1 && Math.abs((a % size) - (b % size)) <= 1;
+  a !== b &&
+  Math.abs(Math.floor(a / size) - Math.floor(b / size)) <= 1 &&
+  Math.abs((a % size) - (b % size)) <= 1;
 
 /** A path through the grid that spells the word (depth first). */
 export function gridPath(cells, size, word) {
@@ -111,7 +113,9 @@ export function gridPath(cells, size, word) {
 function firstNeighbour(cells, size, path, letter) {
   const last = path.at(-1);
   return cells.findIndex(
-    (text, at) => text.toLowerCase() === letter && (last === undefined || (!path.includes(at) && adjacent(last, at, size))),
+    (text, at) =>
+      text.toLowerCase() === letter &&
+      (last === undefined || (!path.includes(at) && adjacent(last, at, size))),
   );
 }
 
@@ -171,11 +175,15 @@ export async function answerByKeyboard(page, item, key, right) {
       for (const [at, pair] of prompt.pairs.entries()) {
         const correct = key.pairs.find((entry) => entry.vocabularyId === pair.vocabularyId).correctValue;
         const choice = right || at > 0 ? correct : pair.options.find((option) => option !== correct);
-        await pressOn(page.getByRole('group', { name: pair.lemma }).getByRole('button', { name: choice, exact: true }));
+        await pressOn(
+          page.getByRole('group', { name: pair.lemma }).getByRole('button', { name: choice, exact: true }),
+        );
       }
       return right;
     case 'SentenceBuilder': {
-      const order = right ? chunkOrder(prompt.chunks, key.correctAnswer) : prompt.chunks.map((_, index) => index);
+      const order = right
+        ? chunkOrder(prompt.chunks, key.correctAnswer)
+        : prompt.chunks.map((_, index) => index);
       const bank = page.getByTestId('chunk-bank').getByRole('button');
       for (const index of order) await pressOn(bank.nth(index));
       const check = page.getByRole('button', { name: 'CHECK', disabled: false });
@@ -187,7 +195,8 @@ export async function answerByKeyboard(page, item, key, right) {
     case 'Hangman': {
       const word = key.correctAnswer.toLowerCase();
       if (right) {
-        for (const letter of new Set(Array.from(word).filter((c) => /\p{L}/u.test(c)))) await page.keyboard.press(letter);
+        for (const letter of new Set(Array.from(word).filter((c) => /\p{L}/u.test(c))))
+          await page.keyboard.press(letter);
       } else {
         await pressOn(page.getByRole('button', { name: 'GIVE UP' }));
       }

@@ -67,7 +67,10 @@ export async function createLearnerWithAWeek(serviceUrl, database, username, now
   const statements = [];
   for (const [lemma, , , , daysAgo, box, due] of WEEK_WORDS) {
     const id = ids.get(lemma);
-    if (daysAgo > 0) statements.push(`UPDATE user_vocabulary SET created_at = ${now - daysAgo * DAY - 2 * HOUR} WHERE id = ${id};`);
+    if (daysAgo > 0)
+      statements.push(
+        `UPDATE user_vocabulary SET created_at = ${now - daysAgo * DAY - 2 * HOUR} WHERE id = ${id};`,
+      );
     if (due !== null) {
       statements.push(
         `INSERT INTO practice_schedule (user_vocabulary_id, box, due_at) VALUES (${id}, ${box}, ${now + due});`,

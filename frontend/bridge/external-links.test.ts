@@ -33,9 +33,7 @@ describe('openExternalUrl', () => {
     fake = shellOpens();
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
     await expect(openExternalUrl(url)).resolves.toBeUndefined();
-    expect(fake.calls).toEqual(
-      opened ? [{ command: 'plugin:shell|open', args: { path: opened } }] : [],
-    );
+    expect(fake.calls).toEqual(opened ? [{ command: 'plugin:shell|open', args: { path: opened } }] : []);
     expect(open).not.toHaveBeenCalled();
   });
 

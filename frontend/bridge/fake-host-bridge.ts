@@ -120,8 +120,7 @@ export function installFakeHostBridge(options: FakeHostBridgeOptions = {}): Fake
     },
     listenerCount: (event) => listeners.get(event)?.size ?? 0,
     remove() {
-      if ((globalThis as BridgeHolder).hostBridge === bridge)
-        delete (globalThis as BridgeHolder).hostBridge;
+      if ((globalThis as BridgeHolder).hostBridge === bridge) delete (globalThis as BridgeHolder).hostBridge;
     },
   };
 }

@@ -17,10 +17,7 @@ interface Page {
 }
 
 /** Runs the injected script in a fresh page object whose channel answers with `answer`. */
-function injectInto(
-  label: string,
-  answer: (cmd: string, args: Record<string, unknown>) => Answer,
-): Page {
+function injectInto(label: string, answer: (cmd: string, args: Record<string, unknown>) => Answer): Page {
   const page: Page & { webkit: unknown } = {
     sent: [],
     webkit: {
@@ -69,8 +66,7 @@ describe('the injected hostBridge', () => {
   it('answers the wrappers with the host values and rejections', async () => {
     const page = injectInto('capture', (cmd) => {
       if (cmd === 'get_capture_shortcut') return { ok: true, value: 'Alt+K' };
-      if (cmd === 'take_pending_capture')
-        return { ok: true, value: { text: 'word', sourceUrl: null } };
+      if (cmd === 'take_pending_capture') return { ok: true, value: { text: 'word', sourceUrl: null } };
       return { ok: false, error: 'disk full' };
     });
     install(page);

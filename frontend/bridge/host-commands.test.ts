@@ -340,11 +340,7 @@ describe('capture window commands', () => {
 
 describe('shell tests', () => {
   it('a plain browser is neither desktop, capture window nor Linux shell', () => {
-    expect([isDesktopShell(), isCapturePanelWindow(), isLinuxShell()]).toEqual([
-      false,
-      false,
-      false,
-    ]);
+    expect([isDesktopShell(), isCapturePanelWindow(), isLinuxShell()]).toEqual([false, false, false]);
   });
 
   it.each([

@@ -149,7 +149,5 @@ export function openWithShell(url: string): Promise<boolean> {
  * the address the identity server returned to, or null.
  */
 export function startWebAuth(url: string): Promise<string | null> {
-  return askHost('start_web_auth', { url }, null, (answer) =>
-    typeof answer === 'string' ? answer : null,
-  );
+  return askHost('start_web_auth', { url }, null, (answer) => (typeof answer === 'string' ? answer : null));
 }

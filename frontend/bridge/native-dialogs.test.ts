@@ -100,9 +100,7 @@ describe('confirmAction in the desktop windows', () => {
     confirmAction({ ...second.asked, message: 'second' });
     await settle();
     expect(
-      [first.onConfirm, first.onCancel, second.onConfirm, second.onCancel].map(
-        (f) => f.mock.calls.length,
-      ),
+      [first.onConfirm, first.onCancel, second.onConfirm, second.onCancel].map((f) => f.mock.calls.length),
     ).toEqual([1, 0, 0, 1]);
   });
 });

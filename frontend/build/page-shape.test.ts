@@ -25,9 +25,7 @@ describe('pageShape', () => {
     const page = shape(built);
     const head = page.slice(0, page.indexOf('</head>'));
     expect(head).not.toContain('<script');
-    expect(head).toContain(
-      '<link rel="preload" as="style" crossorigin href="/assets/index-b2.css">',
-    );
+    expect(head).toContain('<link rel="preload" as="style" crossorigin href="/assets/index-b2.css">');
     expect(head.indexOf('rel="preload"')).toBeLessThan(head.indexOf('rel="stylesheet"'));
     expect(page).toMatch(
       /<div id="root"><\/div>\s*<script defer type="module" crossorigin src="\/assets\/index-a1.js"><\/script>\s*<\/body>/,

@@ -1,29 +1,24 @@
 // The capture road laid out as a page: the passage, the picked words, their analysis and the
 // save, for the main window and a plain browser.
-import type { CSSProperties } from "react";
-import { useTranslation } from "react-i18next";
-import { BrandWordmark, useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/resources/account/preferences";
-import type { CaptureDestination } from "./capture-destination";
-import "./capture-motion.css";
-import { CaptureResult } from "./capture-result";
-import { useCaptureStateCopy } from "./capture-state-copy";
-import { failureText, saveLabel } from "./lookup-texts";
-import { isTokenSelected, MAX_SELECTED_TOKENS } from "./selection";
-import { AiBadge, CloseButton, Spinner } from "./header-parts";
-import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
-import { TokenPicker } from "./token-picker";
-import { useCaptureLookup } from "./use-capture-lookup";
+import type { CSSProperties } from 'react';
+import { useTranslation } from 'react-i18next';
+import { BrandWordmark, useTheme } from '../foundation/design-system';
+import { useLearningLanguages } from '../foundation/resources/account/preferences';
+import type { CaptureDestination } from './capture-destination';
+import './capture-motion.css';
+import { CaptureResult } from './capture-result';
+import { useCaptureStateCopy } from './capture-state-copy';
+import { failureText, saveLabel } from './lookup-texts';
+import { isTokenSelected, MAX_SELECTED_TOKENS } from './selection';
+import { AiBadge, CloseButton, Spinner } from './header-parts';
+import { chooseSpeechLanguage, SpeakButton } from './speak-button';
+import { TokenPicker } from './token-picker';
+import { useCaptureLookup } from './use-capture-lookup';
 
-const SAMPLE_SOURCE_TEXT =
-  "The athlete's persistent effort finally paid off after years of hard work.";
-const SAMPLE_INITIAL_WORD = "persistent";
+const SAMPLE_SOURCE_TEXT = "The athlete's persistent effort finally paid off after years of hard work.";
+const SAMPLE_INITIAL_WORD = 'persistent';
 
-export function CaptureStateNotice({
-  destination,
-}: {
-  destination: CaptureDestination;
-}) {
+export function CaptureStateNotice({ destination }: { destination: CaptureDestination }) {
   const theme = useTheme();
   const { body } = useCaptureStateCopy(destination);
   if (!body) return null;
@@ -53,7 +48,7 @@ interface CaptureAnalyzerProps {
 }
 
 /** The save button's mark while the word waits to be saved, or to reach the service. */
-function SaveStateIcon({ shape }: { shape: "bookmark" | "cloud" }) {
+function SaveStateIcon({ shape }: { shape: 'bookmark' | 'cloud' }) {
   return (
     <svg
       aria-hidden="true"
@@ -65,9 +60,9 @@ function SaveStateIcon({ shape }: { shape: "bookmark" | "cloud" }) {
       strokeWidth="2.2"
       strokeLinecap="round"
       strokeLinejoin="round"
-      style={{ display: "inline-block", verticalAlign: "-2px" }}
+      style={{ display: 'inline-block', verticalAlign: '-2px' }}
     >
-      {shape === "bookmark" ? (
+      {shape === 'bookmark' ? (
         <path d="M6 3h12v18l-6-4.5L6 21z" />
       ) : (
         <>
@@ -88,33 +83,23 @@ export function CaptureAnalyzer({
   onClose,
 }: CaptureAnalyzerProps) {
   const theme = useTheme();
-  const { t } = useTranslation("share");
-  const { t: tErrors } = useTranslation("errors");
+  const { t } = useTranslation('share');
+  const { t: tErrors } = useTranslation('errors');
   const learner = useLearningLanguages();
   const lookup = useCaptureLookup({
     sourceText,
     sourceUrl,
-    wordFrom: "value",
+    wordFrom: 'value',
     reuseFinishedResult: false,
     initialWord,
   });
-  const {
-    destination,
-    tokens,
-    selection,
-    selectedWord,
-    stream,
-    result,
-    save,
-    saveStatus,
-    mode,
-  } = lookup;
+  const { destination, tokens, selection, selectedWord, stream, result, save, saveStatus, mode } = lookup;
   const stateCopy = useCaptureStateCopy(destination);
   const isStale = result !== null && lookup.analysedWord !== selectedWord;
   const busy = stream.isStreaming || destination.isResolvingState;
   const selectedCount = selection.length;
-  const showsResult = showHeader && mode === "result" && result !== null;
-  const spokenWord = showsResult ? (lookup.analysedWord ?? "") : selectedWord;
+  const showsResult = showHeader && mode === 'result' && result !== null;
+  const spokenWord = showsResult ? (lookup.analysedWord ?? '') : selectedWord;
   const speechLanguage = chooseSpeechLanguage([
     destination.textLanguage,
     destination.targetLanguage,
@@ -125,12 +110,10 @@ export function CaptureAnalyzer({
   const tapToken = (token: (typeof tokens)[number]) => {
     lookup.toggleToken(token);
     lookup.save.reset();
-    lookup.setSaveStatus("idle");
+    lookup.setSaveStatus('idle');
   };
 
-  const analyzeLabel = stream.error
-    ? t("analyzer.retryAnalyze")
-    : t("analyzer.analyze");
+  const analyzeLabel = stream.error ? t('analyzer.retryAnalyze') : t('analyzer.analyze');
   const hasStateAction = stateCopy.action !== null;
   const actionEnabled = hasStateAction
     ? stateCopy.isActionable && !!selectedWord && !destination.isResolvingState
@@ -143,18 +126,14 @@ export function CaptureAnalyzer({
     else lookup.startAnalysis();
   };
 
-  const analysisError = stream.error
-    ? failureText(stream.error, tErrors, t("analyzer.analyzeError"))
-    : null;
+  const analysisError = stream.error ? failureText(stream.error, tErrors, t('analyzer.analyzeError')) : null;
   const saveError =
-    save.error && saveStatus === "idle"
-      ? failureText(save.error, tErrors, t("analyzer.saveError"))
-      : null;
+    save.error && saveStatus === 'idle' ? failureText(save.error, tErrors, t('analyzer.saveError')) : null;
   const saveIcon =
-    saveStatus === "saved" ? (
-      "\u2713"
+    saveStatus === 'saved' ? (
+      '\u2713'
     ) : (
-      <SaveStateIcon shape={saveStatus === "queued" ? "cloud" : "bookmark"} />
+      <SaveStateIcon shape={saveStatus === 'queued' ? 'cloud' : 'bookmark'} />
     );
 
   const selectionLine = tokens.length > 0 && (
@@ -164,11 +143,11 @@ export function CaptureAnalyzer({
       }}
     >
       {selectedCount > 0
-        ? t("analyzer.selectionCount", {
+        ? t('analyzer.selectionCount', {
             selected: selectedCount,
             max: MAX_SELECTED_TOKENS,
           })
-        : t("analyzer.selectionHint", { max: MAX_SELECTED_TOKENS })}
+        : t('analyzer.selectionHint', { max: MAX_SELECTED_TOKENS })}
     </span>
   );
 
@@ -182,12 +161,10 @@ export function CaptureAnalyzer({
         onToggle={tapToken}
       />
     ) : (
-      <p style={{ margin: 0 }}>{t("analyzer.noTextCaptured")}</p>
+      <p style={{ margin: 0 }}>{t('analyzer.noTextCaptured')}</p>
     );
 
-  const errorLine = analysisError && (
-    <p style={{ margin: 0, color: theme.colors.danger }}>{analysisError}</p>
-  );
+  const errorLine = analysisError && <p style={{ margin: 0, color: theme.colors.danger }}>{analysisError}</p>;
 
   const resultBlock = result && (
     <div
@@ -196,42 +173,31 @@ export function CaptureAnalyzer({
       data-stale={isStale}
       style={{ opacity: isStale ? 0.45 : 1 }}
     >
-      <CaptureResult
-        analysis={result}
-        word={lookup.analysedWord ?? undefined}
-      />
+      <CaptureResult analysis={result} word={lookup.analysedWord ?? undefined} />
       {!isStale && (
         <div style={{ marginTop: 12 }}>
           <button
             type="button"
             data-testid="capture-save"
-            className={
-              saveStatus === "idle" ? "capture-press" : "capture-save-spring"
-            }
-            disabled={saveStatus !== "idle" || save.isPending}
+            className={saveStatus === 'idle' ? 'capture-press' : 'capture-save-spring'}
+            disabled={saveStatus !== 'idle' || save.isPending}
             onClick={() => lookup.saveWord(onSaved)}
             style={{
-              width: "100%",
+              width: '100%',
               height: 44,
-              border: "none",
+              border: 'none',
               borderRadius: 10,
-              font: "inherit",
+              font: 'inherit',
               fontWeight: 700,
-              cursor: "pointer",
-              backgroundColor:
-                saveStatus === "idle"
-                  ? theme.colors.backgroundSunken
-                  : theme.accentAt(0).fill,
-              color:
-                saveStatus === "idle"
-                  ? theme.colors.ink
-                  : theme.accentAt(0).ink,
+              cursor: 'pointer',
+              backgroundColor: saveStatus === 'idle' ? theme.colors.backgroundSunken : theme.accentAt(0).fill,
+              color: saveStatus === 'idle' ? theme.colors.ink : theme.accentAt(0).ink,
             }}
           >
             <span
               className={
-                stream.data && saveStatus === "idle" && !save.isPending
-                  ? "capture-analyzer-save-pulse"
+                stream.data && saveStatus === 'idle' && !save.isPending
+                  ? 'capture-analyzer-save-pulse'
                   : undefined
               }
             >
@@ -239,27 +205,15 @@ export function CaptureAnalyzer({
                 <Spinner size={16} />
               ) : (
                 <>
-                  {saveIcon}{" "}
-                  {saveLabel(
-                    t,
-                    saveStatus,
-                    destination.canChange,
-                    destination.targetLanguage,
-                  )}
+                  {saveIcon} {saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}
                 </>
               )}
             </span>
           </button>
-          {saveStatus === "queued" && (
-            <p style={{ margin: "8px 0 0", color: theme.colors.warning }}>
-              {t("analyzer.queuedMessage")}
-            </p>
+          {saveStatus === 'queued' && (
+            <p style={{ margin: '8px 0 0', color: theme.colors.warning }}>{t('analyzer.queuedMessage')}</p>
           )}
-          {saveError && (
-            <p style={{ margin: "8px 0 0", color: theme.colors.danger }}>
-              {saveError}
-            </p>
-          )}
+          {saveError && <p style={{ margin: '8px 0 0', color: theme.colors.danger }}>{saveError}</p>}
         </div>
       )}
     </div>
@@ -269,13 +223,13 @@ export function CaptureAnalyzer({
     const headerButton = (fill: string, ink: string): CSSProperties => ({
       minWidth: 42,
       height: 34,
-      padding: "0 10px",
-      border: "none",
+      padding: '0 10px',
+      border: 'none',
       borderRadius: 8,
-      font: "inherit",
+      font: 'inherit',
       fontSize: 12,
       fontWeight: 700,
-      cursor: "pointer",
+      cursor: 'pointer',
       backgroundColor: fill,
       color: ink,
     });
@@ -283,15 +237,15 @@ export function CaptureAnalyzer({
     return (
       <div
         data-testid="capture-analyzer"
-        data-mode={showsResult ? "result" : "capture"}
-        style={{ display: "flex", flexDirection: "column" }}
+        data-mode={showsResult ? 'result' : 'capture'}
+        style={{ display: 'flex', flexDirection: 'column' }}
       >
         <header
           style={{
-            display: "flex",
-            alignItems: "center",
+            display: 'flex',
+            alignItems: 'center',
             gap: 8,
-            padding: "12px 16px",
+            padding: '12px 16px',
           }}
         >
           <BrandWordmark fontSize={18} color={theme.colors.ink} />
@@ -307,14 +261,11 @@ export function CaptureAnalyzer({
             <button
               type="button"
               data-testid="capture-action"
-              className={canAnalyze ? "capture-action-pulse" : undefined}
+              className={canAnalyze ? 'capture-action-pulse' : undefined}
               disabled={!canAnalyze}
               onClick={() => lookup.startAnalysis()}
               style={{
-                ...headerButton(
-                  theme.colors.warning,
-                  theme.inkOn(theme.colors.warning),
-                ),
+                ...headerButton(theme.colors.warning, theme.inkOn(theme.colors.warning)),
                 opacity: selectedWord ? 1 : 0.5,
               }}
             >
@@ -327,12 +278,9 @@ export function CaptureAnalyzer({
               aria-label="back"
               data-testid="capture-back"
               onClick={lookup.backToPicking}
-              style={headerButton(
-                theme.accentAt(1).fill,
-                theme.accentAt(1).ink,
-              )}
+              style={headerButton(theme.accentAt(1).fill, theme.accentAt(1).ink)}
             >
-              {"\u2190"}
+              {'\u2190'}
             </button>
           )}
           <SpeakButton
@@ -341,18 +289,15 @@ export function CaptureAnalyzer({
             style={{ width: 42, height: 34, borderRadius: 8 }}
           />
           {onClose && (
-            <CloseButton
-              onClose={onClose}
-              style={headerButton(theme.colors.danger, theme.colors.danger)}
-            />
+            <CloseButton onClose={onClose} style={headerButton(theme.colors.danger, theme.colors.danger)} />
           )}
         </header>
         <div
           style={{
-            display: "flex",
-            flexDirection: "column",
+            display: 'flex',
+            flexDirection: 'column',
             gap: 16,
-            padding: "8px 16px 24px",
+            padding: '8px 16px 24px',
           }}
         >
           {showsResult ? (
@@ -363,11 +308,7 @@ export function CaptureAnalyzer({
               <CaptureStateNotice destination={destination} />
               {errorLine}
               {selectionLine && (
-                <div
-                  style={{ textAlign: "center", fontSize: 11, fontWeight: 700 }}
-                >
-                  {selectionLine}
-                </div>
+                <div style={{ textAlign: 'center', fontSize: 11, fontWeight: 700 }}>{selectionLine}</div>
               )}
             </>
           )}
@@ -380,27 +321,27 @@ export function CaptureAnalyzer({
     <div
       data-testid="capture-analyzer"
       style={{
-        display: "flex",
-        flexDirection: "column",
+        display: 'flex',
+        flexDirection: 'column',
         gap: 16,
-        padding: "16px 16px 40px",
-        overflowY: "auto",
+        padding: '16px 16px 40px',
+        overflowY: 'auto',
       }}
     >
       <div
         style={{
-          display: "flex",
-          justifyContent: "space-between",
+          display: 'flex',
+          justifyContent: 'space-between',
           fontSize: 11,
           fontWeight: 700,
         }}
       >
-        <span style={{ opacity: 0.35 }}>{t("analyzer.sourceContext")}</span>
+        <span style={{ opacity: 0.35 }}>{t('analyzer.sourceContext')}</span>
         {selectionLine}
       </div>
       {tokenBlock}
       <CaptureStateNotice destination={destination} />
-      <div style={{ display: "flex", gap: 10 }}>
+      <div style={{ display: 'flex', gap: 10 }}>
         <button
           type="button"
           data-testid="capture-action"
@@ -409,11 +350,11 @@ export function CaptureAnalyzer({
           style={{
             flex: 1,
             height: 48,
-            border: "none",
+            border: 'none',
             borderRadius: 10,
-            font: "inherit",
+            font: 'inherit',
             fontWeight: 700,
-            cursor: "pointer",
+            cursor: 'pointer',
             backgroundColor: theme.accentAt(1).fill,
             color: theme.accentAt(1).ink,
             opacity: actionEnabled ? 1 : 0.5,

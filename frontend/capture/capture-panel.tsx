@@ -1,27 +1,21 @@
 // The floating capture panel: pick words of the captured text, read their analysis, save.
-import {
-  useEffect,
-  useLayoutEffect,
-  useRef,
-  type CSSProperties,
-  type ReactNode,
-} from "react";
-import { useTranslation } from "react-i18next";
-import { setPanelVibrancy, focusMainWindow } from "../bridge/host-commands";
-import { startWindowDrag } from "../bridge/window-operations";
-import { useAuthStore } from "../foundation/auth/auth-store";
-import { BrandWordmark, useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/resources/account/preferences";
-import "./capture-motion.css";
-import { CaptureResult, useActiveSection } from "./capture-result";
-import { useCaptureStateCopy } from "./capture-state-copy";
-import { useLookupGlass, withGlassAlpha } from "./glass";
-import { failureText, saveLabel } from "./lookup-texts";
-import { MAX_SELECTED_TOKENS, isTokenSelected } from "./selection";
-import { AiBadge, CloseButton, Spinner } from "./header-parts";
-import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
-import { TokenPicker } from "./token-picker";
-import { useCaptureLookup } from "./use-capture-lookup";
+import { useEffect, useLayoutEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { setPanelVibrancy, focusMainWindow } from '../bridge/host-commands';
+import { startWindowDrag } from '../bridge/window-operations';
+import { useAuthStore } from '../foundation/auth/auth-store';
+import { BrandWordmark, useTheme } from '../foundation/design-system';
+import { useLearningLanguages } from '../foundation/resources/account/preferences';
+import './capture-motion.css';
+import { CaptureResult, useActiveSection } from './capture-result';
+import { useCaptureStateCopy } from './capture-state-copy';
+import { useLookupGlass, withGlassAlpha } from './glass';
+import { failureText, saveLabel } from './lookup-texts';
+import { MAX_SELECTED_TOKENS, isTokenSelected } from './selection';
+import { AiBadge, CloseButton, Spinner } from './header-parts';
+import { chooseSpeechLanguage, SpeakButton } from './speak-button';
+import { TokenPicker } from './token-picker';
+import { useCaptureLookup } from './use-capture-lookup';
 
 interface CapturePanelProps {
   sourceText: string;
@@ -30,42 +24,27 @@ interface CapturePanelProps {
   onContentHeight: (height: number) => void;
 }
 
-export function CapturePanel({
-  sourceText,
-  sourceUrl,
-  onDismiss,
-  onContentHeight,
-}: CapturePanelProps) {
+export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight }: CapturePanelProps) {
   const theme = useTheme();
-  const { t, i18n } = useTranslation("share");
-  const { t: tErrors } = useTranslation("errors");
+  const { t, i18n } = useTranslation('share');
+  const { t: tErrors } = useTranslation('errors');
   const isAuthenticated = useAuthStore((state) => state.isAuthenticated);
   const learner = useLearningLanguages();
-  const glass = useLookupGlass("panel");
+  const glass = useLookupGlass('panel');
   const lookup = useCaptureLookup({
     sourceText,
     sourceUrl,
-    wordFrom: "text",
+    wordFrom: 'text',
     reuseFinishedResult: true,
   });
-  const {
-    destination,
-    tokens,
-    selection,
-    selectedWord,
-    mode,
-    stream,
-    result,
-    save,
-    saveStatus,
-  } = lookup;
+  const { destination, tokens, selection, selectedWord, mode, stream, result, save, saveStatus } = lookup;
   const stateCopy = useCaptureStateCopy(destination);
   // The open tab stays while the learner picks words again; a new text starts afresh.
   const activeSection = useActiveSection();
   const rootRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
-    setPanelVibrancy(glass.blur > 0, theme.scheme === "dark");
+    setPanelVibrancy(glass.blur > 0, theme.scheme === 'dark');
   }, [glass.blur, theme.scheme]);
 
   // The screen fits the window to the content after every layout.
@@ -73,70 +52,60 @@ export function CapturePanel({
     const root = rootRef.current;
     if (!root) return;
     onContentHeight(root.getBoundingClientRect().height);
-    if (typeof ResizeObserver !== "function") return;
-    const observer = new ResizeObserver(() =>
-      onContentHeight(root.getBoundingClientRect().height),
-    );
+    if (typeof ResizeObserver !== 'function') return;
+    const observer = new ResizeObserver(() => onContentHeight(root.getBoundingClientRect().height));
     observer.observe(root);
     return () => observer.disconnect();
   }, [onContentHeight]);
 
   const upper = (text: string) => text.toLocaleUpperCase(i18n.language);
-  const hasStateAction = mode === "capture" && stateCopy.action !== null;
+  const hasStateAction = mode === 'capture' && stateCopy.action !== null;
   const actionEnabled =
-    mode === "result" ||
+    mode === 'result' ||
     (hasStateAction
-      ? !!selectedWord &&
-        stateCopy.isActionable &&
-        !destination.isResolvingState
+      ? !!selectedWord && stateCopy.isActionable && !destination.isResolvingState
       : !!selectedWord);
   const busy = stream.isStreaming || destination.isResolvingState;
 
   const pressAction = () => {
-    if (mode === "result") lookup.backToPicking();
+    if (mode === 'result') lookup.backToPicking();
     else if (hasStateAction) destination.resolveState(lookup.startAnalysis);
     else lookup.startAnalysis();
   };
 
   let actionLabel: ReactNode;
-  if (mode === "result") actionLabel = "\u2190";
+  if (mode === 'result') actionLabel = '\u2190';
   else if (hasStateAction)
-    actionLabel = `${upper(stateCopy.action!)} ${stateCopy.isActionable ? "+" : "\u24d8"}`;
-  else actionLabel = `${upper(t("analyzer.analyze"))} \u2192`;
+    actionLabel = `${upper(stateCopy.action!)} ${stateCopy.isActionable ? '+' : '\u24d8'}`;
+  else actionLabel = `${upper(t('analyzer.analyze'))} \u2192`;
 
   const smallButton = (fill: string, ink: string): CSSProperties => ({
     height: 26,
     minWidth: 30,
-    padding: "0 8px",
-    border: "none",
+    padding: '0 8px',
+    border: 'none',
     borderRadius: 6,
-    font: "inherit",
+    font: 'inherit',
     fontSize: 11,
     fontWeight: 700,
-    cursor: "pointer",
+    cursor: 'pointer',
     backgroundColor: fill,
     color: ink,
   });
 
-  const analysisError = stream.error
-    ? failureText(stream.error, tErrors, t("analyzer.analyzeError"))
-    : null;
+  const analysisError = stream.error ? failureText(stream.error, tErrors, t('analyzer.analyzeError')) : null;
   const saveError =
-    save.error && saveStatus === "idle"
-      ? failureText(save.error, tErrors, t("analyzer.saveError"))
-      : null;
-  const [b0, b40, b62, b100] = glass.body.map((alpha) =>
-    withGlassAlpha(theme.colors.background, alpha),
-  );
+    save.error && saveStatus === 'idle' ? failureText(save.error, tErrors, t('analyzer.saveError')) : null;
+  const [b0, b40, b62, b100] = glass.body.map((alpha) => withGlassAlpha(theme.colors.background, alpha));
   const selectedCount = selection.length;
 
   const rootStyle: CSSProperties = {
-    display: "flex",
-    flexDirection: "column",
+    display: 'flex',
+    flexDirection: 'column',
     borderRadius: 15,
-    overflow: "hidden",
+    overflow: 'hidden',
     color: theme.colors.ink,
-    fontFamily: "inherit",
+    fontFamily: 'inherit',
     ...(glass.blur > 0
       ? {
           backdropFilter: `blur(${glass.blur}px) saturate(${Math.round(100 * glass.saturate)}%)`,
@@ -145,22 +114,16 @@ export function CapturePanel({
   };
 
   return (
-    <div
-      ref={rootRef}
-      data-testid="capture-panel"
-      data-mode={mode}
-      style={rootStyle}
-    >
+    <div ref={rootRef} data-testid="capture-panel" data-mode={mode} style={rootStyle}>
       <header
         onPointerDown={(event) => {
-          if (!(event.target as HTMLElement).closest("button"))
-            startWindowDrag();
+          if (!(event.target as HTMLElement).closest('button')) startWindowDrag();
         }}
         style={{
-          display: "flex",
-          alignItems: "center",
+          display: 'flex',
+          alignItems: 'center',
           gap: 8,
-          padding: "11px 14px",
+          padding: '11px 14px',
           backgroundColor: withGlassAlpha(theme.colors.background, glass.head),
         }}
       >
@@ -171,11 +134,7 @@ export function CapturePanel({
           <button
             type="button"
             data-testid="capture-action"
-            className={
-              mode === "capture" && actionEnabled && !busy
-                ? "capture-action-pulse"
-                : undefined
-            }
+            className={mode === 'capture' && actionEnabled && !busy ? 'capture-action-pulse' : undefined}
             disabled={!actionEnabled || busy}
             onClick={pressAction}
             style={{
@@ -188,9 +147,7 @@ export function CapturePanel({
         ) : null}
         {isAuthenticated ? (
           <SpeakButton
-            text={
-              mode === "result" ? (lookup.analysedWord ?? "") : selectedWord
-            }
+            text={mode === 'result' ? (lookup.analysedWord ?? '') : selectedWord}
             language={chooseSpeechLanguage([
               destination.textLanguage,
               destination.targetLanguage,
@@ -205,23 +162,20 @@ export function CapturePanel({
               void focusMainWindow();
               onDismiss();
             }}
-            style={smallButton("transparent", theme.colors.danger)}
+            style={smallButton('transparent', theme.colors.danger)}
           >
-            {upper(t("signIn"))}
+            {upper(t('signIn'))}
           </button>
         )}
-        <CloseButton
-          onClose={onDismiss}
-          style={smallButton(theme.colors.danger, theme.colors.danger)}
-        />
+        <CloseButton onClose={onDismiss} style={smallButton(theme.colors.danger, theme.colors.danger)} />
       </header>
       <div
         style={{
-          padding: `12px 14px ${mode === "result" ? 14 : 12}px`,
+          padding: `12px 14px ${mode === 'result' ? 14 : 12}px`,
           background: `linear-gradient(to bottom, ${b0} 0%, ${b40} 40%, ${b62} 62%, ${b100} 100%)`,
         }}
       >
-        {mode === "capture" ? (
+        {mode === 'capture' ? (
           <>
             <TokenPicker
               tokens={tokens}
@@ -232,9 +186,7 @@ export function CapturePanel({
               variant="panel"
             />
             {analysisError && (
-              <p style={{ color: theme.colors.danger, margin: "10px 0 0" }}>
-                {analysisError}
-              </p>
+              <p style={{ color: theme.colors.danger, margin: '10px 0 0' }}>{analysisError}</p>
             )}
           </>
         ) : (
@@ -246,43 +198,35 @@ export function CapturePanel({
                 layout="panel"
                 activeSection={activeSection}
               />
-              {saveStatus === "queued" && (
-                <p style={{ color: theme.colors.warning, margin: "10px 0 0" }}>
-                  {t("analyzer.queuedMessage")}
+              {saveStatus === 'queued' && (
+                <p style={{ color: theme.colors.warning, margin: '10px 0 0' }}>
+                  {t('analyzer.queuedMessage')}
                 </p>
               )}
-              {saveError && (
-                <p style={{ color: theme.colors.danger, margin: "10px 0 0" }}>
-                  {saveError}
-                </p>
-              )}
+              {saveError && <p style={{ color: theme.colors.danger, margin: '10px 0 0' }}>{saveError}</p>}
             </>
           )
         )}
       </div>
-      {mode === "capture" && tokens.length > 0 && (
+      {mode === 'capture' && tokens.length > 0 && (
         <footer
           data-testid="capture-footer"
           style={{
             backgroundColor: theme.colors.backgroundSunken,
             borderBottomLeftRadius: 10,
             borderBottomRightRadius: 10,
-            padding: "8px 14px",
+            padding: '8px 14px',
             fontSize: 12,
-            display: "-webkit-box",
+            display: '-webkit-box',
             WebkitLineClamp: 2,
-            WebkitBoxOrient: "vertical",
-            overflow: "hidden",
+            WebkitBoxOrient: 'vertical',
+            overflow: 'hidden',
           }}
         >
           {!isAuthenticated ? (
-            <span style={{ color: theme.colors.warning }}>
-              {t("loginRequired")}
-            </span>
+            <span style={{ color: theme.colors.warning }}>{t('loginRequired')}</span>
           ) : stateCopy.body ? (
-            <span style={{ color: theme.colors.warning }}>
-              {stateCopy.body}
-            </span>
+            <span style={{ color: theme.colors.warning }}>{stateCopy.body}</span>
           ) : selectedCount > 0 ? (
             <span
               style={{
@@ -293,45 +237,41 @@ export function CapturePanel({
             </span>
           ) : (
             <span style={{ opacity: 0.35 }}>
-              {upper(t("analyzer.selectionHint", { max: MAX_SELECTED_TOKENS }))}
+              {upper(t('analyzer.selectionHint', { max: MAX_SELECTED_TOKENS }))}
             </span>
           )}
         </footer>
       )}
-      {mode === "result" && (
+      {mode === 'result' && (
         <button
           type="button"
           data-testid="capture-save"
-          disabled={!result || saveStatus !== "idle" || save.isPending}
+          disabled={!result || saveStatus !== 'idle' || save.isPending}
           onClick={() => lookup.saveWord()}
           style={{
-            border: "none",
-            font: "inherit",
+            border: 'none',
+            font: 'inherit',
             fontWeight: 700,
             fontSize: 12,
-            padding: "10px 14px",
-            cursor: "pointer",
-            backgroundColor:
-              saveStatus === "saved"
-                ? theme.accentAt(0).fill
-                : theme.colors.backgroundSunken,
-            color:
-              saveStatus === "saved" ? theme.accentAt(0).ink : theme.colors.ink,
+            padding: '10px 14px',
+            cursor: 'pointer',
+            backgroundColor: saveStatus === 'saved' ? theme.accentAt(0).fill : theme.colors.backgroundSunken,
+            color: saveStatus === 'saved' ? theme.accentAt(0).ink : theme.colors.ink,
           }}
         >
           <span
             className={
-              saveStatus === "saved"
-                ? "capture-save-spring"
-                : stream.data && saveStatus === "idle" && !save.isPending
-                  ? "capture-save-pulse"
+              saveStatus === 'saved'
+                ? 'capture-save-spring'
+                : stream.data && saveStatus === 'idle' && !save.isPending
+                  ? 'capture-save-pulse'
                   : undefined
             }
           >
             {save.isPending ? (
               <Spinner />
             ) : (
-              `${saveStatus === "saved" ? "\u2713 " : ""}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
+              `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
             )}
           </span>
         </button>

@@ -1,17 +1,14 @@
 // The analysis of a word: its heading and the learner's look-up sections as tabs.
-import { useState, type CSSProperties, type ReactNode } from "react";
-import { useTranslation } from "react-i18next";
-import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
-import { useTheme } from "../foundation/design-system";
-import { useLearningLanguages } from "../foundation/resources/account/preferences";
-import { useLookupSections, type LookupSection } from "./lookup-sections";
+import { useState, type CSSProperties, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
+import { useTheme } from '../foundation/design-system';
+import { useLearningLanguages } from '../foundation/resources/account/preferences';
+import { useLookupSections, type LookupSection } from './lookup-sections';
 
-type Layout = "page" | "panel";
+type Layout = 'page' | 'panel';
 
-export type ActiveSection = readonly [
-  LookupSection,
-  (section: LookupSection) => void,
-];
+export type ActiveSection = readonly [LookupSection, (section: LookupSection) => void];
 
 interface CaptureResultProps {
   analysis: Partial<LexiconAnalysis>;
@@ -33,49 +30,40 @@ export function useActiveSection(): ActiveSection {
   const [chosen, setChosen] = useState<LookupSection>(sections[0]!);
   // Forgotten at once, so that the section coming back later does not open again.
   if (!sections.includes(chosen)) setChosen(sections[0]!);
-  return [
-    sections.includes(chosen) ? chosen : sections[0]!,
-    setChosen,
-  ] as const;
+  return [sections.includes(chosen) ? chosen : sections[0]!, setChosen] as const;
 }
 
 export function CaptureResult({
   analysis,
   word,
   translationLanguage,
-  layout = "page",
+  layout = 'page',
   activeSection,
 }: CaptureResultProps) {
   const theme = useTheme();
-  const { t, i18n } = useTranslation("share");
+  const { t, i18n } = useTranslation('share');
   const sections = useLookupSections();
   const ownSection = useActiveSection();
   const [active, setActive] = activeSection ?? ownSection;
   const { nativeLanguage } = useLearningLanguages();
-  const heading = word || analysis.lemma || "";
+  const heading = word || analysis.lemma || '';
 
   return (
-    <div
-      data-testid="capture-result"
-      style={{ display: "flex", flexDirection: "column", gap: 12 }}
-    >
+    <div data-testid="capture-result" style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
       <div
         style={{
-          display: "flex",
-          alignItems: "baseline",
+          display: 'flex',
+          alignItems: 'baseline',
           gap: 10,
-          flexWrap: "wrap",
+          flexWrap: 'wrap',
         }}
       >
         <span
           data-testid="capture-result-word"
           style={{
-            fontSize: layout === "panel" ? 24 : 26,
-            fontWeight: layout === "panel" ? 700 : 900,
-            textShadow:
-              layout === "panel"
-                ? `0 1.5px 0 ${theme.colors.ink}73`
-                : undefined,
+            fontSize: layout === 'panel' ? 24 : 26,
+            fontWeight: layout === 'panel' ? 700 : 900,
+            textShadow: layout === 'panel' ? `0 1.5px 0 ${theme.colors.ink}73` : undefined,
           }}
         >
           {heading}
@@ -86,7 +74,7 @@ export function CaptureResult({
             style={{
               fontSize: 11,
               fontWeight: 700,
-              padding: "2px 6px",
+              padding: '2px 6px',
               borderRadius: 4,
               backgroundColor: theme.accentAt(0).fill,
               color: theme.accentAt(0).ink,
@@ -96,14 +84,14 @@ export function CaptureResult({
           </span>
         )}
       </div>
-      <div style={{ display: "flex", gap: 12 }}>
+      <div style={{ display: 'flex', gap: 12 }}>
         <div
           role="tablist"
           style={{
             width: 128,
             flexShrink: 0,
-            display: "flex",
-            flexDirection: "column",
+            display: 'flex',
+            flexDirection: 'column',
             gap: 6,
           }}
         >
@@ -115,21 +103,17 @@ export function CaptureResult({
               aria-selected={section === active}
               onClick={() => setActive(section)}
               style={{
-                font: "inherit",
+                font: 'inherit',
                 fontSize: 11,
                 fontWeight: 700,
-                textAlign: "left",
-                padding: "4px 10px",
+                textAlign: 'left',
+                padding: '4px 10px',
                 borderRadius: 999,
-                border: "none",
-                cursor: "pointer",
-                backgroundColor:
-                  section === active ? theme.colors.danger : "transparent",
-                color:
-                  section === active
-                    ? theme.inkOn(theme.colors.danger)
-                    : theme.colors.ink,
-                opacity: section === active || layout === "panel" ? 1 : 0.45,
+                border: 'none',
+                cursor: 'pointer',
+                backgroundColor: section === active ? theme.colors.danger : 'transparent',
+                color: section === active ? theme.inkOn(theme.colors.danger) : theme.colors.ink,
+                opacity: section === active || layout === 'panel' ? 1 : 0.45,
               }}
             >
               {t(`result.tabs.${section}`).toLocaleUpperCase(i18n.language)}
@@ -141,17 +125,13 @@ export function CaptureResult({
           style={{
             flex: 1,
             minWidth: 0,
-            minHeight: layout === "panel" ? 104 : 110,
+            minHeight: layout === 'panel' ? 104 : 110,
           }}
         >
           <SectionContent
             section={active}
             analysis={analysis}
-            translationLanguage={
-              translationLanguage === undefined
-                ? nativeLanguage
-                : translationLanguage
-            }
+            translationLanguage={translationLanguage === undefined ? nativeLanguage : translationLanguage}
             layout={layout}
           />
         </div>
@@ -167,59 +147,46 @@ interface SectionContentProps {
   layout: Layout;
 }
 
-function SectionContent({
-  section,
-  analysis,
-  translationLanguage,
-  layout,
-}: SectionContentProps): ReactNode {
+function SectionContent({ section, analysis, translationLanguage, layout }: SectionContentProps): ReactNode {
   const theme = useTheme();
-  const { t } = useTranslation("share");
-  const empty = (
-    key: `result.${"noTranslation" | "noExamples" | "noSynonyms" | "noOpposites"}`,
-  ) => <p style={{ margin: 0, opacity: 0.6 }}>{t(key)}</p>;
+  const { t } = useTranslation('share');
+  const empty = (key: `result.${'noTranslation' | 'noExamples' | 'noSynonyms' | 'noOpposites'}`) => (
+    <p style={{ margin: 0, opacity: 0.6 }}>{t(key)}</p>
+  );
   const chipStyle = (filled = false): CSSProperties => ({
-    display: "inline-block",
+    display: 'inline-block',
     fontSize: 12,
-    padding: "2px 8px",
+    padding: '2px 8px',
     marginRight: 6,
     marginBottom: 6,
     borderRadius: 999,
     border: `1px solid ${theme.colors.inkFaint}`,
-    backgroundColor: filled ? theme.accentAt(0).fill : "transparent",
+    backgroundColor: filled ? theme.accentAt(0).fill : 'transparent',
     color: filled ? theme.accentAt(0).ink : theme.colors.ink,
   });
 
   switch (section) {
-    case "definition":
+    case 'definition':
       return <p style={{ margin: 0 }}>{analysis.definition}</p>;
-    case "translation": {
-      const entry = translationLanguage
-        ? analysis.translations?.[translationLanguage]
-        : undefined;
+    case 'translation': {
+      const entry = translationLanguage ? analysis.translations?.[translationLanguage] : undefined;
       return (
         <div>
           {entry?.translation ? (
-            <p style={{ margin: 0 }}>
-              {layout === "panel"
-                ? `"${entry.translation}"`
-                : entry.translation}
-            </p>
+            <p style={{ margin: 0 }}>{layout === 'panel' ? `"${entry.translation}"` : entry.translation}</p>
           ) : (
-            empty("result.noTranslation")
+            empty('result.noTranslation')
           )}
           {entry?.definition && (
-            <p style={{ margin: "6px 0 0", fontSize: 12, opacity: 0.7 }}>
-              {entry.definition}
-            </p>
+            <p style={{ margin: '6px 0 0', fontSize: 12, opacity: 0.7 }}>{entry.definition}</p>
           )}
         </div>
       );
     }
-    case "examples": {
+    case 'examples': {
       const examples = analysis.examples ?? [];
-      if (examples.length === 0) return empty("result.noExamples");
-      if (layout === "panel") {
+      if (examples.length === 0) return empty('result.noExamples');
+      if (layout === 'panel') {
         return (
           <div>
             {examples.slice(0, 3).map((example, index) => (
@@ -228,12 +195,9 @@ function SectionContent({
                 data-testid="capture-example"
                 style={{
                   margin: 0,
-                  padding: "4px 0",
-                  fontStyle: "italic",
-                  borderTop:
-                    index > 0
-                      ? `0.5px solid ${theme.colors.inkFaint}`
-                      : undefined,
+                  padding: '4px 0',
+                  fontStyle: 'italic',
+                  borderTop: index > 0 ? `0.5px solid ${theme.colors.inkFaint}` : undefined,
                 }}
               >
                 {`"${example}"`}
@@ -243,29 +207,21 @@ function SectionContent({
         );
       }
       return (
-        <ol style={{ margin: 0, padding: 0, listStyle: "none" }}>
+        <ol style={{ margin: 0, padding: 0, listStyle: 'none' }}>
           {examples.map((example, index) => (
-            <li
-              key={index}
-              data-testid="capture-example"
-              style={{ marginBottom: 4 }}
-            >
-              <span
-                style={{ color: theme.colors.danger, marginRight: 6 }}
-              >{`${index + 1}.`}</span>
+            <li key={index} data-testid="capture-example" style={{ marginBottom: 4 }}>
+              <span style={{ color: theme.colors.danger, marginRight: 6 }}>{`${index + 1}.`}</span>
               {example}
             </li>
           ))}
         </ol>
       );
     }
-    case "synonyms":
-    case "opposites": {
+    case 'synonyms':
+    case 'opposites': {
       const words = analysis[section] ?? [];
       if (words.length === 0)
-        return empty(
-          section === "synonyms" ? "result.noSynonyms" : "result.noOpposites",
-        );
+        return empty(section === 'synonyms' ? 'result.noSynonyms' : 'result.noOpposites');
       return (
         <div>
           {words.map((item) => (
@@ -276,21 +232,19 @@ function SectionContent({
         </div>
       );
     }
-    case "formality": {
+    case 'formality': {
       const formal = analysis.formal === true;
       const informal = analysis.informal === true;
-      let sentence: `result.formality.${"neither" | "both" | "formalOnly" | "informalOnly"}` =
-        "result.formality.neither";
-      if (formal && informal) sentence = "result.formality.both";
-      else if (formal) sentence = "result.formality.formalOnly";
-      else if (informal) sentence = "result.formality.informalOnly";
+      let sentence: `result.formality.${'neither' | 'both' | 'formalOnly' | 'informalOnly'}` =
+        'result.formality.neither';
+      if (formal && informal) sentence = 'result.formality.both';
+      else if (formal) sentence = 'result.formality.formalOnly';
+      else if (informal) sentence = 'result.formality.informalOnly';
       return (
         <div>
-          <span style={chipStyle(formal)}>{t("result.formality.formal")}</span>
-          <span style={chipStyle(informal)}>
-            {t("result.formality.informal")}
-          </span>
-          <p style={{ margin: "6px 0 0" }}>{t(sentence)}</p>
+          <span style={chipStyle(formal)}>{t('result.formality.formal')}</span>
+          <span style={chipStyle(informal)}>{t('result.formality.informal')}</span>
+          <p style={{ margin: '6px 0 0' }}>{t(sentence)}</p>
         </div>
       );
     }

@@ -1,36 +1,23 @@
 // The route /capture: the floating panel in the capture window, a page everywhere else.
-import {
-  Component,
-  useCallback,
-  useEffect,
-  useState,
-  useRef,
-  type ReactNode,
-} from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import { useTranslation } from "react-i18next";
-import { useNavigate, useSearchParams } from "react-router";
-import { isCapturePanelWindow } from "../bridge/desktop-shell";
-import { resizeCapturePanel } from "../bridge/host-commands";
-import { dismissCapturePanel } from "../bridge/window-operations";
-import { apiClient } from "../foundation/api/api-client";
-import { useAuthStore } from "../foundation/auth/auth-store";
-import { useTheme } from "../foundation/design-system";
-import { syncLocaleFromStorage } from "../foundation/i18n/runtime";
-import {
-  useLearningLanguages,
-  usePreferences,
-} from "../foundation/resources/account/preferences";
-import { CaptureAnalyzer } from "./capture-analyzer";
-import { CapturePanel } from "./capture-panel";
-import { createPanelResizeMemory } from "./panel-resize";
-import { webSourceUrl } from "./save-payload";
-import { chooseSpeechLanguage, SpeakButton } from "./speak-button";
+import { Component, useCallback, useEffect, useState, useRef, type ReactNode } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { useTranslation } from 'react-i18next';
+import { useNavigate, useSearchParams } from 'react-router';
+import { isCapturePanelWindow } from '../bridge/desktop-shell';
+import { resizeCapturePanel } from '../bridge/host-commands';
+import { dismissCapturePanel } from '../bridge/window-operations';
+import { apiClient } from '../foundation/api/api-client';
+import { useAuthStore } from '../foundation/auth/auth-store';
+import { useTheme } from '../foundation/design-system';
+import { syncLocaleFromStorage } from '../foundation/i18n/runtime';
+import { useLearningLanguages, usePreferences } from '../foundation/resources/account/preferences';
+import { CaptureAnalyzer } from './capture-analyzer';
+import { CapturePanel } from './capture-panel';
+import { createPanelResizeMemory } from './panel-resize';
+import { webSourceUrl } from './save-payload';
+import { chooseSpeechLanguage, SpeakButton } from './speak-button';
 
-class CaptureErrorBoundary extends Component<
-  { children: ReactNode },
-  { crashed: boolean }
-> {
+class CaptureErrorBoundary extends Component<{ children: ReactNode }, { crashed: boolean }> {
   state = { crashed: false };
 
   static getDerivedStateFromError() {
@@ -38,10 +25,7 @@ class CaptureErrorBoundary extends Component<
   }
 
   componentDidCatch(error: unknown) {
-    console.error(
-      "[capture-panel] content crashed - hiding the panel window",
-      error,
-    );
+    console.error('[capture-panel] content crashed - hiding the panel window', error);
     dismissCapturePanel();
   }
 
@@ -55,19 +39,19 @@ function useCaptureDismissal() {
   const navigate = useNavigate();
   return useCallback(() => {
     if (isCapturePanelWindow()) {
-      dismissCapturePanel(() => navigate("/capture", { replace: true }));
+      dismissCapturePanel(() => navigate('/capture', { replace: true }));
     } else if (window.history.length > 1) {
       navigate(-1);
     } else {
-      navigate("/", { replace: true });
+      navigate('/', { replace: true });
     }
   }, [navigate]);
 }
 
 export function CaptureScreen() {
   const [params] = useSearchParams();
-  const text = params.get("text")?.trim() ?? "";
-  const sourceUrl = webSourceUrl(params.get("sourceUrl"));
+  const text = params.get('text')?.trim() ?? '';
+  const sourceUrl = webSourceUrl(params.get('sourceUrl'));
   const [inPanel] = useState(isCapturePanelWindow);
   const dismiss = useCaptureDismissal();
   return inPanel ? (
@@ -85,7 +69,7 @@ interface ScreenProps {
 
 function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   const theme = useTheme();
-  const { t } = useTranslation("share");
+  const { t } = useTranslation('share');
   const queryClient = useQueryClient();
   const resizeMemory = useRef(createPanelResizeMemory());
 
@@ -107,7 +91,7 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   );
 
   return (
-    <div style={{ backgroundColor: "transparent", color: theme.colors.ink }}>
+    <div style={{ backgroundColor: 'transparent', color: theme.colors.ink }}>
       <CaptureErrorBoundary key={text}>
         {text ? (
           <CapturePanel
@@ -120,12 +104,12 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
           <p
             style={{
               margin: 0,
-              padding: "28px 24px",
-              textAlign: "center",
+              padding: '28px 24px',
+              textAlign: 'center',
               opacity: 0.7,
             }}
           >
-            {t("noTextShared")}
+            {t('noTextShared')}
           </p>
         )}
       </CaptureErrorBoundary>
@@ -135,36 +119,36 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
 
 function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   const theme = useTheme();
-  const { t } = useTranslation("share");
+  const { t } = useTranslation('share');
   // Loads the preferences the learner's languages are read from.
   usePreferences(apiClient);
   const { targetLanguage } = useLearningLanguages();
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onDismiss();
+      if (event.key === 'Escape') onDismiss();
     };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
   }, [onDismiss]);
 
   return (
     <div
       style={{
-        display: "flex",
-        flexDirection: "column",
+        display: 'flex',
+        flexDirection: 'column',
         flex: 1,
         color: theme.colors.ink,
         maxWidth: 700,
-        width: "100%",
-        margin: "0 auto",
+        width: '100%',
+        margin: '0 auto',
       }}
     >
       <div
         style={{
-          display: "flex",
-          alignItems: "center",
-          padding: "16px 16px 0",
+          display: 'flex',
+          alignItems: 'center',
+          padding: '16px 16px 0',
         }}
       >
         <span
@@ -175,15 +159,10 @@ function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
             opacity: 0.45,
           }}
         >
-          {t("header")}
+          {t('header')}
         </span>
         <span style={{ flex: 1 }} />
-        {text && (
-          <SpeakButton
-            text={text}
-            language={chooseSpeechLanguage([targetLanguage])}
-          />
-        )}
+        {text && <SpeakButton text={text} language={chooseSpeechLanguage([targetLanguage])} />}
       </div>
       <CaptureAnalyzer key={text} sourceText={text} sourceUrl={sourceUrl} />
     </div>

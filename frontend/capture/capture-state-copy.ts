@@ -1,6 +1,6 @@
 // The texts that explain a capture state and name its action.
-import { useTranslation } from "react-i18next";
-import type { CaptureDestination } from "./capture-destination";
+import { useTranslation } from 'react-i18next';
+import type { CaptureDestination } from './capture-destination';
 
 export interface CaptureStateCopy {
   body: string | null;
@@ -9,30 +9,29 @@ export interface CaptureStateCopy {
 }
 
 export function useCaptureStateCopy(
-  destination: Pick<CaptureDestination, "captureState" | "stateLanguage">,
+  destination: Pick<CaptureDestination, 'captureState' | 'stateLanguage'>,
 ): CaptureStateCopy {
-  const { t } = useTranslation("share");
+  const { t } = useTranslation('share');
   const { captureState, stateLanguage } = destination;
-  if (captureState === "ready")
-    return { body: null, action: null, isActionable: false };
+  if (captureState === 'ready') return { body: null, action: null, isActionable: false };
   if (!stateLanguage) {
     return {
-      body: t("captureState.unsupportedUnknownBody"),
-      action: t("captureState.unsupportedAction"),
+      body: t('captureState.unsupportedUnknownBody'),
+      action: t('captureState.unsupportedAction'),
       isActionable: false,
     };
   }
   const language = t(`destination.language.${stateLanguage}`);
-  if (captureState === "addable") {
+  if (captureState === 'addable') {
     return {
-      body: t("captureState.addBody", { language }),
-      action: t("captureState.addAction", { language }),
+      body: t('captureState.addBody', { language }),
+      action: t('captureState.addAction', { language }),
       isActionable: true,
     };
   }
   return {
-    body: t("captureState.unsupportedBody", { language }),
-    action: t("captureState.unsupportedAction"),
+    body: t('captureState.unsupportedBody', { language }),
+    action: t('captureState.unsupportedAction'),
     isActionable: false,
   };
 }

@@ -4,51 +4,28 @@
 /** The longest context sent with an analysis, in UTF-16 code units. */
 export const ANALYZE_SELECTED_TEXT_MAX_LENGTH = 500;
 
-const ENDING_MARKS = new Set([
-  ".",
-  "!",
-  "?",
-  "\u2026",
-  "\u3002",
-  "\uff01",
-  "\uff1f",
-]);
-const CLOSING_MARKS = new Set([
-  '"',
-  "'",
-  "\u00bb",
-  "\u201d",
-  "\u2019",
-  "\u201c",
-  ")",
-  "]",
-  "}",
-  "\u203a",
-]);
+const ENDING_MARKS = new Set(['.', '!', '?', '\u2026', '\u3002', '\uff01', '\uff1f']);
+const CLOSING_MARKS = new Set(['"', "'", '\u00bb', '\u201d', '\u2019', '\u201c', ')', ']', '}', '\u203a']);
 const OPENING_MARKS = new Set([
   '"',
   "'",
-  "\u00ab",
-  "\u201e",
-  "\u201c",
-  "\u2018",
-  "(",
-  "[",
-  "{",
-  "\u2039",
-  "\u2014",
-  "\u2013",
-  "-",
+  '\u00ab',
+  '\u201e',
+  '\u201c',
+  '\u2018',
+  '(',
+  '[',
+  '{',
+  '\u2039',
+  '\u2014',
+  '\u2013',
+  '-',
 ]);
 
-const isWhiteSpace = (char: string | undefined) =>
-  char !== undefined && /\s/u.test(char);
-const isDigit = (char: string | undefined) =>
-  char !== undefined && /\p{Nd}/u.test(char);
-const isLetter = (char: string | undefined) =>
-  char !== undefined && /\p{L}/u.test(char);
-const isUpperCase = (char: string) =>
-  isLetter(char) && char === char.toUpperCase();
+const isWhiteSpace = (char: string | undefined) => char !== undefined && /\s/u.test(char);
+const isDigit = (char: string | undefined) => char !== undefined && /\p{Nd}/u.test(char);
+const isLetter = (char: string | undefined) => char !== undefined && /\p{L}/u.test(char);
+const isUpperCase = (char: string) => isLetter(char) && char === char.toUpperCase();
 
 /**
  * Positions just after each sentence's closing marks. The end of the text closes the last
@@ -63,12 +40,8 @@ export function findSentenceEnds(text: string): number[] {
       continue;
     }
     let x = p;
-    while (
-      x < text.length &&
-      (ENDING_MARKS.has(text[x]!) || CLOSING_MARKS.has(text[x]!))
-    )
-      x += 1;
-    if (text[x] === " " && CLOSING_MARKS.has(text[x + 1] ?? "")) {
+    while (x < text.length && (ENDING_MARKS.has(text[x]!) || CLOSING_MARKS.has(text[x]!))) x += 1;
+    if (text[x] === ' ' && CLOSING_MARKS.has(text[x + 1] ?? '')) {
       x += 1;
       while (x < text.length && CLOSING_MARKS.has(text[x]!)) x += 1;
     }
@@ -84,10 +57,7 @@ export function findSentenceEnds(text: string): number[] {
     const betweenDigits = isDigit(prev) && isDigit(next);
     const initial = isLetter(prev) && !isLetter(text[p - 2]);
     const nextStartsSentence =
-      next === undefined ||
-      isDigit(next) ||
-      isUpperCase(next) ||
-      OPENING_MARKS.has(next);
+      next === undefined || isDigit(next) || isUpperCase(next) || OPENING_MARKS.has(next);
     if (!betweenDigits && !initial && nextStartsSentence) ends.push(x);
     p = x;
   }
@@ -122,11 +92,11 @@ function cutAroundWord(text: string, word: string, max: number): string {
   start = Math.max(0, end - max);
   end = Math.min(text.length, start + max);
   if (start > 0) {
-    const space = text.indexOf(" ", start);
+    const space = text.indexOf(' ', start);
     if (space >= 0 && space < w) start = space + 1;
   }
   if (end < text.length) {
-    const space = text.lastIndexOf(" ", end);
+    const space = text.lastIndexOf(' ', end);
     if (space > w + n) end = space;
   }
   return keepSurrogatePairsWhole(text, start, end).trim();
@@ -134,11 +104,7 @@ function cutAroundWord(text: string, word: string, max: number): string {
 
 // A cut between the two halves of a surrogate pair would leave half a character at the
 // edge, which the service cannot decode: the window shrinks to leave the pair out.
-function keepSurrogatePairsWhole(
-  text: string,
-  start: number,
-  end: number,
-): string {
+function keepSurrogatePairsWhole(text: string, start: number, end: number): string {
   const isLowHalf = (index: number) => {
     const code = text.charCodeAt(index);
     return code >= 0xdc00 && code <= 0xdfff;

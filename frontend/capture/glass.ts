@@ -1,14 +1,9 @@
 // How see-through the look-up surfaces are, by the learner's glass preference.
-import { useTheme, withAlpha } from "../foundation/design-system";
-import { usePreferences } from "../foundation/resources/account/preferences";
-import { apiClient } from "../foundation/api/api-client";
+import { useTheme, withAlpha } from '../foundation/design-system';
+import { usePreferences } from '../foundation/resources/account/preferences';
+import { apiClient } from '../foundation/api/api-client';
 
-export const LOOKUP_GLASS_LEVELS = [
-  "solid",
-  "frosted",
-  "clear",
-  "vibrant",
-] as const;
+export const LOOKUP_GLASS_LEVELS = ['solid', 'frosted', 'clear', 'vibrant'] as const;
 export type LookupGlassLevel = (typeof LOOKUP_GLASS_LEVELS)[number];
 
 export interface GlassPreset {
@@ -74,7 +69,7 @@ export const SHEET_GLASS: Readonly<Record<LookupGlassLevel, GlassPreset>> = {
   },
 };
 
-export type GlassKind = "sheet" | "panel";
+export type GlassKind = 'sheet' | 'panel';
 
 /** A "#rrggbb" colour with the alpha appended as two hex digits; any other colour unchanged. */
 export const withGlassAlpha = withAlpha;
@@ -82,13 +77,12 @@ export const withGlassAlpha = withAlpha;
 /** The preset of a kind for a colour scheme and preference: always solid in the light scheme. */
 export function resolveLookupGlass(
   kind: GlassKind,
-  scheme: "light" | "dark",
+  scheme: 'light' | 'dark',
   preference: unknown,
 ): GlassPreset {
-  const presets = kind === "panel" ? PANEL_GLASS : SHEET_GLASS;
-  if (scheme === "light") return presets.solid;
-  const level =
-    LOOKUP_GLASS_LEVELS.find((key) => key === preference) ?? "solid";
+  const presets = kind === 'panel' ? PANEL_GLASS : SHEET_GLASS;
+  if (scheme === 'light') return presets.solid;
+  const level = LOOKUP_GLASS_LEVELS.find((key) => key === preference) ?? 'solid';
   return presets[level];
 }
 

@@ -1,6 +1,6 @@
 // Pieces shared by the capture panel and the analyzer: header buttons and the busy ring.
-import type { CSSProperties } from "react";
-import { useTheme } from "../foundation/design-system";
+import type { CSSProperties } from 'react';
+import { useTheme } from '../foundation/design-system';
 
 export function CloseButton({
   onClose,
@@ -24,19 +24,13 @@ export function CloseButton({
         color: theme.inkOn(theme.colors.danger),
       }}
     >
-      {"\u2715"}
+      {'\u2715'}
     </button>
   );
 }
 
 /** The round "AI" badge beside the wordmark; its class sets its pulse. */
-export function AiBadge({
-  fill,
-  className,
-}: {
-  fill: { fill: string; ink: string };
-  className: string;
-}) {
+export function AiBadge({ fill, className }: { fill: { fill: string; ink: string }; className: string }) {
   return (
     <span
       className={className}
@@ -44,9 +38,9 @@ export function AiBadge({
         width: 22,
         height: 22,
         borderRadius: 11,
-        display: "inline-flex",
-        alignItems: "center",
-        justifyContent: "center",
+        display: 'inline-flex',
+        alignItems: 'center',
+        justifyContent: 'center',
         fontSize: 10,
         fontWeight: 700,
         backgroundColor: fill.fill,
@@ -66,14 +60,14 @@ export function Spinner({ size = 12 }: { size?: number }) {
       aria-label="loading"
       className="capture-spinner"
       style={{
-        display: "inline-block",
-        boxSizing: "border-box",
+        display: 'inline-block',
+        boxSizing: 'border-box',
         width: size,
         height: size,
-        borderRadius: "50%",
-        border: "2px solid currentColor",
-        borderTopColor: "transparent",
-        verticalAlign: "middle",
+        borderRadius: '50%',
+        border: '2px solid currentColor',
+        borderTopColor: 'transparent',
+        verticalAlign: 'middle',
       }}
     />
   );

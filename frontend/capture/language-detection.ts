@@ -1,25 +1,25 @@
 // Which language a captured text is written in, by its script where that decides it and
 // otherwise by character trigrams.
-import { francAll } from "franc-min";
+import { francAll } from 'franc-min';
 
 /** The ten learning and interface languages and the detection codes the identifier uses. */
 export const DETECTION_CODES = {
-  en: "eng",
-  tr: "tur",
-  de: "deu",
-  es: "spa",
-  fr: "fra",
-  it: "ita",
-  ja: "jpn",
-  pt: "por",
-  ru: "rus",
-  zh: "cmn",
+  en: 'eng',
+  tr: 'tur',
+  de: 'deu',
+  es: 'spa',
+  fr: 'fra',
+  it: 'ita',
+  ja: 'jpn',
+  pt: 'por',
+  ru: 'rus',
+  zh: 'cmn',
 } as const;
 
 export type CaptureLanguage = keyof typeof DETECTION_CODES;
 
 /** A language outside the ten. */
-export const OTHER_LANGUAGE = "other";
+export const OTHER_LANGUAGE = 'other';
 
 /** Texts shorter than this are too short to tell by trigrams. */
 const MIN_DETECTION_LENGTH = 12;
@@ -28,10 +28,7 @@ const MIN_DETECTION_LENGTH = 12;
 const NEAR_TIE_SCORE = 0.85;
 
 const LANGUAGE_BY_DETECTION_CODE = new Map<string, CaptureLanguage>(
-  Object.entries(DETECTION_CODES).map(([language, code]) => [
-    code,
-    language as CaptureLanguage,
-  ]),
+  Object.entries(DETECTION_CODES).map(([language, code]) => [code, language as CaptureLanguage]),
 );
 
 const KANA = /[\u3040-\u30ff]/u;
@@ -41,22 +38,17 @@ const LATIN = /\p{Script=Latin}/u;
 const ANY_LETTER = /\p{L}/u;
 
 /** The language a text's script alone decides, or null when its script decides nothing. */
-function languageByScript(
-  text: string,
-): CaptureLanguage | typeof OTHER_LANGUAGE | null {
-  if (KANA.test(text)) return "ja";
-  if (HAN.test(text)) return "zh";
-  if (CYRILLIC.test(text)) return "ru";
+function languageByScript(text: string): CaptureLanguage | typeof OTHER_LANGUAGE | null {
+  if (KANA.test(text)) return 'ja';
+  if (HAN.test(text)) return 'zh';
+  if (CYRILLIC.test(text)) return 'ru';
   if (LATIN.test(text)) return null;
   if (ANY_LETTER.test(text)) return OTHER_LANGUAGE;
   return null;
 }
 
 /** Candidate detection codes best first with scores relative to the best (which scores 1). */
-export type RankTrigramLanguages = (
-  text: string,
-  only?: readonly string[],
-) => [string, number][];
+export type RankTrigramLanguages = (text: string, only?: readonly string[]) => [string, number][];
 
 const rankWithFranc: RankTrigramLanguages = (text, only) =>
   francAll(text, {
@@ -74,7 +66,7 @@ export function detectTextLanguage(
   if (byScript) return byScript;
   if (trimmed.length < MIN_DETECTION_LENGTH) return null;
   const best = rank(trimmed)[0];
-  if (!best || best[0] === "und") return null;
+  if (!best || best[0] === 'und') return null;
   return LANGUAGE_BY_DETECTION_CODE.get(best[0]) ?? OTHER_LANGUAGE;
 }
 
@@ -90,10 +82,7 @@ export function detectCaptureLanguage(
   if (profileLanguages.length <= 1) return profileLanguages[0] ?? null;
   const trimmed = text.trim();
   const byScript = languageByScript(trimmed);
-  if (byScript)
-    return byScript !== OTHER_LANGUAGE && profileLanguages.includes(byScript)
-      ? byScript
-      : null;
+  if (byScript) return byScript !== OTHER_LANGUAGE && profileLanguages.includes(byScript) ? byScript : null;
   if (trimmed.length < MIN_DETECTION_LENGTH) return null;
 
   const allowed = profileLanguages.flatMap((language) => {
@@ -103,7 +92,7 @@ export function detectCaptureLanguage(
   if (allowed.length <= 1) return null;
 
   const [best, runnerUp] = rank(trimmed, allowed);
-  if (!best || best[0] === "und") return null;
+  if (!best || best[0] === 'und') return null;
   if (runnerUp && runnerUp[1] > NEAR_TIE_SCORE) return null;
   const language = LANGUAGE_BY_DETECTION_CODE.get(best[0]);
   return language && profileLanguages.includes(language) ? language : null;

@@ -1,95 +1,54 @@
-import { describe, expect, it } from "vitest";
-import {
-  PANEL_GLASS,
-  resolveLookupGlass,
-  SHEET_GLASS,
-  withGlassAlpha,
-} from "./glass";
-import { resolveLookupSections } from "./lookup-sections";
-import { createPanelResizeMemory } from "./panel-resize";
+import { describe, expect, it } from 'vitest';
+import { PANEL_GLASS, resolveLookupGlass, SHEET_GLASS, withGlassAlpha } from './glass';
+import { resolveLookupSections } from './lookup-sections';
+import { createPanelResizeMemory } from './panel-resize';
 
-describe("resolveLookupSections", () => {
+describe('resolveLookupSections', () => {
   it.each([
-    [
-      "the preference in the fixed order",
-      ["formality", "definition"],
-      ["definition", "formality"],
-    ],
-    ["unknown keys are dropped", ["examples", "jokes"], ["examples"]],
-    [
-      "no preference gives the default three",
-      undefined,
-      ["definition", "translation", "examples"],
-    ],
-    [
-      "an empty preference gives the default three",
-      [],
-      ["definition", "translation", "examples"],
-    ],
-  ])("%s", (_case, preference, expected) => {
+    ['the preference in the fixed order', ['formality', 'definition'], ['definition', 'formality']],
+    ['unknown keys are dropped', ['examples', 'jokes'], ['examples']],
+    ['no preference gives the default three', undefined, ['definition', 'translation', 'examples']],
+    ['an empty preference gives the default three', [], ['definition', 'translation', 'examples']],
+  ])('%s', (_case, preference, expected) => {
     expect(resolveLookupSections(preference)).toEqual(expected);
   });
 });
 
-describe("resolveLookupGlass", () => {
+describe('resolveLookupGlass', () => {
   it.each([
-    [
-      "the light scheme is always solid",
-      "panel",
-      "light",
-      "vibrant",
-      PANEL_GLASS.solid,
-    ],
-    [
-      "the dark scheme follows the preference",
-      "panel",
-      "dark",
-      "vibrant",
-      PANEL_GLASS.vibrant,
-    ],
-    [
-      "sheets have their own presets",
-      "sheet",
-      "dark",
-      "clear",
-      SHEET_GLASS.clear,
-    ],
-    ["no preference is solid", "sheet", "dark", undefined, SHEET_GLASS.solid],
-    [
-      "an unknown preference is solid",
-      "panel",
-      "dark",
-      "misty",
-      PANEL_GLASS.solid,
-    ],
-  ] as const)("%s", (_case, kind, scheme, preference, expected) => {
+    ['the light scheme is always solid', 'panel', 'light', 'vibrant', PANEL_GLASS.solid],
+    ['the dark scheme follows the preference', 'panel', 'dark', 'vibrant', PANEL_GLASS.vibrant],
+    ['sheets have their own presets', 'sheet', 'dark', 'clear', SHEET_GLASS.clear],
+    ['no preference is solid', 'sheet', 'dark', undefined, SHEET_GLASS.solid],
+    ['an unknown preference is solid', 'panel', 'dark', 'misty', PANEL_GLASS.solid],
+  ] as const)('%s', (_case, kind, scheme, preference, expected) => {
     expect(resolveLookupGlass(kind, scheme, preference)).toBe(expected);
   });
 });
 
-describe("withGlassAlpha", () => {
+describe('withGlassAlpha', () => {
   it.each([
-    ["#1a2b3c", 0.42, "#1a2b3c6b"],
-    [" #1A2B3C ", 1, "#1A2B3Cff"],
-    ["#000000", 0, "#00000000"],
-    ["rgba(0,0,0,1)", 0.5, "rgba(0,0,0,1)"],
-    ["#abc", 0.5, "#abc"],
-  ])("%s at %s gives %s", (color, alpha, expected) => {
+    ['#1a2b3c', 0.42, '#1a2b3c6b'],
+    [' #1A2B3C ', 1, '#1A2B3Cff'],
+    ['#000000', 0, '#00000000'],
+    ['rgba(0,0,0,1)', 0.5, 'rgba(0,0,0,1)'],
+    ['#abc', 0.5, '#abc'],
+  ])('%s at %s gives %s', (color, alpha, expected) => {
     expect(withGlassAlpha(color, alpha)).toBe(expected);
   });
 });
 
-describe("createPanelResizeMemory", () => {
-  it("grows with the content, never shrinks for one text, and starts again for a new text", () => {
+describe('createPanelResizeMemory', () => {
+  it('grows with the content, never shrinks for one text, and starts again for a new text', () => {
     const resize = createPanelResizeMemory();
     const sent = [
-      resize("a", 300),
-      resize("a", 305),
-      resize("a", 308),
-      resize("a", 320),
-      resize("a", 100),
-      resize("b", 200),
-      resize("a", 150),
+      resize('a', 300),
+      resize('a', 305),
+      resize('a', 308),
+      resize('a', 320),
+      resize('a', 100),
+      resize('b', 200),
+      resize('a', 150),
     ];
     expect(sent).toEqual([302, null, null, 322, null, 202, 152]);
   });

@@ -1,235 +1,197 @@
-import { afterEach, describe, expect, it } from "vitest";
-import {
-  installFakeHostBridge,
-  type FakeHostBridge,
-} from "../bridge/fake-host-bridge";
-import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
-import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
+import { afterEach, describe, expect, it } from 'vitest';
+import { installFakeHostBridge, type FakeHostBridge } from '../bridge/fake-host-bridge';
+import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
+import type { LearningProfile } from '../foundation/resources/account/learning-profiles';
 import {
   buildCreateVocabularyPayload,
   describeCaptureSource,
   describeSourceUrl,
   webSourceUrl,
-} from "./save-payload";
+} from './save-payload';
 
 const ANALYSIS: LexiconAnalysis = {
-  language: "en",
-  lemma: "persistent",
-  partOfSpeech: "adjective",
-  ipa: "pəˈsɪstənt",
-  definition: "continuing firmly",
+  language: 'en',
+  lemma: 'persistent',
+  partOfSpeech: 'adjective',
+  ipa: 'pəˈsɪstənt',
+  definition: 'continuing firmly',
   formal: true,
   informal: false,
-  cefrLevel: "b2",
-  synonyms: ["tenacious"],
-  examples: ["A persistent cough."],
+  cefrLevel: 'b2',
+  synonyms: ['tenacious'],
+  examples: ['A persistent cough.'],
   translations: {
-    de: { translation: "beharrlich" },
-  } as LexiconAnalysis["translations"],
+    de: { translation: 'beharrlich' },
+  } as LexiconAnalysis['translations'],
 };
 
 const PROFILE: LearningProfile = {
-  id: "p-de",
-  targetLanguage: "de",
+  id: 'p-de',
+  targetLanguage: 'de',
   isDefault: true,
   archivedAt: null,
 };
 
-describe("buildCreateVocabularyPayload", () => {
+describe('buildCreateVocabularyPayload', () => {
   let host: FakeHostBridge | undefined;
   afterEach(() => {
     host?.remove();
     host = undefined;
   });
 
-  it("fills the keys in order, takes the profile language and leaves absent values out", () => {
-    const payload = buildCreateVocabularyPayload(
-      ANALYSIS,
-      "A persistent effort.",
-      PROFILE,
-      null,
-    );
+  it('fills the keys in order, takes the profile language and leaves absent values out', () => {
+    const payload = buildCreateVocabularyPayload(ANALYSIS, 'A persistent effort.', PROFILE, null);
     expect(Object.keys(payload)).toEqual([
-      "language",
-      "profileId",
-      "partOfSpeech",
-      "lemma",
-      "ipa",
-      "sourceText",
-      "definition",
-      "formal",
-      "informal",
-      "cefrLevel",
-      "synonyms",
-      "translations",
-      "examples",
-      "captureSource",
+      'language',
+      'profileId',
+      'partOfSpeech',
+      'lemma',
+      'ipa',
+      'sourceText',
+      'definition',
+      'formal',
+      'informal',
+      'cefrLevel',
+      'synonyms',
+      'translations',
+      'examples',
+      'captureSource',
     ]);
     expect(payload).toMatchObject({
-      language: "de",
-      profileId: "p-de",
-      sourceText: "A persistent effort.",
+      language: 'de',
+      profileId: 'p-de',
+      sourceText: 'A persistent effort.',
     });
     expect(JSON.parse(JSON.stringify(payload))).toEqual(payload);
   });
 
   it.each([
+    ['without profile the analysis language is used', ANALYSIS, null, { language: 'en' }],
     [
-      "without profile the analysis language is used",
-      ANALYSIS,
-      null,
-      { language: "en" },
-    ],
-    [
-      "the analysis sourceText wins over the captured text",
-      { ...ANALYSIS, sourceText: "from service" },
+      'the analysis sourceText wins over the captured text',
+      { ...ANALYSIS, sourceText: 'from service' },
       PROFILE,
-      { sourceText: "from service" },
+      { sourceText: 'from service' },
     ],
-  ])("%s", (_case, analysis, profile, expected) => {
-    expect(
-      buildCreateVocabularyPayload(analysis, "captured", profile, undefined),
-    ).toMatchObject(expected);
+  ])('%s', (_case, analysis, profile, expected) => {
+    expect(buildCreateVocabularyPayload(analysis, 'captured', profile, undefined)).toMatchObject(expected);
   });
 
-  it("has no profileId without a profile", () => {
-    expect(
-      buildCreateVocabularyPayload(ANALYSIS, "captured", null, null),
-    ).not.toHaveProperty("profileId");
+  it('has no profileId without a profile', () => {
+    expect(buildCreateVocabularyPayload(ANALYSIS, 'captured', null, null)).not.toHaveProperty('profileId');
   });
 
   it.each([
-    ["in a plain browser, no address", false, null, { captureSurface: "web" }],
+    ['in a plain browser, no address', false, null, { captureSurface: 'web' }],
+    ['inside the desktop host, no address', true, null, { captureSurface: 'desktop' }],
     [
-      "inside the desktop host, no address",
+      'a recognised service on a subdomain',
       true,
-      null,
-      { captureSurface: "desktop" },
-    ],
-    [
-      "a recognised service on a subdomain",
-      true,
-      "https://m.youtube.com/watch?v=1",
+      'https://m.youtube.com/watch?v=1',
       {
-        captureSurface: "desktop",
-        sourceUrl: "https://m.youtube.com/watch?v=1",
-        sourceHost: "m.youtube.com",
-        sourcePlatform: "youtube",
+        captureSurface: 'desktop',
+        sourceUrl: 'https://m.youtube.com/watch?v=1',
+        sourceHost: 'm.youtube.com',
+        sourcePlatform: 'youtube',
       },
     ],
     [
-      "an unknown site",
+      'an unknown site',
       false,
-      "http://Example.org/a",
+      'http://Example.org/a',
       {
-        captureSurface: "web",
-        sourceUrl: "http://Example.org/a",
-        sourceHost: "example.org",
-        sourcePlatform: "other",
+        captureSurface: 'web',
+        sourceUrl: 'http://Example.org/a',
+        sourceHost: 'example.org',
+        sourcePlatform: 'other',
       },
     ],
     [
-      "an address of another scheme is dropped",
+      'an address of another scheme is dropped',
       true,
-      "file:///home/me/notes.txt",
-      { captureSurface: "desktop" },
+      'file:///home/me/notes.txt',
+      { captureSurface: 'desktop' },
     ],
+    ['a script address is dropped', false, 'javascript:alert(1)', { captureSurface: 'web' }],
     [
-      "a script address is dropped",
+      'an unparsable web address keeps only the address',
       false,
-      "javascript:alert(1)",
-      { captureSurface: "web" },
+      'https://',
+      { captureSurface: 'web', sourceUrl: 'https://' },
     ],
-    [
-      "an unparsable web address keeps only the address",
-      false,
-      "https://",
-      { captureSurface: "web", sourceUrl: "https://" },
-    ],
-  ])("captureSource %s", (_case, desktop, address, expected) => {
+  ])('captureSource %s', (_case, desktop, address, expected) => {
     if (desktop) host = installFakeHostBridge();
-    const { captureSource } = buildCreateVocabularyPayload(
-      ANALYSIS,
-      "captured",
-      PROFILE,
-      address,
-    );
+    const { captureSource } = buildCreateVocabularyPayload(ANALYSIS, 'captured', PROFILE, address);
     expect(captureSource).toEqual(expected);
     expect(Object.keys(captureSource ?? {})).toEqual(Object.keys(expected));
   });
 });
 
-describe("describeSourceUrl recognises services by host", () => {
+describe('describeSourceUrl recognises services by host', () => {
   it.each([
-    ["https://www.netflix.com/title/1", "netflix"],
-    ["https://youtu.be/abc", "youtube"],
-    ["https://www.disneyplus.com/x", "disney"],
-    ["https://www.primevideo.com/x", "prime"],
-    ["https://play.max.com/x", "hbo"],
-    ["https://tv.apple.com/show", "appletv"],
-    ["https://www.apple.com/tv", "other"],
-    ["https://someone.medium.com/post", "medium"],
-    ["https://writer.substack.com/p/x", "substack"],
-    ["https://www.bbc.co.uk/news", "bbc"],
-    ["https://de.wikipedia.org/wiki/X", "wikipedia"],
-    ["https://notnetflix.com/", "other"],
-    ["https://netflix.com.evil.example/", "other"],
-  ])("%s is %s", (address, platform) => {
+    ['https://www.netflix.com/title/1', 'netflix'],
+    ['https://youtu.be/abc', 'youtube'],
+    ['https://www.disneyplus.com/x', 'disney'],
+    ['https://www.primevideo.com/x', 'prime'],
+    ['https://play.max.com/x', 'hbo'],
+    ['https://tv.apple.com/show', 'appletv'],
+    ['https://www.apple.com/tv', 'other'],
+    ['https://someone.medium.com/post', 'medium'],
+    ['https://writer.substack.com/p/x', 'substack'],
+    ['https://www.bbc.co.uk/news', 'bbc'],
+    ['https://de.wikipedia.org/wiki/X', 'wikipedia'],
+    ['https://notnetflix.com/', 'other'],
+    ['https://netflix.com.evil.example/', 'other'],
+  ])('%s is %s', (address, platform) => {
     expect(describeSourceUrl(address)?.sourcePlatform).toBe(platform);
   });
 
-  it.each([[""], [null], ["not an address"], ["mailto:"]])(
-    "gives null for %j",
-    (address) => {
-      expect(describeSourceUrl(address)).toBeNull();
-    },
-  );
+  it.each([[''], [null], ['not an address'], ['mailto:']])('gives null for %j', (address) => {
+    expect(describeSourceUrl(address)).toBeNull();
+  });
 });
 
-describe("describeCaptureSource", () => {
+describe('describeCaptureSource', () => {
   it.each([
     [
       {
-        sourcePlatform: "youtube",
-        sourceTitle: " Talk ",
-        sourceHost: "www.youtube.com",
+        sourcePlatform: 'youtube',
+        sourceTitle: ' Talk ',
+        sourceHost: 'www.youtube.com',
       },
-      "YouTube · Talk",
+      'YouTube · Talk',
     ],
     [
       {
-        sourcePlatform: "other",
-        sourceTitle: "Blog post",
-        sourceHost: "x.org",
+        sourcePlatform: 'other',
+        sourceTitle: 'Blog post',
+        sourceHost: 'x.org',
       },
-      "Blog post",
+      'Blog post',
     ],
-    [
-      { sourcePlatform: "bbc", sourceTitle: "  ", sourceHost: "www.bbc.com" },
-      "BBC",
-    ],
+    [{ sourcePlatform: 'bbc', sourceTitle: '  ', sourceHost: 'www.bbc.com' }, 'BBC'],
     [
       {
-        sourcePlatform: "other",
+        sourcePlatform: 'other',
         sourceTitle: null,
-        sourceHost: "www.example.org",
+        sourceHost: 'www.example.org',
       },
-      "example.org",
+      'example.org',
     ],
     [{}, null],
-  ])("%j gives %j", (source, expected) => {
+  ])('%j gives %j', (source, expected) => {
     expect(describeCaptureSource(source)).toBe(expected);
   });
 });
 
-describe("webSourceUrl", () => {
+describe('webSourceUrl', () => {
   it.each([
-    [" HTTPS://a.b/c ", "HTTPS://a.b/c"],
-    ["http://a.b", "http://a.b"],
-    ["ftp://a.b", null],
-    ["", null],
+    [' HTTPS://a.b/c ', 'HTTPS://a.b/c'],
+    ['http://a.b', 'http://a.b'],
+    ['ftp://a.b', null],
+    ['', null],
     [null, null],
-  ])("%j gives %j", (address, expected) => {
+  ])('%j gives %j', (address, expected) => {
     expect(webSourceUrl(address)).toBe(expected);
   });
 });

@@ -1,44 +1,41 @@
 // The body of a word save, and where the captured text came from.
-import { isDesktopShell } from "../bridge/desktop-shell";
-import type { LexiconAnalysis } from "../foundation/analysis/analysis-types";
-import type { components } from "../foundation/api/schema";
-import type { LearningProfile } from "../foundation/resources/account/learning-profiles";
-import type { CreateVocabularyPayload } from "../foundation/resources/words/words-records";
+import { isDesktopShell } from '../bridge/desktop-shell';
+import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
+import type { components } from '../foundation/api/schema';
+import type { LearningProfile } from '../foundation/resources/account/learning-profiles';
+import type { CreateVocabularyPayload } from '../foundation/resources/words/words-records';
 
-export type CaptureSource = components["schemas"]["CaptureSource"];
+export type CaptureSource = components['schemas']['CaptureSource'];
 
 /** Services recognised by the address of the page a text came from, in the order they are tried. */
 export const PLATFORM_LABELS = {
-  netflix: { label: "Netflix", hosts: ["netflix.com"] },
+  netflix: { label: 'Netflix', hosts: ['netflix.com'] },
   youtube: {
-    label: "YouTube",
-    hosts: ["youtube.com", "youtu.be", "youtube-nocookie.com"],
+    label: 'YouTube',
+    hosts: ['youtube.com', 'youtu.be', 'youtube-nocookie.com'],
   },
-  disney: { label: "Disney+", hosts: ["disneyplus.com"] },
-  prime: { label: "Prime Video", hosts: ["primevideo.com"] },
-  hbo: { label: "HBO Max", hosts: ["max.com", "hbomax.com"] },
-  appletv: { label: "Apple TV+", hosts: ["tv.apple.com"] },
-  medium: { label: "Medium", hosts: ["medium.com"] },
-  substack: { label: "Substack", hosts: ["substack.com"] },
-  bbc: { label: "BBC", hosts: ["bbc.com", "bbc.co.uk"] },
-  wikipedia: { label: "Wikipedia", hosts: ["wikipedia.org"] },
+  disney: { label: 'Disney+', hosts: ['disneyplus.com'] },
+  prime: { label: 'Prime Video', hosts: ['primevideo.com'] },
+  hbo: { label: 'HBO Max', hosts: ['max.com', 'hbomax.com'] },
+  appletv: { label: 'Apple TV+', hosts: ['tv.apple.com'] },
+  medium: { label: 'Medium', hosts: ['medium.com'] },
+  substack: { label: 'Substack', hosts: ['substack.com'] },
+  bbc: { label: 'BBC', hosts: ['bbc.com', 'bbc.co.uk'] },
+  wikipedia: { label: 'Wikipedia', hosts: ['wikipedia.org'] },
 } as const;
 
-export type SourcePlatform = keyof typeof PLATFORM_LABELS | "other";
+export type SourcePlatform = keyof typeof PLATFORM_LABELS | 'other';
 
-const hostMatches = (host: string, domain: string) =>
-  host === domain || host.endsWith(`.${domain}`);
+const hostMatches = (host: string, domain: string) => host === domain || host.endsWith(`.${domain}`);
 
 /** "desktop" inside the desktop host, else "web". */
-export function resolveCaptureSurface(): CaptureSource["captureSurface"] {
-  return isDesktopShell() ? "desktop" : "web";
+export function resolveCaptureSurface(): CaptureSource['captureSurface'] {
+  return isDesktopShell() ? 'desktop' : 'web';
 }
 
 /** The address when it is a web address (http or https), else null. */
-export function webSourceUrl(
-  address: string | null | undefined,
-): string | null {
-  const trimmed = address?.trim() ?? "";
+export function webSourceUrl(address: string | null | undefined): string | null {
+  const trimmed = address?.trim() ?? '';
   return /^https?:\/\//iu.test(trimmed) ? trimmed : null;
 }
 
@@ -54,12 +51,10 @@ export function describeSourceUrl(
     return null;
   }
   if (!host) return null;
-  const platform = (
-    Object.keys(PLATFORM_LABELS) as (keyof typeof PLATFORM_LABELS)[]
-  ).find((key) =>
+  const platform = (Object.keys(PLATFORM_LABELS) as (keyof typeof PLATFORM_LABELS)[]).find((key) =>
     PLATFORM_LABELS[key].hosts.some((domain) => hostMatches(host, domain)),
   );
-  return { sourceHost: host, sourcePlatform: platform ?? "other" };
+  return { sourceHost: host, sourcePlatform: platform ?? 'other' };
 }
 
 /** "Label · title", else the title, the label or the host without "www."; null with none. */
@@ -70,11 +65,11 @@ export function describeCaptureSource(source: {
 }): string | null {
   const platform = source.sourcePlatform;
   const label =
-    platform && platform !== "other" && platform in PLATFORM_LABELS
+    platform && platform !== 'other' && platform in PLATFORM_LABELS
       ? PLATFORM_LABELS[platform as keyof typeof PLATFORM_LABELS].label
       : null;
   const title = source.sourceTitle?.trim() || null;
-  const host = source.sourceHost?.replace(/^www\./iu, "") || null;
+  const host = source.sourceHost?.replace(/^www\./iu, '') || null;
   if (label && title) return `${label} \u00b7 ${title}`;
   return title ?? label ?? host;
 }
@@ -123,8 +118,6 @@ export function buildCreateVocabularyPayload(
   };
   // Absent values are left out rather than sent as undefined or null.
   return Object.fromEntries(
-    Object.entries(payload).filter(
-      ([, value]) => value !== undefined && value !== null,
-    ),
+    Object.entries(payload).filter(([, value]) => value !== undefined && value !== null),
   ) as CreateVocabularyPayload;
 }

@@ -1,5 +1,5 @@
 // Which words of a passage are picked: always one run of one to three adjacent tokens.
-import type { SourceToken } from "../foundation/tokenizer";
+import type { SourceToken } from '../foundation/tokenizer';
 
 export interface TokenSelection {
   /** Index of the first selected token. */
@@ -15,23 +15,13 @@ export const EMPTY_SELECTION: TokenSelection = Object.freeze({
   length: 0,
 });
 
-export function isTokenSelected(
-  selection: TokenSelection,
-  token: SourceToken,
-): boolean {
+export function isTokenSelected(selection: TokenSelection, token: SourceToken): boolean {
   const index = Number(token.id);
-  return (
-    selection.length > 0 &&
-    index >= selection.start &&
-    index < selection.start + selection.length
-  );
+  return selection.length > 0 && index >= selection.start && index < selection.start + selection.length;
 }
 
 /** The selection after a tap on the token at `index`. */
-export function nextSelection(
-  selection: TokenSelection,
-  index: number,
-): TokenSelection {
+export function nextSelection(selection: TokenSelection, index: number): TokenSelection {
   const { start, length } = selection;
   const last = start + length - 1;
   if (length === 0) return { start: index, length: 1 };
@@ -46,9 +36,6 @@ export function nextSelection(
 }
 
 /** The selected tokens in order. */
-export function selectedTokens(
-  tokens: readonly SourceToken[],
-  selection: TokenSelection,
-): SourceToken[] {
+export function selectedTokens(tokens: readonly SourceToken[], selection: TokenSelection): SourceToken[] {
   return tokens.filter((token) => isTokenSelected(selection, token));
 }

@@ -1,16 +1,10 @@
 // The speaker buttons of the capture view: they read a word or the passage aloud in the
 // language it is written in.
-import type { CSSProperties } from "react";
-import { useTheme } from "../foundation/design-system";
-import {
-  SPEECH_LOCALES,
-  useSpeak,
-  type SpeechLanguage,
-} from "../foundation/design-system/speech";
+import type { CSSProperties } from 'react';
+import { useTheme } from '../foundation/design-system';
+import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../foundation/design-system/speech';
 
-function isSpeechLanguage(
-  language: string | null | undefined,
-): language is SpeechLanguage {
+function isSpeechLanguage(language: string | null | undefined): language is SpeechLanguage {
   return !!language && Object.hasOwn(SPEECH_LOCALES, language);
 }
 
@@ -19,10 +13,8 @@ function isSpeechLanguage(
  * detected language, the destination's target language, the analysis's language and the
  * learner's target language; English when none is known.
  */
-export function chooseSpeechLanguage(
-  candidates: readonly (string | null | undefined)[],
-): SpeechLanguage {
-  return candidates.find(isSpeechLanguage) ?? "en";
+export function chooseSpeechLanguage(candidates: readonly (string | null | undefined)[]): SpeechLanguage {
+  return candidates.find(isSpeechLanguage) ?? 'en';
 }
 
 interface SpeakButtonProps {
@@ -47,13 +39,13 @@ export function SpeakButton({ text, language, style }: SpeakButtonProps) {
       style={{
         width: 30,
         height: 26,
-        display: "inline-flex",
-        alignItems: "center",
-        justifyContent: "center",
-        border: "none",
+        display: 'inline-flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        border: 'none',
         borderRadius: 6,
         padding: 0,
-        cursor: "pointer",
+        cursor: 'pointer',
         backgroundColor: theme.accentAt(0).fill,
         color: theme.accentAt(0).ink,
         opacity: isEmpty ? 0.45 : 1,

@@ -1,217 +1,185 @@
-import { beforeAll, describe, expect, it } from "vitest";
-import { init } from "../foundation/i18n/runtime";
-import type { ExerciseItem } from "../foundation/resources/practice/practice-records";
+import { beforeAll, describe, expect, it } from 'vitest';
+import { init } from '../foundation/i18n/runtime';
+import type { ExerciseItem } from '../foundation/resources/practice/practice-records';
 import {
   buildPromptExcerpt,
   describeAnswer,
   describeQuestion,
   getExerciseTypeTitle,
   hasUsablePrompt,
-} from "./exercise-types";
+} from './exercise-types';
 
 beforeAll(() => init());
 
-const item = (
-  type: string,
-  prompt: Record<string, unknown> | undefined,
-): ExerciseItem => ({ id: "i1", type, position: 0, prompt }) as ExerciseItem;
+const item = (type: string, prompt: Record<string, unknown> | undefined): ExerciseItem =>
+  ({ id: 'i1', type, position: 0, prompt }) as ExerciseItem;
 
 const choicePrompt = {
   question: 'Which word means "a flowing body of water"?',
   options: [
-    { id: "1", text: "valley" },
-    { id: "2", text: "river" },
+    { id: '1', text: 'valley' },
+    { id: '2', text: 'river' },
   ],
 };
 
-describe("titles", () => {
+describe('titles', () => {
   it.each([
-    [null, "Mixed Practice"],
-    ["OddOneOut", "Practice"],
-    ["SentenceBuilder", "Practice"],
-    ["Cloze", "Fill-in-the-Blank Practice"],
-    ["Puzzle", "Crossword Practice"],
-    ["PhraseOrder", "Put it in order"],
-    ["Tomorrow", "Practice"],
-  ])("%s is titled %s", (type, title) => {
+    [null, 'Mixed Practice'],
+    ['OddOneOut', 'Practice'],
+    ['SentenceBuilder', 'Practice'],
+    ['Cloze', 'Fill-in-the-Blank Practice'],
+    ['Puzzle', 'Crossword Practice'],
+    ['PhraseOrder', 'Put it in order'],
+    ['Tomorrow', 'Practice'],
+  ])('%s is titled %s', (type, title) => {
     expect(getExerciseTypeTitle(type)).toBe(title);
   });
 });
 
-describe("the prompt excerpt", () => {
-  it("keeps 140 characters whole and cuts 141 to 139 and an ellipsis", () => {
-    const exact = "x".repeat(140);
-    expect(buildPromptExcerpt(item("Cloze", { sentence: exact }))).toBe(exact);
-    expect(buildPromptExcerpt(item("Cloze", { sentence: `${exact}y` }))).toBe(
-      `${"x".repeat(139)}…`,
-    );
+describe('the prompt excerpt', () => {
+  it('keeps 140 characters whole and cuts 141 to 139 and an ellipsis', () => {
+    const exact = 'x'.repeat(140);
+    expect(buildPromptExcerpt(item('Cloze', { sentence: exact }))).toBe(exact);
+    expect(buildPromptExcerpt(item('Cloze', { sentence: `${exact}y` }))).toBe(`${'x'.repeat(139)}…`);
   });
 
   it.each([
-    ["Flashcard", { definition: "a body of water" }, "a body of water"],
+    ['Flashcard', { definition: 'a body of water' }, 'a body of water'],
+    ['Flashcard', { definition: 'a body of water', context: 'geography' }, 'a body of water — geography'],
     [
-      "Flashcard",
-      { definition: "a body of water", context: "geography" },
-      "a body of water — geography",
-    ],
-    [
-      "Matching",
+      'Matching',
       {
-        instruction: "Match them",
-        pairs: [{ vocabularyId: "v", lemma: "river" }],
+        instruction: 'Match them',
+        pairs: [{ vocabularyId: 'v', lemma: 'river' }],
       },
-      "Match them (e.g. river)",
+      'Match them (e.g. river)',
     ],
-    ["Matching", { instruction: "Match them", pairs: [] }, "Match them"],
-    [
-      "Puzzle",
-      { instruction: "Solve", clues: [{ clue: "wet" }] },
-      "Solve (e.g. wet)",
-    ],
-    [
-      "Hangman",
-      { definition: "a body of water", letterCount: 5 },
-      "a body of water",
-    ],
-    [
-      "OddOneOut",
-      { question: "Which does not belong?" },
-      "Which does not belong?",
-    ],
-    ["MultipleChoice", {}, "No preview available for this item."],
-    ["Cloze", undefined, "No preview available for this item."],
-  ])("%s %j reads %s", (type, prompt, excerpt) => {
+    ['Matching', { instruction: 'Match them', pairs: [] }, 'Match them'],
+    ['Puzzle', { instruction: 'Solve', clues: [{ clue: 'wet' }] }, 'Solve (e.g. wet)'],
+    ['Hangman', { definition: 'a body of water', letterCount: 5 }, 'a body of water'],
+    ['OddOneOut', { question: 'Which does not belong?' }, 'Which does not belong?'],
+    ['MultipleChoice', {}, 'No preview available for this item.'],
+    ['Cloze', undefined, 'No preview available for this item.'],
+  ])('%s %j reads %s', (type, prompt, excerpt) => {
     expect(buildPromptExcerpt(item(type, prompt))).toBe(excerpt);
   });
 });
 
-describe("the prompt check", () => {
+describe('the prompt check', () => {
   it.each([
-    ["MultipleChoice", choicePrompt, true],
-    ["MultipleChoice", { options: [{ id: 1, text: "x" }] }, false],
-    ["MultipleChoice", { options: [] }, false],
-    ["PhraseRecognition", { options: [{ text: "no id" }] }, false],
-    ["PhraseRecognition", choicePrompt, true],
-    ["PhraseOrder", { chunks: [] }, false],
-    ["PhraseOrder", { chunks: ["a", "b"] }, true],
-    ["SentenceBuilder", {}, false],
-    ["Cloze", { sentence: "" }, false],
-    ["WordFamily", { sentence: "A ___ of the kind." }, true],
-    ["Matching", { pairs: [] }, false],
-    ["Hangman", { letterCount: 4 }, false],
-    ["LetterGrid", { question: "Trace it" }, true],
-    ["Flashcard", undefined, true],
-    ["PhraseProduction", {}, true],
-  ])("%s %j passes: %s", (type, prompt, passes) => {
+    ['MultipleChoice', choicePrompt, true],
+    ['MultipleChoice', { options: [{ id: 1, text: 'x' }] }, false],
+    ['MultipleChoice', { options: [] }, false],
+    ['PhraseRecognition', { options: [{ text: 'no id' }] }, false],
+    ['PhraseRecognition', choicePrompt, true],
+    ['PhraseOrder', { chunks: [] }, false],
+    ['PhraseOrder', { chunks: ['a', 'b'] }, true],
+    ['SentenceBuilder', {}, false],
+    ['Cloze', { sentence: '' }, false],
+    ['WordFamily', { sentence: 'A ___ of the kind.' }, true],
+    ['Matching', { pairs: [] }, false],
+    ['Hangman', { letterCount: 4 }, false],
+    ['LetterGrid', { question: 'Trace it' }, true],
+    ['Flashcard', undefined, true],
+    ['PhraseProduction', {}, true],
+  ])('%s %j passes: %s', (type, prompt, passes) => {
     expect(hasUsablePrompt(item(type, prompt))).toBe(passes);
   });
 });
 
-describe("questions and answers as text", () => {
-  it("reads a Flashcard without context as its definition alone", () => {
-    expect(
-      describeQuestion(item("Flashcard", { definition: "a body of water" })),
-    ).toEqual({
-      questionText: "a body of water",
+describe('questions and answers as text', () => {
+  it('reads a Flashcard without context as its definition alone', () => {
+    expect(describeQuestion(item('Flashcard', { definition: 'a body of water' }))).toEqual({
+      questionText: 'a body of water',
       optionsText: null,
     });
   });
 
-  it("letters the options of every choice type", () => {
+  it('letters the options of every choice type', () => {
     for (const type of [
-      "MultipleChoice",
-      "Collocation",
-      "Register",
-      "OddOneOut",
-      "ParaphrasePick",
-      "PhraseRecognition",
+      'MultipleChoice',
+      'Collocation',
+      'Register',
+      'OddOneOut',
+      'ParaphrasePick',
+      'PhraseRecognition',
     ]) {
-      expect(describeQuestion(item(type, choicePrompt)).optionsText).toBe(
-        "a) valley   b) river",
-      );
+      expect(describeQuestion(item(type, choicePrompt)).optionsText).toBe('a) valley   b) river');
     }
   });
 
-  it("writes a LetterGrid of size 4 as four lines of four letters, and a Hangman as its slots", () => {
-    const cells = "abcdefghijklmnop".split("");
-    expect(
-      describeQuestion(item("LetterGrid", { definition: "d", size: 4, cells }))
-        .optionsText,
-    ).toBe("a b c d\ne f g h\ni j k l\nm n o p");
-    expect(
-      describeQuestion(item("Hangman", { definition: "d", letterCount: 3 }))
-        .optionsText,
-    ).toBe("_ _ _");
+  it('writes a LetterGrid of size 4 as four lines of four letters, and a Hangman as its slots', () => {
+    const cells = 'abcdefghijklmnop'.split('');
+    expect(describeQuestion(item('LetterGrid', { definition: 'd', size: 4, cells })).optionsText).toBe(
+      'a b c d\ne f g h\ni j k l\nm n o p',
+    );
+    expect(describeQuestion(item('Hangman', { definition: 'd', letterCount: 3 })).optionsText).toBe('_ _ _');
     expect(
       describeQuestion(
-        item("SynonymOppositeMatch", {
-          instruction: "Pick",
+        item('SynonymOppositeMatch', {
+          instruction: 'Pick',
           pairs: [
-            { vocabularyId: "a", lemma: "big", options: ["large", "small"] },
-            { vocabularyId: "b", lemma: "fast", options: ["quick"] },
+            { vocabularyId: 'a', lemma: 'big', options: ['large', 'small'] },
+            { vocabularyId: 'b', lemma: 'fast', options: ['quick'] },
           ],
         }),
       ),
     ).toEqual({
-      questionText: "Pick",
-      optionsText: "big (large / small)   fast (quick)",
+      questionText: 'Pick',
+      optionsText: 'big (large / small)   fast (quick)',
     });
   });
 
-  it("reads option ids as their texts, or the id itself when the prompt lacks it", () => {
-    for (const type of ["MultipleChoice", "OddOneOut", "PhraseRecognition"]) {
+  it('reads option ids as their texts, or the id itself when the prompt lacks it', () => {
+    for (const type of ['MultipleChoice', 'OddOneOut', 'PhraseRecognition']) {
       const choiceItem = item(type, choicePrompt);
-      expect(describeAnswer(choiceItem, { correctOptionId: "2" })).toBe(
-        "river",
-      );
-      expect(describeAnswer(choiceItem, { selectedOptionId: "1" })).toBe(
-        "valley",
-      );
-      expect(describeAnswer(choiceItem, { selectedOptionId: "9" })).toBe("9");
-      expect(describeAnswer(choiceItem, {})).toBe("");
+      expect(describeAnswer(choiceItem, { correctOptionId: '2' })).toBe('river');
+      expect(describeAnswer(choiceItem, { selectedOptionId: '1' })).toBe('valley');
+      expect(describeAnswer(choiceItem, { selectedOptionId: '9' })).toBe('9');
+      expect(describeAnswer(choiceItem, {})).toBe('');
     }
   });
 
-  it("reads typed answers of every type that answers with text", () => {
+  it('reads typed answers of every type that answers with text', () => {
     for (const type of [
-      "Flashcard",
-      "Cloze",
-      "Hangman",
-      "LetterGrid",
-      "WordFamily",
-      "SentenceBuilder",
-      "PhraseOrder",
-      "PhraseProduction",
+      'Flashcard',
+      'Cloze',
+      'Hangman',
+      'LetterGrid',
+      'WordFamily',
+      'SentenceBuilder',
+      'PhraseOrder',
+      'PhraseProduction',
     ]) {
       expect(
         describeAnswer(item(type, {}), {
-          correctAnswer: "river",
-          answer: "rive",
+          correctAnswer: 'river',
+          answer: 'rive',
         }),
-      ).toBe("river");
-      expect(describeAnswer(item(type, {}), { answer: "rive" })).toBe("rive");
+      ).toBe('river');
+      expect(describeAnswer(item(type, {}), { answer: 'rive' })).toBe('rive');
     }
-    expect(describeAnswer(item("Puzzle", {}), { answer: "x" })).toBe("");
-    expect(describeAnswer(item("Cloze", {}), null)).toBe("");
+    expect(describeAnswer(item('Puzzle', {}), { answer: 'x' })).toBe('');
+    expect(describeAnswer(item('Cloze', {}), null)).toBe('');
   });
 
-  it("reads pairs with their lemma and an arrow, or the value alone when the prompt lacks the pair", () => {
-    const matching = item("Matching", {
-      pairs: [{ vocabularyId: "v1", lemma: "river", definition: "water" }],
+  it('reads pairs with their lemma and an arrow, or the value alone when the prompt lacks the pair', () => {
+    const matching = item('Matching', {
+      pairs: [{ vocabularyId: 'v1', lemma: 'river', definition: 'water' }],
     });
     expect(
       describeAnswer(matching, {
         pairs: [
-          { vocabularyId: "v1", correctValue: "water" },
-          { vocabularyId: "v9", correctValue: "stone" },
+          { vocabularyId: 'v1', correctValue: 'water' },
+          { vocabularyId: 'v9', correctValue: 'stone' },
         ],
       }),
-    ).toBe("river → water; stone");
+    ).toBe('river → water; stone');
     expect(
       describeAnswer(matching, {
-        pairs: [{ vocabularyId: "v1", submittedValue: "fire" }],
+        pairs: [{ vocabularyId: 'v1', submittedValue: 'fire' }],
       }),
-    ).toBe("river → fire");
-    expect(describeAnswer(matching, { pairs: [] })).toBe("");
+    ).toBe('river → fire');
+    expect(describeAnswer(matching, { pairs: [] })).toBe('');
   });
 });

@@ -25,6 +25,13 @@ export function renderRoutes(routes: RouteObject[], path: string) {
 export const completionAnswer = (sessionId: string) => ({
   status: 200,
   body: {
-    data: { sessionId, score: 100, completionTimeMs: 1, countsTowardLeaderboard: true, streakCredited: true, currentStreak: 1 },
+    data: {
+      sessionId,
+      score: 100,
+      completionTimeMs: 1,
+      countsTowardLeaderboard: true,
+      streakCredited: true,
+      currentStreak: 1,
+    },
   },
 });

@@ -1,3 +1,3 @@
-import { CaptureScreen } from "../capture/capture-screen";
+import { CaptureScreen } from '../capture/capture-screen';
 
 export default CaptureScreen;

@@ -2,7 +2,9 @@ import { createInstance } from 'i18next';
 import { describe, expect, it } from 'vitest';
 import { flattenTextTree, textSetsByNamespace, type TextTree } from './text-tree';
 
-const english = textSetsByNamespace(import.meta.glob<TextTree>('./en/*.json', { eager: true, import: 'default' }));
+const english = textSetsByNamespace(
+  import.meta.glob<TextTree>('./en/*.json', { eager: true, import: 'default' }),
+);
 
 /** English holds every key; each namespace has exactly this many texts. */
 const KEY_COUNTS: Record<string, number> = {
@@ -129,7 +131,9 @@ describe('English interface texts', () => {
 
   it('carries both members of every runtime plural family and no other plural suffix', () => {
     const suffixed = [...texts.keys()].filter((key) => /_(zero|one|two|few|many|other)$/.test(key));
-    expect(suffixed.sort()).toEqual(RUNTIME_PLURALS.flatMap((base) => [`${base}_one`, `${base}_other`]).sort());
+    expect(suffixed.sort()).toEqual(
+      RUNTIME_PLURALS.flatMap((base) => [`${base}_one`, `${base}_other`]).sort(),
+    );
   });
 
   it('carries both members of every screen-chosen count pair', () => {
@@ -230,7 +234,9 @@ describe('English texts through the runtime', () => {
   it('joins the sign-in headline from an empty prefix, a rolling word and a suffix', async () => {
     const runtime = await englishRuntime();
     const headline = (word: 'rolling1' | 'rolling2' | 'rolling3') =>
-      runtime.t('auth:brand.introPrefix') + runtime.t(`auth:brand.${word}`) + runtime.t('auth:brand.introSuffix');
+      runtime.t('auth:brand.introPrefix') +
+      runtime.t(`auth:brand.${word}`) +
+      runtime.t('auth:brand.introSuffix');
     expect([headline('rolling1'), headline('rolling2'), headline('rolling3')]).toEqual([
       'See it',
       'Save it',

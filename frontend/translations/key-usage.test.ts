@@ -6,7 +6,9 @@ import { describe, expect, it } from 'vitest';
 import { findKeyUses, indexTexts, isKnownKey } from './key-usage';
 import { textSetsByNamespace, type TextTree } from './text-tree';
 
-const english = textSetsByNamespace(import.meta.glob<TextTree>('./en/*.json', { eager: true, import: 'default' }));
+const english = textSetsByNamespace(
+  import.meta.glob<TextTree>('./en/*.json', { eager: true, import: 'default' }),
+);
 const namespaces = Object.keys(english);
 const index = indexTexts(english);
 

@@ -166,7 +166,8 @@ function scopeOf(call: ts.CallExpression): TranslationScope {
   const nsArgument = call.arguments[isHook ? 0 : 1];
   const prefixArgument = call.arguments[isHook ? 1 : 2];
   // No namespace means the default one; one chosen at run time could be any.
-  const namespaces = !nsArgument || isNullish(nsArgument) ? [DEFAULT_NAMESPACE] : (namespaceList(nsArgument) ?? []);
+  const namespaces =
+    !nsArgument || isNullish(nsArgument) ? [DEFAULT_NAMESPACE] : (namespaceList(nsArgument) ?? []);
   const prefix = prefixArgument && (isHook ? objectProperty(prefixArgument, 'keyPrefix') : prefixArgument);
   return {
     namespaces,
@@ -213,10 +214,13 @@ function elementScope(
   sourceFile: ts.SourceFile,
 ): readonly TranslationScope[] {
   const sibling = (name: string) =>
-    attribute.parent.properties.find((p): p is ts.JsxAttribute => ts.isJsxAttribute(p) && p.name.getText() === name);
+    attribute.parent.properties.find(
+      (p): p is ts.JsxAttribute => ts.isJsxAttribute(p) && p.name.getText() === name,
+    );
   const ns = sibling('ns');
   if (ns) {
-    const value = ns.initializer && ts.isJsxExpression(ns.initializer) ? ns.initializer.expression : ns.initializer;
+    const value =
+      ns.initializer && ts.isJsxExpression(ns.initializer) ? ns.initializer.expression : ns.initializer;
     return [{ namespaces: (value && namespaceList(value)) ?? [], keyPrefix: '' }];
   }
   if (sibling('t')) return lexicalScope(attribute, scopes, sourceFile);
@@ -252,7 +256,8 @@ function objectProperty(expression: ts.Expression, name: string): ts.Expression 
 
 function isNullish(expression: ts.Expression): boolean {
   return (
-    expression.kind === ts.SyntaxKind.NullKeyword || (ts.isIdentifier(expression) && expression.text === 'undefined')
+    expression.kind === ts.SyntaxKind.NullKeyword ||
+    (ts.isIdentifier(expression) && expression.text === 'undefined')
   );
 }
 

@@ -98,7 +98,8 @@ std::optional<options> parse(int argc, char** argv) {
 }
 
 std::filesystem::path user_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "korvel-service";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "korvel-service";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "korvel-service";
 }
@@ -112,7 +113,8 @@ std::string database_path(const options& opts) {
   // The service's own folder is closed to others even when an earlier version made it open.
   auto dir = user_data_dir();
   std::filesystem::create_directories(dir);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   return (dir / "korvel.db").string();
 }
 
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
     }
     service_config config;
     config.database_path = database_path(*opts);
-    config.public_url = opts->public_url.empty() ? "http://127.0.0.1:" + std::to_string(port) : opts->public_url;
+    config.public_url =
+        opts->public_url.empty() ? "http://127.0.0.1:" + std::to_string(port) : opts->public_url;
     while (!config.public_url.empty() && config.public_url.back() == '/') config.public_url.pop_back();
     config.browser_origins = opts->browser_origins;
     if (opts->access_token_seconds > 0) config.access_token_seconds = opts->access_token_seconds;
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
 
     std::cout << "korvel-service listening on http://127.0.0.1:" << port << " (database "
               << app.config().database_path << ")" << std::endl;
-    bool served = server.serve([&app](const korvel::service::http_request& request) { return app.handle(request); });
+    bool served =
+        server.serve([&app](const korvel::service::http_request& request) { return app.handle(request); });
     return served ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "korvel-service: " << error.what() << "\n";

@@ -32,8 +32,9 @@ class account_resources_test : public service_fixture {
 
 TEST_F(account_resources_test, sessions_list_describe_and_end_devices) {
   auto laptop = sign_in_again("ada");
-  auto device = data_of(laptop.access_token, "PUT", "/v1/sessions/current",
-                        R"({"deviceName": "Laptop", "deviceType": "desktop", "osName": "Linux", "osVersion": "6.1",
+  auto device =
+      data_of(laptop.access_token, "PUT", "/v1/sessions/current",
+              R"({"deviceName": "Laptop", "deviceType": "desktop", "osName": "Linux", "osVersion": "6.1",
                             "appVersion": "1.0.3"})");
   EXPECT_EQ(device["deviceName"], "Laptop");
   EXPECT_EQ(device["isCurrent"], true);
@@ -55,10 +56,14 @@ TEST_F(account_resources_test, sessions_list_describe_and_end_devices) {
   EXPECT_TRUE(is_error_body(call_as(ada.access_token, "DELETE", "/v1/sessions/no-such-session"), 404,
                             "sessions.session.not_found"));
   auto other = new_learner("grace");
-  EXPECT_EQ(call_as(other.access_token, "DELETE", "/v1/sessions/" + device["sessionId"].get<std::string>()).status, 404)
+  EXPECT_EQ(
+      call_as(other.access_token, "DELETE", "/v1/sessions/" + device["sessionId"].get<std::string>()).status,
+      404)
       << "another learner's session is not theirs to end";
 
-  EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/sessions/" + device["sessionId"].get<std::string>()).status, 204);
+  EXPECT_EQ(
+      call_as(ada.access_token, "DELETE", "/v1/sessions/" + device["sessionId"].get<std::string>()).status,
+      204);
   EXPECT_EQ(call_as(laptop.access_token, "GET", "/v1/sessions").status, 401);
   EXPECT_EQ(refresh(laptop.refresh_token).status, 400);
 }
@@ -108,16 +113,18 @@ TEST_F(account_resources_test, notifications_are_marked_read_by_id_or_all_at_onc
   nlohmann::json some = {{"notificationIds", {ids[0], "unknown-id"}}};
   EXPECT_EQ(data_of(ada.access_token, "PATCH", "/v1/notifications/read", some.dump())["unreadCount"], 2);
   // A null list is a mistake, never "mark them all".
-  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": null})"),
-                            400, "common.invalid_field"));
+  EXPECT_TRUE(is_error_body(
+      call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": null})"), 400,
+      "common.invalid_field"));
   EXPECT_EQ(data_of(ada.access_token, "GET", "/v1/notifications")["unreadCount"], 2);
   // Another learner's ids mark nothing of theirs.
   nlohmann::json foreign = {{"notificationIds", {ids[1]}}};
   EXPECT_EQ(data_of(grace.access_token, "PATCH", "/v1/notifications/read", foreign.dump())["unreadCount"], 1);
   EXPECT_EQ(data_of(ada.access_token, "PATCH", "/v1/notifications/read", "{}")["unreadCount"], 0);
   EXPECT_EQ(data_of(grace.access_token, "GET", "/v1/notifications")["unreadCount"], 1);
-  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": "x"})"),
-                            400, "common.invalid_field"));
+  EXPECT_TRUE(is_error_body(
+      call_as(ada.access_token, "PATCH", "/v1/notifications/read", R"({"notificationIds": "x"})"), 400,
+      "common.invalid_field"));
 }
 
 TEST_F(account_resources_test, a_lock_screen_question_is_asked_for_with_an_object_body) {
@@ -133,8 +140,9 @@ TEST_F(account_resources_test, a_lock_screen_question_is_asked_for_with_an_objec
       {"", "{}", 401},
   };
   for (const auto& c : cases) {
-    auto answer = c.token.empty() ? call("POST", "/v1/notifications/lock-screen-practice", c.body)
-                                  : call_as(c.token, "POST", "/v1/notifications/lock-screen-practice", c.body);
+    auto answer = c.token.empty()
+                      ? call("POST", "/v1/notifications/lock-screen-practice", c.body)
+                      : call_as(c.token, "POST", "/v1/notifications/lock-screen-practice", c.body);
     EXPECT_EQ(answer.status, c.status) << c.body << (c.token.empty() ? " without a token" : "");
   }
 }
@@ -163,7 +171,8 @@ TEST_F(account_resources_test, a_pairing_code_is_claimed_once_within_two_minutes
   EXPECT_EQ(call_as(grace.access_token, "DELETE", key_path).status, 404);
   EXPECT_EQ(call_as(ada.access_token, "DELETE", key_path).status, 204);
   EXPECT_EQ(data_of(ada.access_token, "GET", "/v1/capture-keys"), nlohmann::json::array());
-  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "DELETE", key_path), 404, "vocabulary.capture_key.not_found"));
+  EXPECT_TRUE(
+      is_error_body(call_as(ada.access_token, "DELETE", key_path), 404, "vocabulary.capture_key.not_found"));
 }
 
 TEST_F(account_resources_test, feedback_and_reports_are_checked_and_stored) {
@@ -181,23 +190,40 @@ TEST_F(account_resources_test, feedback_and_reports_are_checked_and_stored) {
       {"/v1/feedback", {{"sentiment", "angry"}, {"category", "ui"}, {"message", "Hm"}}, 400},
       {"/v1/feedback", {{"sentiment", "good"}, {"category", "ui"}, {"message", "   "}}, 400},
       {"/v1/reports",
-       {{"targetType", "vocabulary"}, {"targetId", "w1"}, {"targetSnapshot", snapshot}, {"issueType", "definition"},
-        {"description", "Wrong sense"}, {"suggestion", "  "}},
+       {{"targetType", "vocabulary"},
+        {"targetId", "w1"},
+        {"targetSnapshot", snapshot},
+        {"issueType", "definition"},
+        {"description", "Wrong sense"},
+        {"suggestion", "  "}},
        201},
       {"/v1/reports",
-       {{"targetType", "exercise_item"}, {"targetId", "i1"}, {"targetSnapshot", nlohmann::json::object()},
-        {"issueType", "answer_key_incorrect"}, {"description", "Both fit"}, {"suggestion", "Accept both"}},
+       {{"targetType", "exercise_item"},
+        {"targetId", "i1"},
+        {"targetSnapshot", nlohmann::json::object()},
+        {"issueType", "answer_key_incorrect"},
+        {"description", "Both fit"},
+        {"suggestion", "Accept both"}},
        201},
       {"/v1/reports",
-       {{"targetType", "vocabulary"}, {"targetId", "w1"}, {"targetSnapshot", snapshot},
-        {"issueType", "answer_key_incorrect"}, {"description", "x"}},
+       {{"targetType", "vocabulary"},
+        {"targetId", "w1"},
+        {"targetSnapshot", snapshot},
+        {"issueType", "answer_key_incorrect"},
+        {"description", "x"}},
        400},
       {"/v1/reports",
-       {{"targetType", "vocabulary"}, {"targetId", "w1"}, {"targetSnapshot", snapshot}, {"issueType", "other"},
+       {{"targetType", "vocabulary"},
+        {"targetId", "w1"},
+        {"targetSnapshot", snapshot},
+        {"issueType", "other"},
         {"description", std::string(401, 'x')}},
        400},
       {"/v1/reports",
-       {{"targetType", "vocabulary"}, {"targetId", "w1"}, {"targetSnapshot", "word"}, {"issueType", "other"},
+       {{"targetType", "vocabulary"},
+        {"targetId", "w1"},
+        {"targetSnapshot", "word"},
+        {"issueType", "other"},
         {"description", "x"}},
        400},
   };
@@ -225,9 +251,11 @@ TEST_F(account_resources_test, deleting_the_account_leaves_nothing_of_the_learne
   auto grace = new_learner("grace");
   for (const auto& who : {ada, grace}) {
     call_as(who.access_token, "PATCH", "/v1/preferences", R"({"targetLanguage": "fr", "themeMode": "dark"})");
-    call_as(who.access_token, "POST", "/v1/feedback", R"({"sentiment": "good", "category": "ui", "message": "ok"})");
+    call_as(who.access_token, "POST", "/v1/feedback",
+            R"({"sentiment": "good", "category": "ui", "message": "ok"})");
     call_as(who.access_token, "POST", "/v1/capture-keys/pairings/" + new_pairing_code() + "/claim");
-    call_as(who.access_token, "POST", "/v1/notifications/devices", R"({"pushToken": "t", "platform": "linux"})");
+    call_as(who.access_token, "POST", "/v1/notifications/devices",
+            R"({"pushToken": "t", "platform": "linux"})");
     auto db = app().database().acquire();
     add_notification(*db, who.learner_id, "system", {{"title", "Hello"}}, now());
   }
@@ -283,7 +311,9 @@ TEST_F(account_resources_test, pairing_codes_are_asked_for_in_json_and_bounded) 
     auto answer = call("POST", "/extension/pairings", R"({"label": "Evil"})", headers);
     EXPECT_TRUE(is_error_body(answer, 415, "common.unsupported_media_type")) << "'" << type << "'";
   }
-  EXPECT_EQ(call("POST", "/extension/pairings", "", {{"Content-Type", "Application/JSON; charset=utf-8"}}).status, 201);
+  EXPECT_EQ(
+      call("POST", "/extension/pairings", "", {{"Content-Type", "Application/JSON; charset=utf-8"}}).status,
+      201);
 
   for (int i = 1; i < max_waiting_pairing_codes; ++i) new_pairing_code();
   auto full = call("POST", "/extension/pairings", "{}", {{"Content-Type", "application/json"}});

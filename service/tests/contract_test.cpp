@@ -39,7 +39,8 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
       auto learner = new_learner("learner" + std::to_string(n++));
       auto body = contract.example_value(operation.schema, every_member);
       auto answer = call_as(learner.access_token, operation.method, path, body.dump());
-      EXPECT_NE(answer.status, 400) << operation.method << " " << path << " " << body.dump() << "\n" << answer.body;
+      EXPECT_NE(answer.status, 400) << operation.method << " " << path << " " << body.dump() << "\n"
+                                    << answer.body;
       EXPECT_LT(answer.status, 500) << operation.method << " " << path << " " << body.dump();
       if (!every_member || !body.is_object()) continue;
       // A text member the service refuses when blank says minLength in the contract.
@@ -51,7 +52,8 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
         auto answer_blank = call_as(learner.access_token, operation.method, path, blank.dump());
         bool refused = answer_blank.status == 400 && answer_blank.body.find(name) != std::string::npos;
         EXPECT_EQ(refused, contract.min_length(members[name]) > 0)
-            << operation.method << " " << path << " with a blank " << name << " answered " << answer_blank.status;
+            << operation.method << " " << path << " with a blank " << name << " answered "
+            << answer_blank.status;
       }
       auto stranger = new_learner("learner" + std::to_string(n++));
       body["memberNobodyNamed"] = true;

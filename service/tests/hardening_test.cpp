@@ -15,8 +15,8 @@
 
 #include "http/api_error.hpp"
 #include "http/json_nesting.hpp"
-#include "server/request_context.hpp"
 #include "server/http_server.hpp"
+#include "server/request_context.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {
@@ -257,7 +257,9 @@ double seconds_until_cut_off(int port, const std::string& head, const std::strin
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   auto start = std::chrono::steady_clock::now();
-  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
   ::send(sock, head.data(), head.size(), MSG_NOSIGNAL);
   while (elapsed() < 8) {
@@ -282,7 +284,8 @@ TEST_F(short_deadlines, a_client_that_sends_its_request_slowly_is_cut_off) {
   const slow_case cases[] = {
       {"a header line every 150 ms", "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n"},
       {"a body byte every 150 ms",
-       "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n",
+       "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
+       "1000\r\n\r\n",
        " "},
   };
   for (const auto& c : cases) {

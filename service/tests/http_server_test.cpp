@@ -55,12 +55,15 @@ TEST_F(http_server_test, listens_on_loopback_and_keeps_the_query_as_sent) {
   ASSERT_GT(port, 0);
   auto http = client();
   http.set_url_encode(false);
-  auto answer = http.Get("/v1/test/echo-query?cefrLevel=b2&cefrLevel=a1&createdAt%5Bgte%5D=2026-01-01T00%3A00%3A00Z&q=a+b%26c",
-                             bearer());
+  auto answer = http.Get(
+      "/v1/test/echo-query?cefrLevel=b2&cefrLevel=a1&createdAt%5Bgte%5D=2026-01-01T00%3A00%3A00Z&q=a+b%26c",
+      bearer());
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
-  EXPECT_EQ(nlohmann::json::parse(answer->body)["data"],
-            nlohmann::json::parse(R"([["cefrLevel","b2"],["cefrLevel","a1"],["createdAt[gte]","2026-01-01T00:00:00Z"],["q","a b&c"]])"));
+  EXPECT_EQ(
+      nlohmann::json::parse(answer->body)["data"],
+      nlohmann::json::parse(
+          R"([["cefrLevel","b2"],["cefrLevel","a1"],["createdAt[gte]","2026-01-01T00:00:00Z"],["q","a b&c"]])"));
 }
 
 // Form bodies must reach the handlers: the whole sign-in runs over the wire here.
@@ -103,9 +106,10 @@ TEST_F(http_server_test, head_and_preflight_over_the_wire) {
   EXPECT_EQ(head->status, 200);
   EXPECT_TRUE(head->body.empty());
 
-  auto preflight = client().Options("/v1/test/echo-query", {{"Origin", "korvel-app://localhost"},
-                                                            {"Access-Control-Request-Method", "GET"},
-                                                            {"Access-Control-Request-Headers", "authorization"}});
+  auto preflight =
+      client().Options("/v1/test/echo-query", {{"Origin", "korvel-app://localhost"},
+                                               {"Access-Control-Request-Method", "GET"},
+                                               {"Access-Control-Request-Headers", "authorization"}});
   ASSERT_TRUE(preflight);
   EXPECT_EQ(preflight->status, 204);
   EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "korvel-app://localhost");

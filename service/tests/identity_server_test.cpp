@@ -66,9 +66,12 @@ TEST_F(identity_server_test, authorization_request_faults) {
   for (const auto& c : cases) {
     for (const char* endpoint : {"auth", "registrations"}) {
       auto params = authorization_params();
-      auto given = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == c.param; });
-      if (given == params.end()) params.emplace_back(c.param, c.value);
-      else given->second = c.value;
+      auto given =
+          std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == c.param; });
+      if (given == params.end())
+        params.emplace_back(c.param, c.value);
+      else
+        given->second = c.value;
       auto answer =
           call("GET", std::string("/realms/korvel/protocol/openid-connect/") + endpoint, "", {}, params);
       EXPECT_EQ(answer.status, c.status) << c.name << " at " << endpoint;
@@ -461,10 +464,12 @@ TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_account) {
   register_learner("grace");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sign_in("ada", "guess").status, 401);
   EXPECT_EQ(sign_in("ada", "correct horse").status, 302) << "four failures are not yet too many";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(sign_in("ADA@example.org", "guess").status, 401) << "the same account";
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(sign_in("ADA@example.org", "guess").status, 401) << "the same account";
   auto refused = sign_in("ada", "correct horse");
   EXPECT_EQ(refused.status, 429);
-  EXPECT_NE(refused.body.find("Too many failed sign-in attempts. Try again in 15 minutes."), std::string::npos);
+  EXPECT_NE(refused.body.find("Too many failed sign-in attempts. Try again in 15 minutes."),
+            std::string::npos);
   EXPECT_EQ(find_param(refused.headers, "Retry-After"), "900");
   EXPECT_EQ(sign_in("grace", "correct horse").status, 302) << "another account is not held up";
 
@@ -482,7 +487,8 @@ TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_address) {
   auto db = app().database().acquire();
   auto t = now();
   for (int i = 0; i < failures_per_address; ++i) {
-    record_sign_in_failure(*db, sign_in_account_key("user" + std::to_string(i), std::nullopt), "10.0.0.9", t + i);
+    record_sign_in_failure(*db, sign_in_account_key("user" + std::to_string(i), std::nullopt), "10.0.0.9",
+                           t + i);
   }
   auto fresh = sign_in_account_key("someone", std::nullopt);
   EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + 30), t + failure_window_seconds);

@@ -19,7 +19,10 @@ bool has_type(const nlohmann::json& value, const std::string& type) {
   if (type == "array") return value.is_array();
   if (type == "string") return value.is_string();
   if (type == "boolean") return value.is_boolean();
-  if (type == "integer") return value.is_number_integer() || (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>())));
+  if (type == "integer")
+    return value.is_number_integer() ||
+           (value.is_number_float() &&
+            value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>())));
   if (type == "number") return value.is_number();
   return false;
 }
@@ -50,14 +53,18 @@ bool openapi_contract::has_operation(const std::string& method, const std::strin
   return (*paths)[path_template].contains(lower(method));
 }
 
-std::vector<std::string> openapi_contract::check_answer(const std::string& method, const std::string& path_template,
-                                                        int status, const nlohmann::json& body) const {
-  if (!has_operation(method, path_template)) return {method + " " + path_template + " is not in the contract"};
+std::vector<std::string> openapi_contract::check_answer(const std::string& method,
+                                                        const std::string& path_template, int status,
+                                                        const nlohmann::json& body) const {
+  if (!has_operation(method, path_template))
+    return {method + " " + path_template + " is not in the contract"};
   const auto& responses = m_doc["paths"][path_template][lower(method)]["responses"];
   auto key = std::to_string(status);
   const nlohmann::json* described = nullptr;
-  if (responses.contains(key)) described = &responses[key];
-  else if (responses.contains("default")) described = &responses["default"];
+  if (responses.contains(key))
+    described = &responses[key];
+  else if (responses.contains("default"))
+    described = &responses["default"];
   if (!described) return {"status " + key + " is not an answer of " + method + " " + path_template};
   const auto& response = resolve(*described);
   auto content = response.find("content");
@@ -73,14 +80,15 @@ std::vector<std::string> openapi_contract::check_answer(const std::string& metho
   return problems;
 }
 
-std::vector<std::string> openapi_contract::check_value(const nlohmann::json& schema, const nlohmann::json& value) const {
+std::vector<std::string> openapi_contract::check_value(const nlohmann::json& schema,
+                                                       const nlohmann::json& value) const {
   std::vector<std::string> problems;
   check(schema, value, "value", problems);
   return problems;
 }
 
-void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann::json& value, const std::string& where,
-                             std::vector<std::string>& problems) const {
+void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann::json& value,
+                             const std::string& where, std::vector<std::string>& problems) const {
   const auto& schema = resolve(schema_or_ref);
   if (!schema.is_object()) return;
   if (value.is_null()) {
@@ -101,8 +109,10 @@ void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann
     if (!schema.contains(keyword)) continue;
     std::size_t fitting = 0;
     for (const auto& part : schema[keyword]) fitting += sub_problems(part).empty() ? 1 : 0;
-    if (fitting == 0) problems.push_back(where + " fits none of " + keyword + ": " + value.dump());
-    else if (std::string(keyword) == "oneOf" && fitting > 1) problems.push_back(where + " fits several of oneOf");
+    if (fitting == 0)
+      problems.push_back(where + " fits none of " + keyword + ": " + value.dump());
+    else if (std::string(keyword) == "oneOf" && fitting > 1)
+      problems.push_back(where + " fits several of oneOf");
   }
   if (schema.contains("type") && !has_type(value, schema["type"].get<std::string>())) {
     problems.push_back(where + " should be " + schema["type"].get<std::string>() + ": " + value.dump());
@@ -144,7 +154,8 @@ void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann
   if (value.is_object()) {
     if (schema.contains("required")) {
       for (const auto& name : schema["required"]) {
-        if (!value.contains(name.get<std::string>())) problems.push_back(where + " lacks " + name.get<std::string>());
+        if (!value.contains(name.get<std::string>()))
+          problems.push_back(where + " lacks " + name.get<std::string>());
       }
     }
     const auto properties = schema.value("properties", nlohmann::json::object());
@@ -153,8 +164,10 @@ void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann
         check(properties[name], member, where + "." + name, problems);
       } else if (schema.contains("additionalProperties")) {
         const auto& extra = schema["additionalProperties"];
-        if (extra.is_boolean() && !extra.get<bool>()) problems.push_back(where + " has an unexpected member " + name);
-        else if (extra.is_object()) check(extra, member, where + "." + name, problems);
+        if (extra.is_boolean() && !extra.get<bool>())
+          problems.push_back(where + " has an unexpected member " + name);
+        else if (extra.is_object())
+          check(extra, member, where + "." + name, problems);
       }
     }
   }
@@ -169,7 +182,8 @@ std::vector<openapi_contract::body_operation> openapi_contract::body_operations(
       auto content = body.find("content");
       if (content == body.end() || !content->contains("application/json")) continue;
       std::string upper = method;
-      std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+      std::transform(upper.begin(), upper.end(), upper.begin(),
+                     [](unsigned char c) { return std::toupper(c); });
       operations.push_back({upper, path_template, (*content)["application/json"]["schema"]});
     }
   }
@@ -205,7 +219,8 @@ nlohmann::json openapi_contract::example_value(const nlohmann::json& schema_or_r
   if (type == "array") {
     auto count = std::max<std::size_t>(schema.value("minItems", std::size_t{0}), every_member ? 1 : 0);
     auto value = nlohmann::json::array();
-    for (std::size_t i = 0; i < count; ++i) value.push_back(example_value(schema.value("items", nlohmann::json::object()), every_member));
+    for (std::size_t i = 0; i < count; ++i)
+      value.push_back(example_value(schema.value("items", nlohmann::json::object()), every_member));
     return value;
   }
   if (type == "integer" || type == "number") {
@@ -221,8 +236,10 @@ nlohmann::json openapi_contract::example_value(const nlohmann::json& schema_or_r
     if (format == "uri") return "https://example.org/page";
     if (format == "email") return "ada@example.org";
     std::string text = "text";
-    if (schema.contains("minLength")) text.resize(std::max(text.size(), schema["minLength"].get<std::size_t>()), 'x');
-    if (schema.contains("maxLength")) text.resize(std::min(text.size(), schema["maxLength"].get<std::size_t>()));
+    if (schema.contains("minLength"))
+      text.resize(std::max(text.size(), schema["minLength"].get<std::size_t>()), 'x');
+    if (schema.contains("maxLength"))
+      text.resize(std::min(text.size(), schema["maxLength"].get<std::size_t>()));
     return text;
   }
   return nullptr;
@@ -247,7 +264,8 @@ std::size_t openapi_contract::min_length(const nlohmann::json& schema_or_ref) co
   if (schema.contains("pattern")) length = std::max<std::size_t>(length, 1);
   if (schema.contains("enum")) {
     const auto& choices = schema["enum"];
-    if (std::find(choices.begin(), choices.end(), "") == choices.end()) length = std::max<std::size_t>(length, 1);
+    if (std::find(choices.begin(), choices.end(), "") == choices.end())
+      length = std::max<std::size_t>(length, 1);
   }
   if (schema.contains("allOf")) {
     for (const auto& part : schema["allOf"]) length = std::max(length, min_length(part));

@@ -19,8 +19,8 @@ class openapi_contract {
   bool has_operation(const std::string& method, const std::string& path_template) const;
   // What is wrong with an answer of this operation (empty: it fits). `body` is null for an
   // answer without a JSON body.
-  std::vector<std::string> check_answer(const std::string& method, const std::string& path_template, int status,
-                                        const nlohmann::json& body) const;
+  std::vector<std::string> check_answer(const std::string& method, const std::string& path_template,
+                                        int status, const nlohmann::json& body) const;
   std::vector<std::string> check_value(const nlohmann::json& schema, const nlohmann::json& value) const;
 
   struct body_operation {

@@ -10,13 +10,22 @@ class preferences_test : public service_fixture {
   http_response patch(const nlohmann::json& body) {
     return call_as(ada.access_token, "PATCH", "/v1/preferences", body.dump());
   }
-  nlohmann::json preferences() { return json_of(call_as(ada.access_token, "GET", "/v1/preferences"))["data"]; }
-  nlohmann::json profiles() { return json_of(call_as(ada.access_token, "GET", "/v1/preferences/profiles"))["data"]; }
+  nlohmann::json preferences() {
+    return json_of(call_as(ada.access_token, "GET", "/v1/preferences"))["data"];
+  }
+  nlohmann::json profiles() {
+    return json_of(call_as(ada.access_token, "GET", "/v1/preferences/profiles"))["data"];
+  }
 
   static nlohmann::json onboarding(nlohmann::json overrides = nlohmann::json::object()) {
-    nlohmann::json body = {{"country", "DE"},          {"nativeLanguage", "de"},  {"targetLanguage", "en"},
-                           {"learningPurposes", {"reading"}}, {"proficiencyLevel", "b1"}, {"leaderboardOptIn", false},
-                           {"timezone", "Europe/Berlin"}, {"colorPalette", "sage"}};
+    nlohmann::json body = {{"country", "DE"},
+                           {"nativeLanguage", "de"},
+                           {"targetLanguage", "en"},
+                           {"learningPurposes", {"reading"}},
+                           {"proficiencyLevel", "b1"},
+                           {"leaderboardOptIn", false},
+                           {"timezone", "Europe/Berlin"},
+                           {"colorPalette", "sage"}};
     body.update(overrides);
     return body;
   }
@@ -78,7 +87,8 @@ TEST_F(preferences_test, invalid_updates_are_refused_and_store_nothing) {
     EXPECT_TRUE(json_of(answer)["params"].contains("field")) << update;
   }
   EXPECT_EQ(preferences(), before);
-  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "PATCH", "/v1/preferences", "[]"), 400, "common.invalid_body"));
+  EXPECT_TRUE(
+      is_error_body(call_as(ada.access_token, "PATCH", "/v1/preferences", "[]"), 400, "common.invalid_body"));
 }
 
 TEST_F(preferences_test, the_target_language_switches_the_active_profile) {
@@ -102,7 +112,8 @@ TEST_F(preferences_test, the_target_language_switches_the_active_profile) {
 }
 
 TEST_F(preferences_test, completing_onboarding_sets_the_record_and_the_first_profile) {
-  auto answer = call_as(ada.access_token, "POST", "/v1/onboarding", onboarding({{"practiceTime", "19:30"}}).dump());
+  auto answer =
+      call_as(ada.access_token, "POST", "/v1/onboarding", onboarding({{"practiceTime", "19:30"}}).dump());
   ASSERT_EQ(answer.status, 200) << answer.body;
   auto record = json_of(answer)["data"];
   EXPECT_EQ(record["onboardingCompletedAt"], iso8601(now()));
@@ -123,9 +134,13 @@ TEST_F(preferences_test, onboarding_submissions_that_are_refused) {
     const char* error_code;
   };
   const onboarding_case cases[] = {
-      {"level below threshold, not acknowledged", {{"proficiencyLevel", "a1"}}, "onboarding.level.not_acknowledged"},
+      {"level below threshold, not acknowledged",
+       {{"proficiencyLevel", "a1"}},
+       "onboarding.level.not_acknowledged"},
       {"unknown purpose", {{"learningPurposes", {"gossip"}}}, "common.invalid_field"},
-      {"more purposes than allowed", {{"learningPurposes", {"reading", "exam", "media"}}}, "common.invalid_field"},
+      {"more purposes than allowed",
+       {{"learningPurposes", {"reading", "exam", "media"}}},
+       "common.invalid_field"},
       {"no purpose", {{"learningPurposes", nlohmann::json::array()}}, "common.invalid_field"},
       {"a purpose twice", {{"learningPurposes", {"exam", "exam"}}}, "common.invalid_field"},
       {"unknown interest", {{"interestTopics", {"gossip"}}}, "common.invalid_field"},
@@ -150,7 +165,8 @@ TEST_F(preferences_test, the_options_name_what_onboarding_accepts) {
   auto options = json_of(call_as(ada.access_token, "GET", "/v1/onboarding/options"))["data"];
   ASSERT_FALSE(options["targetLanguages"].empty());
   for (const auto& level : options["belowThresholdLevels"]) {
-    auto body = onboarding({{"proficiencyLevel", level}, {"belowThresholdAcknowledged", true},
+    auto body = onboarding({{"proficiencyLevel", level},
+                            {"belowThresholdAcknowledged", true},
                             {"targetLanguage", options["targetLanguages"].back()["code"]},
                             {"learningPurposes", {options["purposes"][0]["code"]}},
                             {"interestTopics", {options["interests"][0]["code"]}}});

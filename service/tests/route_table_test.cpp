@@ -7,7 +7,9 @@ namespace {
 
 TEST(route_table, picks_the_most_literal_template_and_reads_parameters) {
   route_table routes;
-  auto answer = [](int status) { return [status](request_context&) { return http_response::text(status, "", ""); }; };
+  auto answer = [](int status) {
+    return [status](request_context&) { return http_response::text(status, "", ""); };
+  };
   routes.add("DELETE", "/v1/sessions/{sessionId}", answer(1));
   routes.add("GET", "/v1/sessions/current", answer(2));
   routes.add("PUT", "/v1/sessions/current", answer(3));
@@ -27,8 +29,11 @@ TEST(route_table, picks_the_most_literal_template_and_reads_parameters) {
       // The literal route has no DELETE; the parameter route takes "current" as its id.
       {"DELETE", "/v1/sessions/current", "/v1/sessions/{sessionId}", true, {{"sessionId", "current"}}},
       {"POST", "/v1/sessions/current", nullptr, true, {}},
-      {"GET", "/v1/exercises/sessions/s1/items/i 2/attempts", "/v1/exercises/sessions/{id}/items/{itemId}/attempts",
-       true, {{"id", "s1"}, {"itemId", "i 2"}}},
+      {"GET",
+       "/v1/exercises/sessions/s1/items/i 2/attempts",
+       "/v1/exercises/sessions/{id}/items/{itemId}/attempts",
+       true,
+       {{"id", "s1"}, {"itemId", "i 2"}}},
       {"GET", "/v1/sessions/", nullptr, false, {}},
       {"GET", "/v1/sessions/current/", nullptr, false, {}},
       {"GET", "/v1/nothing", nullptr, false, {}},

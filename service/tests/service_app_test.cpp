@@ -44,7 +44,8 @@ TEST_F(service_app_test, failures_all_answer_with_the_one_error_body) {
       {"body not JSON", "POST", "/v1/test/fail/strict", "{nope", 400, "common.invalid_json"},
       {"body not an object", "POST", "/v1/test/fail/strict", "[1]", 400, "common.invalid_body"},
       {"member missing", "POST", "/v1/test/fail/strict", "{}", 400, "common.invalid_body"},
-      {"member of another type", "POST", "/v1/test/fail/strict", R"({"name": 3})", 400, "common.invalid_body"},
+      {"member of another type", "POST", "/v1/test/fail/strict", R"({"name": 3})", 400,
+       "common.invalid_body"},
       {"invalid argument", "POST", "/v1/test/fail/argument", "", 400, "common.bad_request"},
       {"unexpected exception", "POST", "/v1/test/fail/crash", "", 500, "common.internal_error"},
       {"unknown /v1/ path", "GET", "/v1/no/such/path", "", 404, "common.not_found"},
@@ -58,7 +59,8 @@ TEST_F(service_app_test, failures_all_answer_with_the_one_error_body) {
   EXPECT_EQ(with_params["params"], nlohmann::json({{"id", 7}}));
   EXPECT_EQ(with_params["message"], "Already there.");
   // The service's inner failure text stays in its log, not in the answer.
-  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/test/fail/crash").body.find("disk on fire"), std::string::npos);
+  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/test/fail/crash").body.find("disk on fire"),
+            std::string::npos);
   EXPECT_TRUE(is_error_body(call("GET", "/nowhere"), 404, "common.not_found"));
 }
 
@@ -81,17 +83,15 @@ TEST_F(service_app_test, cors_headers_follow_the_origin) {
     bool allowed;
   };
   const origin_case cases[] = {
-      {"korvel-app://localhost", true},
-      {browser_origin, true},
-      {"http://127.0.0.1:5174", false},
-      {"korvel-app://localhost.evil", false},
-      {"null", false},
+      {"korvel-app://localhost", true},       {browser_origin, true}, {"http://127.0.0.1:5174", false},
+      {"korvel-app://localhost.evil", false}, {"null", false},
   };
   for (const auto& c : cases) {
-    auto preflight = call("OPTIONS", "/v1/test/pages", "",
-                          {{"Origin", c.origin},
-                           {"Access-Control-Request-Method", "PATCH"},
-                           {"Access-Control-Request-Headers", "authorization, content-type, accept-language"}});
+    auto preflight =
+        call("OPTIONS", "/v1/test/pages", "",
+             {{"Origin", c.origin},
+              {"Access-Control-Request-Method", "PATCH"},
+              {"Access-Control-Request-Headers", "authorization, content-type, accept-language"}});
     EXPECT_EQ(preflight.status, c.allowed ? 204 : 403) << c.origin;
     EXPECT_EQ(find_param(preflight.headers, "Access-Control-Allow-Origin"),
               c.allowed ? std::optional<std::string>(c.origin) : std::nullopt)
@@ -142,7 +142,8 @@ TEST(schema_migrations, apply_once_and_refuse_a_newer_database) {
 
 TEST(schema_migrations, a_failing_step_leaves_the_database_as_it_was) {
   connection db(":memory:");
-  const std::string_view steps[] = {"CREATE TABLE a (x INTEGER)", "CREATE TABLE b (y INTEGER); SELECT no_such_fn()"};
+  const std::string_view steps[] = {"CREATE TABLE a (x INTEGER)",
+                                    "CREATE TABLE b (y INTEGER); SELECT no_such_fn()"};
   EXPECT_THROW(migrate(db, steps), sqlite_error);
   EXPECT_EQ(schema_version(db), 0);
   auto q = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");

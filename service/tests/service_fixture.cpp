@@ -31,8 +31,8 @@ service_fixture::~service_fixture() {
   std::filesystem::remove_all(m_dir, ignored);
 }
 
-http_response service_fixture::call(const std::string& method, const std::string& path, const std::string& body,
-                                    header_map headers, param_list query) {
+http_response service_fixture::call(const std::string& method, const std::string& path,
+                                    const std::string& body, header_map headers, param_list query) {
   http_request request;
   request.method = method;
   request.path = path;
@@ -52,8 +52,9 @@ void service_fixture::check_against_contract(const http_request& request, const 
   const auto& path_template = *route.found->path_template;
   // Routes that tests add for themselves live under /v1/test/ and are not in the contract.
   if (path_template.starts_with("/v1/test/")) return;
-  auto body = answer.content_type.starts_with("application/json") ? nlohmann::json::parse(answer.body, nullptr, false)
-                                                                   : nlohmann::json();
+  auto body = answer.content_type.starts_with("application/json")
+                  ? nlohmann::json::parse(answer.body, nullptr, false)
+                  : nlohmann::json();
   for (const auto& problem :
        openapi_contract::instance().check_answer(request.method, path_template, answer.status, body)) {
     ADD_FAILURE() << request.method << " " << request.path << " answered " << answer.status
@@ -61,9 +62,10 @@ void service_fixture::check_against_contract(const http_request& request, const 
   }
 }
 
-http_response service_fixture::call_as(const std::string& token, const std::string& method, const std::string& path,
-                                       const std::string& body) {
-  return call(method, path, body, {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
+http_response service_fixture::call_as(const std::string& token, const std::string& method,
+                                       const std::string& path, const std::string& body) {
+  return call(method, path, body,
+              {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
 }
 
 param_list service_fixture::authorization_params(const std::string& verifier, const std::string& state) {
@@ -138,7 +140,8 @@ nlohmann::json service_fixture::json_of(const http_response& response) {
   return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
-std::optional<std::string> service_fixture::location_param(const http_response& response, const std::string& name) {
+std::optional<std::string> service_fixture::location_param(const http_response& response,
+                                                           const std::string& name) {
   auto location = find_param(response.headers, "Location");
   if (!location) return std::nullopt;
   auto question = location->find('?');
@@ -146,10 +149,11 @@ std::optional<std::string> service_fixture::location_param(const http_response& 
   return find_param(parse_urlencoded(std::string_view(*location).substr(question + 1)), name);
 }
 
-::testing::AssertionResult is_error_body(const http_response& response, int status, const std::string& error_code) {
+::testing::AssertionResult is_error_body(const http_response& response, int status,
+                                         const std::string& error_code) {
   if (response.status != status) {
-    return ::testing::AssertionFailure() << "status " << response.status << ", wanted " << status << ": "
-                                         << response.body;
+    return ::testing::AssertionFailure()
+           << "status " << response.status << ", wanted " << status << ": " << response.body;
   }
   auto body = nlohmann::json::parse(response.body, nullptr, false);
   if (!body.is_object() || !body["errorCode"].is_string() || !body["params"].is_object() ||

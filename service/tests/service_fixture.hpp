@@ -17,7 +17,8 @@
 // own pages and token endpoint.
 namespace korvel::service::testing {
 
-inline constexpr const char* test_verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk-with-some-more-length";
+inline constexpr const char* test_verifier =
+    "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk-with-some-more-length";
 inline constexpr const char* redirect_uri = "korvel://callback";
 inline constexpr const char* browser_origin = "http://127.0.0.1:5173";
 
@@ -40,7 +41,8 @@ class service_fixture : public ::testing::Test {
                         const std::string& body = "");
 
   // The authorization request's parameters for a verifier (challenge S256 of it).
-  static param_list authorization_params(const std::string& verifier = test_verifier, const std::string& state = "st4te");
+  static param_list authorization_params(const std::string& verifier = test_verifier,
+                                         const std::string& state = "st4te");
   // Registers a learner on the registration page; gives the code of the redirect.
   std::string register_learner(const std::string& username, const std::string& password = "correct horse",
                                const std::string& verifier = test_verifier);
@@ -73,6 +75,7 @@ class service_fixture : public ::testing::Test {
 };
 
 // The one error body: errorCode (string), params (object), message (string), code (= status).
-::testing::AssertionResult is_error_body(const http_response& response, int status, const std::string& error_code = "");
+::testing::AssertionResult is_error_body(const http_response& response, int status,
+                                         const std::string& error_code = "");
 
 }  // namespace korvel::service::testing

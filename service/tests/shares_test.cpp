@@ -23,7 +23,8 @@ class shares_test : public practice_fixture {
     return json_of(answer)["data"]["id"];
   }
   http_response share(const signed_in& who, const std::string& type, const std::string& id) {
-    return call_as(who.access_token, "POST", "/v1/shares", json{{"subjectType", type}, {"subjectId", id}}.dump());
+    return call_as(who.access_token, "POST", "/v1/shares",
+                   json{{"subjectType", type}, {"subjectId", id}}.dump());
   }
   json shared(const signed_in& who, const std::string& type, const std::string& id) {
     auto answer = share(who, type, id);
@@ -129,7 +130,9 @@ TEST_F(shares_test, only_the_learners_own_words_and_finished_sessions_can_be_sha
     EXPECT_TRUE(is_error_body(refused, 404, "shares.subject.not_found")) << type << " " << refused.body;
   }
   EXPECT_EQ(share(ada, "Word", adas).status, 400);
-  EXPECT_EQ(call("POST", "/v1/shares", json{{"subjectType", "Vocabulary"}, {"subjectId", adas}}.dump()).status, 401);
+  EXPECT_EQ(
+      call("POST", "/v1/shares", json{{"subjectType", "Vocabulary"}, {"subjectId", adas}}.dump()).status,
+      401);
 
   // A session shares once it is finished; its page shows the score and nothing of the words.
   for (const auto& [word, passage] : practice_words) save_analysed(word, passage);
@@ -183,7 +186,8 @@ std::vector<std::uint32_t> pixels_of(const std::string& png) {
 
 std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
   return count;
 }
 
@@ -191,9 +195,10 @@ std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std
 // with it alone has lost every glyph of other scripts.
 std::string latin_only_font(const std::filesystem::path& dir) {
   auto output = dir / "latin-only.ttf";
-  auto command = std::string("/usr/bin/python3 -m fontTools.subset "
-                             "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf "
-                             "--unicodes=U+0020-007E --output-file=") +
+  auto command = std::string(
+                     "/usr/bin/python3 -m fontTools.subset "
+                     "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf "
+                     "--unicodes=U+0020-007E --output-file=") +
                  output.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return output.string();

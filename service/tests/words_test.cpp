@@ -113,9 +113,10 @@ TEST_F(words_test, saving_the_same_word_again_keeps_one_copy) {
 // Two learners share the entry that names a word, never what they say about it.
 TEST_F(words_test, what_a_learner_says_about_a_word_is_their_own) {
   auto bea = new_learner("bea");
-  auto mine = json_of(save(ada, word("Hund", {{"definition", "a dog"}, {"cefrLevel", "a1"}, {"context", "home"}})));
-  auto theirs =
-      json_of(save(bea, word("Hund", {{"definition", "my own text"}, {"cefrLevel", "b2"}, {"examples", {"Wuff."}}})));
+  auto mine =
+      json_of(save(ada, word("Hund", {{"definition", "a dog"}, {"cefrLevel", "a1"}, {"context", "home"}})));
+  auto theirs = json_of(
+      save(bea, word("Hund", {{"definition", "my own text"}, {"cefrLevel", "b2"}, {"examples", {"Wuff."}}})));
   EXPECT_EQ(theirs["data"]["vocabularyId"], mine["data"]["vocabularyId"]);
   EXPECT_EQ(theirs["data"]["vocabulary"]["definition"], "my own text");
   EXPECT_FALSE(theirs["data"]["vocabulary"].contains("context")) << "nothing of ada's reaches bea";

@@ -2,7 +2,10 @@
 // window's drain, talking to the service of the page's own origin.
 import { QueryClient } from '@tanstack/react-query';
 import { createApiClient, setAccessTokenProvider } from '../../../frontend/foundation/api/api-client';
-import { enqueuePendingAttempt, listPendingAttempts } from '../../../frontend/foundation/queues/pending-attempts';
+import {
+  enqueuePendingAttempt,
+  listPendingAttempts,
+} from '../../../frontend/foundation/queues/pending-attempts';
 import {
   enqueuePendingCompletion,
   listPendingCompletions,
@@ -19,7 +22,8 @@ const queryClient = new QueryClient();
 
 Object.assign(window, {
   offlineQueues: {
-    enqueueWord: (lemma: string, userId: string) => enqueuePendingVocabulary({ language: 'de', lemma }, userId),
+    enqueueWord: (lemma: string, userId: string) =>
+      enqueuePendingVocabulary({ language: 'de', lemma }, userId),
     enqueueAttempt: (sessionId: string, itemId: string, userId: string) =>
       enqueuePendingAttempt({
         userId,

@@ -1,34 +1,31 @@
 // A bare page that takes one practice session through the practice hooks against the real
 // service: start, wait while the service prepares it, answer every item, complete. The
 // service's address and the learner's access token come in the address's fragment.
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { useEffect, useState } from "react";
-import { createRoot } from "react-dom/client";
-import {
-  createApiClient,
-  setAccessTokenProvider,
-} from "../../../frontend/foundation/api/api-client";
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { useEffect, useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { createApiClient, setAccessTokenProvider } from '../../../frontend/foundation/api/api-client';
 import {
   useCompleteSessionMutation,
   useStartPracticeSessionMutation,
   useSubmitAttemptMutation,
-} from "../../../frontend/foundation/resources/practice/practice-mutations";
+} from '../../../frontend/foundation/resources/practice/practice-mutations';
 import {
   useExerciseStats,
   usePracticeList,
   usePracticeSession,
-} from "../../../frontend/foundation/resources/practice/practice-queries";
+} from '../../../frontend/foundation/resources/practice/practice-queries';
 import type {
   AttemptResult,
   ExerciseItem,
   SessionCompletion,
   SubmittedAnswer,
-} from "../../../frontend/foundation/resources/practice/practice-records";
-import { hasUsablePrompt } from "../../../frontend/practice/exercise-types";
+} from '../../../frontend/foundation/resources/practice/practice-records';
+import { hasUsablePrompt } from '../../../frontend/practice/exercise-types';
 
 const fragment = new URLSearchParams(location.hash.slice(1));
-setAccessTokenProvider(() => fragment.get("token"));
-const client = createApiClient(fragment.get("service") ?? "");
+setAccessTokenProvider(() => fragment.get('token'));
+const client = createApiClient(fragment.get('service') ?? '');
 
 // A learner who knows the letter games' words (the items carry them), matches each word with
 // its own meaning, picks the first choice and gives up on what has to be typed.
@@ -36,23 +33,19 @@ function answerFor(item: ExerciseItem): SubmittedAnswer {
   const prompt = item.prompt as Record<string, unknown>;
   if (!hasUsablePrompt(item)) return {};
   switch (item.type) {
-    case "Hangman":
-    case "LetterGrid":
-      return { answer: String(item.answerKey?.correctAnswer ?? "") };
-    case "Matching":
+    case 'Hangman':
+    case 'LetterGrid':
+      return { answer: String(item.answerKey?.correctAnswer ?? '') };
+    case 'Matching':
       return {
-        pairs: (
-          prompt.pairs as { vocabularyId: string; definition: string }[]
-        ).map((pair) => ({
+        pairs: (prompt.pairs as { vocabularyId: string; definition: string }[]).map((pair) => ({
           vocabularyId: pair.vocabularyId,
           submittedValue: pair.definition,
         })),
       };
-    case "SynonymOppositeMatch":
+    case 'SynonymOppositeMatch':
       return {
-        pairs: (
-          prompt.pairs as { vocabularyId: string; options: string[] }[]
-        ).map((pair) => ({
+        pairs: (prompt.pairs as { vocabularyId: string; options: string[] }[]).map((pair) => ({
           vocabularyId: pair.vocabularyId,
           submittedValue: pair.options[0],
         })),
@@ -60,30 +53,25 @@ function answerFor(item: ExerciseItem): SubmittedAnswer {
     default:
       if (Array.isArray(prompt.options))
         return { selectedOptionId: (prompt.options[0] as { id: string }).id };
-      return { answer: "" };
+      return { answer: '' };
   }
 }
 
 function Driver() {
   const [sessionId, setSessionId] = useState<string>();
   const [statuses, setStatuses] = useState<string[]>([]);
-  const [grades, setGrades] = useState<{ type: string; isCorrect: boolean }[]>(
-    [],
-  );
+  const [grades, setGrades] = useState<{ type: string; isCorrect: boolean }[]>([]);
   const [completion, setCompletion] = useState<SessionCompletion>();
   const start = useStartPracticeSessionMutation(client);
   const submit = useSubmitAttemptMutation(client);
   const complete = useCompleteSessionMutation(client);
   const session = usePracticeSession(client, sessionId);
   const stats = useExerciseStats(client);
-  const completedList = usePracticeList(client, { status: ["Completed"] });
+  const completedList = usePracticeList(client, { status: ['Completed'] });
 
   const status = session.data?.status;
   useEffect(() => {
-    if (status)
-      setStatuses((seen) =>
-        seen.at(-1) === status ? seen : [...seen, status],
-      );
+    if (status) setStatuses((seen) => (seen.at(-1) === status ? seen : [...seen, status]));
   }, [status]);
 
   useEffect(() => {
@@ -96,8 +84,7 @@ function Driver() {
         grades,
         completion: completion ?? null,
         overallAccuracy: stats.data?.overallAccuracy ?? null,
-        completedSessions:
-          completedList.data?.pages[0]?.pagination.total ?? null,
+        completedSessions: completedList.data?.pages[0]?.pagination.total ?? null,
       },
     });
   });
@@ -132,31 +119,20 @@ function Driver() {
       >
         start
       </button>
-      <button
-        id="answer"
-        disabled={status !== "Ready"}
-        onClick={() => void answerAll()}
-      >
+      <button id="answer" disabled={status !== 'Ready'} onClick={() => void answerAll()}>
         answer
       </button>
-      <button
-        id="complete"
-        onClick={() =>
-          complete.mutate(sessionId!, { onSuccess: setCompletion })
-        }
-      >
+      <button id="complete" onClick={() => complete.mutate(sessionId!, { onSuccess: setCompletion })}>
         complete
       </button>
-      <p id="status">{status ?? "none"}</p>
+      <p id="status">{status ?? 'none'}</p>
     </div>
   );
 }
 
-createRoot(document.getElementById("root")!).render(
-  <QueryClientProvider
-    client={new QueryClient({ defaultOptions: { queries: { retry: false } } })}
-  >
+createRoot(document.getElementById('root')!).render(
+  <QueryClientProvider client={new QueryClient({ defaultOptions: { queries: { retry: false } } })}>
     <Driver />
   </QueryClientProvider>,
 );
-document.title = "ready";
+document.title = 'ready';

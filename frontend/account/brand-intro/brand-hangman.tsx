@@ -1,10 +1,10 @@
-import { useEffect, useState } from "react";
-import { useTheme } from "../../foundation/theme/theme-provider";
-import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
+import { useEffect, useState } from 'react';
+import { useTheme } from '../../foundation/theme/theme-provider';
+import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 
-const WORD = "KORVEL";
+const WORD = 'KORVEL';
 // L reveals the next letter, H draws the next part of the figure.
-const STEPS = ["L", "H", "L", "L", "H", "L", "H", "L", "L"] as const;
+const STEPS = ['L', 'H', 'L', 'L', 'H', 'L', 'H', 'L', 'L'] as const;
 const TICK_MS = 650;
 // The nine steps, then three ticks of the finished picture.
 const CYCLE = STEPS.length + 3;
@@ -16,8 +16,8 @@ export function hangmanProgress(stepCount: number): {
 } {
   const done = STEPS.slice(0, Math.min(stepCount, STEPS.length));
   return {
-    letters: done.filter((step) => step === "L").length,
-    parts: done.filter((step) => step === "H").length,
+    letters: done.filter((step) => step === 'L').length,
+    parts: done.filter((step) => step === 'H').length,
   };
 }
 
@@ -29,33 +29,28 @@ export function BrandHangman() {
 
   useEffect(() => {
     if (reducedMotion) return;
-    const timer = setInterval(
-      () => setCounter((value) => (value + 1) % CYCLE),
-      TICK_MS,
-    );
+    const timer = setInterval(() => setCounter((value) => (value + 1) % CYCLE), TICK_MS);
     return () => clearInterval(timer);
   }, [reducedMotion]);
 
-  const { letters, parts } = hangmanProgress(
-    reducedMotion ? STEPS.length : counter,
-  );
+  const { letters, parts } = hangmanProgress(reducedMotion ? STEPS.length : counter);
   const solved = letters === WORD.length;
   const gallows = {
     stroke: theme.colors.inkFaint,
     strokeWidth: 5,
-    strokeLinecap: "round" as const,
+    strokeLinecap: 'round' as const,
   };
   const figure = {
     stroke: theme.colors.inkMuted,
     strokeWidth: 3,
-    strokeLinecap: "round" as const,
-    fill: "none",
+    strokeLinecap: 'round' as const,
+    fill: 'none',
   };
 
   return (
     <div
       data-testid="brand-hangman"
-      style={{ display: "flex", flexDirection: "column", alignItems: "center" }}
+      style={{ display: 'flex', flexDirection: 'column', alignItems: 'center' }}
     >
       <svg width={190} height={150} viewBox="0 0 200 150" aria-hidden>
         <line x1={20} y1={142} x2={120} y2={142} {...gallows} />
@@ -71,7 +66,7 @@ export function BrandHangman() {
           </>
         )}
       </svg>
-      <div style={{ display: "flex", gap: 8, marginTop: 14 }} aria-label={WORD}>
+      <div style={{ display: 'flex', gap: 8, marginTop: 14 }} aria-label={WORD}>
         {Array.from(WORD).map((letter, index) => {
           const revealed = index < letters;
           return (
@@ -81,10 +76,10 @@ export function BrandHangman() {
               style={{
                 width: 30,
                 height: 42,
-                boxSizing: "border-box",
-                display: "flex",
-                alignItems: "center",
-                justifyContent: "center",
+                boxSizing: 'border-box',
+                display: 'flex',
+                alignItems: 'center',
+                justifyContent: 'center',
                 borderBottom: `3px solid ${revealed ? theme.colors.inkMuted : theme.colors.inkFaint}`,
                 fontFamily: theme.fonts.base,
                 fontSize: 21,
@@ -92,9 +87,7 @@ export function BrandHangman() {
                 color: solved ? theme.colors.warning : theme.colors.ink,
               }}
             >
-              <span style={{ visibility: revealed ? "visible" : "hidden" }}>
-                {letter}
-              </span>
+              <span style={{ visibility: revealed ? 'visible' : 'hidden' }}>{letter}</span>
             </span>
           );
         })}

@@ -1,6 +1,6 @@
-import { AnimatePresence, motion } from "motion/react";
-import { useEffect, useState, type CSSProperties } from "react";
-import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
+import { AnimatePresence, motion } from 'motion/react';
+import { useEffect, useState, type CSSProperties } from 'react';
+import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 
 export interface RollingWordProps {
   words: readonly string[];
@@ -21,15 +21,10 @@ const EASE_OUT_QUAD = [0.25, 0.46, 0.45, 0.94] as const;
  * widest word as laid out (every word sits invisibly in the same cell), so words of any script
  * fit whole.
  */
-export function RollingWord({
-  words,
-  colors,
-  style,
-  intervalMs = 2200,
-}: RollingWordProps) {
+export function RollingWord({ words, colors, style, intervalMs = 2200 }: RollingWordProps) {
   const reducedMotion = useReducedMotion();
   // A new list, pace or motion setting restarts the roll at the first word.
-  const restartKey = `${words.join("\u0000")}|${intervalMs}|${reducedMotion}`;
+  const restartKey = `${words.join('\u0000')}|${intervalMs}|${reducedMotion}`;
   const [roll, setRoll] = useState({ key: restartKey, index: 0 });
   const index = roll.key === restartKey ? roll.index : 0;
   const count = words.length;
@@ -47,25 +42,21 @@ export function RollingWord({
     return () => clearInterval(timer);
   }, [restartKey, intervalMs, count]);
 
-  const current = words.length === 0 ? "" : words[index % words.length]!;
+  const current = words.length === 0 ? '' : words[index % words.length]!;
   const color = colors?.[index % words.length];
-  const cell: CSSProperties = { gridArea: "1 / 1", whiteSpace: "pre" };
+  const cell: CSSProperties = { gridArea: '1 / 1', whiteSpace: 'pre' };
 
   return (
     <span
       style={{
         ...style,
-        display: "inline-grid",
-        overflow: "hidden",
-        verticalAlign: "bottom",
+        display: 'inline-grid',
+        overflow: 'hidden',
+        verticalAlign: 'bottom',
       }}
     >
       {words.map((word, i) => (
-        <span
-          key={`measure-${i}`}
-          aria-hidden
-          style={{ ...cell, visibility: "hidden" }}
-        >
+        <span key={`measure-${i}`} aria-hidden style={{ ...cell, visibility: 'hidden' }}>
           {word}
         </span>
       ))}

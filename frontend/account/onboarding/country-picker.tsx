@@ -1,10 +1,10 @@
-import { motion } from "motion/react";
-import { useState } from "react";
-import { useTranslation } from "react-i18next";
-import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
-import { useTheme } from "../../foundation/theme/theme-provider";
-import { COUNTRIES, findCountry, searchCountries } from "./countries";
-import { OnboardingOption } from "./onboarding-option";
+import { motion } from 'motion/react';
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
+import { useTheme } from '../../foundation/theme/theme-provider';
+import { COUNTRIES, findCountry, searchCountries } from './countries';
+import { OnboardingOption } from './onboarding-option';
 
 const SHOWN_RESULTS = 60;
 
@@ -17,23 +17,23 @@ export function CountryPicker({
   onChange: (code: string) => void;
 }) {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   const [open, setOpen] = useState(false);
   const country = findCountry(value);
   const link = {
-    border: "none",
-    background: "none",
+    border: 'none',
+    background: 'none',
     padding: 0,
     fontFamily: theme.fonts.base,
     fontSize: 13,
     fontWeight: 700,
     color: theme.colors.ink,
-    textDecoration: "underline",
-    cursor: "pointer",
+    textDecoration: 'underline',
+    cursor: 'pointer',
   } as const;
 
   return (
-    <div style={{ display: "flex", flexDirection: "column", gap: 12 }}>
+    <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
       {country && (
         <OnboardingOption
           leading={country.flag}
@@ -45,16 +45,16 @@ export function CountryPicker({
       )}
       <div
         style={{
-          display: "flex",
-          justifyContent: "space-between",
-          alignItems: "baseline",
+          display: 'flex',
+          justifyContent: 'space-between',
+          alignItems: 'baseline',
         }}
       >
         <button type="button" style={link} onClick={() => setOpen(true)}>
-          {country ? t("country.change") : t("country.choose")}
+          {country ? t('country.change') : t('country.choose')}
         </button>
         <span style={{ fontSize: 12, color: theme.colors.inkMuted }}>
-          {t("country.countTotal", { count: COUNTRIES.length })}
+          {t('country.countTotal', { count: COUNTRIES.length })}
         </span>
       </div>
       {open && (
@@ -70,33 +70,27 @@ export function CountryPicker({
   );
 }
 
-function CountrySheet({
-  onClose,
-  onPick,
-}: {
-  onClose: () => void;
-  onPick: (code: string) => void;
-}) {
+function CountrySheet({ onClose, onPick }: { onClose: () => void; onPick: (code: string) => void }) {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   const reducedMotion = useReducedMotion();
-  const [query, setQuery] = useState("");
+  const [query, setQuery] = useState('');
   const results = searchCountries(query).slice(0, SHOWN_RESULTS);
   const { colors } = theme;
 
   return (
     <motion.div
       role="dialog"
-      aria-label={t("country.search")}
-      initial={reducedMotion ? false : { y: "100%" }}
+      aria-label={t('country.search')}
+      initial={reducedMotion ? false : { y: '100%' }}
       animate={{ y: 0 }}
-      transition={{ duration: 0.25, ease: "easeOut" }}
+      transition={{ duration: 0.25, ease: 'easeOut' }}
       style={{
-        position: "fixed",
+        position: 'fixed',
         inset: 0,
         zIndex: 50,
-        display: "flex",
-        flexDirection: "column",
+        display: 'flex',
+        flexDirection: 'column',
         backgroundColor: colors.background,
         padding: 20,
         gap: 12,
@@ -105,24 +99,24 @@ function CountrySheet({
     >
       <div
         style={{
-          display: "flex",
+          display: 'flex',
           gap: 12,
-          alignItems: "center",
+          alignItems: 'center',
           maxWidth: 700,
-          width: "100%",
-          margin: "0 auto",
+          width: '100%',
+          margin: '0 auto',
         }}
       >
         <input
           autoFocus
           type="search"
           value={query}
-          placeholder={t("country.search")}
-          aria-label={t("country.search")}
+          placeholder={t('country.search')}
+          aria-label={t('country.search')}
           onChange={(event) => setQuery(event.target.value)}
           style={{
             flex: 1,
-            padding: "10px 14px",
+            padding: '10px 14px',
             borderRadius: 12,
             border: `1px solid ${colors.inkFaint}`,
             backgroundColor: colors.backgroundSunken,
@@ -135,27 +129,27 @@ function CountrySheet({
           type="button"
           onClick={onClose}
           style={{
-            border: "none",
-            background: "none",
+            border: 'none',
+            background: 'none',
             fontFamily: theme.fonts.base,
             fontSize: 14,
             fontWeight: 700,
             color: colors.ink,
-            cursor: "pointer",
+            cursor: 'pointer',
           }}
         >
-          {t("close")}
+          {t('close')}
         </button>
       </div>
       <div
         style={{
           flex: 1,
-          overflowY: "auto",
+          overflowY: 'auto',
           maxWidth: 700,
-          width: "100%",
-          margin: "0 auto",
-          display: "flex",
-          flexDirection: "column",
+          width: '100%',
+          margin: '0 auto',
+          display: 'flex',
+          flexDirection: 'column',
           gap: 8,
           paddingBottom: 8,
         }}

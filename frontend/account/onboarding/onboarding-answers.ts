@@ -1,33 +1,30 @@
 // What the learner has answered during onboarding, and what follows from it: which step may be
 // left, the first unanswered step, the lines of the receipt and the request that finishes.
-import type {
-  OnboardingOptions,
-  OnboardingSubmission,
-} from "../../foundation/resources/account/onboarding";
-import { DEFAULT_PALETTE } from "../../foundation/theme/palettes";
-import { findCountry } from "./countries";
+import type { OnboardingOptions, OnboardingSubmission } from '../../foundation/resources/account/onboarding';
+import { DEFAULT_PALETTE } from '../../foundation/theme/palettes';
+import { findCountry } from './countries';
 
 export const STEPS = [
-  "country",
-  "language",
-  "targetLanguage",
-  "purpose",
-  "level",
-  "interests",
-  "rhythm",
-  "colour",
+  'country',
+  'language',
+  'targetLanguage',
+  'purpose',
+  'level',
+  'interests',
+  'rhythm',
+  'colour',
 ] as const;
 export type StepKey = (typeof STEPS)[number];
 export const LAST_STEP = STEPS.length - 1;
 
 export const RECEIPT_ROW_KEYS = [
-  "country",
-  "language",
-  "targetLanguage",
-  "purpose",
-  "level",
-  "interests",
-  "rhythm",
+  'country',
+  'language',
+  'targetLanguage',
+  'purpose',
+  'level',
+  'interests',
+  'rhythm',
 ] as const;
 export type ReceiptRowKey = (typeof RECEIPT_ROW_KEYS)[number];
 
@@ -54,15 +51,13 @@ export interface OnboardingAnswers {
 }
 
 /** The device's region when the country list knows it; nothing otherwise. */
-export function initialAnswers(
-  deviceRegion: string | null | undefined,
-): OnboardingAnswers {
+export function initialAnswers(deviceRegion: string | null | undefined): OnboardingAnswers {
   return {
     country: findCountry(deviceRegion)?.code ?? null,
     firstLanguage: null,
     learntLanguage: null,
     purposes: [],
-    examCode: "",
+    examCode: '',
     level: null,
     belowThresholdAcknowledged: false,
     interests: [],
@@ -83,14 +78,11 @@ export function effectiveFirstLanguage(
   if (answers.firstLanguage) return answers.firstLanguage;
   const offered = options.nativeLanguages.map((language) => language.code);
   if (offered.includes(interfaceLanguage)) return interfaceLanguage;
-  return offered.includes("en") ? "en" : null;
+  return offered.includes('en') ? 'en' : null;
 }
 
-export function effectiveLearntLanguage(
-  answers: OnboardingAnswers,
-  options: OnboardingOptions,
-): string {
-  return answers.learntLanguage ?? options.targetLanguages[0]?.code ?? "en";
+export function effectiveLearntLanguage(answers: OnboardingAnswers, options: OnboardingOptions): string {
+  return answers.learntLanguage ?? options.targetLanguages[0]?.code ?? 'en';
 }
 
 export const maxPurposes = (options: OnboardingOptions) =>
@@ -98,19 +90,12 @@ export const maxPurposes = (options: OnboardingOptions) =>
 export const maxInterests = (options: OnboardingOptions) =>
   options.maxInterestTopics ?? DEFAULT_MAX_INTERESTS;
 
-export function isBelowThreshold(
-  level: string | null,
-  options: OnboardingOptions,
-): boolean {
+export function isBelowThreshold(level: string | null, options: OnboardingOptions): boolean {
   return level !== null && (options.belowThresholdLevels ?? []).includes(level);
 }
 
 /** Presses an option of a capped multiple choice: a chosen one leaves, another joins below the cap. */
-export function toggleChoice(
-  chosen: readonly string[],
-  code: string,
-  cap: number,
-): string[] {
+export function toggleChoice(chosen: readonly string[], code: string, cap: number): string[] {
   if (chosen.includes(code)) return chosen.filter((item) => item !== code);
   return chosen.length >= cap ? [...chosen] : [...chosen, code];
 }
@@ -122,21 +107,18 @@ export function canContinue(
   interfaceLanguage: string,
 ): boolean {
   switch (step) {
-    case "country":
+    case 'country':
       return answers.country !== null;
-    case "language":
-      return (
-        effectiveFirstLanguage(answers, options, interfaceLanguage) !== null
-      );
-    case "targetLanguage":
+    case 'language':
+      return effectiveFirstLanguage(answers, options, interfaceLanguage) !== null;
+    case 'targetLanguage':
       return answers.learntLanguage !== null;
-    case "purpose":
+    case 'purpose':
       return answers.purposes.length > 0;
-    case "level":
+    case 'level':
       return (
         answers.level !== null &&
-        (!isBelowThreshold(answers.level, options) ||
-          answers.belowThresholdAcknowledged)
+        (!isBelowThreshold(answers.level, options) || answers.belowThresholdAcknowledged)
       );
     default:
       return true;
@@ -145,9 +127,7 @@ export function canContinue(
 
 /** The receipt line a step fills, when it fills one. */
 export function receiptRowOf(step: StepKey): ReceiptRowKey | null {
-  return (RECEIPT_ROW_KEYS as readonly string[]).includes(step)
-    ? (step as ReceiptRowKey)
-    : null;
+  return (RECEIPT_ROW_KEYS as readonly string[]).includes(step) ? (step as ReceiptRowKey) : null;
 }
 
 /** The step of the first answer finishing still needs, or null when all are there. */
@@ -156,12 +136,11 @@ export function firstUnansweredStep(
   options: OnboardingOptions,
   interfaceLanguage: string,
 ): number | null {
-  if (!answers.country) return STEPS.indexOf("country");
-  if (!effectiveFirstLanguage(answers, options, interfaceLanguage))
-    return STEPS.indexOf("language");
-  if (!answers.learntLanguage) return STEPS.indexOf("targetLanguage");
-  if (answers.purposes.length === 0) return STEPS.indexOf("purpose");
-  if (!answers.level) return STEPS.indexOf("level");
+  if (!answers.country) return STEPS.indexOf('country');
+  if (!effectiveFirstLanguage(answers, options, interfaceLanguage)) return STEPS.indexOf('language');
+  if (!answers.learntLanguage) return STEPS.indexOf('targetLanguage');
+  if (answers.purposes.length === 0) return STEPS.indexOf('purpose');
+  if (!answers.level) return STEPS.indexOf('level');
   return null;
 }
 
@@ -173,21 +152,17 @@ export function completionBody(
   timezone: string,
 ): OnboardingSubmission {
   const body: OnboardingSubmission = {
-    country: answers.country ?? "",
-    nativeLanguage:
-      effectiveFirstLanguage(answers, options, interfaceLanguage) ?? "",
-    targetLanguage:
-      answers.learntLanguage ?? effectiveLearntLanguage(answers, options),
+    country: answers.country ?? '',
+    nativeLanguage: effectiveFirstLanguage(answers, options, interfaceLanguage) ?? '',
+    targetLanguage: answers.learntLanguage ?? effectiveLearntLanguage(answers, options),
     learningPurposes: [...answers.purposes],
-    proficiencyLevel: answers.level ?? "",
+    proficiencyLevel: answers.level ?? '',
     leaderboardOptIn: answers.leaderboardOptIn,
     timezone,
     colorPalette: answers.palette,
   };
-  if (answers.belowThresholdAcknowledged)
-    body.belowThresholdAcknowledged = true;
-  if (answers.interests.length > 0)
-    body.interestTopics = [...answers.interests];
+  if (answers.belowThresholdAcknowledged) body.belowThresholdAcknowledged = true;
+  if (answers.interests.length > 0) body.interestTopics = [...answers.interests];
   const exam = answers.examCode.trim().toLowerCase();
   if (exam) body.examCode = exam;
   if (answers.dailyGoal !== null) body.dailyGoalWords = answers.dailyGoal;
@@ -204,7 +179,7 @@ export interface ReceiptRow {
 /** How the receipt names what was answered. */
 export interface ReceiptWords {
   languageName: (code: string) => string;
-  optionLabel: (kind: "purposes" | "interests", code: string) => string;
+  optionLabel: (kind: 'purposes' | 'interests', code: string) => string;
   words: (count: number) => string;
   separator: string;
 }
@@ -216,27 +191,16 @@ export function receiptRows(
   interfaceLanguage: string,
   words: ReceiptWords,
 ): ReceiptRow[] {
-  const joined = (parts: string[]) =>
-    parts.length > 0 ? parts.join(words.separator) : null;
+  const joined = (parts: string[]) => (parts.length > 0 ? parts.join(words.separator) : null);
   const country = findCountry(answers.country);
-  const firstLanguage = effectiveFirstLanguage(
-    answers,
-    options,
-    interfaceLanguage,
-  );
+  const firstLanguage = effectiveFirstLanguage(answers, options, interfaceLanguage);
   const values: Record<ReceiptRowKey, string | null> = {
     country: country ? `${country.flag} ${country.name}` : null,
     language: firstLanguage ? words.languageName(firstLanguage) : null,
-    targetLanguage: answers.learntLanguage
-      ? words.languageName(answers.learntLanguage)
-      : null,
-    purpose: joined(
-      answers.purposes.map((code) => words.optionLabel("purposes", code)),
-    ),
+    targetLanguage: answers.learntLanguage ? words.languageName(answers.learntLanguage) : null,
+    purpose: joined(answers.purposes.map((code) => words.optionLabel('purposes', code))),
     level: answers.level ? answers.level.toUpperCase() : null,
-    interests: joined(
-      answers.interests.map((code) => words.optionLabel("interests", code)),
-    ),
+    interests: joined(answers.interests.map((code) => words.optionLabel('interests', code))),
     rhythm: joined([
       ...(answers.dailyGoal !== null ? [words.words(answers.dailyGoal)] : []),
       ...(answers.practiceTime ? [answers.practiceTime] : []),

@@ -1,7 +1,7 @@
-import "@fortawesome/fontawesome-free/css/fontawesome.min.css";
-import "@fortawesome/fontawesome-free/css/solid.min.css";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { useTheme } from "../../foundation/theme/theme-provider";
+import '@fortawesome/fontawesome-free/css/fontawesome.min.css';
+import '@fortawesome/fontawesome-free/css/solid.min.css';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { useTheme } from '../../foundation/theme/theme-provider';
 
 export interface OnboardingOptionProps {
   label: string;
@@ -31,18 +31,18 @@ export function OnboardingOption({
       onClick={onPress}
       style={{
         ...toCssStyle(theme.cardSurface(5, selected)),
-        width: "100%",
+        width: '100%',
         minHeight: 54,
-        boxSizing: "border-box",
-        padding: "12px 16px",
+        boxSizing: 'border-box',
+        padding: '12px 16px',
         borderRadius: 12,
-        display: "flex",
-        alignItems: "center",
+        display: 'flex',
+        alignItems: 'center',
         gap: 12,
-        textAlign: "left",
+        textAlign: 'left',
         ...(selected ? { borderWidth: 1.5, borderColor: colors.ink } : {}),
         opacity: disabled && !selected ? 0.4 : 1,
-        cursor: disabled && !selected ? "default" : "pointer",
+        cursor: disabled && !selected ? 'default' : 'pointer',
         fontFamily: theme.fonts.base,
         color: colors.ink,
       }}
@@ -56,24 +56,16 @@ export function OnboardingOption({
         style={{
           flex: 1,
           minWidth: 0,
-          display: "flex",
-          flexDirection: "column",
+          display: 'flex',
+          flexDirection: 'column',
           gap: 2,
         }}
       >
-        <span style={{ fontSize: 15, fontWeight: selected ? 700 : 500 }}>
-          {label}
-        </span>
-        {meta && (
-          <span style={{ fontSize: 12, color: colors.inkMuted }}>{meta}</span>
-        )}
+        <span style={{ fontSize: 15, fontWeight: selected ? 700 : 500 }}>{label}</span>
+        {meta && <span style={{ fontSize: 12, color: colors.inkMuted }}>{meta}</span>}
       </span>
       {selected && (
-        <i
-          aria-hidden
-          className="fa-solid fa-check"
-          style={{ fontSize: 14, color: colors.ink }}
-        />
+        <i aria-hidden className="fa-solid fa-check" style={{ fontSize: 14, color: colors.ink }} />
       )}
     </button>
   );

@@ -1,19 +1,19 @@
-import { useState, type ReactNode } from "react";
-import { useTranslation } from "react-i18next";
-import { Navigate, useNavigate } from "react-router";
-import { notifyAction } from "../../bridge/native-dialogs";
-import { apiClient } from "../../foundation/api/api-client";
-import { useAuth } from "../../foundation/auth/use-auth";
-import { useThemeLayout } from "../../foundation/design-system/layout-metrics";
-import { Spinner } from "../../foundation/design-system/spinner";
+import { useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Navigate, useNavigate } from 'react-router';
+import { notifyAction } from '../../bridge/native-dialogs';
+import { apiClient } from '../../foundation/api/api-client';
+import { useAuth } from '../../foundation/auth/use-auth';
+import { useThemeLayout } from '../../foundation/design-system/layout-metrics';
+import { Spinner } from '../../foundation/design-system/spinner';
 import {
   useCompleteOnboardingMutation,
   useOnboardingOptions,
   type OnboardingOptions,
-} from "../../foundation/resources/account/onboarding";
-import { useTheme } from "../../foundation/theme/theme-provider";
-import { deviceTimeZone } from "../practice-time/practice-time";
-import { CountryPicker } from "./country-picker";
+} from '../../foundation/resources/account/onboarding';
+import { useTheme } from '../../foundation/theme/theme-provider';
+import { deviceTimeZone } from '../practice-time/practice-time';
+import { CountryPicker } from './country-picker';
 import {
   canContinue,
   completionBody,
@@ -30,9 +30,9 @@ import {
   STEPS,
   toggleChoice,
   type OnboardingAnswers,
-} from "./onboarding-answers";
-import { OnboardingReceipt } from "./onboarding-receipt";
-import { OnboardingShell } from "./onboarding-shell";
+} from './onboarding-answers';
+import { OnboardingReceipt } from './onboarding-receipt';
+import { OnboardingShell } from './onboarding-shell';
 import {
   ExamField,
   LanguageChoice,
@@ -42,13 +42,12 @@ import {
   RhythmChoice,
   useLanguageName,
   useOptionLabel,
-} from "./onboarding-steps";
+} from './onboarding-steps';
 
 /** The region of the device's locale ("en-GB" gives "GB"), or null. */
 export function deviceRegion(): string | null {
   try {
-    const locale =
-      typeof navigator === "undefined" ? undefined : navigator.language;
+    const locale = typeof navigator === 'undefined' ? undefined : navigator.language;
     return locale ? (new Intl.Locale(locale).region ?? null) : null;
   } catch {
     return null;
@@ -58,7 +57,7 @@ export function deviceRegion(): string | null {
 /** The eight questions a new learner answers before the first screen of the program. */
 export function OnboardingScreen() {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   const { user, isLoading } = useAuth();
   const options = useOnboardingOptions(apiClient);
 
@@ -67,16 +66,14 @@ export function OnboardingScreen() {
   if (!user) return <Navigate to="/login" replace />;
   // An answer without the lists of questions is as good as none.
   const usable =
-    options.data &&
-    Array.isArray(options.data.nativeLanguages) &&
-    Array.isArray(options.data.purposes);
+    options.data && Array.isArray(options.data.nativeLanguages) && Array.isArray(options.data.purposes);
   const centred = (child: ReactNode) => (
     <main
       style={{
         flex: 1,
-        display: "flex",
-        alignItems: "center",
-        justifyContent: "center",
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
         color: theme.colors.inkMuted,
         backgroundColor: theme.colors.background,
       }}
@@ -90,15 +87,15 @@ export function OnboardingScreen() {
         type="button"
         onClick={() => void options.refetch()}
         style={{
-          border: "none",
-          background: "none",
+          border: 'none',
+          background: 'none',
           fontFamily: theme.fonts.base,
           fontSize: 14,
           color: theme.colors.ink,
-          cursor: "pointer",
+          cursor: 'pointer',
         }}
       >
-        {t("loadFailed")}
+        {t('loadFailed')}
       </button>,
     );
   }
@@ -107,21 +104,18 @@ export function OnboardingScreen() {
 }
 
 function OnboardingSteps({ options }: { options: OnboardingOptions }) {
-  const { t, i18n } = useTranslation("onboarding");
+  const { t, i18n } = useTranslation('onboarding');
   const navigate = useNavigate();
   const layout = useThemeLayout();
   const complete = useCompleteOnboardingMutation(apiClient);
   const languageName = useLanguageName();
   const optionLabel = useOptionLabel();
   const interfaceLanguage = i18n.resolvedLanguage ?? i18n.language;
-  const [answers, setAnswers] = useState<OnboardingAnswers>(() =>
-    initialAnswers(deviceRegion()),
-  );
+  const [answers, setAnswers] = useState<OnboardingAnswers>(() => initialAnswers(deviceRegion()));
   const [stepIndex, setStepIndex] = useState(0);
   const [failed, setFailed] = useState(false);
   const step = STEPS[stepIndex]!;
-  const change = (patch: Partial<OnboardingAnswers>) =>
-    setAnswers((current) => ({ ...current, ...patch }));
+  const change = (patch: Partial<OnboardingAnswers>) => setAnswers((current) => ({ ...current, ...patch }));
 
   const finish = () => {
     const missing = firstUnansweredStep(answers, options, interfaceLanguage);
@@ -130,28 +124,21 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
       return;
     }
     setFailed(false);
-    complete.mutate(
-      completionBody(answers, options, interfaceLanguage, deviceTimeZone()),
-      {
-        onSuccess: () => {
-          void navigate("/", { replace: true });
-          notifyAction({
-            title: t("languageNotice.title"),
-            message: t("languageNotice.body"),
-          });
-        },
-        onError: () => setFailed(true),
+    complete.mutate(completionBody(answers, options, interfaceLanguage, deviceTimeZone()), {
+      onSuccess: () => {
+        void navigate('/', { replace: true });
+        notifyAction({
+          title: t('languageNotice.title'),
+          message: t('languageNotice.body'),
+        });
       },
-    );
+      onError: () => setFailed(true),
+    });
   };
-  const next = () =>
-    stepIndex >= LAST_STEP
-      ? finish()
-      : setStepIndex(Math.min(stepIndex + 1, LAST_STEP));
+  const next = () => (stepIndex >= LAST_STEP ? finish() : setStepIndex(Math.min(stepIndex + 1, LAST_STEP)));
   const skip = () => {
     const row = receiptRowOf(step);
-    if (row && !answers.declined.includes(row))
-      change({ declined: [...answers.declined, row] });
+    if (row && !answers.declined.includes(row)) change({ declined: [...answers.declined, row] });
     next();
   };
 
@@ -161,25 +148,19 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
       const option = options[kind].find((item) => item.code === code);
       return option ? optionLabel(option) : code;
     },
-    words: (count) => t("receipt.values.words", { count }),
-    separator: t("receipt.values.separator"),
+    words: (count) => t('receipt.values.words', { count }),
+    separator: t('receipt.values.separator'),
   });
   const learntName = languageName(effectiveLearntLanguage(answers, options));
   const purposeCap = maxPurposes(options);
   const interestCap = maxInterests(options);
-  const skippable =
-    step === "interests" || step === "rhythm" || step === "colour";
+  const skippable = step === 'interests' || step === 'rhythm' || step === 'colour';
 
   const body = (() => {
     switch (step) {
-      case "country":
-        return (
-          <CountryPicker
-            value={answers.country}
-            onChange={(country) => change({ country })}
-          />
-        );
-      case "language":
+      case 'country':
+        return <CountryPicker value={answers.country} onChange={(country) => change({ country })} />;
+      case 'language':
         return (
           <LanguageChoice
             languages={options.nativeLanguages}
@@ -187,16 +168,16 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
             onChoose={(firstLanguage) => change({ firstLanguage })}
           />
         );
-      case "targetLanguage":
+      case 'targetLanguage':
         return (
           <LanguageChoice
             languages={options.targetLanguages}
             chosen={answers.learntLanguage}
             onChoose={(learntLanguage) => change({ learntLanguage })}
-            note={t("targetLanguage.immersion")}
+            note={t('targetLanguage.immersion')}
           />
         );
-      case "purpose":
+      case 'purpose':
         return (
           <>
             <MultipleChoice
@@ -208,35 +189,26 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
                   purposes: toggleChoice(answers.purposes, code, purposeCap),
                 })
               }
-              metaOf={(position) =>
-                position === 0 ? t("purpose.primary") : t("purpose.secondary")
-              }
+              metaOf={(position) => (position === 0 ? t('purpose.primary') : t('purpose.secondary'))}
             />
-            {answers.purposes.includes("exam") && (
-              <ExamField
-                value={answers.examCode}
-                onChange={(examCode) => change({ examCode })}
-              />
+            {answers.purposes.includes('exam') && (
+              <ExamField value={answers.examCode} onChange={(examCode) => change({ examCode })} />
             )}
           </>
         );
-      case "level":
+      case 'level':
         return (
           <LevelChoice
             levels={options.proficiencyLevels}
             chosen={answers.level}
-            onChoose={(level) =>
-              change({ level, belowThresholdAcknowledged: false })
-            }
+            onChoose={(level) => change({ level, belowThresholdAcknowledged: false })}
             belowThreshold={isBelowThreshold(answers.level, options)}
             acknowledged={answers.belowThresholdAcknowledged}
-            onAcknowledge={(belowThresholdAcknowledged) =>
-              change({ belowThresholdAcknowledged })
-            }
+            onAcknowledge={(belowThresholdAcknowledged) => change({ belowThresholdAcknowledged })}
             languageName={learntName}
           />
         );
-      case "interests":
+      case 'interests':
         return (
           <MultipleChoice
             options={options.interests}
@@ -249,7 +221,7 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
             }
           />
         );
-      case "rhythm":
+      case 'rhythm':
         return (
           <RhythmChoice
             goal={answers.dailyGoal}
@@ -258,22 +230,13 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
             onTime={(practiceTime) => change({ practiceTime })}
           />
         );
-      case "colour":
-        return (
-          <PaletteChoice
-            chosen={answers.palette}
-            onChoose={(palette) => change({ palette })}
-          />
-        );
+      case 'colour':
+        return <PaletteChoice chosen={answers.palette} onChoose={(palette) => change({ palette })} />;
     }
   })();
 
   const hintValues =
-    step === "purpose"
-      ? { max: purposeCap }
-      : step === "interests"
-        ? { max: interestCap }
-        : {};
+    step === 'purpose' ? { max: purposeCap } : step === 'interests' ? { max: interestCap } : {};
   return (
     <OnboardingShell
       stepIndex={stepIndex}
@@ -294,8 +257,8 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
       onNext={next}
       onSkip={skippable ? skip : undefined}
       isBusy={complete.isPending}
-      nextLabel={stepIndex === LAST_STEP ? t("finish") : undefined}
-      failure={failed ? t("saveFailed") : null}
+      nextLabel={stepIndex === LAST_STEP ? t('finish') : undefined}
+      failure={failed ? t('saveFailed') : null}
     >
       {body}
     </OnboardingShell>

@@ -1,13 +1,10 @@
-import type { CSSProperties, ReactNode } from "react";
-import { useTranslation } from "react-i18next";
-import {
-  CONTENT_MAX_WIDTH,
-  useThemeLayout,
-} from "../../foundation/design-system/layout-metrics";
-import { Spinner } from "../../foundation/design-system/spinner";
-import { radii } from "../../foundation/theme/scales";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { useTheme } from "../../foundation/theme/theme-provider";
+import type { CSSProperties, ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { CONTENT_MAX_WIDTH, useThemeLayout } from '../../foundation/design-system/layout-metrics';
+import { Spinner } from '../../foundation/design-system/spinner';
+import { radii } from '../../foundation/theme/scales';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { useTheme } from '../../foundation/theme/theme-provider';
 
 export interface OnboardingShellProps {
   stepIndex: number;
@@ -43,30 +40,27 @@ export function OnboardingShell({
   failure,
 }: OnboardingShellProps) {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   const { isTablet } = useThemeLayout();
   const { colors } = theme;
   const enabled = canContinue && !isBusy;
   const twoColumns = isTablet && receipt !== undefined;
 
   const link: CSSProperties = {
-    border: "none",
-    background: "none",
+    border: 'none',
+    background: 'none',
     padding: 0,
     fontFamily: theme.fonts.base,
     fontSize: 13,
     color: colors.inkMuted,
-    cursor: "pointer",
-    whiteSpace: "pre",
+    cursor: 'pointer',
+    whiteSpace: 'pre',
   };
 
   const button = (
     <div style={{ paddingTop: 12 }}>
       {failure && (
-        <p
-          role="alert"
-          style={{ margin: "0 0 10px", fontSize: 13, color: colors.danger }}
-        >
+        <p role="alert" style={{ margin: '0 0 10px', fontSize: 13, color: colors.danger }}>
           {failure}
         </p>
       )}
@@ -77,20 +71,20 @@ export function OnboardingShell({
         aria-busy={isBusy}
         onClick={onNext}
         style={{
-          width: "100%",
+          width: '100%',
           height: 52,
           borderRadius: radii.card,
-          border: "none",
+          border: 'none',
           backgroundColor: colors.ink,
           color: theme.inkOn(colors.ink),
           opacity: enabled ? 1 : 0.35,
-          cursor: enabled ? "pointer" : "default",
+          cursor: enabled ? 'pointer' : 'default',
           fontFamily: theme.fonts.base,
           fontSize: 15,
           fontWeight: 800,
         }}
       >
-        {isBusy ? <Spinner /> : (nextLabel ?? t("next"))}
+        {isBusy ? <Spinner /> : (nextLabel ?? t('next'))}
       </button>
     </div>
   );
@@ -99,7 +93,7 @@ export function OnboardingShell({
     <>
       <h1
         style={{
-          margin: "18px 0 6px",
+          margin: '18px 0 6px',
           fontSize: 26,
           fontWeight: 700,
           color: colors.ink,
@@ -108,9 +102,7 @@ export function OnboardingShell({
       >
         {title}
       </h1>
-      <p style={{ margin: "0 0 18px", fontSize: 14, color: colors.inkMuted }}>
-        {hint}
-      </p>
+      <p style={{ margin: '0 0 18px', fontSize: 14, color: colors.inkMuted }}>{hint}</p>
       {children}
     </>
   );
@@ -122,11 +114,11 @@ export function OnboardingShell({
       style={{
         flex: 1,
         minHeight: 0,
-        height: "100%",
-        display: "flex",
-        flexDirection: "column",
-        boxSizing: "border-box",
-        padding: isTablet ? "24px 40px" : "16px 20px",
+        height: '100%',
+        display: 'flex',
+        flexDirection: 'column',
+        boxSizing: 'border-box',
+        padding: isTablet ? '24px 40px' : '16px 20px',
         backgroundColor: colors.background,
         fontFamily: theme.fonts.base,
         color: colors.ink,
@@ -134,11 +126,11 @@ export function OnboardingShell({
     >
       <div
         style={{
-          width: "100%",
+          width: '100%',
           maxWidth: twoColumns ? 1100 : CONTENT_MAX_WIDTH,
-          margin: "0 auto",
-          display: "flex",
-          flexDirection: "column",
+          margin: '0 auto',
+          display: 'flex',
+          flexDirection: 'column',
           flex: 1,
           minHeight: 0,
         }}
@@ -146,27 +138,27 @@ export function OnboardingShell({
         <nav
           style={{
             minHeight: 28,
-            display: "grid",
-            gridTemplateColumns: "1fr auto 1fr",
-            alignItems: "center",
+            display: 'grid',
+            gridTemplateColumns: '1fr auto 1fr',
+            alignItems: 'center',
           }}
         >
           <span>
             {onBack && (
               <button type="button" style={link} onClick={onBack}>
-                {"←  "}
-                {t("back")}
+                {'←  '}
+                {t('back')}
               </button>
             )}
           </span>
           <span style={{ fontSize: 13, color: colors.inkMuted }}>
-            {t("progress", { current: stepIndex + 1, total: stepCount })}
+            {t('progress', { current: stepIndex + 1, total: stepCount })}
           </span>
-          <span style={{ textAlign: "right" }}>
+          <span style={{ textAlign: 'right' }}>
             {onSkip && (
               <button type="button" style={link} onClick={onSkip}>
-                {t("skip")}
-                {"  →"}
+                {t('skip')}
+                {'  →'}
               </button>
             )}
           </span>
@@ -192,13 +184,13 @@ export function OnboardingShell({
           />
         </div>
         {twoColumns ? (
-          <div style={{ display: "flex", gap: 24, flex: 1, minHeight: 0 }}>
+          <div style={{ display: 'flex', gap: 24, flex: 1, minHeight: 0 }}>
             <div
               style={{
                 flex: 1.05,
-                display: "flex",
-                flexDirection: "column",
-                justifyContent: "center",
+                display: 'flex',
+                flexDirection: 'column',
+                justifyContent: 'center',
               }}
             >
               {receipt}
@@ -206,14 +198,12 @@ export function OnboardingShell({
             <div
               style={{
                 flex: 1,
-                display: "flex",
-                flexDirection: "column",
+                display: 'flex',
+                flexDirection: 'column',
                 minHeight: 0,
               }}
             >
-              <div style={{ flex: 1, overflowY: "auto", paddingBottom: 8 }}>
-                {question}
-              </div>
+              <div style={{ flex: 1, overflowY: 'auto', paddingBottom: 8 }}>{question}</div>
               {button}
             </div>
           </div>
@@ -222,7 +212,7 @@ export function OnboardingShell({
             <div
               style={{
                 flex: 1,
-                overflowY: "auto",
+                overflowY: 'auto',
                 minHeight: 0,
                 paddingBottom: 8,
               }}

@@ -1,39 +1,32 @@
 // The question of each onboarding step below its title.
-import { useTranslation } from "react-i18next";
+import { useTranslation } from 'react-i18next';
 import {
   resolveOnboardingOptionLabel,
   type OnboardingOption as Option,
-} from "../../foundation/resources/account/onboarding";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { PALETTE_KEYS } from "../../foundation/theme/palette-types";
-import { PALETTES } from "../../foundation/theme/palettes";
-import { useTheme } from "../../foundation/theme/theme-provider";
-import { PracticeTimePicker } from "../practice-time/practice-time-picker";
-import { DAILY_GOALS } from "./onboarding-answers";
-import { OnboardingOption } from "./onboarding-option";
+} from '../../foundation/resources/account/onboarding';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { PALETTE_KEYS } from '../../foundation/theme/palette-types';
+import { PALETTES } from '../../foundation/theme/palettes';
+import { useTheme } from '../../foundation/theme/theme-provider';
+import { PracticeTimePicker } from '../practice-time/practice-time-picker';
+import { DAILY_GOALS } from './onboarding-answers';
+import { OnboardingOption } from './onboarding-option';
 
-const column = { display: "flex", flexDirection: "column", gap: 10 } as const;
+const column = { display: 'flex', flexDirection: 'column', gap: 10 } as const;
 
 /** The interface text of an option's code, else the service's label. */
 export function useOptionLabel() {
-  const { t, i18n } = useTranslation("onboarding");
+  const { t, i18n } = useTranslation('onboarding');
   return (option: Option) =>
-    resolveOnboardingOptionLabel(
-      option,
-      i18n.resolvedLanguage ?? i18n.language,
-      (code) =>
-        i18n.exists(`onboarding:options.${code}`)
-          ? t(`options.${code}` as "options.business")
-          : null,
+    resolveOnboardingOptionLabel(option, i18n.resolvedLanguage ?? i18n.language, (code) =>
+      i18n.exists(`onboarding:options.${code}`) ? t(`options.${code}` as 'options.business') : null,
     );
 }
 
 export function useLanguageName() {
-  const { t, i18n } = useTranslation("profile");
+  const { t, i18n } = useTranslation('profile');
   return (code: string) =>
-    i18n.exists(`profile:language.${code}`)
-      ? t(`language.${code}` as "language.en")
-      : code;
+    i18n.exists(`profile:language.${code}`) ? t(`language.${code}` as 'language.en') : code;
 }
 
 export function LanguageChoice({
@@ -62,9 +55,9 @@ export function LanguageChoice({
       {note && (
         <p
           style={{
-            margin: "8px 0 0",
+            margin: '8px 0 0',
             fontSize: 13,
-            lineHeight: "19px",
+            lineHeight: '19px',
             color: theme.colors.inkMuted,
           }}
         >
@@ -109,20 +102,14 @@ export function MultipleChoice({
   );
 }
 
-export function ExamField({
-  value,
-  onChange,
-}: {
-  value: string;
-  onChange: (text: string) => void;
-}) {
+export function ExamField({ value, onChange }: { value: string; onChange: (text: string) => void }) {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   return (
     <label
       style={{
-        display: "flex",
-        flexDirection: "column",
+        display: 'flex',
+        flexDirection: 'column',
         gap: 8,
         marginTop: 16,
       }}
@@ -135,15 +122,15 @@ export function ExamField({
           color: theme.colors.inkMuted,
         }}
       >
-        {t("purpose.examTitle")}
+        {t('purpose.examTitle')}
       </span>
       <input
         value={value}
-        placeholder={t("purpose.examPlaceholder")}
+        placeholder={t('purpose.examPlaceholder')}
         autoCapitalize="characters"
         onChange={(event) => onChange(event.target.value.toUpperCase())}
         style={{
-          padding: "12px 14px",
+          padding: '12px 14px',
           borderRadius: 12,
           border: `1px solid ${theme.colors.inkFaint}`,
           backgroundColor: theme.colors.backgroundSunken,
@@ -174,7 +161,7 @@ export function LevelChoice({
   languageName: string;
 }) {
   const theme = useTheme();
-  const { t, i18n } = useTranslation("onboarding");
+  const { t, i18n } = useTranslation('onboarding');
   const { colors } = theme;
   return (
     <div style={column}>
@@ -184,7 +171,7 @@ export function LevelChoice({
           label={level.code.toUpperCase()}
           meta={
             i18n.exists(`onboarding:level.levels.${level.code}`)
-              ? t(`level.levels.${level.code}` as "level.levels.a1")
+              ? t(`level.levels.${level.code}` as 'level.levels.a1')
               : undefined
           }
           selected={chosen === level.code}
@@ -199,29 +186,29 @@ export function LevelChoice({
             padding: 16,
             borderRadius: 12,
             border: `1.5px solid ${colors.warning}`,
-            display: "flex",
-            flexDirection: "column",
+            display: 'flex',
+            flexDirection: 'column',
             gap: 8,
           }}
         >
-          <strong style={{ fontSize: 14 }}>{t("level.warning.title")}</strong>
+          <strong style={{ fontSize: 14 }}>{t('level.warning.title')}</strong>
           <p
             style={{
               margin: 0,
               fontSize: 13,
-              lineHeight: "19px",
+              lineHeight: '19px',
               color: colors.inkMuted,
             }}
           >
-            {t("level.warning.body", { language: languageName })}
+            {t('level.warning.body', { language: languageName })}
           </p>
           <label
             style={{
-              display: "flex",
+              display: 'flex',
               gap: 10,
-              alignItems: "center",
+              alignItems: 'center',
               fontSize: 13,
-              cursor: "pointer",
+              cursor: 'pointer',
             }}
           >
             <input
@@ -229,7 +216,7 @@ export function LevelChoice({
               checked={acknowledged}
               onChange={(event) => onAcknowledge(event.target.checked)}
             />
-            {t("level.warning.confirm")}
+            {t('level.warning.confirm')}
           </label>
         </div>
       )}
@@ -249,25 +236,23 @@ export function RhythmChoice({
   onTime: (time: string) => void;
 }) {
   const theme = useTheme();
-  const { t } = useTranslation("onboarding");
+  const { t } = useTranslation('onboarding');
   const heading = {
     fontSize: 11,
     fontWeight: 800,
     letterSpacing: 1.6,
     color: theme.colors.inkMuted,
-    margin: "0 0 10px",
+    margin: '0 0 10px',
   } as const;
   return (
-    <div style={{ display: "flex", flexDirection: "column", gap: 22 }}>
+    <div style={{ display: 'flex', flexDirection: 'column', gap: 22 }}>
       <section>
-        <h2 style={heading}>{t("rhythm.goalTitle")}</h2>
-        <div
-          style={{ display: "grid", gridTemplateColumns: "1fr 1fr", gap: 10 }}
-        >
+        <h2 style={heading}>{t('rhythm.goalTitle')}</h2>
+        <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 10 }}>
           {DAILY_GOALS.map((words) => (
             <OnboardingOption
               key={words}
-              label={t("rhythm.goalWords", { count: words })}
+              label={t('rhythm.goalWords', { count: words })}
               selected={goal === words}
               onPress={() => onGoal(words)}
             />
@@ -275,7 +260,7 @@ export function RhythmChoice({
         </div>
       </section>
       <section>
-        <h2 style={heading}>{t("rhythm.reminderTitle")}</h2>
+        <h2 style={heading}>{t('rhythm.reminderTitle')}</h2>
         <div
           style={{
             ...toCssStyle(theme.cardSurface(5)),
@@ -290,20 +275,14 @@ export function RhythmChoice({
   );
 }
 
-export function PaletteChoice({
-  chosen,
-  onChoose,
-}: {
-  chosen: string;
-  onChoose: (key: string) => void;
-}) {
+export function PaletteChoice({ chosen, onChoose }: { chosen: string; onChoose: (key: string) => void }) {
   const theme = useTheme();
-  const { t } = useTranslation("profile");
+  const { t } = useTranslation('profile');
   return (
     <div
       style={{
-        display: "grid",
-        gridTemplateColumns: "repeat(3, 1fr)",
+        display: 'grid',
+        gridTemplateColumns: 'repeat(3, 1fr)',
         gap: 10,
       }}
     >
@@ -320,18 +299,16 @@ export function PaletteChoice({
               padding: 12,
               borderRadius: 12,
               backgroundColor: scheme.background,
-              border: selected
-                ? `2px solid ${theme.colors.ink}`
-                : `0.5px solid ${theme.colors.inkFaint}`,
-              display: "flex",
-              flexDirection: "column",
+              border: selected ? `2px solid ${theme.colors.ink}` : `0.5px solid ${theme.colors.inkFaint}`,
+              display: 'flex',
+              flexDirection: 'column',
               gap: 10,
-              alignItems: "flex-start",
-              cursor: "pointer",
+              alignItems: 'flex-start',
+              cursor: 'pointer',
               fontFamily: theme.fonts.base,
             }}
           >
-            <span style={{ display: "flex", gap: 4 }}>
+            <span style={{ display: 'flex', gap: 4 }}>
               {scheme.accents.slice(0, 4).map((accent, index) => (
                 <span
                   key={index}

@@ -1,7 +1,7 @@
 // A pairing link opened while signed out is remembered for a short while and taken right after
 // the learner signs in.
 
-export const PENDING_PAIRING_KEY = "korvel.pendingPairing";
+export const PENDING_PAIRING_KEY = 'korvel.pendingPairing';
 /** How long a remembered pairing code is honoured. */
 export const PENDING_PAIRING_LIFETIME_MS = 110_000;
 
@@ -26,15 +26,8 @@ export function takePendingPairing(): string | null {
   forgetPendingPairing();
   try {
     const record = JSON.parse(text) as Partial<PendingPairing> | null;
-    if (
-      typeof record?.code !== "string" ||
-      record.code === "" ||
-      typeof record.at !== "number"
-    )
-      return null;
-    return Date.now() - record.at < PENDING_PAIRING_LIFETIME_MS
-      ? record.code
-      : null;
+    if (typeof record?.code !== 'string' || record.code === '' || typeof record.at !== 'number') return null;
+    return Date.now() - record.at < PENDING_PAIRING_LIFETIME_MS ? record.code : null;
   } catch {
     return null;
   }

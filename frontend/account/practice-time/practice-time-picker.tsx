@@ -1,7 +1,7 @@
-import { useRef, useState, type PointerEvent } from "react";
-import { useTranslation } from "react-i18next";
-import { useTapFeedback } from "../../foundation/design-system/interaction";
-import { useTheme } from "../../foundation/theme/theme-provider";
+import { useRef, useState, type PointerEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useTapFeedback } from '../../foundation/design-system/interaction';
+import { useTheme } from '../../foundation/theme/theme-provider';
 import {
   deviceTimeZone,
   HOUR_LABELS,
@@ -10,7 +10,7 @@ import {
   TIME_SLOTS,
   timeAtPosition,
   timeZonePlace,
-} from "./practice-time";
+} from './practice-time';
 
 export interface PracticeTimePickerProps {
   value: string | null | undefined;
@@ -25,12 +25,9 @@ const UNMEASURED_TRACK_WIDTH = 260;
  * value only seeds it (once); the chosen time is reported when the slot is pressed or the
  * track is let go.
  */
-export function PracticeTimePicker({
-  value,
-  onChange,
-}: PracticeTimePickerProps) {
+export function PracticeTimePicker({ value, onChange }: PracticeTimePickerProps) {
   const theme = useTheme();
-  const { t } = useTranslation("profile");
+  const { t } = useTranslation('profile');
   const tap = useTapFeedback();
   const { colors } = theme;
   const [position, setPosition] = useState(() => positionOfTime(value));
@@ -46,10 +43,7 @@ export function PracticeTimePicker({
   const follow = (event: PointerEvent<HTMLDivElement>) => {
     const box = track.current?.getBoundingClientRect();
     const width = box && box.width > 0 ? box.width : UNMEASURED_TRACK_WIDTH;
-    const next = Math.min(
-      Math.max((event.clientX - (box?.left ?? 0)) / width, 0),
-      1,
-    );
+    const next = Math.min(Math.max((event.clientX - (box?.left ?? 0)) / width, 0), 1);
     last.current = next;
     setPosition(next);
   };
@@ -66,13 +60,13 @@ export function PracticeTimePicker({
     <div
       data-testid="practice-time-picker"
       style={{
-        display: "flex",
-        flexDirection: "column",
+        display: 'flex',
+        flexDirection: 'column',
         gap: 14,
         fontFamily: theme.fonts.base,
       }}
     >
-      <div style={{ display: "flex", gap: 8 }}>
+      <div style={{ display: 'flex', gap: 8 }}>
         {TIME_SLOTS.map((slot) => {
           const active = slot.key === activeSlot;
           return (
@@ -89,16 +83,16 @@ export function PracticeTimePicker({
               }}
               style={{
                 flex: 1,
-                padding: "8px 4px",
+                padding: '8px 4px',
                 borderRadius: 10,
                 border: `1px solid ${active ? colors.ink : colors.inkFaint}`,
-                backgroundColor: active ? colors.ink : "transparent",
+                backgroundColor: active ? colors.ink : 'transparent',
                 color: active ? theme.inkOn(colors.ink) : colors.inkMuted,
                 fontFamily: theme.fonts.base,
                 fontSize: 11,
                 fontWeight: 800,
                 letterSpacing: 1.2,
-                cursor: "pointer",
+                cursor: 'pointer',
               }}
             >
               {t(`learningCard.timeSlots.${slot.key}`)}
@@ -107,11 +101,11 @@ export function PracticeTimePicker({
         })}
       </div>
       {/* Room at both ends for the thumb that sits centred on the track's ends. */}
-      <div style={{ padding: "0 20px" }}>
+      <div style={{ padding: '0 20px' }}>
         <div
           ref={track}
           role="slider"
-          aria-label={t("learningCard.practiceSchedule")}
+          aria-label={t('learningCard.practiceSchedule')}
           aria-valuemin={0}
           aria-valuemax={1}
           aria-valuenow={position}
@@ -133,15 +127,15 @@ export function PracticeTimePicker({
           onPointerCancel={release}
           onLostPointerCapture={release}
           style={{
-            position: "relative",
+            position: 'relative',
             height: 44,
-            cursor: "pointer",
-            touchAction: "none",
+            cursor: 'pointer',
+            touchAction: 'none',
           }}
         >
           <div
             style={{
-              position: "absolute",
+              position: 'absolute',
               left: 0,
               right: 0,
               top: 21,
@@ -151,7 +145,7 @@ export function PracticeTimePicker({
           />
           <div
             style={{
-              position: "absolute",
+              position: 'absolute',
               left: 0,
               width: percent,
               top: 21,
@@ -162,24 +156,24 @@ export function PracticeTimePicker({
           <div
             aria-hidden
             style={{
-              position: "absolute",
+              position: 'absolute',
               left: percent,
               top: 2,
-              transform: "translateX(-50%)",
+              transform: 'translateX(-50%)',
               width: 0,
               height: 0,
-              borderLeft: "5px solid transparent",
-              borderRight: "5px solid transparent",
+              borderLeft: '5px solid transparent',
+              borderRight: '5px solid transparent',
               borderTop: `6px solid ${colors.ink}`,
             }}
           />
           <div
             aria-hidden
             style={{
-              position: "absolute",
+              position: 'absolute',
               left: percent,
               top: 13,
-              transform: "translateX(-50%)",
+              transform: 'translateX(-50%)',
               width: 40,
               height: 18,
               borderRadius: 9,
@@ -190,11 +184,11 @@ export function PracticeTimePicker({
       </div>
       <div
         style={{
-          display: "flex",
-          justifyContent: "space-between",
+          display: 'flex',
+          justifyContent: 'space-between',
           fontSize: 10,
           color: colors.inkFaint,
-          padding: "0 12px",
+          padding: '0 12px',
         }}
       >
         {HOUR_LABELS.map((hour) => (
@@ -203,19 +197,16 @@ export function PracticeTimePicker({
       </div>
       <div
         style={{
-          display: "flex",
-          justifyContent: "space-between",
-          alignItems: "baseline",
+          display: 'flex',
+          justifyContent: 'space-between',
+          alignItems: 'baseline',
         }}
       >
-        <span
-          data-testid="practice-time"
-          style={{ fontSize: 22, fontWeight: 800, color: colors.ink }}
-        >
+        <span data-testid="practice-time" style={{ fontSize: 22, fontWeight: 800, color: colors.ink }}>
           {timeAtPosition(position)}
         </span>
         <span style={{ fontSize: 11, color: colors.inkMuted }}>
-          {t("learningCard.timezoneHint", {
+          {t('learningCard.timezoneHint', {
             timezone: timeZonePlace(deviceTimeZone()),
           })}
         </span>

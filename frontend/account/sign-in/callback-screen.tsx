@@ -1,5 +1,5 @@
-import { useEffect } from "react";
-import { useLocation, useNavigate } from "react-router";
+import { useEffect } from 'react';
+import { useLocation, useNavigate } from 'react-router';
 
 /**
  * Where a sign-in answer may land. The sign-in session handles the answer itself; this screen
@@ -8,10 +8,10 @@ import { useLocation, useNavigate } from "react-router";
 export function CallbackScreen() {
   const navigate = useNavigate();
   // The first entry of a window's history has the key "default": nothing to go back to.
-  const canGoBack = useLocation().key !== "default";
+  const canGoBack = useLocation().key !== 'default';
   useEffect(() => {
     if (canGoBack) void navigate(-1);
-    else void navigate("/", { replace: true });
+    else void navigate('/', { replace: true });
     // Once, on arrival.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);

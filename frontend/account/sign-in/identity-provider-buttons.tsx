@@ -1,15 +1,15 @@
-import "@fortawesome/fontawesome-free/css/fontawesome.min.css";
-import "@fortawesome/fontawesome-free/css/brands.min.css";
-import { useState, type CSSProperties } from "react";
-import { useTranslation } from "react-i18next";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { useTheme } from "../../foundation/theme/theme-provider";
+import '@fortawesome/fontawesome-free/css/fontawesome.min.css';
+import '@fortawesome/fontawesome-free/css/brands.min.css';
+import { useState, type CSSProperties } from 'react';
+import { useTranslation } from 'react-i18next';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { useTheme } from '../../foundation/theme/theme-provider';
 
 /** The social sign-in providers of the identity server, in the order they are offered. */
 export const IDENTITY_PROVIDERS = [
-  { alias: "google", icon: "fa-google", label: "Google", accentSlot: 7 },
-  { alias: "apple", icon: "fa-apple", label: "Apple", accentSlot: 6 },
-  { alias: "twitter", icon: "fa-x-twitter", label: "X", accentSlot: 0 },
+  { alias: 'google', icon: 'fa-google', label: 'Google', accentSlot: 7 },
+  { alias: 'apple', icon: 'fa-apple', label: 'Apple', accentSlot: 6 },
+  { alias: 'twitter', icon: 'fa-x-twitter', label: 'X', accentSlot: 0 },
 ] as const;
 
 type Provider = (typeof IDENTITY_PROVIDERS)[number];
@@ -18,7 +18,7 @@ export interface IdentityProviderButtonsProps {
   disabled: boolean;
   onSelect: (alias: string) => void;
   maxWidth?: number;
-  variant?: "ladder" | "row";
+  variant?: 'ladder' | 'row';
 }
 
 const PRESS_DEPTH = 5;
@@ -27,10 +27,10 @@ export function IdentityProviderButtons({
   disabled,
   onSelect,
   maxWidth,
-  variant = "ladder",
+  variant = 'ladder',
 }: IdentityProviderButtonsProps) {
   const theme = useTheme();
-  const { t } = useTranslation("auth");
+  const { t } = useTranslation('auth');
   const caption: CSSProperties = {
     fontFamily: theme.fonts.base,
     fontSize: 10,
@@ -38,11 +38,11 @@ export function IdentityProviderButtons({
     color: theme.colors.inkFaint,
   };
 
-  if (variant === "row") {
+  if (variant === 'row') {
     return (
-      <div style={{ display: "flex", flexDirection: "column", gap: 12 }}>
-        <span style={caption}>{t("login.orContinueWith")}</span>
-        <div style={{ display: "flex", gap: 16 }}>
+      <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        <span style={caption}>{t('login.orContinueWith')}</span>
+        <div style={{ display: 'flex', gap: 16 }}>
           {IDENTITY_PROVIDERS.map((provider) => (
             <ProviderButton
               key={provider.alias}
@@ -60,14 +60,14 @@ export function IdentityProviderButtons({
   return (
     <div
       style={{
-        position: "relative",
-        width: "100%",
+        position: 'relative',
+        width: '100%',
         maxWidth,
-        boxSizing: "border-box",
-        padding: "24px 0 6px",
-        display: "flex",
-        flexDirection: "column",
-        alignItems: "center",
+        boxSizing: 'border-box',
+        padding: '24px 0 6px',
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
         gap: 18,
       }}
     >
@@ -75,11 +75,11 @@ export function IdentityProviderButtons({
       <div
         aria-hidden
         style={{
-          position: "absolute",
+          position: 'absolute',
           top: 0,
           bottom: 24,
-          left: "50%",
-          display: "flex",
+          left: '50%',
+          display: 'flex',
         }}
       >
         <div style={{ width: 3, backgroundColor: theme.colors.inkFaint }} />
@@ -88,20 +88,15 @@ export function IdentityProviderButtons({
       <span
         style={{
           ...caption,
-          position: "relative",
+          position: 'relative',
           backgroundColor: theme.colors.background,
-          padding: "2px 8px",
+          padding: '2px 8px',
         }}
       >
-        {t("login.orContinueWith")}
+        {t('login.orContinueWith')}
       </span>
       {IDENTITY_PROVIDERS.map((provider) => (
-        <ProviderButton
-          key={provider.alias}
-          provider={provider}
-          disabled={disabled}
-          onSelect={onSelect}
-        />
+        <ProviderButton key={provider.alias} provider={provider} disabled={disabled} onSelect={onSelect} />
       ))}
     </div>
   );
@@ -119,7 +114,7 @@ function ProviderButton({
   onSelect: (alias: string) => void;
 }) {
   const theme = useTheme();
-  const { t } = useTranslation("auth");
+  const { t } = useTranslation('auth');
   const [hovered, setHovered] = useState(false);
   const [pressed, setPressed] = useState(false);
   const accent = theme.accentAt(provider.accentSlot);
@@ -129,12 +124,12 @@ function ProviderButton({
   const lifted = pressed && !disabled;
 
   const style: CSSProperties = {
-    position: "relative",
-    boxSizing: "border-box",
+    position: 'relative',
+    boxSizing: 'border-box',
     border: `2px solid ${accent.fill}`,
     borderRadius: 14,
     backgroundColor: filled ? accent.fill : theme.colors.background,
-    cursor: disabled ? "default" : "pointer",
+    cursor: disabled ? 'default' : 'pointer',
     opacity: disabled ? 0.55 : 1,
     fontFamily: theme.fonts.base,
     transform: lifted ? `translateY(${PRESS_DEPTH}px)` : undefined,
@@ -143,29 +138,25 @@ function ProviderButton({
       ? {
           width: 54,
           height: 54,
-          display: "flex",
-          alignItems: "center",
-          justifyContent: "center",
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
           padding: 0,
         }
       : {
-          width: "82%",
-          padding: "12px 18px",
-          display: "flex",
-          alignItems: "center",
+          width: '82%',
+          padding: '12px 18px',
+          display: 'flex',
+          alignItems: 'center',
           gap: 12,
-          textAlign: "left",
+          textAlign: 'left',
         }),
   };
 
   return (
     <button
       type="button"
-      aria-label={
-        compact
-          ? provider.label
-          : `${t("login.continueWith")} ${provider.label}`
-      }
+      aria-label={compact ? provider.label : `${t('login.continueWith')} ${provider.label}`}
       disabled={disabled}
       style={style}
       onClick={() => onSelect(provider.alias)}
@@ -183,18 +174,16 @@ function ProviderButton({
         style={{
           fontSize: compact ? 20 : 19,
           width: compact ? undefined : 24,
-          textAlign: "center",
+          textAlign: 'center',
           color: ink,
         }}
       />
       {!compact && (
-        <span style={{ display: "flex", flexDirection: "column" }}>
+        <span style={{ display: 'flex', flexDirection: 'column' }}>
           <span style={{ fontSize: 9, color: textInk, opacity: 0.7 }}>
-            {t("login.continueWith").toUpperCase()}
+            {t('login.continueWith').toUpperCase()}
           </span>
-          <span style={{ fontSize: 15, fontWeight: 900, color: textInk }}>
-            {provider.label}
-          </span>
+          <span style={{ fontSize: 15, fontWeight: 900, color: textInk }}>{provider.label}</span>
         </span>
       )}
     </button>

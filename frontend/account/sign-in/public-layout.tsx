@@ -1,15 +1,15 @@
-import { useEffect } from "react";
-import { Outlet, useNavigate } from "react-router";
-import { useAuth } from "../../foundation/auth/use-auth";
-import { takePendingPairing } from "../pairing/pending-pairing";
+import { useEffect } from 'react';
+import { Outlet, useNavigate } from 'react-router';
+import { useAuth } from '../../foundation/auth/use-auth';
+import { takePendingPairing } from '../pairing/pending-pairing';
 
 /** Where a learner who has just signed in goes: a pairing link opened before, else the start. */
 export function afterSignInRoute(): string {
   try {
     const code = takePendingPairing();
-    return code ? `/pair/${encodeURIComponent(code)}` : "/";
+    return code ? `/pair/${encodeURIComponent(code)}` : '/';
   } catch {
-    return "/";
+    return '/';
   }
 }
 
@@ -19,8 +19,7 @@ export function PublicLayout() {
   const navigate = useNavigate();
 
   useEffect(() => {
-    if (!isLoading && user)
-      void navigate(afterSignInRoute(), { replace: true });
+    if (!isLoading && user) void navigate(afterSignInRoute(), { replace: true });
   }, [isLoading, user, navigate]);
 
   if (isLoading) return null;

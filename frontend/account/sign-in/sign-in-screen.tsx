@@ -1,30 +1,24 @@
-import {
-  useCallback,
-  useState,
-  type CSSProperties,
-  type ReactNode,
-  type RefObject,
-} from "react";
-import { useTranslation } from "react-i18next";
-import { useLocation, useNavigate } from "react-router";
-import { useAuthSession } from "../../foundation/auth/use-auth-session";
+import { useCallback, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLocation, useNavigate } from 'react-router';
+import { useAuthSession } from '../../foundation/auth/use-auth-session';
 import {
   CONTENT_MAX_WIDTH,
   TABLET_MIN_WIDTH,
   TABLET_PAGE_TOP_PADDING,
   useWindowSize,
-} from "../../foundation/design-system/layout-metrics";
-import { useFittedFontSize } from "../../foundation/design-system/interaction";
-import { Spinner } from "../../foundation/design-system/spinner";
-import { useElementWidth } from "../../foundation/design-system/use-element-width";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { useTheme } from "../../foundation/theme/theme-provider";
-import { BrandHangman } from "../brand-intro/brand-hangman";
-import { BrandIntro } from "../brand-intro/brand-intro";
-import { IdentityProviderButtons } from "./identity-provider-buttons";
-import { signInFailureMessage } from "./sign-in-failure";
+} from '../../foundation/design-system/layout-metrics';
+import { useFittedFontSize } from '../../foundation/design-system/interaction';
+import { Spinner } from '../../foundation/design-system/spinner';
+import { useElementWidth } from '../../foundation/design-system/use-element-width';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { useTheme } from '../../foundation/theme/theme-provider';
+import { BrandHangman } from '../brand-intro/brand-hangman';
+import { BrandIntro } from '../brand-intro/brand-intro';
+import { IdentityProviderButtons } from './identity-provider-buttons';
+import { signInFailureMessage } from './sign-in-failure';
 
-type Mode = "login" | "register";
+type Mode = 'login' | 'register';
 
 const CARD_MAX_WIDTH = 560;
 
@@ -34,15 +28,10 @@ export function isWideSignInLayout(width: number, height: number): boolean {
 }
 
 /** The widths the two labels of the sign-in switch link get, shared by their lengths. */
-export function switchLabelWidths(
-  linkWidth: number,
-  first: string,
-  second: string,
-): [number, number] {
+export function switchLabelWidths(linkWidth: number, first: string, second: string): [number, number] {
   const available = Math.max(linkWidth - 24 - 6, 1);
   const total = first.length + second.length || 1;
-  const share = (text: string) =>
-    Math.max(Math.floor((available * text.length) / total), 1);
+  const share = (text: string) => Math.max(Math.floor((available * text.length) / total), 1);
   return [share(first), share(second)];
 }
 
@@ -56,13 +45,12 @@ export function RegisterScreen() {
 
 /** Starts the identity server's sign-in and shows what went wrong. */
 function useSignInAction(mode: Mode) {
-  const { t } = useTranslation("auth");
-  const { t: errorTexts } = useTranslation("errors");
+  const { t } = useTranslation('auth');
+  const { t: errorTexts } = useTranslation('errors');
   const session = useAuthSession();
   const [busy, setBusy] = useState(false);
   const [message, setMessage] = useState<string | null>(null);
-  const fallback =
-    mode === "login" ? t("errors.loginFailed") : t("errors.registerFailed");
+  const fallback = mode === 'login' ? t('errors.loginFailed') : t('errors.registerFailed');
 
   const run = useCallback(
     async (provider?: string) => {
@@ -70,7 +58,7 @@ function useSignInAction(mode: Mode) {
       setBusy(true);
       try {
         if (provider) await session.loginWithProvider(provider);
-        else if (mode === "login") await session.login();
+        else if (mode === 'login') await session.login();
         else await session.register();
       } catch (failure) {
         setMessage(signInFailureMessage(failure, fallback, errorTexts));
@@ -98,7 +86,7 @@ function SignInScreen({ mode }: { mode: Mode }) {
   const { width, height } = useWindowSize();
   const isTablet = width >= TABLET_MIN_WIDTH;
   const action = useSignInAction(mode);
-  const providers = (variant: "ladder" | "row", maxWidth?: number) => (
+  const providers = (variant: 'ladder' | 'row', maxWidth?: number) => (
     <IdentityProviderButtons
       disabled={!action.ready || action.busy}
       onSelect={(alias) => void action.run(alias)}
@@ -106,17 +94,11 @@ function SignInScreen({ mode }: { mode: Mode }) {
       variant={variant}
     />
   );
-  const card = (
-    <SignInCard
-      mode={mode}
-      action={action}
-      wide={isWideSignInLayout(width, height)}
-    />
-  );
+  const card = <SignInCard mode={mode} action={action} wide={isWideSignInLayout(width, height)} />;
   const page: CSSProperties = {
     flex: 1,
-    minHeight: "100%",
-    display: "flex",
+    minHeight: '100%',
+    display: 'flex',
     backgroundColor: theme.colors.background,
     fontFamily: theme.fonts.base,
   };
@@ -126,24 +108,24 @@ function SignInScreen({ mode }: { mode: Mode }) {
       <main
         data-testid={`${mode}-screen`}
         data-layout="narrow"
-        style={{ ...page, alignItems: "flex-start", overflowY: "auto" }}
+        style={{ ...page, alignItems: 'flex-start', overflowY: 'auto' }}
       >
         <div
           style={{
-            width: "100%",
+            width: '100%',
             maxWidth: CONTENT_MAX_WIDTH,
-            margin: "0 auto",
-            boxSizing: "border-box",
+            margin: '0 auto',
+            boxSizing: 'border-box',
             padding: `${isTablet ? TABLET_PAGE_TOP_PADDING + 40 : 80}px ${isTablet ? 40 : 20}px 40px`,
-            display: "flex",
-            flexDirection: "column",
-            alignItems: "center",
+            display: 'flex',
+            flexDirection: 'column',
+            alignItems: 'center',
           }}
         >
           <BrandIntro compact />
           <div style={{ height: 28 }} />
           {card}
-          {providers("ladder")}
+          {providers('ladder')}
           {isTablet && (
             <div style={{ marginTop: 40 }}>
               <BrandHangman />
@@ -159,11 +141,11 @@ function SignInScreen({ mode }: { mode: Mode }) {
       style={{
         flex: 1,
         minWidth: 0,
-        overflowY: "auto",
-        display: "flex",
-        flexDirection: "column",
-        alignItems: "center",
-        justifyContent: "center",
+        overflowY: 'auto',
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
         padding: 40,
       }}
     >
@@ -173,27 +155,27 @@ function SignInScreen({ mode }: { mode: Mode }) {
 
   return (
     <main data-testid={`${mode}-screen`} data-layout="wide" style={page}>
-      {mode === "login" ? (
+      {mode === 'login' ? (
         <>
           <BrandIntro />
           {centred(
             <div
               style={{
-                width: "100%",
+                width: '100%',
                 maxWidth: CARD_MAX_WIDTH,
-                display: "flex",
-                flexDirection: "column",
-                alignItems: "center",
+                display: 'flex',
+                flexDirection: 'column',
+                alignItems: 'center',
               }}
             >
               {card}
-              {providers("ladder", CARD_MAX_WIDTH)}
+              {providers('ladder', CARD_MAX_WIDTH)}
             </div>,
           )}
         </>
       ) : (
         <>
-          <BrandIntro socialSlot={providers("row")} />
+          <BrandIntro socialSlot={providers('row')} />
           {centred(card)}
         </>
       )}
@@ -208,33 +190,21 @@ interface SignInAction {
   run: (provider?: string) => Promise<void>;
 }
 
-function SignInCard({
-  mode,
-  action,
-  wide,
-}: {
-  mode: Mode;
-  action: SignInAction;
-  wide: boolean;
-}) {
+function SignInCard({ mode, action, wide }: { mode: Mode; action: SignInAction; wide: boolean }) {
   const theme = useTheme();
-  const { t } = useTranslation("auth");
+  const { t } = useTranslation('auth');
   const navigate = useNavigate();
   // Registration opened on its own has no sign-in screen behind it to go back to.
-  const canGoBack = useLocation().key !== "default";
+  const canGoBack = useLocation().key !== 'default';
   const leave = () => {
-    if (mode === "login") void navigate("/register");
+    if (mode === 'login') void navigate('/register');
     else if (canGoBack) void navigate(-1);
-    else void navigate("/login", { replace: true });
+    else void navigate('/login', { replace: true });
   };
   const { colors } = theme;
   const enabled = action.ready && !action.busy;
-  const ground = enabled
-    ? mode === "login"
-      ? colors.danger
-      : colors.warning
-    : colors.backgroundSunken;
-  const label = mode === "login" ? t("login.action") : t("register.action");
+  const ground = enabled ? (mode === 'login' ? colors.danger : colors.warning) : colors.backgroundSunken;
+  const label = mode === 'login' ? t('login.action') : t('register.action');
   const { fontSize: labelSize, onLayout: labelBox } = useFittedFontSize(label, {
     size: 15,
     minSize: 9,
@@ -245,9 +215,9 @@ function SignInCard({
     <section
       aria-labelledby={`${mode}-title`}
       style={{
-        width: "100%",
+        width: '100%',
         maxWidth: wide ? CARD_MAX_WIDTH : undefined,
-        boxSizing: "border-box",
+        boxSizing: 'border-box',
         backgroundColor: colors.background,
         border: `0.5px solid ${colors.inkFaint}`,
         borderRadius: 24,
@@ -257,8 +227,8 @@ function SignInCard({
     >
       <div
         style={{
-          display: "flex",
-          alignItems: "center",
+          display: 'flex',
+          alignItems: 'center',
           gap: 12,
           marginBottom: 18,
         }}
@@ -271,10 +241,10 @@ function SignInCard({
             letterSpacing: 2.6,
             color: colors.inkMuted,
             fontWeight: 900,
-            textTransform: "uppercase",
+            textTransform: 'uppercase',
           }}
         >
-          {mode === "login" ? t("login.title") : t("register.eyebrow")}
+          {mode === 'login' ? t('login.title') : t('register.eyebrow')}
         </h1>
         <div
           style={{
@@ -294,33 +264,31 @@ function SignInCard({
           opacity: 0.8,
         }}
       >
-        {mode === "login" ? t("login.subtitle") : t("register.subtitle")}
+        {mode === 'login' ? t('login.subtitle') : t('register.subtitle')}
       </p>
       <p
         style={{
-          margin: "12px 0 22px",
+          margin: '12px 0 22px',
           fontSize: 13,
-          lineHeight: "19px",
+          lineHeight: '19px',
           color: colors.ink,
           opacity: 0.45,
           ...toCssStyle(theme.engrave()),
         }}
       >
-        {mode === "login"
-          ? t("login.providerNotice")
-          : t("register.providerNotice")}
+        {mode === 'login' ? t('login.providerNotice') : t('register.providerNotice')}
       </p>
       {action.message && (
         <div
           role="alert"
           style={{
             marginBottom: 16,
-            padding: "10px 14px",
+            padding: '10px 14px',
             borderRadius: 12,
             backgroundColor: colors.backgroundSunken,
-            border: "0.6px solid rgba(158,42,43,0.35)",
+            border: '0.6px solid rgba(158,42,43,0.35)',
             fontSize: 12,
-            lineHeight: "17px",
+            lineHeight: '17px',
             color: colors.ink,
           }}
         >
@@ -334,14 +302,14 @@ function SignInCard({
         aria-busy={action.busy}
         onClick={() => void action.run()}
         style={{
-          width: "100%",
-          boxSizing: "border-box",
+          width: '100%',
+          boxSizing: 'border-box',
           borderRadius: 14,
-          border: "none",
-          padding: "16px 20px",
+          border: 'none',
+          padding: '16px 20px',
           backgroundColor: ground,
           color: theme.inkOn(ground),
-          cursor: enabled ? "pointer" : "default",
+          cursor: enabled ? 'pointer' : 'default',
           fontFamily: theme.fonts.base,
           minHeight: 52,
         }}
@@ -354,7 +322,7 @@ function SignInCard({
               fontSize: labelSize,
               letterSpacing: 2,
               fontWeight: 900,
-              whiteSpace: "nowrap",
+              whiteSpace: 'nowrap',
             }}
           >
             {label}
@@ -368,27 +336,18 @@ function SignInCard({
 
 function SwitchLink({ mode, onPress }: { mode: Mode; onPress: () => void }) {
   const theme = useTheme();
-  const { t } = useTranslation("auth");
+  const { t } = useTranslation('auth');
   const [width, setWidth] = useState<number | null>(null);
-  const ref = useElementWidth<HTMLButtonElement>((measured) =>
-    setWidth(Math.round(measured)),
-  );
-  const first = (
-    mode === "login" ? t("login.noAccount") : t("register.haveAccount")
-  ).toUpperCase();
-  const second = (
-    mode === "login" ? t("login.createAccount") : t("register.signIn")
-  ).toUpperCase();
-  const widths =
-    mode === "login" && width !== null
-      ? switchLabelWidths(width, first, second)
-      : null;
+  const ref = useElementWidth<HTMLButtonElement>((measured) => setWidth(Math.round(measured)));
+  const first = (mode === 'login' ? t('login.noAccount') : t('register.haveAccount')).toUpperCase();
+  const second = (mode === 'login' ? t('login.createAccount') : t('register.signIn')).toUpperCase();
+  const widths = mode === 'login' && width !== null ? switchLabelWidths(width, first, second) : null;
   const label = (color: string, maxWidth?: number): CSSProperties => ({
     color,
     maxWidth,
-    overflow: "hidden",
-    textOverflow: "ellipsis",
-    whiteSpace: widths ? "nowrap" : "normal",
+    overflow: 'hidden',
+    textOverflow: 'ellipsis',
+    whiteSpace: widths ? 'nowrap' : 'normal',
   });
   return (
     <button
@@ -397,14 +356,14 @@ function SwitchLink({ mode, onPress }: { mode: Mode; onPress: () => void }) {
       onClick={onPress}
       style={{
         marginTop: 18,
-        width: "100%",
-        display: "flex",
-        justifyContent: "center",
+        width: '100%',
+        display: 'flex',
+        justifyContent: 'center',
         gap: 6,
-        border: "none",
-        background: "none",
+        border: 'none',
+        background: 'none',
         padding: 0,
-        cursor: "pointer",
+        cursor: 'pointer',
         fontFamily: theme.fonts.base,
         fontSize: 11,
         letterSpacing: 1.6,

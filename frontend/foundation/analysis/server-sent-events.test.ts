@@ -4,12 +4,7 @@
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import {
-  readSseStream,
-  StreamTransportError,
-  takeFrames,
-  type SseFrame,
-} from './server-sent-events';
+import { readSseStream, StreamTransportError, takeFrames, type SseFrame } from './server-sent-events';
 
 describe('takeFrames', () => {
   it.each([
@@ -81,10 +76,7 @@ describe('readSseStream', () => {
       if (request.url === '/split-char') {
         // A character cut in the middle of its UTF-8 bytes.
         response.write(Buffer.concat([Buffer.from('data: '), splitBytes.subarray(0, 2)]));
-        setTimeout(
-          () => response.end(Buffer.concat([splitBytes.subarray(2), Buffer.from('"\n\n')])),
-          20,
-        );
+        setTimeout(() => response.end(Buffer.concat([splitBytes.subarray(2), Buffer.from('"\n\n')])), 20);
         return;
       }
       const chunks = [...(scripts[request.url ?? ''] ?? [])];

@@ -243,9 +243,7 @@ describe('failures', () => {
     const outcome = await act(() => settle(() => hook.result.current.start(WORD)));
 
     expect(sent.map((r) => r.url.slice(BASE.length))).toEqual(
-      fallback
-        ? ['/v1/lexicons/analyze/stream', '/v1/lexicons/analyze']
-        : ['/v1/lexicons/analyze/stream'],
+      fallback ? ['/v1/lexicons/analyze/stream', '/v1/lexicons/analyze'] : ['/v1/lexicons/analyze/stream'],
     );
     expect(hook.result.current.isStreaming).toBe(false);
     if (fallback) {
@@ -285,12 +283,7 @@ describe('failures', () => {
   it('sends the fallback with the token of now and the Accept of its kind', async () => {
     for (const [useHook, body, path, accept] of [
       [useStreamAnalyzeLexicon, WORD, '/v1/lexicons/analyze', null],
-      [
-        useStreamAnalyzePhrase,
-        { sourceText: 'kick the bucket' },
-        '/v1/phrases/analyze',
-        'application/json',
-      ],
+      [useStreamAnalyzePhrase, { sourceText: 'kick the bucket' }, '/v1/phrases/analyze', 'application/json'],
     ] as const) {
       sent = [];
       setAccessTokenProvider(() => 'token-1');
@@ -357,10 +350,7 @@ describe('a refreshed session', () => {
       lemma: 'run',
       partOfSpeech: 'verb',
     });
-    expect(sent.map((r) => r.headers.get('authorization'))).toEqual([
-      'Bearer token-1',
-      'Bearer token-new',
-    ]);
+    expect(sent.map((r) => r.headers.get('authorization'))).toEqual(['Bearer token-1', 'Bearer token-new']);
     expect(sentAt(1).body).toBe(sentAt(0).body);
   });
 

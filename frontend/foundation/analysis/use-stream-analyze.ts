@@ -164,19 +164,14 @@ function createStreamAnalyzeHook<Body, Result>(calls: StreamCalls) {
 }
 
 /** The analysis of a word in its passage; callers pass `API_URL`. */
-export const useStreamAnalyzeLexicon = createStreamAnalyzeHook<
-  LexiconAnalyzeRequest,
-  LexiconAnalysis
->({
+export const useStreamAnalyzeLexicon = createStreamAnalyzeHook<LexiconAnalyzeRequest, LexiconAnalysis>({
   streamPath: '/v1/lexicons/analyze/stream',
   fallbackPath: '/v1/lexicons/analyze',
 });
 
 /** The analysis of a phrase; callers pass `API_URL`. */
-export const useStreamAnalyzePhrase = createStreamAnalyzeHook<PhraseAnalyzeRequest, PhraseAnalysis>(
-  {
-    streamPath: '/v1/phrases/analyze/stream',
-    fallbackPath: '/v1/phrases/analyze',
-    fallbackAccept: 'application/json',
-  },
-);
+export const useStreamAnalyzePhrase = createStreamAnalyzeHook<PhraseAnalyzeRequest, PhraseAnalysis>({
+  streamPath: '/v1/phrases/analyze/stream',
+  fallbackPath: '/v1/phrases/analyze',
+  fallbackAccept: 'application/json',
+});

@@ -70,7 +70,10 @@ describe('request steps', () => {
   });
 
   it('writes path and query parameters as the service reads them', async () => {
-    const sent = fakeNetwork(json(200, { data: {} }), json(200, { data: [], pagination: { page: 1, limit: 20, total: 0 } }));
+    const sent = fakeNetwork(
+      json(200, { data: {} }),
+      json(200, { data: [], pagination: { page: 1, limit: 20, total: 0 } }),
+    );
     const client = createApiClient('http://service.test');
     await client.GET('/v1/user-vocabularies/{id}', { params: { path: { id: 'a/b c' } } });
     await client.GET('/v1/user-vocabularies', {
@@ -102,7 +105,13 @@ describe('request steps', () => {
 
 describe('reading answers', () => {
   it.each([
-    { name: '204', answer: () => new Response(null, { status: 204 }), method: 'DELETE', data: undefined, error: undefined },
+    {
+      name: '204',
+      answer: () => new Response(null, { status: 204 }),
+      method: 'DELETE',
+      data: undefined,
+      error: undefined,
+    },
     {
       name: '404 with Content-Length 0',
       answer: () => new Response('', { status: 404, headers: { 'Content-Length': '0' } }),
@@ -111,7 +120,13 @@ describe('reading answers', () => {
       error: undefined,
     },
     { name: 'HEAD', answer: json(200, { data: 1 }), method: 'HEAD', data: undefined, error: undefined },
-    { name: 'JSON success', answer: json(200, { data: { id: 'x' } }), method: 'GET', data: { data: { id: 'x' } }, error: undefined },
+    {
+      name: 'JSON success',
+      answer: json(200, { data: { id: 'x' } }),
+      method: 'GET',
+      data: { data: { id: 'x' } },
+      error: undefined,
+    },
     {
       name: 'JSON failure',
       answer: json(409, { errorCode: 'a.b', code: 409 }),
@@ -142,7 +157,9 @@ describe('reading answers', () => {
 
   it('rejects when the request never gets an answer', async () => {
     vi.stubGlobal('fetch', vi.fn().mockRejectedValue(new TypeError('Failed to fetch')));
-    await expect(createApiClient('http://service.test').GET('/v1/preferences')).rejects.toThrow('Failed to fetch');
+    await expect(createApiClient('http://service.test').GET('/v1/preferences')).rejects.toThrow(
+      'Failed to fetch',
+    );
   });
 });
 
@@ -152,7 +169,10 @@ describe('the refresh step of apiClient', () => {
     setAcceptLanguageProvider(() => 'fr');
     const refresh = vi.fn().mockResolvedValue('new');
     setAuthRefreshMiddleware(createRefreshStep(refresh));
-    const sent = fakeNetwork(json(401, { errorCode: 'common.unauthorized', code: 401 }), json(201, { data: { id: 'f1' } }));
+    const sent = fakeNetwork(
+      json(401, { errorCode: 'common.unauthorized', code: 401 }),
+      json(201, { data: { id: 'f1' } }),
+    );
 
     const result = await apiClient.POST('/v1/feedback', { body: feedback });
 
@@ -171,7 +191,10 @@ describe('the refresh step of apiClient', () => {
     {
       name: 'a second 401 is returned as it stands',
       refreshed: 'new',
-      answers: [json(401, { errorCode: 'common.unauthorized', code: 401 }), json(401, { errorCode: 'again', code: 401 })],
+      answers: [
+        json(401, { errorCode: 'common.unauthorized', code: 401 }),
+        json(401, { errorCode: 'again', code: 401 }),
+      ],
       requests: 2,
       errorCode: 'again',
     },

@@ -1,9 +1,5 @@
 // The one service client of each window, and the two sources its request steps read.
-import createClient, {
-  type Client,
-  type Middleware,
-  type MiddlewareCallbackParams,
-} from 'openapi-fetch';
+import createClient, { type Client, type Middleware, type MiddlewareCallbackParams } from 'openapi-fetch';
 import { API_URL } from '../config';
 import { serializeQuery } from './query-serializer';
 import type { paths } from './schema';

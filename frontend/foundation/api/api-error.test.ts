@@ -19,10 +19,19 @@ describe('isNetworkError', () => {
 
 describe('toApiError', () => {
   it.each([
-    { name: 'network failure', failure: new TypeError('Failed to fetch'), expected: { isNetworkError: true } },
+    {
+      name: 'network failure',
+      failure: new TypeError('Failed to fetch'),
+      expected: { isNetworkError: true },
+    },
     {
       name: 'top-level body',
-      failure: { errorCode: 'exercises.session.not_in_progress', params: { id: 's1' }, message: 'No.', code: 409 },
+      failure: {
+        errorCode: 'exercises.session.not_in_progress',
+        params: { id: 's1' },
+        message: 'No.',
+        code: 409,
+      },
       expected: {
         isNetworkError: false,
         errorCode: 'exercises.session.not_in_progress',
@@ -74,8 +83,16 @@ describe('resolveErrorMessage', () => {
       error: { isNetworkError: false, errorCode: 'x.y', message: 'From the service' },
       text: 'From the service',
     },
-    { name: 'unknown code without a message', error: { isNetworkError: false, errorCode: 'x.y' }, text: unexpectedText },
-    { name: 'message without a code', error: { isNetworkError: false, message: 'Hidden' }, text: unexpectedText },
+    {
+      name: 'unknown code without a message',
+      error: { isNetworkError: false, errorCode: 'x.y' },
+      text: unexpectedText,
+    },
+    {
+      name: 'message without a code',
+      error: { isNetworkError: false, message: 'Hidden' },
+      text: unexpectedText,
+    },
   ])('$name', ({ error, text }) => {
     expect(resolveErrorMessage(error, translate)).toBe(text);
   });

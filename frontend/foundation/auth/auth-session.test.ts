@@ -3,12 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiClient, readAccessToken } from '../api/api-client';
 import { useAuthStore } from './auth-store';
-import {
-  accessTokenFor,
-  endpoints,
-  freshSignInWorld,
-  type FakeIdentityServer,
-} from './fake-identity-server';
+import { accessTokenFor, endpoints, freshSignInWorld, type FakeIdentityServer } from './fake-identity-server';
 import { logout } from './logout';
 import { forceRefreshSession, refreshTokens } from './session-refresh';
 import { getTokens, setTokens, type AuthTokens } from './token-storage';
@@ -196,9 +191,7 @@ describe('the 401 step of the client', () => {
     idp.nextAccessToken = () => (newest = accessTokenFor());
     idp.service = async (request) => {
       const token = request.headers.get('Authorization') ?? '';
-      seen.push(
-        `${request.method} ${token === `Bearer ${newest}` ? 'new' : 'old'} ${await request.text()}`,
-      );
+      seen.push(`${request.method} ${token === `Bearer ${newest}` ? 'new' : 'old'} ${await request.text()}`);
       return token === `Bearer ${newest}`
         ? new Response(JSON.stringify({ data: { total: 1 } }), {
             status: 200,

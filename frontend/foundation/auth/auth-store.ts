@@ -1,11 +1,7 @@
 // This window's copy of the session. The stored tokens are shared with the other window; the
 // copy here changes only through its own hydration, sign-in, refresh and sign-out.
 import { create } from 'zustand';
-import {
-  createRefreshStep,
-  setAccessTokenProvider,
-  setAuthRefreshMiddleware,
-} from '../api/api-client';
+import { createRefreshStep, setAccessTokenProvider, setAuthRefreshMiddleware } from '../api/api-client';
 import { userFromAccessToken, type AuthUser } from './auth-user';
 import { returnToOpener } from './browser-auth-window';
 import { clearTokens, getTokens, setTokens, type AuthTokens } from './token-storage';

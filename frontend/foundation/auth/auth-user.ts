@@ -36,9 +36,7 @@ export function userFromAccessToken(accessToken: string): AuthUser {
 
   const user: AuthUser = {
     id: String(claims.sub ?? ''),
-    roles: Array.isArray(roles)
-      ? roles.filter((role): role is string => typeof role === 'string')
-      : [],
+    roles: Array.isArray(roles) ? roles.filter((role): role is string => typeof role === 'string') : [],
   };
   const email = text(claims.email);
   const shortName = givenName ?? name ?? username;

@@ -130,8 +130,7 @@ describe('reading an answer', () => {
     },
     {
       name: 'an error of the server',
-      address:
-        'korvel://callback?error=access_denied&error_description=Denied%20by%20you&state=Ab3_-xYz09',
+      address: 'korvel://callback?error=access_denied&error_description=Denied%20by%20you&state=Ab3_-xYz09',
       expected: {
         type: 'error',
         error: {

@@ -19,8 +19,7 @@ export interface AuthFailure {
   params?: Record<string, string>;
 }
 
-export type AuthAnswer =
-  { type: 'success'; params: URLSearchParams } | { type: 'error'; error: AuthFailure };
+export type AuthAnswer = { type: 'success'; params: URLSearchParams } | { type: 'error'; error: AuthFailure };
 
 export const STATE_MISMATCH: AuthFailure = {
   code: 'state_mismatch',
@@ -48,8 +47,7 @@ export async function createAuthorizationRequest(
   server: IdentityServer,
   redirectUri = authConfig.redirectUri,
 ): Promise<AuthorizationRequest> {
-  if (!server.authorization_endpoint)
-    throw new Error('the identity server names no authorization endpoint');
+  if (!server.authorization_endpoint) throw new Error('the identity server names no authorization endpoint');
   const codeVerifier = randomUrlSafeText(CODE_VERIFIER_LENGTH);
   const state = randomUrlSafeText(STATE_LENGTH);
   const parameters: [string, string][] = [
@@ -82,10 +80,7 @@ export function registrationUrl(url: string): string {
 }
 
 /** A link or address that answers this request: it begins with the request's redirect URI. */
-export function isAnswerAddress(
-  request: AuthorizationRequest,
-  address: unknown,
-): address is string {
+export function isAnswerAddress(request: AuthorizationRequest, address: unknown): address is string {
   return typeof address === 'string' && address.startsWith(request.redirectUri);
 }
 

@@ -58,9 +58,7 @@ describe('openBrowserAuthWindow', () => {
     const popup = { closed: false };
     vi.spyOn(window, 'open').mockReturnValue(popup as unknown as Window);
     let settled: unknown = 'waiting';
-    void openBrowserAuthWindow('https://id.example/auth', callback).then(
-      (result) => (settled = result),
-    );
+    void openBrowserAuthWindow('https://id.example/auth', callback).then((result) => (settled = result));
     await vi.advanceTimersByTimeAsync(3000);
     expect(settled).toBe('waiting');
     popup.closed = true;

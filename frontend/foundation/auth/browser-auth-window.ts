@@ -15,10 +15,7 @@ export interface BrowserAuthResult {
 }
 
 /** Opens `url` in a new window and waits until it comes back to `redirectUri` or is closed. */
-export function openBrowserAuthWindow(
-  url: string,
-  redirectUri: string,
-): Promise<BrowserAuthResult> {
+export function openBrowserAuthWindow(url: string, redirectUri: string): Promise<BrowserAuthResult> {
   let popup: Window | null = null;
   try {
     popup = window.open(url, 'korvel-auth', 'popup,width=520,height=720');

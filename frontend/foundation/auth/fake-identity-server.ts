@@ -6,8 +6,7 @@ import { authConfig } from './auth-config';
 import { useAuthStore } from './auth-store';
 import { forgetIdentityServer } from './identity-server';
 
-const base64Url = (text: string) =>
-  btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+const base64Url = (text: string) => btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 
 /** A token with the given claims; the signature is never checked by the front end. */
 export function makeJwt(claims: Record<string, unknown>): string {
@@ -67,9 +66,7 @@ const json = (body: unknown, status = 200) =>
   });
 
 /** Replaces `fetch` with the fake server; vi.unstubAllGlobals() takes it away. */
-export function installFakeIdentityServer(
-  options: { withEndSession?: boolean } = {},
-): FakeIdentityServer {
+export function installFakeIdentityServer(options: { withEndSession?: boolean } = {}): FakeIdentityServer {
   const server: FakeIdentityServer = {
     tokenForms: [],
     revocationForms: [],

@@ -43,8 +43,7 @@ function readTokenAnswer(answer: oauth.TokenEndpointResponse, receivedAt: number
   const tokens: AuthTokens = { accessToken: answer.access_token };
   if (answer.refresh_token) tokens.refreshToken = answer.refresh_token;
   if (answer.id_token) tokens.idToken = answer.id_token;
-  if (typeof answer.expires_in === 'number')
-    tokens.expiresAt = receivedAt + 1000 * answer.expires_in;
+  if (typeof answer.expires_in === 'number') tokens.expiresAt = receivedAt + 1000 * answer.expires_in;
   return tokens;
 }
 
@@ -58,12 +57,7 @@ export async function exchangeCode(
   redirectUri: string,
   codeVerifier: string,
 ): Promise<AuthTokens> {
-  const checked = oauth.validateAuthResponse(
-    server,
-    client,
-    answerParameters,
-    oauth.skipStateCheck,
-  );
+  const checked = oauth.validateAuthResponse(server, client, answerParameters, oauth.skipStateCheck);
   const response = await oauth.authorizationCodeGrantRequest(
     server,
     client,
@@ -78,10 +72,7 @@ export async function exchangeCode(
 }
 
 /** Asks for new tokens with a refresh token. */
-export async function requestRefresh(
-  server: IdentityServer,
-  refreshToken: string,
-): Promise<AuthTokens> {
+export async function requestRefresh(server: IdentityServer, refreshToken: string): Promise<AuthTokens> {
   const response = await oauth.refreshTokenGrantRequest(
     server,
     client,
@@ -95,13 +86,7 @@ export async function requestRefresh(
 
 /** Revokes a refresh token so it can never be used again. */
 export async function revokeToken(server: IdentityServer, token: string): Promise<void> {
-  const response = await oauth.revocationRequest(
-    server,
-    client,
-    publicClient,
-    token,
-    requestOptions(),
-  );
+  const response = await oauth.revocationRequest(server, client, publicClient, token, requestOptions());
   await oauth.processRevocationResponse(response);
 }
 

@@ -27,10 +27,7 @@ export type SignInError = AuthFailure | Error;
  * link; in a plain browser (and the macOS shell) it is given here, or null when the learner
  * closed the window or none could be opened.
  */
-export async function startSignIn(
-  request: AuthorizationRequest,
-  url: string,
-): Promise<AuthAnswer | null> {
+export async function startSignIn(request: AuthorizationRequest, url: string): Promise<AuthAnswer | null> {
   // Stored before the window opens, and without waiting first, so a popup blocker still sees
   // the learner's click.
   const stored = setPendingAuth(request.codeVerifier);

@@ -14,9 +14,10 @@ afterEach(() => vi.useRealTimers());
 
 const stored = () =>
   Object.fromEntries(
-    ['korvel_access_token', 'korvel_refresh_token', 'korvel_id_token', 'korvel_expires_at'].map(
-      (key) => [key, localStorage.getItem(key)],
-    ),
+    ['korvel_access_token', 'korvel_refresh_token', 'korvel_id_token', 'korvel_expires_at'].map((key) => [
+      key,
+      localStorage.getItem(key),
+    ]),
   );
 
 describe('token storage', () => {

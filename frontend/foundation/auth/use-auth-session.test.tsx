@@ -40,8 +40,7 @@ async function openedAddress(start: () => Promise<void>): Promise<URL> {
   return new URL(String(call?.args?.path));
 }
 
-const callback = (state: string, extra = 'code=code-1') =>
-  `korvel://callback?${extra}&state=${state}`;
+const callback = (state: string, extra = 'code=code-1') => `korvel://callback?${extra}&state=${state}`;
 
 describe('signing in on the desktop', () => {
   it('opens the identity server in the default browser and completes on the returned link', async () => {
@@ -85,9 +84,7 @@ describe('signing in on the desktop', () => {
     { name: 'a number', payload: () => 7, signsIn: false },
   ])('a payload of $name signs in: $signsIn', async ({ payload, signsIn }) => {
     const screen = await desktopScreen();
-    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get(
-      'state',
-    )!;
+    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get('state')!;
     act(() => bridge!.emit('deep-link://new-url', payload(state)));
     if (signsIn) await waitFor(() => expect(useAuthStore.getState().isAuthenticated).toBe(true));
     else {
@@ -110,9 +107,7 @@ describe('signing in on the desktop', () => {
     },
   ])('$name sets the error and stores nothing', async ({ link, code }) => {
     const screen = await desktopScreen();
-    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get(
-      'state',
-    )!;
+    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get('state')!;
     act(() => bridge!.emit('deep-link://new-url', [link(state)]));
     await waitFor(() => expect(screen.result.current.error).toMatchObject({ code }));
     expect(idp.tokenForms).toEqual([]);
@@ -122,9 +117,7 @@ describe('signing in on the desktop', () => {
   it('uses the verifier in memory when the stored one has expired', async () => {
     vi.useFakeTimers({ now: 1_765_540_000_000, shouldAdvanceTime: true });
     const screen = await desktopScreen();
-    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get(
-      'state',
-    )!;
+    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get('state')!;
     const verifier = JSON.parse(localStorage.getItem(PENDING_AUTH_KEY)!).codeVerifier;
     vi.setSystemTime(1_765_540_000_000 + 30 * 60_000 + 1);
     act(() => bridge!.emit('deep-link://new-url', [callback(state)]));
@@ -134,9 +127,7 @@ describe('signing in on the desktop', () => {
 
   it('reports a refused code and forgets the sign-in in progress', async () => {
     const screen = await desktopScreen();
-    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get(
-      'state',
-    )!;
+    const state = (await openedAddress(() => screen.result.current.login())).searchParams.get('state')!;
     idp.tokenStatus = 400;
     act(() => bridge!.emit('deep-link://new-url', [callback(state)]));
     await waitFor(() => expect(screen.result.current.error).toBeInstanceOf(Error));

@@ -72,8 +72,7 @@ export function useAuthSession(): AuthSession {
     if (!prepared || !isNativeShell()) return;
     return listenToHostEvent(HOST_EVENTS.deepLink, (payload) => {
       const link = firstLink(payload);
-      if (isAnswerAddress(prepared.request, link))
-        receive(parseAuthAnswer(prepared.request, link), prepared);
+      if (isAnswerAddress(prepared.request, link)) receive(parseAuthAnswer(prepared.request, link), prepared);
     });
   }, [prepared, receive]);
 

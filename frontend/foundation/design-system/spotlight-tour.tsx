@@ -153,7 +153,8 @@ export function SpotlightTour({
   // assumed height until its card has been laid out.
   const cardRef = useRef<HTMLDivElement>(null);
   const [measuredCard, setMeasuredCard] = useState<{ key: string; height: number } | null>(null);
-  const cardHeight = measuredCard && measuredCard.key === step?.key ? measuredCard.height : ASSUMED_CARD_HEIGHT;
+  const cardHeight =
+    measuredCard && measuredCard.key === step?.key ? measuredCard.height : ASSUMED_CARD_HEIGHT;
   useLayoutEffect(() => {
     const height = cardRef.current?.getBoundingClientRect().height;
     if (step && height && Math.abs(height - cardHeight) > 0.5) setMeasuredCard({ key: step.key, height });

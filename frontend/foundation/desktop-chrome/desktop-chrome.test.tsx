@@ -38,7 +38,10 @@ function openWindow(label: 'main' | 'capture' | null, { panelShown = false } = {
       <DesktopContextMenu />
     </ThemeProvider>,
   );
-  return { view, operations: () => fake?.windowOperations.map(({ operation, args }) => [operation, ...args]) };
+  return {
+    view,
+    operations: () => fake?.windowOperations.map(({ operation, args }) => [operation, ...args]),
+  };
 }
 
 const pressEscape = () => fireEvent.keyDown(window, { key: 'Escape' });
@@ -121,9 +124,12 @@ describe('right-click menu', () => {
     { pointer: { x: 100, y: 590 }, size: { width: 1280, height: 600 }, placed: { x: 100, y: 554 } },
     // A window narrower than the menu keeps it 8 px from the left edge.
     { pointer: { x: 100, y: 10 }, size: { width: 120, height: 600 }, placed: { x: 8, y: 10 } },
-  ])('a click at $pointer.x,$pointer.y in $size.width x $size.height opens at $placed.x,$placed.y', ({ pointer, size, placed }) => {
-    expect(placeContextMenu(pointer, size)).toEqual(placed);
-  });
+  ])(
+    'a click at $pointer.x,$pointer.y in $size.width x $size.height opens at $placed.x,$placed.y',
+    ({ pointer, size, placed }) => {
+      expect(placeContextMenu(pointer, size)).toEqual(placed);
+    },
+  );
 
   it('is not offered in a plain browser, whose own menu stays', () => {
     openWindow(null);
@@ -133,25 +139,36 @@ describe('right-click menu', () => {
     expect(screen.queryByRole('menu')).toBeNull();
   });
 
-  it.each(['main' as const, 'capture' as const])('replaces the web view menu in the %s window and reloads', async (label) => {
-    openWindow(label);
-    const reload = vi.fn();
-    vi.spyOn(window, 'location', 'get').mockReturnValue({ ...window.location, reload });
-    const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 30, clientY: 40 });
-    act(() => void document.body.dispatchEvent(event));
-    expect(event.defaultPrevented).toBe(true);
-    const menu = screen.getByRole('menu');
-    expect(menu.style).toMatchObject({ left: '30px', top: '40px', width: '168px' });
+  it.each(['main' as const, 'capture' as const])(
+    'replaces the web view menu in the %s window and reloads',
+    async (label) => {
+      openWindow(label);
+      const reload = vi.fn();
+      vi.spyOn(window, 'location', 'get').mockReturnValue({ ...window.location, reload });
+      const event = new MouseEvent('contextmenu', {
+        bubbles: true,
+        cancelable: true,
+        clientX: 30,
+        clientY: 40,
+      });
+      act(() => void document.body.dispatchEvent(event));
+      expect(event.defaultPrevented).toBe(true);
+      const menu = screen.getByRole('menu');
+      expect(menu.style).toMatchObject({ left: '30px', top: '40px', width: '168px' });
 
-    fireEvent.click(await screen.findByRole('menuitem', { name: 'Reload' }));
-    expect(reload).toHaveBeenCalledOnce();
-    expect(screen.queryByRole('menu')).toBeNull();
-    vi.restoreAllMocks();
-  });
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Reload' }));
+      expect(reload).toHaveBeenCalledOnce();
+      expect(screen.queryByRole('menu')).toBeNull();
+      vi.restoreAllMocks();
+    },
+  );
 
   it('Escape only closes the menu; the main window stays as it is', async () => {
     const { operations } = openWindow('main', { panelShown: true });
-    act(() => void document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })));
+    act(
+      () =>
+        void document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+    );
     pressEscape();
     expect(screen.queryByRole('menu')).toBeNull();
     await new Promise((settled) => setTimeout(settled, 20));
@@ -161,7 +178,8 @@ describe('right-click menu', () => {
 
   it.each(['blur', 'resize'])('closes when the window sees %s, or on a press outside', (kind) => {
     openWindow('capture');
-    const open = () => act(() => void document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true })));
+    const open = () =>
+      act(() => void document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true })));
     open();
     act(() => void window.dispatchEvent(new Event(kind)));
     expect(screen.queryByRole('menu')).toBeNull();

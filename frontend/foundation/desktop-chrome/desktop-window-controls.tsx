@@ -37,7 +37,10 @@ function applyFullscreen(fullscreen: boolean): void {
  * Escape in the main window: a shown capture panel is hidden first; only when nothing was
  * hidden does the main window leave fullscreen, or else minimise.
  */
-export async function runMainWindowEscape(isFullscreen: () => boolean, leaveFullscreen: () => void): Promise<void> {
+export async function runMainWindowEscape(
+  isFullscreen: () => boolean,
+  leaveFullscreen: () => void,
+): Promise<void> {
   if (await hideCapturePanelWindow()) return;
   if (isFullscreen()) leaveFullscreen();
   else minimizeWindow();
@@ -164,5 +167,7 @@ function WindowButton({
 }
 
 function Glyph({ name, color }: { name: string; color: string }) {
-  return <i aria-hidden="true" className={`fa-solid fa-${name}`} style={{ fontSize: 12, color, lineHeight: 1 }} />;
+  return (
+    <i aria-hidden="true" className={`fa-solid fa-${name}`} style={{ fontSize: 12, color, lineHeight: 1 }} />
+  );
 }

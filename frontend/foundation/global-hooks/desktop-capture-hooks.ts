@@ -1,24 +1,19 @@
 // The front end's side of the host's capture road: captures open the capture view in the
 // panel window, and the main window keeps the tray's texts in the interface language.
-import { useEffect, useRef } from "react";
-import { useTranslation } from "react-i18next";
-import { useNavigate } from "react-router";
-import { isCapturePanelWindow, isDesktopShell } from "../../bridge/desktop-shell";
-import { setTrayMenu, takePendingCapture } from "../../bridge/host-commands";
-import {
-  canListenToHostEvents,
-  HOST_EVENTS,
-  listenToHostEvent,
-} from "../../bridge/host-events";
-import { logout } from "../auth/logout";
-import { useLocaleStore } from "../i18n/locale-store";
-import { prepareWordSegmenter } from "../tokenizer";
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { isCapturePanelWindow, isDesktopShell } from '../../bridge/desktop-shell';
+import { setTrayMenu, takePendingCapture } from '../../bridge/host-commands';
+import { canListenToHostEvents, HOST_EVENTS, listenToHostEvent } from '../../bridge/host-events';
+import { logout } from '../auth/logout';
+import { useLocaleStore } from '../i18n/locale-store';
+import { prepareWordSegmenter } from '../tokenizer';
 
 /** The search part of /capture for a text and, when it has one, its source address. */
 export function captureSearch(text: string, sourceUrl: unknown): string {
   const params = new URLSearchParams({ text });
-  if (typeof sourceUrl === "string" && sourceUrl !== "")
-    params.set("sourceUrl", sourceUrl);
+  if (typeof sourceUrl === 'string' && sourceUrl !== '') params.set('sourceUrl', sourceUrl);
   return `?${params.toString()}`;
 }
 
@@ -39,22 +34,20 @@ export function useDesktopClipboardCapture(): void {
     if (!canListenToHostEvents()) return;
     // The panel page idles until its first capture: fetch the capture view's code and set
     // up the word segmenter now so that capture shows its words without waiting for them.
-    if (isCapturePanelWindow())
-      void import("../../routes/capture").then(prepareWordSegmenter);
+    if (isCapturePanelWindow()) void import('../../routes/capture').then(prepareWordSegmenter);
     let mounted = true;
     // A capture event that arrives while the pending capture is still being asked for is
     // newer than it: the late answer must not replace the newer text.
     let heardEvent = false;
     const open = (text: string, sourceUrl: unknown) =>
       navigateRef.current(
-        { pathname: "/capture", search: captureSearch(text, sourceUrl) },
+        { pathname: '/capture', search: captureSearch(text, sourceUrl) },
         { replace: true },
       );
 
     const takePending = () =>
       void takePendingCapture().then((pending) => {
-        if (mounted && pending && !heardEvent)
-          open(pending.text, pending.sourceUrl);
+        if (mounted && pending && !heardEvent) open(pending.text, pending.sourceUrl);
       });
 
     // The panel asks for the pending capture only once its listener is confirmed: a capture
@@ -63,8 +56,7 @@ export function useDesktopClipboardCapture(): void {
       ? listenToHostEvent<{ text?: unknown; sourceUrl?: unknown } | undefined>(
           HOST_EVENTS.clipboardCapture,
           (payload) => {
-            const text =
-              typeof payload?.text === "string" ? payload.text.trim() : "";
+            const text = typeof payload?.text === 'string' ? payload.text.trim() : '';
             if (!text) return;
             heardEvent = true;
             open(text, payload?.sourceUrl);
@@ -85,7 +77,7 @@ export function useDesktopClipboardCapture(): void {
  * onboarding, and signs the learner out from the tray's onboarding entry.
  */
 export function useDesktopTrayMenu(showQuitOnboarding: boolean): void {
-  const { t } = useTranslation("common");
+  const { t } = useTranslation('common');
   const language = useLocaleStore((state) => state.resolved);
   const navigate = useNavigate();
   const inMainWindow = isDesktopShell() && !isCapturePanelWindow();
@@ -93,11 +85,11 @@ export function useDesktopTrayMenu(showQuitOnboarding: boolean): void {
   useEffect(() => {
     if (!inMainWindow) return;
     void setTrayMenu({
-      open: t("desktopTray.open"),
-      capture: t("desktopTray.capture"),
-      quit: t("desktopTray.quit"),
-      empty: t("desktopTray.empty"),
-      quitOnboarding: t("desktopTray.quitOnboarding"),
+      open: t('desktopTray.open'),
+      capture: t('desktopTray.capture'),
+      quit: t('desktopTray.quit'),
+      empty: t('desktopTray.empty'),
+      quitOnboarding: t('desktopTray.quitOnboarding'),
       showQuitOnboarding,
     });
   }, [inMainWindow, showQuitOnboarding, language, t]);
@@ -105,7 +97,7 @@ export function useDesktopTrayMenu(showQuitOnboarding: boolean): void {
   useEffect(() => {
     if (!inMainWindow) return;
     return listenToHostEvent(HOST_EVENTS.quitOnboarding, () => {
-      const toSignIn = () => navigate("/login", { replace: true });
+      const toSignIn = () => navigate('/login', { replace: true });
       logout().then(toSignIn, toSignIn);
     });
     // Mounted once: the listener lives as long as the window's page.

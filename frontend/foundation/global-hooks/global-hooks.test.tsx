@@ -58,13 +58,20 @@ async function openWindow(options: WindowOptions = {}) {
     const text = await request.clone().text();
     const body = text ? JSON.parse(text) : undefined;
     requests.push({ line, body });
-    const answer = await (routes[line]?.(body) ?? { status: 404, body: { errorCode: 'common.not_found', code: 404 } });
+    const answer = await (routes[line]?.(body) ?? {
+      status: 404,
+      body: { errorCode: 'common.not_found', code: 404 },
+    });
     return new Response(answer.body === undefined ? null : JSON.stringify(answer.body), {
       status: answer.status,
       headers: { 'Content-Type': 'application/json' },
     });
   });
-  if (options.label) host = installFakeHostBridge({ label: options.label, commands: { set_app_icon: () => null, set_tray_menu: () => null } });
+  if (options.label)
+    host = installFakeHostBridge({
+      label: options.label,
+      commands: { set_app_icon: () => null, set_tray_menu: () => null },
+    });
 
   const { GlobalHooks } = await import('./global-hooks');
   const { useAuthStore } = await import('../auth/auth-store');
@@ -80,7 +87,11 @@ async function openWindow(options: WindowOptions = {}) {
 
   const signInAs = (id: string | null) => {
     learner = id;
-    useAuthStore.setState({ isLoading: false, isAuthenticated: id !== null, user: id ? { id, roles: [] } : null });
+    useAuthStore.setState({
+      isLoading: false,
+      isAuthenticated: id !== null,
+      user: id ? { id, roles: [] } : null,
+    });
   };
   signInAs(learner);
 
@@ -162,9 +173,9 @@ describe('learner change', () => {
     const { usePracticeStore, useVocabularySelectionStore } = window.stores;
     usePracticeStore.getState().startRun('session-1');
     usePracticeStore.getState().setLastCompletion({ score: 3, completionTime: 1000 });
-    usePracticeStore.getState().setLastRunMistakes([
-      { questionIndex: 0, question: 'q', selectedText: 'a', correctText: 'b' },
-    ]);
+    usePracticeStore
+      .getState()
+      .setLastRunMistakes([{ questionIndex: 0, question: 'q', selectedText: 'a', correctText: 'b' }]);
     useVocabularySelectionStore.getState().enterSelectionMode('word-1');
 
     act(() => window.signInAs('grace'));
@@ -223,7 +234,9 @@ describe('interface language', () => {
 describe('device locale and time zone', () => {
   it('writes nothing when the preferences already hold the device values', async () => {
     preferLanguages(['pt-BR']);
-    const window = await openWindow({ preferences: { ada: { deviceLocale: 'pt', timezone: DEVICE_TIME_ZONE } } });
+    const window = await openWindow({
+      preferences: { ada: { deviceLocale: 'pt', timezone: DEVICE_TIME_ZONE } },
+    });
     await window.preferencesLoaded();
     await settle();
     expect(window.linesOf('PATCH /v1/preferences')).toEqual([]);
@@ -245,10 +258,14 @@ describe('device locale and time zone', () => {
     });
     const patches = () => window.linesOf('PATCH /v1/preferences').map((request) => request.body);
     await waitFor(() => expect(patches()).toHaveLength(2));
-    expect(patches()).toEqual(expect.arrayContaining([{ deviceLocale: 'pt' }, { timezone: DEVICE_TIME_ZONE }]));
+    expect(patches()).toEqual(
+      expect.arrayContaining([{ deviceLocale: 'pt' }, { timezone: DEVICE_TIME_ZONE }]),
+    );
 
     // The record changes again while both writes are open: both hooks look again, neither sends.
-    act(() => window.queryClient.setQueryData(['preferences'], { deviceLocale: 'es', timezone: 'Moon/Tranquility' }));
+    act(() =>
+      window.queryClient.setQueryData(['preferences'], { deviceLocale: 'es', timezone: 'Moon/Tranquility' }),
+    );
     await settle();
     expect(patches()).toHaveLength(2);
 
@@ -297,7 +314,10 @@ describe('lock-screen question', () => {
     expect(window.linesOf('POST /v1/notifications/lock-screen-practice')).toHaveLength(1);
     answer.release();
     await waitFor(() =>
-      expect(log).toHaveBeenCalledWith('[korvel] could not ask for a lock-screen question', expect.anything()),
+      expect(log).toHaveBeenCalledWith(
+        '[korvel] could not ask for a lock-screen question',
+        expect.anything(),
+      ),
     );
   });
 
@@ -331,7 +351,9 @@ describe('session registration', () => {
     const window = await openWindow({
       routes: {
         'PUT /v1/sessions/current': () =>
-          failures-- > 0 ? { status: 503, body: { errorCode: 'common.unavailable', code: 503 } } : { status: 200 },
+          failures-- > 0
+            ? { status: 503, body: { errorCode: 'common.unavailable', code: 503 } }
+            : { status: 200 },
       },
     });
     await waitFor(() => expect(window.linesOf('PUT /v1/sessions/current')).toHaveLength(1));
@@ -350,7 +372,8 @@ describe('session registration', () => {
   it.each([
     { agent: LINUX_WEB_VIEW, device: { deviceType: 'desktop', osName: 'Linux' } },
     {
-      agent: 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36',
+      agent:
+        'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36',
       device: { deviceType: 'desktop', osName: 'Windows', osVersion: '10.0' },
     },
     {
@@ -380,15 +403,22 @@ describe('appearance and desktop', () => {
     localStorage.setItem('korvel.theme.brandMark', 'split-sage-amber');
     const answer = heldAnswer({
       status: 200,
-      body: { data: { themeMode: 'light', colorPalette: 'sage', brandMark: 'ink', onboardingCompletedAt: null } },
+      body: {
+        data: { themeMode: 'light', colorPalette: 'sage', brandMark: 'ink', onboardingCompletedAt: null },
+      },
     });
     const window = await openWindow({ label: 'main', routes: { 'GET /v1/preferences': () => answer.held } });
-    const icons = () => host!.calls.filter((call) => call.command === 'set_app_icon').map((call) => call.args);
+    const icons = () =>
+      host!.calls.filter((call) => call.command === 'set_app_icon').map((call) => call.args);
     await waitFor(() => expect(icons()).toEqual([{ mark: 'split-sage-amber' }]));
 
     answer.release();
     await waitFor(() => expect(icons()).toEqual([{ mark: 'split-sage-amber' }, { mark: 'ink' }]));
-    expect(window.stores.useThemeStore.getState()).toMatchObject({ mode: 'light', palette: 'sage', brandMark: 'ink' });
+    expect(window.stores.useThemeStore.getState()).toMatchObject({
+      mode: 'light',
+      palette: 'sage',
+      brandMark: 'ink',
+    });
 
     await act(() => window.stores.useThemeStore.getState().setTheme({ brandMark: 'split-sage-amber' }));
     await waitFor(() => expect(icons()).toHaveLength(3));
@@ -397,20 +427,28 @@ describe('appearance and desktop', () => {
 
   it.each([
     { case: 'signed out', learner: null, preferences: {}, showQuitOnboarding: false },
-    { case: 'onboarding unfinished', learner: 'ada', preferences: { onboardingCompletedAt: null }, showQuitOnboarding: true },
+    {
+      case: 'onboarding unfinished',
+      learner: 'ada',
+      preferences: { onboardingCompletedAt: null },
+      showQuitOnboarding: true,
+    },
     {
       case: 'onboarding finished',
       learner: 'ada',
       preferences: { onboardingCompletedAt: '2026-01-01T00:00:00Z' },
       showQuitOnboarding: false,
     },
-  ])('$case: the tray offers quitting onboarding: $showQuitOnboarding', async ({ learner, preferences, showQuitOnboarding }) => {
-    const window = await openWindow({ label: 'main', learner, preferences: { ada: preferences } });
-    if (learner) await window.preferencesLoaded();
-    await settle();
-    const menus = host!.calls.filter((call) => call.command === 'set_tray_menu');
-    expect(menus.at(-1)?.args).toMatchObject({ labels: { showQuitOnboarding } });
-    // Signed out, the service is not asked for anything.
-    if (!learner) expect(window.requests).toEqual([]);
-  });
+  ])(
+    '$case: the tray offers quitting onboarding: $showQuitOnboarding',
+    async ({ learner, preferences, showQuitOnboarding }) => {
+      const window = await openWindow({ label: 'main', learner, preferences: { ada: preferences } });
+      if (learner) await window.preferencesLoaded();
+      await settle();
+      const menus = host!.calls.filter((call) => call.command === 'set_tray_menu');
+      expect(menus.at(-1)?.args).toMatchObject({ labels: { showQuitOnboarding } });
+      // Signed out, the service is not asked for anything.
+      if (!learner) expect(window.requests).toEqual([]);
+    },
+  );
 });

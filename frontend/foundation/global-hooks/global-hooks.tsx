@@ -2,7 +2,12 @@
 // run once per window for the page's whole life, in this order.
 import { useDesktopClipboardCapture, useDesktopTrayMenu } from './desktop-capture-hooks';
 import { useOfflineQueueSync } from '../queues/use-offline-queue-sync';
-import { useForegroundRefetch, useOrientationLock, usePushRegistration, useShareExtensionTheme } from './platform-hooks';
+import {
+  useForegroundRefetch,
+  useOrientationLock,
+  usePushRegistration,
+  useShareExtensionTheme,
+} from './platform-hooks';
 import { useSignedInPreferences } from './signed-in-reads';
 import { useAppIconSync } from './use-app-icon-sync';
 import { useDeviceLocaleSync, useTimezoneSync } from './use-device-preference-syncs';

@@ -54,6 +54,7 @@ export function useTimezoneSync(): void {
   const { mutateAsync: update } = useUpdatePreferenceMutation(apiClient);
 
   useEffect(() => {
-    if (signedIn && preferences) writeWhenDifferent('timezone', deviceTimeZone(), preferences.timezone, update);
+    if (signedIn && preferences)
+      writeWhenDifferent('timezone', deviceTimeZone(), preferences.timezone, update);
   }, [signedIn, preferences, update]);
 }

@@ -17,7 +17,9 @@ it('skips a run that starts while one is in progress, and runs again once it has
   let finishFirstSwitch = () => {};
   vi.mocked(changeLanguage)
     .mockImplementation(switchTo)
-    .mockImplementationOnce((code) => new Promise((resolve) => (finishFirstSwitch = () => resolve(switchTo(code)))));
+    .mockImplementationOnce(
+      (code) => new Promise((resolve) => (finishFirstSwitch = () => resolve(switchTo(code)))),
+    );
   const choice = (appLanguage: string) => ({ appLanguage, profileLanguages: [] });
 
   const first = runLanguageSync(choice('de'));

@@ -1,7 +1,11 @@
 // The interface language follows the learner's language preference.
 import { useEffect } from 'react';
 import { writePinnedLanguage } from '../i18n/language-pin';
-import { resolveDeviceLocale, resolveSupportedInterfaceLocale, type LanguagePin } from '../i18n/locale-resolution';
+import {
+  resolveDeviceLocale,
+  resolveSupportedInterfaceLocale,
+  type LanguagePin,
+} from '../i18n/locale-resolution';
 import { useLocaleStore } from '../i18n/locale-store';
 import { changeLanguage } from '../i18n/runtime';
 import { SUPPORTED_LANGUAGES } from '../i18n/supported-languages';

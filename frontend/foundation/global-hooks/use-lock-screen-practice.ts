@@ -33,7 +33,8 @@ export function useLockScreenPractice(): void {
     if (!signedIn) return undefined;
     const onVisibilityChange = () => {
       const { pathname: path, enabled: wanted } = current.current;
-      if (document.visibilityState === 'hidden' && path.startsWith('/practice/') && wanted) askForLockScreenQuestion();
+      if (document.visibilityState === 'hidden' && path.startsWith('/practice/') && wanted)
+        askForLockScreenQuestion();
     };
     document.addEventListener('visibilitychange', onVisibilityChange);
     return () => document.removeEventListener('visibilitychange', onVisibilityChange);

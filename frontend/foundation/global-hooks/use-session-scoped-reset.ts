@@ -5,7 +5,8 @@ import { useAuthStore, type AuthState } from '../auth/auth-store';
 import { usePracticeStore } from '../stores/practice-store';
 import { useVocabularySelectionStore } from '../stores/vocabulary-selection-store';
 
-const learnerIdOf = (state: AuthState): string | null => (state.isAuthenticated ? (state.user?.id ?? null) : null);
+const learnerIdOf = (state: AuthState): string | null =>
+  state.isAuthenticated ? (state.user?.id ?? null) : null;
 
 function dropLearnerState(queryClient: QueryClient): void {
   queryClient.clear();

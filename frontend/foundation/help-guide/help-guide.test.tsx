@@ -1,8 +1,18 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { isTourVisible, revealScrollDelta } from './help-guide';
-import { HOME_TOUR_STEPS, stepCopy, stepKey, useHelpGuideSessionStore } from '../design-system/help-guide-tours';
-import { placeSpotlightCard, spotlightHole, SpotlightTour, type SpotlightStep } from '../design-system/spotlight-tour';
+import {
+  HOME_TOUR_STEPS,
+  stepCopy,
+  stepKey,
+  useHelpGuideSessionStore,
+} from '../design-system/help-guide-tours';
+import {
+  placeSpotlightCard,
+  spotlightHole,
+  SpotlightTour,
+  type SpotlightStep,
+} from '../design-system/spotlight-tour';
 
 afterEach(cleanup);
 

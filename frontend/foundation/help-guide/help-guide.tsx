@@ -2,8 +2,17 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../api/api-client';
 import { useCompleteTourMutation } from '../resources/account/onboarding';
-import { usePreferences, useUpdatePreferenceMutation, type Preferences } from '../resources/account/preferences';
-import { stepCopy, stepKey, useHelpGuideSessionStore, type TourStep } from '../design-system/help-guide-tours';
+import {
+  usePreferences,
+  useUpdatePreferenceMutation,
+  type Preferences,
+} from '../resources/account/preferences';
+import {
+  stepCopy,
+  stepKey,
+  useHelpGuideSessionStore,
+  type TourStep,
+} from '../design-system/help-guide-tours';
 import { measureSpotlightTarget, SpotlightTour, type Rect } from '../design-system/spotlight-tour';
 
 // Whether a screen's tour shows, the rectangles of its targets, and how it ends.

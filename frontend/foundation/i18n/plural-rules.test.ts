@@ -14,13 +14,16 @@ afterEach(() => {
 });
 
 // The engine under test has complete CLDR data, so it is the reference for the stand-in.
-const NUMBERS = [0, 1, 2, 3, 4, 5, 11, 12, 14, 21, 22, 25, 101, 111, 1.5, 0.5, 1000, 1_000_000, 2_000_000, 1_000_001];
+const NUMBERS = [
+  0, 1, 2, 3, 4, 5, 11, 12, 14, 21, 22, 25, 101, 111, 1.5, 0.5, 1000, 1_000_000, 2_000_000, 1_000_001,
+];
 
 describe('the plural rules used where the engine lacks them', () => {
   it.each(SUPPORTED_LANGUAGES)('%s chooses the categories the engine chooses', (language) => {
     const engine = new EnginePluralRules(language);
     const standIn = new InterfacePluralRules(language);
-    const choices = (rules: { select: (n: number) => string }) => NUMBERS.map((n) => `${n}:${rules.select(n)}`);
+    const choices = (rules: { select: (n: number) => string }) =>
+      NUMBERS.map((n) => `${n}:${rules.select(n)}`);
     expect(choices(standIn)).toEqual(choices(engine));
     expect([...standIn.resolvedOptions().pluralCategories].sort()).toEqual(
       [...engine.resolvedOptions().pluralCategories].sort(),

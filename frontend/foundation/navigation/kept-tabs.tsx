@@ -37,7 +37,13 @@ function KeptTab({ active, children }: { active: boolean; children: ReactNode })
   return (
     <div
       data-tab-screen=""
-      style={{ display: active ? 'flex' : 'none', flexDirection: 'column', flex: 1, minHeight: 0, minWidth: 0 }}
+      style={{
+        display: active ? 'flex' : 'none',
+        flexDirection: 'column',
+        flex: 1,
+        minHeight: 0,
+        minWidth: 0,
+      }}
     >
       <Activity mode={active ? 'visible' : 'hidden'}>{children}</Activity>
     </div>

@@ -60,7 +60,11 @@ describe('signed-in area', () => {
       inputs: { ...settled, preferences: {} },
       view: { kind: 'redirect', to: '/onboarding' },
     },
-    { case: 'preferences failed to load', inputs: { ...settled, preferences: undefined }, view: { kind: 'tabs' } },
+    {
+      case: 'preferences failed to load',
+      inputs: { ...settled, preferences: undefined },
+      view: { kind: 'tabs' },
+    },
     { case: 'onboarded learner', inputs: settled, view: { kind: 'tabs' } },
   ])('$case', ({ inputs, view }) => {
     expect(decideProtectedView(inputs)).toEqual(view);
@@ -69,7 +73,8 @@ describe('signed-in area', () => {
 
 describe('route table', () => {
   const routeAt = (table: RouteObject[], address: string) => matchRoutes(table, address)?.at(-1)?.route.id;
-  const idsAt = (table: RouteObject[], address: string) => matchRoutes(table, address)?.map((match) => match.route.id);
+  const idsAt = (table: RouteObject[], address: string) =>
+    matchRoutes(table, address)?.map((match) => match.route.id);
   const allRoutes = (list: RouteObject[]): RouteObject[] =>
     list.flatMap((route) => [route, ...allRoutes(route.children ?? [])]);
 
@@ -98,7 +103,11 @@ describe('route table', () => {
   });
 
   it('groups screens under their group layouts, which add nothing to the address', () => {
-    expect(idsAt(routes, '/statistics')).toEqual(['_layout', '(protected)/_layout', '(protected)/statistics']);
+    expect(idsAt(routes, '/statistics')).toEqual([
+      '_layout',
+      '(protected)/_layout',
+      '(protected)/statistics',
+    ]);
     expect(idsAt(routes, '/login')).toEqual(['_layout', '(public)/_layout', '(public)/login']);
     expect(idsAt(routes, '/vocabulary/7')).toEqual(['_layout', 'vocabulary/[id]']);
     expect(matchRoutes(routes, '/vocabulary/7')?.at(-1)?.params).toEqual({ id: '7' });
@@ -127,7 +136,14 @@ describe('route table', () => {
     // The fixture folder holds route files that no table lists; lesson/[lessonId] is one
     // that the real routes do not have.
     const fixture = [
-      { id: '_layout', path: '/', children: routesFromFiles(import.meta.glob<RouteModule>('./route-fixture/**/*.tsx'), './route-fixture/') },
+      {
+        id: '_layout',
+        path: '/',
+        children: routesFromFiles(
+          import.meta.glob<RouteModule>('./route-fixture/**/*.tsx'),
+          './route-fixture/',
+        ),
+      },
     ];
     expect(routeAt(routes, '/lesson/12')).toBeUndefined();
     expect(idsAt(fixture, '/lesson/12')).toEqual(['_layout', 'lesson/[lessonId]']);

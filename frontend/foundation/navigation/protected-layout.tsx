@@ -49,7 +49,15 @@ function SignedInTabs() {
 
   return (
     // minHeight 0: the tab's own scrolling view scrolls, not the page past the window's height.
-    <div style={{ display: 'flex', flex: 1, minWidth: 0, minHeight: 0, backgroundColor: theme.colors.background }}>
+    <div
+      style={{
+        display: 'flex',
+        flex: 1,
+        minWidth: 0,
+        minHeight: 0,
+        backgroundColor: theme.colors.background,
+      }}
+    >
       {isTablet && !rootShowsRail && <SideRail userInitial={resolveInitial(user, i18n.language)} />}
       <div style={{ position: 'relative', display: 'flex', flexDirection: 'column', flex: 1, minWidth: 0 }}>
         <KeptTabs />

@@ -10,13 +10,15 @@ export interface ProtectedInputs {
   preferences: { onboardingCompletedAt?: string | null } | undefined;
 }
 
-export type ProtectedView = { kind: 'nothing' } | { kind: 'redirect'; to: '/login' | '/onboarding' } | { kind: 'tabs' };
+export type ProtectedView =
+  { kind: 'nothing' } | { kind: 'redirect'; to: '/login' | '/onboarding' } | { kind: 'tabs' };
 
 export function decideProtectedView(inputs: ProtectedInputs): ProtectedView {
   if (inputs.sessionLoading) return { kind: 'nothing' };
   if (!inputs.signedIn) return { kind: 'redirect', to: '/login' };
   if (inputs.preferencesFirstLoad) return { kind: 'nothing' };
   // Preferences that failed to load fall through to the tabs.
-  if (inputs.preferences && !inputs.preferences.onboardingCompletedAt) return { kind: 'redirect', to: '/onboarding' };
+  if (inputs.preferences && !inputs.preferences.onboardingCompletedAt)
+    return { kind: 'redirect', to: '/onboarding' };
   return { kind: 'tabs' };
 }

@@ -64,7 +64,8 @@ function folderRoutes(folder: Folder, id: string, address: string): RouteObject[
 export function routesFromFiles(files: RouteFileLoaders, root: string): RouteObject[] {
   const top = newFolder();
   for (const [path, load] of Object.entries(files)) {
-    if (!path.startsWith(root) || !path.endsWith('.tsx')) throw new Error(`route file outside ${root}: ${path}`);
+    if (!path.startsWith(root) || !path.endsWith('.tsx'))
+      throw new Error(`route file outside ${root}: ${path}`);
     const names = path.slice(root.length, -'.tsx'.length).split('/');
     const fileName = names.pop() as string;
     let folder = top;

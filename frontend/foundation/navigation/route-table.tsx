@@ -4,7 +4,11 @@ import { Navigate, type RouteObject } from 'react-router';
 import RootLayout from '../../routes/_layout';
 import { routesFromFiles, type RouteModule } from './route-files';
 
-const routeFiles = import.meta.glob<RouteModule>(['../../routes/**/*.tsx', '!../../routes/_layout.tsx', '!**/*.test.tsx']);
+const routeFiles = import.meta.glob<RouteModule>([
+  '../../routes/**/*.tsx',
+  '!../../routes/_layout.tsx',
+  '!**/*.test.tsx',
+]);
 
 export const routes: RouteObject[] = [
   {

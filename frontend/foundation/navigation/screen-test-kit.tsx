@@ -7,7 +7,11 @@ import { newQueryClient } from '../resources/words/words-test-kit';
 import { ThemeProvider } from '../theme/theme-provider';
 
 /** Renders `routes` at `address`; gives the router (where the screen went) and the query cache. */
-export function openScreen(routes: RouteObject[], address: string, queryClient: QueryClient = newQueryClient()) {
+export function openScreen(
+  routes: RouteObject[],
+  address: string,
+  queryClient: QueryClient = newQueryClient(),
+) {
   const router = createMemoryRouter(routes, { initialEntries: [address] });
   render(
     <QueryClientProvider client={queryClient}>

@@ -9,7 +9,10 @@ export function resolveDisplayName(user: Pick<AuthUser, 'name' | 'email'> | null
 }
 
 /** The first character of the display name, upper-cased for the language; "?" without a name. */
-export function resolveInitial(user: Pick<AuthUser, 'name' | 'email'> | null | undefined, locale: string): string {
+export function resolveInitial(
+  user: Pick<AuthUser, 'name' | 'email'> | null | undefined,
+  locale: string,
+): string {
   const [first] = resolveDisplayName(user).trim();
   return first ? first.toLocaleUpperCase(locale) : '?';
 }

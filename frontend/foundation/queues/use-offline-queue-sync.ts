@@ -1,24 +1,18 @@
 // Sends the queued offline writes of the signed-in learner: when the window becomes signed in
 // (or the learner changes) and each time the page becomes visible again. No timer.
-import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { useEffect } from "react";
-import { apiClient, type ApiClient } from "../api/api-client";
-import { useAuth } from "../auth/use-auth";
-import { isSessionDetailKey, practiceKeys } from "../resources/practice/practice-keys";
-import { refreshPracticeProgress } from "../resources/practice/practice-progress";
-import { refreshWordCaches } from "../resources/words/words-mutations";
-import {
-  drainPendingAttempts,
-  drainPendingVocabularies,
-} from "./offline-drains";
+import { useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { useEffect } from 'react';
+import { apiClient, type ApiClient } from '../api/api-client';
+import { useAuth } from '../auth/use-auth';
+import { isSessionDetailKey, practiceKeys } from '../resources/practice/practice-keys';
+import { refreshPracticeProgress } from '../resources/practice/practice-progress';
+import { refreshWordCaches } from '../resources/words/words-mutations';
+import { drainPendingAttempts, drainPendingVocabularies } from './offline-drains';
 
 // One drain at a time in this window; the drains' own locks keep the two windows apart.
 let drainRunning = false;
 
-async function refreshAfterAttempts(
-  queryClient: QueryClient,
-  touchedSessionIds: readonly string[],
-) {
+async function refreshAfterAttempts(queryClient: QueryClient, touchedSessionIds: readonly string[]) {
   const touched = new Set(touchedSessionIds);
   await Promise.all([
     queryClient.invalidateQueries({
@@ -44,15 +38,14 @@ export async function drainOfflineQueues(
   try {
     try {
       const attempts = await drainPendingAttempts(client, userId);
-      if (attempts.succeeded > 0)
-        await refreshAfterAttempts(queryClient, attempts.touchedSessionIds);
+      if (attempts.succeeded > 0) await refreshAfterAttempts(queryClient, attempts.touchedSessionIds);
     } catch (failure) {
-      console.warn("[offline-queue] answer drain failed", failure);
+      console.warn('[offline-queue] answer drain failed', failure);
     }
     const words = await drainPendingVocabularies(client, userId);
     if (words.succeeded > 0) await refreshWordCaches(queryClient);
   } catch (failure) {
-    console.warn("[offline-queue] word drain failed", failure);
+    console.warn('[offline-queue] word drain failed', failure);
   } finally {
     drainRunning = false;
   }
@@ -66,11 +59,10 @@ export function useOfflineQueueSync(): void {
     if (!userId) return undefined;
     const drain = () => void drainOfflineQueues(apiClient, userId, queryClient);
     const onVisibilityChange = () => {
-      if (document.visibilityState === "visible") drain();
+      if (document.visibilityState === 'visible') drain();
     };
     drain();
-    document.addEventListener("visibilitychange", onVisibilityChange);
-    return () =>
-      document.removeEventListener("visibilitychange", onVisibilityChange);
+    document.addEventListener('visibilitychange', onVisibilityChange);
+    return () => document.removeEventListener('visibilitychange', onVisibilityChange);
   }, [userId, queryClient]);
 }

@@ -96,7 +96,12 @@ export function LaunchSplash({ onDone }: { onDone: () => void }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  const wordmarkColor = splashWordmarkColor(variant.paper, variant.die, theme.colors.background, theme.scheme);
+  const wordmarkColor = splashWordmarkColor(
+    variant.paper,
+    variant.die,
+    theme.colors.background,
+    theme.scheme,
+  );
   const cover: CSSProperties = { position: 'absolute', inset: 0 };
 
   return (
@@ -141,7 +146,12 @@ export function LaunchSplash({ onDone }: { onDone: () => void }) {
  * Of the mark's paper and die colours, the one further in luminance from the ground (paper on
  * a tie); in the light scheme then the darker choice between it and #1A1A1A by the same rule.
  */
-export function splashWordmarkColor(paper: string, die: string, ground: string, scheme: 'light' | 'dark'): string {
+export function splashWordmarkColor(
+  paper: string,
+  die: string,
+  ground: string,
+  scheme: 'light' | 'dark',
+): string {
   const distance = (color: string) => Math.abs(luminanceOf(color) - luminanceOf(ground));
   const fromMark = distance(die) > distance(paper) ? die : paper;
   if (scheme === 'dark') return fromMark;

@@ -151,7 +151,10 @@ describe('start of the root layout', () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     window.show();
     expect(await screen.findByRole('heading', { name: 'login.title' }, SLOW)).toBeTruthy();
-    expect(log).toHaveBeenCalledWith('[i18n] init failed - rendering with untranslated keys', expect.any(Error));
+    expect(log).toHaveBeenCalledWith(
+      '[i18n] init failed - rendering with untranslated keys',
+      expect.any(Error),
+    );
   });
 });
 
@@ -193,7 +196,9 @@ describe('signed-in area', () => {
     window.stores.useAuthStore.setState(signedIn);
     window.show();
     expect(
-      await (text ? screen.findByText(text, {}, SLOW) : screen.findByRole('heading', { name: heading }, SLOW)),
+      await (text
+        ? screen.findByText(text, {}, SLOW)
+        : screen.findByRole('heading', { name: heading }, SLOW)),
     ).toBeTruthy();
     expect(window.router.state.location.pathname).toBe(path);
     expect(window.serviceCalls).toContain('/v1/preferences');
@@ -202,7 +207,14 @@ describe('signed-in area', () => {
 
 describe('window kinds', () => {
   it.each([
-    { kind: 'a plain browser', label: null, radius: '0px', ground: '#1A1A1A', pageTransparent: false, splash: true },
+    {
+      kind: 'a plain browser',
+      label: null,
+      radius: '0px',
+      ground: '#1A1A1A',
+      pageTransparent: false,
+      splash: true,
+    },
     {
       kind: 'the desktop main window',
       label: 'main',

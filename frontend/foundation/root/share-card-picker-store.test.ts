@@ -1,5 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { SHARE_CARD_PICK_TIMEOUT_MS, pickShareCardVariant, useShareCardPickerStore } from './share-card-picker-store';
+import {
+  SHARE_CARD_PICK_TIMEOUT_MS,
+  pickShareCardVariant,
+  useShareCardPickerStore,
+} from './share-card-picker-store';
 
 const request = { variants: ['V1', 'V2'], current: 'V2', previewBaseUrl: 'https://cards.test/preview' };
 const initial = useShareCardPickerStore.getState();

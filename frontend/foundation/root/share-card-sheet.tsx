@@ -23,9 +23,19 @@ export default function ShareCardSheet() {
     >
       <div style={{ padding: '18px 20px 18px', fontFamily: theme.fonts.base, color: theme.colors.ink }}>
         <h2 style={{ margin: 0, fontSize: 16, fontWeight: 900, letterSpacing: 1 }}>{t('shareCard.title')}</h2>
-        <p style={{ margin: '6px 0 0', fontSize: 13, color: theme.colors.inkMuted }}>{t('shareCard.subtitle')}</p>
+        <p style={{ margin: '6px 0 0', fontSize: 13, color: theme.colors.inkMuted }}>
+          {t('shareCard.subtitle')}
+        </p>
         <svg width={220} height={8} aria-hidden="true" style={{ display: 'block', margin: '12px 0 14px' }}>
-          <line x1={0} y1={4} x2={220} y2={4} stroke={theme.colors.inkFaint} strokeWidth={2} strokeDasharray="4 3" />
+          <line
+            x1={0}
+            y1={4}
+            x2={220}
+            y2={4}
+            stroke={theme.colors.inkFaint}
+            strokeWidth={2}
+            strokeDasharray="4 3"
+          />
         </svg>
         {request && (
           <div style={{ display: 'flex', gap: 10 }}>
@@ -97,7 +107,14 @@ function VariantTile({ variant, current, previewUrl, onPick }: VariantTileProps)
           <span role="progressbar" className="animate-spin" style={spinnerStyle(theme.colors.inkMuted)} />
         )}
         {image === 'failed' && (
-          <span style={{ fontSize: 28, fontWeight: 900, color: theme.colors.inkFaint, fontFamily: theme.fonts.base }}>
+          <span
+            style={{
+              fontSize: 28,
+              fontWeight: 900,
+              color: theme.colors.inkFaint,
+              fontFamily: theme.fonts.base,
+            }}
+          >
             {variant}
           </span>
         )}

@@ -24,7 +24,8 @@ const FADE_MS = SPLASH_TRACKS.fade.duration;
 const end = (track: Track) => track.delay + track.duration;
 
 /** Mark and wordmark in place, a hold, then the fade: 930 ms. */
-export const SPLASH_TOTAL_MS = Math.max(end(SPLASH_TRACKS.mark), end(SPLASH_TRACKS.wordmark)) + HOLD_MS + FADE_MS;
+export const SPLASH_TOTAL_MS =
+  Math.max(end(SPLASH_TRACKS.mark), end(SPLASH_TRACKS.wordmark)) + HOLD_MS + FADE_MS;
 /** When the splash reports done. */
 export const SPLASH_DONE_MS = SPLASH_TOTAL_MS + 120;
 /** When it reports done with reduced motion, where nothing animates. */

@@ -1,11 +1,6 @@
 import type { CSSProperties } from 'react';
 import { applyOpacity } from './color-math';
-import type {
-  CardSurfaceStyle,
-  HardShadowStyle,
-  TextShadowStyle,
-  ToneSurfaceStyle,
-} from './theme-object';
+import type { CardSurfaceStyle, HardShadowStyle, TextShadowStyle, ToneSurfaceStyle } from './theme-object';
 
 type ThemeStyle =
   | HardShadowStyle

@@ -22,7 +22,9 @@ const TOKENS: (keyof ColorTokens)[] = [
 const HEX = /^#[0-9A-F]{6}$/;
 const RGBA = /^rgba\(\d{1,3}, \d{1,3}, \d{1,3}, (0|1|0\.\d+)\)$/;
 const COLOR = new RegExp(`${HEX.source}|${RGBA.source}`);
-const SCHEMES = PALETTE_KEYS.flatMap((key) => (['dark', 'light'] as const).map((scheme) => ({ key, scheme })));
+const SCHEMES = PALETTE_KEYS.flatMap((key) =>
+  (['dark', 'light'] as const).map((scheme) => ({ key, scheme })),
+);
 
 describe('palettes', () => {
   it('are the ten keys, each under its own key', () => {

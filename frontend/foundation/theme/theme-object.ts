@@ -1,12 +1,7 @@
 import { contrastRatio, isSixDigitHex, luminanceOf, mixColors, shade } from './color-math';
 import type { AccentPair, ColorSchemeName, ColorTokens } from './palette-types';
 import { resolvePalette } from './palettes';
-import {
-  APP_FONT_FAMILY,
-  HARD_TEXT_SHADOW_RADIUS_PX,
-  PLATE_LIFT,
-  PLATE_SHADOW_OPACITY,
-} from './scales';
+import { APP_FONT_FAMILY, HARD_TEXT_SHADOW_RADIUS_PX, PLATE_LIFT, PLATE_SHADOW_OPACITY } from './scales';
 
 // Style records use the drawing vocabulary of the design system (shadowColor, textShadowOffset,
 // translateY...); `toCssStyle` turns any of them into a style for the web view.

@@ -15,8 +15,7 @@ import type { ThemeMode } from './theme-store';
 const LIGHT_SCHEME_QUERY = '(prefers-color-scheme: light)';
 const subscribeToSchemePreference = (onChange: () => void) =>
   subscribeMediaQuery(LIGHT_SCHEME_QUERY, onChange);
-const preferredScheme = (): ColorSchemeName =>
-  matchesMediaQuery(LIGHT_SCHEME_QUERY) ? 'light' : 'dark';
+const preferredScheme = (): ColorSchemeName => (matchesMediaQuery(LIGHT_SCHEME_QUERY) ? 'light' : 'dark');
 
 /** The scheme a mode draws in; "system" follows the web view's preference while mounted. */
 function useResolvedScheme(mode: ThemeMode): ColorSchemeName {

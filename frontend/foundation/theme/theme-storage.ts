@@ -2,7 +2,9 @@
 // written as one batch each. Values are plain strings.
 
 /** Reads the keys; a missing key reads as null. Rejects when the storage cannot be read. */
-export async function readStoredValues<K extends string>(keys: readonly K[]): Promise<Record<K, string | null>> {
+export async function readStoredValues<K extends string>(
+  keys: readonly K[],
+): Promise<Record<K, string | null>> {
   const values = {} as Record<K, string | null>;
   for (const key of keys) values[key] = localStorage.getItem(key);
   return values;

@@ -33,7 +33,12 @@ function BandRow({
   const theme = useTheme();
   const accent = useBoardAccent(BAND_ACCENTS[band]);
   // The samples are read separately; until they come the row shows no line rather than "+9".
-  const line = samples ? bandSampleLine(samples.words.map((word) => word.lemma), count) : '';
+  const line = samples
+    ? bandSampleLine(
+        samples.words.map((word) => word.lemma),
+        count,
+      )
+    : '';
   return (
     <button
       type="button"
@@ -89,7 +94,14 @@ function BandRow({
             overflow: 'hidden',
           }}
         >
-          <span style={{ display: 'block', height: '100%', width: `${share * 100}%`, backgroundColor: accent.fill }} />
+          <span
+            style={{
+              display: 'block',
+              height: '100%',
+              width: `${share * 100}%`,
+              backgroundColor: accent.fill,
+            }}
+          />
         </span>
       )}
     </button>

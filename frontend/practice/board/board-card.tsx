@@ -27,7 +27,8 @@ export function useBoardAccent(index: number, paper = false): BoardAccent {
       ? { surface: { backgroundColor: theme.plate.fill }, textColor: theme.plate.ink }
       : theme.cardTone(accent.fill);
     const ink = tone.textColor;
-    const alpha = (hex: string) => (/^#[0-9a-f]{6}$/i.test(ink) ? `${ink}${hex}` : withAlpha(ink, parseInt(hex, 16) / 255));
+    const alpha = (hex: string) =>
+      /^#[0-9a-f]{6}$/i.test(ink) ? `${ink}${hex}` : withAlpha(ink, parseInt(hex, 16) / 255);
     return {
       surface: toCssStyle(tone.surface),
       ink,

@@ -1,5 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { ExerciseSession, ExerciseStats, PracticeQueue } from '../../foundation/resources/practice/practice-records';
+import type {
+  ExerciseSession,
+  ExerciseStats,
+  PracticeQueue,
+} from '../../foundation/resources/practice/practice-records';
 import { readExerciseStats } from '../../foundation/resources/practice/practice-records';
 import {
   bandSampleLine,
@@ -27,7 +31,11 @@ describe('resolveNextDue', () => {
   });
 
   it('fills the time and date in the locale, and leaves them empty without a time', () => {
-    expect(resolveNextDue(at(5, 9, 30), 'en-GB', NOW)).toEqual({ kind: 'tomorrow', time: '09:30', date: '5 Mar' });
+    expect(resolveNextDue(at(5, 9, 30), 'en-GB', NOW)).toEqual({
+      kind: 'tomorrow',
+      time: '09:30',
+      date: '5 Mar',
+    });
     expect(resolveNextDue(at(5, 9, 30), 'de', NOW)).toMatchObject({ time: '09:30', date: '5. März' });
     expect(resolveNextDue(undefined, 'en', NOW)).toEqual({ kind: 'none', time: '', date: '' });
     // An unknown locale falls back to the platform's.
@@ -37,7 +45,12 @@ describe('resolveNextDue', () => {
 
 const queue = (dueWordCount: number, items: number, extra: Partial<PracticeQueue> = {}): PracticeQueue => ({
   dueWordCount,
-  items: Array.from({ length: items }, (_, i) => ({ id: `i${i}`, type: 'Flashcard', position: i, prompt: {} })),
+  items: Array.from({ length: items }, (_, i) => ({
+    id: `i${i}`,
+    type: 'Flashcard',
+    position: i,
+    prompt: {},
+  })),
   nextDueAt: null,
   reviewedToday: 0,
   ...extra,
@@ -91,7 +104,10 @@ describe('the board texts', () => {
 
   it('takes the first completed session of the list as the latest', () => {
     const session = (id: string, status: ExerciseSession['status']) => ({ id, status }) as ExerciseSession;
-    expect(latestCompletedSession([session('a', 'Expired'), session('b', 'Completed'), session('c', 'Completed')])?.id).toBe('b');
+    expect(
+      latestCompletedSession([session('a', 'Expired'), session('b', 'Completed'), session('c', 'Completed')])
+        ?.id,
+    ).toBe('b');
     expect(latestCompletedSession([session('a', 'Ready')])).toBeUndefined();
     expect(latestCompletedSession(undefined)).toBeUndefined();
   });

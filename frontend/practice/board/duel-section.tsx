@@ -34,7 +34,12 @@ export function ChallengeCard({ latestSession }: { latestSession: ExerciseSessio
 export function DuelsCard({ style }: { style?: React.CSSProperties }) {
   const { t, i18n } = useTranslation('practices');
   return (
-    <BoardCard accentIndex={10} title={upperCase(t('board.duels.title'), i18n.language)} style={style} testId="duels">
+    <BoardCard
+      accentIndex={10}
+      title={upperCase(t('board.duels.title'), i18n.language)}
+      style={style}
+      testId="duels"
+    >
       <p style={{ margin: '10px 0 0', fontSize: 13, opacity: 0.8 }}>{t('board.duels.empty')}</p>
     </BoardCard>
   );

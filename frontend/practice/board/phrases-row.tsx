@@ -26,7 +26,15 @@ export function PhrasesRow({ onPress }: { onPress: () => void }) {
         transform: undefined,
       }}
     >
-      <span style={{ width: 4, minHeight: 34, alignSelf: 'stretch', borderRadius: 2, backgroundColor: theme.accentAt(4).fill }} />
+      <span
+        style={{
+          width: 4,
+          minHeight: 34,
+          alignSelf: 'stretch',
+          borderRadius: 2,
+          backgroundColor: theme.accentAt(4).fill,
+        }}
+      />
       <span style={{ flex: 1, fontSize: typography.size.label, fontWeight: 500 }}>{t('compose.title')}</span>
       <span aria-hidden style={{ fontSize: 18, opacity: 0.6 }}>
         ›

@@ -46,7 +46,15 @@ function Titled({ title, children, fill }: { title: string; children: ReactNode;
       <div style={{ marginTop: 8 }}>
         <SectionTitle title={title} locale={i18n.language} gapBelow={0} />
       </div>
-      <div style={{ marginTop: 12, display: 'flex', flexDirection: 'column', flex: fill ? 1 : undefined, minHeight: 0 }}>
+      <div
+        style={{
+          marginTop: 12,
+          display: 'flex',
+          flexDirection: 'column',
+          flex: fill ? 1 : undefined,
+          minHeight: 0,
+        }}
+      >
         {children}
       </div>
     </div>
@@ -88,7 +96,9 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
       <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 16, minWidth: 0, minHeight: 0 }}>
         {reckoning}
         <div style={{ display: 'flex', gap: 16, flex: 1, minHeight: 0 }}>
-          <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0, minHeight: 0 }}>
+          <div
+            style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0, minHeight: 0 }}
+          >
             <Titled title={t('board.section.schedule')} fill>
               {schedule}
             </Titled>
@@ -99,7 +109,9 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
           </div>
         </div>
       </div>
-      <div style={{ width: 300, flexShrink: 0, display: 'flex', flexDirection: 'column', gap: 16, minHeight: 0 }}>
+      <div
+        style={{ width: 300, flexShrink: 0, display: 'flex', flexDirection: 'column', gap: 16, minHeight: 0 }}
+      >
         <Titled title={t('board.section.challenge')}>{challenge}</Titled>
         <Titled title={t('board.section.duels')} fill>
           <DuelsCard style={{ flex: 1 }} />
@@ -139,7 +151,10 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
           boxSizing: 'border-box',
         }}
       >
-        <PuzzlePiece index={0} style={{ flex: isWide ? 1 : undefined, display: 'flex', flexDirection: 'column', minHeight: 0 }}>
+        <PuzzlePiece
+          index={0}
+          style={{ flex: isWide ? 1 : undefined, display: 'flex', flexDirection: 'column', minHeight: 0 }}
+        >
           <div ref={boardRef} style={{ flex: 1, display: 'flex', flexDirection: 'column', minHeight: 0 }}>
             {content}
           </div>

@@ -11,7 +11,12 @@ import { completionAnswer, renderRoutes } from '../practice-test-kit';
 
 const queue = (dueWordCount: number, items: number): PracticeQueue => ({
   dueWordCount,
-  items: Array.from({ length: items }, (_, i) => ({ id: `i${i}`, type: 'Flashcard', position: i, prompt: {} })),
+  items: Array.from({ length: items }, (_, i) => ({
+    id: `i${i}`,
+    type: 'Flashcard',
+    position: i,
+    prompt: {},
+  })),
   nextDueAt: null,
   reviewedToday: 0,
 });
@@ -23,14 +28,22 @@ function serviceOf(state: { queue: PracticeQueue; learning: number; bandIds?: Re
     'GET /v1/practice/queue': () => ({ status: 200, body: { data: state.queue } }),
     'GET /v1/exercises/stats': () => ({
       status: 200,
-      body: { data: { memoryBands: { learning: state.learning, settling: 1, settled: 0 }, weeklyProgress: [0, 0, 0, 0, 0, 0, 0] } },
+      body: {
+        data: {
+          memoryBands: { learning: state.learning, settling: 1, settled: 0 },
+          weeklyProgress: [0, 0, 0, 0, 0, 0, 0],
+        },
+      },
     }),
     'GET /v1/practice/words': () => ({ status: 200, body: { data: { words: [], total: 0 } } }),
     'GET /v1/practice/words/ids': (request) => ({
       status: 200,
       body: { data: state.bandIds?.[new URL(request.url).searchParams.get('group') ?? ''] ?? [] },
     }),
-    'GET /v1/exercises/sessions': () => ({ status: 200, body: { data: [], pagination: { page: 1, limit: 20, total: 0 } } }),
+    'GET /v1/exercises/sessions': () => ({
+      status: 200,
+      body: { data: [], pagination: { page: 1, limit: 20, total: 0 } },
+    }),
     'POST /v1/exercises/sessions/S/complete': () => {
       state.queue = queue(0, 0);
       state.learning = 0;
@@ -78,7 +91,9 @@ describe('the practice board', () => {
     const service = serviceOf({ queue: queue(0, 0), learning: 0 });
     openBoard();
     await waitFor(() => expect(service.linesOf('GET /v1/exercises/sessions')).toHaveLength(1));
-    expect(service.linesOf('GET /v1/exercises/sessions')[0]!.url.searchParams.getAll('status')).toEqual(['Completed']);
+    expect(service.linesOf('GET /v1/exercises/sessions')[0]!.url.searchParams.getAll('status')).toEqual([
+      'Completed',
+    ]);
   });
 
   it.each([

@@ -47,7 +47,10 @@ export function PracticesScreen() {
   const [openingBand, setOpeningBand] = useState(false);
 
   const figures = reckoningFigures(queue.data, stats.data);
-  const schedule = useMemo(() => [now.data, thisWeek.data, later.data], [now.data, thisWeek.data, later.data]);
+  const schedule = useMemo(
+    () => [now.data, thisWeek.data, later.data],
+    [now.data, thisWeek.data, later.data],
+  );
   const samples = useMemo(
     () => ({ learning: learning.data, settling: settling.data, settled: settled.data }),
     [learning.data, settling.data, settled.data],
@@ -55,7 +58,8 @@ export function PracticesScreen() {
   const latestSession = latestCompletedSession(completed.data?.pages[0]?.data);
 
   const failure = useCallback(
-    (title: string, error: unknown) => notifyAction({ title, message: resolveErrorMessage(toApiError(error), errorText) }),
+    (title: string, error: unknown) =>
+      notifyAction({ title, message: resolveErrorMessage(toApiError(error), errorText) }),
     [errorText],
   );
 

@@ -181,7 +181,10 @@ export function ReckoningCard({
     const text = hasSchedule ? t('board.reckoning.clearBody') : t('board.reckoning.emptyBody');
     body = (
       <div style={{ display: 'flex', alignItems: 'center', gap: 14, marginTop: 10 }}>
-        <p data-testid="reckoning-body" style={{ flex: 1, margin: 0, fontSize: typography.size.label, lineHeight: 1.45 }}>
+        <p
+          data-testid="reckoning-body"
+          style={{ flex: 1, margin: 0, fontSize: typography.size.label, lineHeight: 1.45 }}
+        >
           {text}
           {hasSchedule && nextLine ? ` ${capitalise(nextLine, locale)}` : ''}
         </p>

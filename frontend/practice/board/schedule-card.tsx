@@ -17,7 +17,10 @@ export interface ScheduleGroups {
 }
 
 /** The schedule groups' words together, soonest first, and the sum of their totals. */
-export function scheduleRows(groups: readonly (PracticeWords | undefined)[]): { words: PracticeWord[]; total: number } {
+export function scheduleRows(groups: readonly (PracticeWords | undefined)[]): {
+  words: PracticeWord[];
+  total: number;
+} {
   const words = groups.flatMap((group) => group?.words ?? []);
   words.sort((a, b) => Date.parse(a.dueAt) - Date.parse(b.dueAt));
   const total = groups.reduce((sum, group) => sum + (group?.total ?? 0), 0);
@@ -56,7 +59,11 @@ export function ScheduleCard({ groups, isLoading }: ScheduleGroups) {
       accentIndex={3}
       title={upperCase(t('board.schedule.title'), locale)}
       trailing={
-        total > 0 ? <span style={{ fontSize: 10, fontWeight: 700, opacity: 0.72 }}>{t('board.schedule.count', { count: total })}</span> : undefined
+        total > 0 ? (
+          <span style={{ fontSize: 10, fontWeight: 700, opacity: 0.72 }}>
+            {t('board.schedule.count', { count: total })}
+          </span>
+        ) : undefined
       }
       style={{ flex: 1, minHeight: 0 }}
       testId="schedule"
@@ -104,7 +111,14 @@ export function ScheduleCard({ groups, isLoading }: ScheduleGroups) {
                       type="button"
                       aria-label={t('board.schedule.uncover')}
                       onClick={() => setUncovered((current) => new Set(current).add(word.vocabularyId))}
-                      style={{ flex: 1, minWidth: 0, background: 'none', border: 'none', padding: 0, cursor: 'pointer' }}
+                      style={{
+                        flex: 1,
+                        minWidth: 0,
+                        background: 'none',
+                        border: 'none',
+                        padding: 0,
+                        cursor: 'pointer',
+                      }}
                     >
                       <SkeletonText text={word.lemma} color={accent.ink} style={{ fontSize: 13.5 }} />
                     </button>
@@ -141,7 +155,14 @@ export function ScheduleCard({ groups, isLoading }: ScheduleGroups) {
                       {upperCase(t('board.schedule.now'), locale)}
                     </span>
                   ) : (
-                    <span style={{ fontSize: 11, fontWeight: 700, opacity: held ? 0.45 : 0.72, fontFamily: theme.fonts.base }}>
+                    <span
+                      style={{
+                        fontSize: 11,
+                        fontWeight: 700,
+                        opacity: held ? 0.45 : 0.72,
+                        fontFamily: theme.fonts.base,
+                      }}
+                    >
                       {formatDue(due)}
                     </span>
                   )}

@@ -61,14 +61,30 @@ export function ChoiceView({ item, feedback, isSubmitting, onSubmit }: ExerciseV
     <div>
       <section
         aria-label={t('exercise.mcq.heading')}
-        style={{ ...questionCardStyle(theme), ...familyRailStyle(theme, item.type), color: theme.colors.ink, ...motion }}
+        style={{
+          ...questionCardStyle(theme),
+          ...familyRailStyle(theme, item.type),
+          color: theme.colors.ink,
+          ...motion,
+        }}
       >
         <Caption style={{ opacity: 0.5 }}>{t('exercise.mcq.heading')}</Caption>
-        <p style={{ margin: '8px 0 0', fontSize: typography.size.title, lineHeight: '30px', fontWeight: typography.weight.bold }}>
+        <p
+          style={{
+            margin: '8px 0 0',
+            fontSize: typography.size.title,
+            lineHeight: '30px',
+            fontWeight: typography.weight.bold,
+          }}
+        >
           {question}
         </p>
       </section>
-      <div role="group" aria-label={question} style={{ marginTop: 32, display: 'flex', flexDirection: 'column', gap: 16 }}>
+      <div
+        role="group"
+        aria-label={question}
+        style={{ marginTop: 32, display: 'flex', flexDirection: 'column', gap: 16 }}
+      >
         {options.map((option, index) => {
           const state = stateOf(option);
           return (
@@ -93,7 +109,14 @@ export function ChoiceView({ item, feedback, isSubmitting, onSubmit }: ExerciseV
                 cursor: disabled ? 'default' : 'pointer',
               }}
             >
-              <span aria-hidden style={{ fontSize: typography.size.caption, opacity: 0.4, fontWeight: typography.weight.black }}>
+              <span
+                aria-hidden
+                style={{
+                  fontSize: typography.size.caption,
+                  opacity: 0.4,
+                  fontWeight: typography.weight.black,
+                }}
+              >
                 {index + 1}
               </span>
               <span>{option.text}</span>

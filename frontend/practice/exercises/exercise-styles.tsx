@@ -66,9 +66,7 @@ export function answerTileStyle(theme: Theme, state: TileState, lifted = true): 
   return {
     border: `${state === 'idle' ? 0.2 : 0.5}px solid ${edge}`,
     backgroundColor: !lifted && graded ? applyOpacity(edge, 0.14) : theme.colors.background,
-    ...(lifted
-      ? toCssStyle(theme.cardShadow(state === 'idle' ? theme.colors.shadow : edge, 5, 1))
-      : {}),
+    ...(lifted ? toCssStyle(theme.cardShadow(state === 'idle' ? theme.colors.shadow : edge, 5, 1)) : {}),
   };
 }
 

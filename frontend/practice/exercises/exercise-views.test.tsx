@@ -11,12 +11,26 @@ import { MatchingView } from './matching-view';
 import { ChunkOrderView, SynonymMatchView } from './pick-and-order-views';
 import { ClozeView, FlashcardView } from './typed-answer-views';
 
-function itemOf(type: ExerciseItem['type'], prompt: Record<string, unknown>, correctAnswer?: string): ExerciseItem {
-  return { id: `item-${type}`, type, position: 0, prompt, ...(correctAnswer ? { answerKey: { correctAnswer } } : {}) };
+function itemOf(
+  type: ExerciseItem['type'],
+  prompt: Record<string, unknown>,
+  correctAnswer?: string,
+): ExerciseItem {
+  return {
+    id: `item-${type}`,
+    type,
+    position: 0,
+    prompt,
+    ...(correctAnswer ? { answerKey: { correctAnswer } } : {}),
+  };
 }
 
 /** Renders a view the way the runner does; gives the spies and a way to hand it a grading. */
-function show(View: ComponentType<ExerciseViewProps>, item: ExerciseItem, overrides: Partial<ExerciseViewProps> = {}) {
+function show(
+  View: ComponentType<ExerciseViewProps>,
+  item: ExerciseItem,
+  overrides: Partial<ExerciseViewProps> = {},
+) {
   const submissions: Submission[] = [];
   const props: ExerciseViewProps = {
     item,
@@ -80,7 +94,9 @@ describe('typed answers', () => {
 
   it('draws only the first blank of a sentence as a gap', () => {
     show(ClozeView, itemOf('Cloze', { sentence: 'A ___ and a ___ too.' }));
-    const sentence = screen.getByText((_, element) => element?.tagName === 'P' && element.textContent?.startsWith('A ') === true);
+    const sentence = screen.getByText(
+      (_, element) => element?.tagName === 'P' && element.textContent?.startsWith('A ') === true,
+    );
     expect(sentence.querySelectorAll('[data-blank]')).toHaveLength(1);
     expect(sentence.textContent).toBe('A  ____  and a ___ too.');
   });
@@ -100,7 +116,10 @@ describe('choices', () => {
     key('3');
     expect(shown.submissions).toEqual([]);
     key('2');
-    expect(shown.submissions[0]).toMatchObject({ submittedAnswer: { selectedOptionId: 'b' }, submittedText: 'a hill' });
+    expect(shown.submissions[0]).toMatchObject({
+      submittedAnswer: { selectedOptionId: 'b' },
+      submittedText: 'a hill',
+    });
     expect(shown.submissions[0]!.describeCorrectAnswer({ correctOptionId: 'a' })).toBe('a stream');
     const graded: AttemptResult = { isCorrect: false, correctAnswer: { correctOptionId: 'a' } };
     shown.rerender({ feedback: graded });
@@ -209,7 +228,10 @@ describe('chunk order', () => {
 
 describe('letter games', () => {
   it('solves the word by keyboard, reports lives, and limits of 0 fall back to four', () => {
-    const shown = show(HangmanView, itemOf('Hangman', { definition: 'not early', wrongGuessLimit: 0 }, 'late'));
+    const shown = show(
+      HangmanView,
+      itemOf('Hangman', { definition: 'not early', wrongGuessLimit: 0 }, 'late'),
+    );
     expect(shown.lastLives()).toEqual([4, 4]);
     key('n');
     expect(shown.lastLives()).toEqual([3, 4]);
@@ -217,14 +239,20 @@ describe('letter games', () => {
     expect(shown.lastLives()).toEqual([3, 4]);
     for (const letter of 'late') key(letter);
     expect(shown.submissions).toHaveLength(1);
-    expect(shown.submissions[0]).toMatchObject({ submittedAnswer: { answer: 'late' }, question: 'not early' });
+    expect(shown.submissions[0]).toMatchObject({
+      submittedAnswer: { answer: 'late' },
+      question: 'not early',
+    });
   });
 
   it('sends an empty answer when the guesses run out', () => {
     const shown = show(HangmanView, itemOf('Hangman', { definition: 'ybcdef', wrongGuessLimit: 2 }, 'a'));
     key('b');
     key('c');
-    expect(shown.submissions[0]).toMatchObject({ submittedAnswer: { answer: '' }, submittedText: 'Out of guesses' });
+    expect(shown.submissions[0]).toMatchObject({
+      submittedAnswer: { answer: '' },
+      submittedText: 'Out of guesses',
+    });
   });
 
   it('clears a wrong trace, counts it, and sends the trace that uses the last try', () => {
@@ -232,7 +260,10 @@ describe('letter games', () => {
     // x x x
     // x x x
     const cells = ['d', 'o', 'g', 'o', 'x', 'x', 'x', 'x', 'x'];
-    const shown = show(LetterGridView, itemOf('LetterGrid', { definition: 'a pet', cells, attemptLimit: 2, letterCount: 3 }, 'dog'));
+    const shown = show(
+      LetterGridView,
+      itemOf('LetterGrid', { definition: 'a pet', cells, attemptLimit: 2, letterCount: 3 }, 'dog'),
+    );
     expect(shown.lastLives()).toEqual([2, 2]);
     const cell = (index: number) => document.querySelector<HTMLButtonElement>(`[data-cell="${index}"]`)!;
     fireEvent.click(cell(0));
@@ -248,7 +279,10 @@ describe('letter games', () => {
     expect(shown.submissions[0]).toMatchObject({ submittedAnswer: { answer: 'dox' } });
 
     cleanup();
-    const again = show(LetterGridView, itemOf('LetterGrid', { definition: 'a pet', cells, letterCount: 3 }, 'dog'));
+    const again = show(
+      LetterGridView,
+      itemOf('LetterGrid', { definition: 'a pet', cells, letterCount: 3 }, 'dog'),
+    );
     for (const letter of 'dog') key(letter);
     expect(again.submissions[0]).toMatchObject({ submittedAnswer: { answer: 'dog' } });
   });

@@ -30,7 +30,12 @@ describe('guessing game', () => {
   });
 
   it.each([
-    { definition: 'big cat', word: 'dog', keys: ['a', 'b', 'c', 'd', 'g', 'i', 'o', 't'], why: 'fewer decoys than six: all of them' },
+    {
+      definition: 'big cat',
+      word: 'dog',
+      keys: ['a', 'b', 'c', 'd', 'g', 'i', 'o', 't'],
+      why: 'fewer decoys than six: all of them',
+    },
     { definition: 'god', word: 'dog', keys: ['d', 'g', 'o'], why: 'only the word’s own letters' },
     {
       definition: 'quick brown fox jumps',
@@ -43,7 +48,11 @@ describe('guessing game', () => {
   });
 
   it('cuts the keyboard into three rows', () => {
-    expect(keyboardRows(['a', 'b', 'c', 'd', 'e', 'f', 'g'])).toEqual([['a', 'b', 'c'], ['d', 'e', 'f'], ['g']]);
+    expect(keyboardRows(['a', 'b', 'c', 'd', 'e', 'f', 'g'])).toEqual([
+      ['a', 'b', 'c'],
+      ['d', 'e', 'f'],
+      ['g'],
+    ]);
     expect(keyboardRows(['a', 'b'])).toEqual([['a'], ['b']]);
   });
 });

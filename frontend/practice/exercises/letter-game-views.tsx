@@ -75,7 +75,14 @@ function Gallows({ wrong }: { wrong: number }) {
   );
 }
 
-export function HangmanView({ item, feedback, isSubmitting, onSubmit, onLivesChange, hintCount }: ExerciseViewProps) {
+export function HangmanView({
+  item,
+  feedback,
+  isSubmitting,
+  onSubmit,
+  onLivesChange,
+  hintCount,
+}: ExerciseViewProps) {
   const { t, i18n } = useTranslation('practices');
   const theme = useTheme();
   const { isTablet } = useThemeLayout();
@@ -135,11 +142,17 @@ export function HangmanView({ item, feedback, isSubmitting, onSubmit, onLivesCha
 
   const roundOver = feedback !== null || hanged;
   return (
-    <section aria-label={t('exercise.hangman.guessTheWord')} style={{ ...questionCardStyle(theme), color: theme.colors.ink, ...motion }}>
+    <section
+      aria-label={t('exercise.hangman.guessTheWord')}
+      style={{ ...questionCardStyle(theme), color: theme.colors.ink, ...motion }}
+    >
       <Caption>{t('exercise.hangman.guessTheWord')}</Caption>
       <p style={titleText}>{definition}</p>
       <Gallows wrong={Math.min(wrong, 4)} />
-      <div data-testid="hangman-slots" style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'center', gap: 8, marginTop: 16 }}>
+      <div
+        data-testid="hangman-slots"
+        style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'center', gap: 8, marginTop: 16 }}
+      >
         {letters.map((letter, index) => {
           const known = guessed.includes(letter);
           const shown = known || roundOver;
@@ -176,7 +189,11 @@ export function HangmanView({ item, feedback, isSubmitting, onSubmit, onLivesCha
           ? t('exercise.hangman.guessesLeftOne', { count: livesLeft })
           : t('exercise.hangman.guessesLeftOther', { count: livesLeft })}
       </p>
-      <div role="group" aria-label={t('exercise.hangman.guessTheWord')} style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
+      <div
+        role="group"
+        aria-label={t('exercise.hangman.guessTheWord')}
+        style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
+      >
         {keyboardRows(keys).map((row, rowIndex) => (
           <div key={rowIndex} style={{ display: 'flex', justifyContent: 'center', gap: 8 }}>
             {row.map((letter) => {
@@ -307,7 +324,10 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
   };
 
   return (
-    <section aria-label={t('exercise.letterGrid.traceTheWord')} style={{ ...questionCardStyle(theme), color: theme.colors.ink, ...motion }}>
+    <section
+      aria-label={t('exercise.letterGrid.traceTheWord')}
+      style={{ ...questionCardStyle(theme), color: theme.colors.ink, ...motion }}
+    >
       <Caption>{t('exercise.letterGrid.traceTheWord')}</Caption>
       <p style={titleText}>{definition}</p>
       <div style={{ display: 'flex', justifyContent: 'center', marginTop: 20 }}>
@@ -317,7 +337,16 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
               const a = centre(path[at]!);
               const b = centre(to);
               return (
-                <line key={at} x1={a.x} y1={a.y} x2={b.x} y2={b.y} stroke={lineColour} strokeWidth={3} strokeLinecap="round" />
+                <line
+                  key={at}
+                  x1={a.x}
+                  y1={a.y}
+                  x2={b.x}
+                  y2={b.y}
+                  stroke={lineColour}
+                  strokeWidth={3}
+                  strokeLinecap="round"
+                />
               );
             })}
           </svg>
@@ -364,7 +393,9 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
           <span style={{ opacity: 0.35 }}>
             {Number(prompt.letterCount) === 1
               ? t('exercise.letterGrid.letterCountOne', { count: 1 })
-              : t('exercise.letterGrid.letterCountOther', { count: Number(prompt.letterCount) || wordLength })}
+              : t('exercise.letterGrid.letterCountOther', {
+                  count: Number(prompt.letterCount) || wordLength,
+                })}
           </span>
         )}
       </div>

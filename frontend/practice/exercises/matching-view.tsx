@@ -39,8 +39,18 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
   const [tiles] = useState<Tile[]>(() =>
     shuffled(
       pairs.flatMap((pair) => [
-        { id: `${pair.vocabularyId}-w`, vocabularyId: pair.vocabularyId, kind: 'word' as const, text: pair.lemma },
-        { id: `${pair.vocabularyId}-d`, vocabularyId: pair.vocabularyId, kind: 'meaning' as const, text: pair.definition },
+        {
+          id: `${pair.vocabularyId}-w`,
+          vocabularyId: pair.vocabularyId,
+          kind: 'word' as const,
+          text: pair.lemma,
+        },
+        {
+          id: `${pair.vocabularyId}-d`,
+          vocabularyId: pair.vocabularyId,
+          kind: 'meaning' as const,
+          text: pair.definition,
+        },
       ]),
     ),
   );
@@ -65,7 +75,9 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
     if (!allMatched || disabled || submitted.current) return;
     submitted.current = true;
     onSubmit({
-      submittedAnswer: { pairs: pairs.map((pair) => ({ vocabularyId: pair.vocabularyId, submittedValue: pair.definition })) },
+      submittedAnswer: {
+        pairs: pairs.map((pair) => ({ vocabularyId: pair.vocabularyId, submittedValue: pair.definition })),
+      },
       question: instruction,
       submittedText: t('exercise.match.submittedText', { count: pairs.length, moves }),
       describeCorrectAnswer: (correct) => (correct.pairs ?? []).map((pair) => pair.correctValue).join(', '),
@@ -73,7 +85,14 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
   }, [allMatched, disabled, instruction, moves, onSubmit, pairs, t]);
 
   const press = (tile: Tile) => {
-    if (mismatch || allMatched || disabled || matched.has(tile.vocabularyId) || up.includes(tile.id) || up.length >= 2)
+    if (
+      mismatch ||
+      allMatched ||
+      disabled ||
+      matched.has(tile.vocabularyId) ||
+      up.includes(tile.id) ||
+      up.length >= 2
+    )
       return;
     const turned = [...up, tile.id];
     setUp(turned);
@@ -97,7 +116,10 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
   const figure = (label: string, value: string, testId: string) => (
     <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 4 }}>
       <Caption>{label}</Caption>
-      <span data-testid={testId} style={{ fontSize: typography.size.title, fontWeight: typography.weight.black }}>
+      <span
+        data-testid={testId}
+        style={{ fontSize: typography.size.title, fontWeight: typography.weight.black }}
+      >
         {value}
       </span>
     </div>
@@ -105,10 +127,7 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
 
   return (
     <div style={{ color: theme.colors.ink }}>
-      <section
-        aria-label={instruction}
-        style={{ ...pairCardStyle(theme), marginBottom: 20 }}
-      >
+      <section aria-label={instruction} style={{ ...pairCardStyle(theme), marginBottom: 20 }}>
         <p style={{ margin: '0 0 14px', fontWeight: typography.weight.bold }}>{instruction}</p>
         <div style={{ display: 'flex', justifyContent: 'space-around' }}>
           {figure(t('exercise.match.time'), clockText(seconds), 'match-time')}
@@ -118,7 +137,12 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
       </section>
       <div
         role="group"
-        style={{ display: 'grid', gridTemplateColumns: 'repeat(3, 31.33%)', justifyContent: 'space-between', rowGap: 12 }}
+        style={{
+          display: 'grid',
+          gridTemplateColumns: 'repeat(3, 31.33%)',
+          justifyContent: 'space-between',
+          rowGap: 12,
+        }}
       >
         {tiles.map((tile) => {
           const isMatched = matched.has(tile.vocabularyId);
@@ -131,12 +155,21 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
               type="button"
               data-tile={tile.id}
               data-state={state}
-              aria-label={shown ? tile.text : `${tile.kind === 'word' ? t('exercise.match.word') : t('exercise.match.meaning')}`}
+              aria-label={
+                shown
+                  ? tile.text
+                  : `${tile.kind === 'word' ? t('exercise.match.word') : t('exercise.match.meaning')}`
+              }
               aria-pressed={shown}
               onClick={() => press(tile)}
               style={{
                 ...answerTileStyle(theme, state),
-                ...(shown ? { backgroundColor: tile.kind === 'word' ? theme.colors.background : theme.colors.backgroundSunken } : {}),
+                ...(shown
+                  ? {
+                      backgroundColor:
+                        tile.kind === 'word' ? theme.colors.background : theme.colors.backgroundSunken,
+                    }
+                  : {}),
                 minHeight: 100,
                 borderRadius: 22,
                 padding: 14,
@@ -177,7 +210,10 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
         })}
       </div>
       {allMatched && (
-        <p role="status" style={{ display: 'flex', gap: 8, alignItems: 'center', justifyContent: 'center', marginTop: 20 }}>
+        <p
+          role="status"
+          style={{ display: 'flex', gap: 8, alignItems: 'center', justifyContent: 'center', marginTop: 20 }}
+        >
           <i aria-hidden className="fa-solid fa-check" style={{ color: theme.colors.positive }} />
           {t('exercise.match.allMatched')}
         </p>

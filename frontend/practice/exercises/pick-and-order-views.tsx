@@ -14,7 +14,14 @@ import {
   useFeedbackAnimation,
   type TileState,
 } from './exercise-styles';
-import { correctText, promptOf, promptPairsOf, textOf, type ExerciseViewProps, type PromptPair } from './exercise-view';
+import {
+  correctText,
+  promptOf,
+  promptPairsOf,
+  textOf,
+  type ExerciseViewProps,
+  type PromptPair,
+} from './exercise-view';
 import { usePageKeyDown } from './keyboard';
 
 const chipStyle = { borderRadius: 16, padding: '8px 14px', fontSize: typography.size.label } as const;
@@ -37,7 +44,10 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
     const lemmaOf = (id: string) => pairs.find((pair) => pair.vocabularyId === id)?.lemma;
     onSubmit({
       submittedAnswer: {
-        pairs: pairs.map((pair) => ({ vocabularyId: pair.vocabularyId, submittedValue: choices[pair.vocabularyId]! })),
+        pairs: pairs.map((pair) => ({
+          vocabularyId: pair.vocabularyId,
+          submittedValue: choices[pair.vocabularyId]!,
+        })),
       },
       question: instruction,
       submittedText: pairs.map((pair) => `${pair.lemma}: ${choices[pair.vocabularyId]}`).join(', '),
@@ -51,7 +61,8 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
     });
   }, [choices, complete, disabled, instruction, onSubmit, pairs]);
 
-  const correctOf = (id: string) => feedback?.correctAnswer?.pairs?.find((pair) => pair.vocabularyId === id)?.correctValue;
+  const correctOf = (id: string) =>
+    feedback?.correctAnswer?.pairs?.find((pair) => pair.vocabularyId === id)?.correctValue;
   const stateOf = (pair: PromptPair, option: string): TileState => {
     const chosen = choices[pair.vocabularyId] === option;
     if (feedback) {
@@ -64,10 +75,7 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
 
   return (
     <div style={{ color: theme.colors.ink }}>
-      <section
-        aria-label={instruction}
-        style={{ ...pairCardStyle(theme), marginBottom: 20 }}
-      >
+      <section aria-label={instruction} style={{ ...pairCardStyle(theme), marginBottom: 20 }}>
         <p style={{ margin: 0, fontWeight: typography.weight.bold }}>{instruction}</p>
         <Caption style={{ marginTop: 8 }}>
           {t('exercise.synonymMatch.answeredCount', { selected: answered, total: pairs.length })}
@@ -75,12 +83,14 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
       </section>
       <div style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
         {pairs.map((pair) => (
-          <section
-            key={pair.vocabularyId}
-            aria-label={pair.lemma}
-            style={pairCardStyle(theme)}
-          >
-            <p style={{ margin: '0 0 12px', fontSize: typography.size.title, fontWeight: typography.weight.bold }}>
+          <section key={pair.vocabularyId} aria-label={pair.lemma} style={pairCardStyle(theme)}>
+            <p
+              style={{
+                margin: '0 0 12px',
+                fontSize: typography.size.title,
+                fontWeight: typography.weight.bold,
+              }}
+            >
               {pair.lemma}
             </p>
             <div role="group" aria-label={pair.lemma} style={{ display: 'flex', flexWrap: 'wrap', gap: 8 }}>
@@ -112,7 +122,15 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
         ))}
       </div>
       {!complete && !disabled && (
-        <p style={{ marginTop: 16, fontSize: typography.size.micro, opacity: 0.35, textAlign: 'center', letterSpacing: 1 }}>
+        <p
+          style={{
+            marginTop: 16,
+            fontSize: typography.size.micro,
+            opacity: 0.35,
+            textAlign: 'center',
+            letterSpacing: 1,
+          }}
+        >
           {t('exercise.synonymMatch.pickOneHint')}
         </p>
       )}
@@ -120,11 +138,21 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
   );
 }
 
-export function ChunkOrderView({ item, feedback, isSubmitting, onSubmit, checkRef, onCanCheckChange }: ExerciseViewProps) {
+export function ChunkOrderView({
+  item,
+  feedback,
+  isSubmitting,
+  onSubmit,
+  checkRef,
+  onCanCheckChange,
+}: ExerciseViewProps) {
   const { t } = useTranslation('practices');
   const theme = useTheme();
   const prompt = promptOf(item);
-  const chunks = useMemo(() => (Array.isArray(prompt.chunks) ? prompt.chunks.map(String) : []), [prompt.chunks]);
+  const chunks = useMemo(
+    () => (Array.isArray(prompt.chunks) ? prompt.chunks.map(String) : []),
+    [prompt.chunks],
+  );
   const sourceText = textOf(prompt.sourceText);
   const [placed, setPlaced] = useState<number[]>([]);
   const disabled = feedback !== null || isSubmitting;
@@ -162,7 +190,11 @@ export function ChunkOrderView({ item, feedback, isSubmitting, onSubmit, checkRe
     return false;
   });
 
-  const edge = feedback ? (feedback.isCorrect ? theme.colors.positive : theme.colors.danger) : theme.colors.inkFaint;
+  const edge = feedback
+    ? feedback.isCorrect
+      ? theme.colors.positive
+      : theme.colors.danger
+    : theme.colors.inkFaint;
   const chip = {
     ...chipStyle,
     border: `0.5px solid ${theme.colors.inkFaint}`,
@@ -173,11 +205,23 @@ export function ChunkOrderView({ item, feedback, isSubmitting, onSubmit, checkRe
   return (
     <section
       aria-label={t('exercise.sentenceBuilder.title')}
-      style={{ ...questionCardStyle(theme), ...familyRailStyle(theme, item.type), color: theme.colors.ink, ...motion }}
+      style={{
+        ...questionCardStyle(theme),
+        ...familyRailStyle(theme, item.type),
+        color: theme.colors.ink,
+        ...motion,
+      }}
     >
       <Caption>{t('exercise.sentenceBuilder.title')}</Caption>
       {sourceText && (
-        <p style={{ margin: '8px 0 0', fontSize: typography.size.title, lineHeight: '30px', fontWeight: typography.weight.bold }}>
+        <p
+          style={{
+            margin: '8px 0 0',
+            fontSize: typography.size.title,
+            lineHeight: '30px',
+            fontWeight: typography.weight.bold,
+          }}
+        >
           {sourceText}
         </p>
       )}
@@ -206,14 +250,22 @@ export function ChunkOrderView({ item, feedback, isSubmitting, onSubmit, checkRe
               type="button"
               disabled={disabled}
               onClick={() => setPlaced((previous) => previous.filter((_, position) => position !== at))}
-              style={{ ...chip, backgroundColor: theme.colors.backgroundSunken, cursor: disabled ? 'default' : 'pointer' }}
+              style={{
+                ...chip,
+                backgroundColor: theme.colors.backgroundSunken,
+                cursor: disabled ? 'default' : 'pointer',
+              }}
             >
               {chunks[index]}
             </button>
           ))
         )}
       </div>
-      <div role="group" data-testid="chunk-bank" style={{ marginTop: 18, display: 'flex', flexWrap: 'wrap', gap: 8 }}>
+      <div
+        role="group"
+        data-testid="chunk-bank"
+        style={{ marginTop: 18, display: 'flex', flexWrap: 'wrap', gap: 8 }}
+      >
         {chunks.map((text, index) => {
           const used = placed.includes(index);
           return (

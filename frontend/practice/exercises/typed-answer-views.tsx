@@ -62,7 +62,15 @@ function inputStyle(theme: ReturnType<typeof useTheme>, tile: CSSProperties): CS
   };
 }
 
-function QuestionCard({ children, style, label }: { children: ReactNode; style?: CSSProperties; label: string }) {
+function QuestionCard({
+  children,
+  style,
+  label,
+}: {
+  children: ReactNode;
+  style?: CSSProperties;
+  label: string;
+}) {
   const theme = useTheme();
   return (
     <section aria-label={label} style={{ ...questionCardStyle(theme), color: theme.colors.ink, ...style }}>
@@ -205,7 +213,8 @@ export function PhraseTypingView(props: ExerciseViewProps) {
   const frame = textOf(prompt.frame);
   const answer = useTypedAnswer(props, sourceText);
   const motion = useFeedbackAnimation(props.feedback);
-  const captionKey = PHRASE_CAPTIONS[props.item.type as keyof typeof PHRASE_CAPTIONS] ?? PHRASE_CAPTIONS.PhraseProduction;
+  const captionKey =
+    PHRASE_CAPTIONS[props.item.type as keyof typeof PHRASE_CAPTIONS] ?? PHRASE_CAPTIONS.PhraseProduction;
   const caption = t(captionKey).toLocaleUpperCase(i18n.language);
   const right = props.feedback ? correctText(props.feedback.correctAnswer) : '';
   return (
@@ -216,7 +225,9 @@ export function PhraseTypingView(props: ExerciseViewProps) {
       {frame && (
         <>
           <Caption style={{ marginTop: 16 }}>{t('deck.pattern').toLocaleUpperCase(i18n.language)}</Caption>
-          <p style={{ margin: '6px 0 0', fontWeight: typography.weight.bold, color: theme.colors.positive }}>{frame}</p>
+          <p style={{ margin: '6px 0 0', fontWeight: typography.weight.bold, color: theme.colors.positive }}>
+            {frame}
+          </p>
         </>
       )}
       <label style={{ display: 'block', marginTop: 20 }}>

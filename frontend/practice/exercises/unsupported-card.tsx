@@ -10,7 +10,14 @@ export function UnsupportedExerciseCard({ itemType, onSkip }: { itemType: string
   return (
     <section
       aria-label={t('exercise.unsupported.skip')}
-      style={{ ...questionCardStyle(theme), color: theme.colors.ink, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 16 }}
+      style={{
+        ...questionCardStyle(theme),
+        color: theme.colors.ink,
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        gap: 16,
+      }}
     >
       <i aria-hidden className="fa-solid fa-circle-question" style={{ fontSize: 36, opacity: 0.5 }} />
       <p style={{ margin: 0, textAlign: 'center', lineHeight: '22px' }}>

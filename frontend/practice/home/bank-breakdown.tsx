@@ -15,7 +15,15 @@ function useAccentTone(index: number) {
 }
 
 /** A section without words yet: its message and the way to the how-to video. */
-export function EmptySectionCard({ accent, height, message }: { accent: number; height: number; message: string }) {
+export function EmptySectionCard({
+  accent,
+  height,
+  message,
+}: {
+  accent: number;
+  height: number;
+  message: string;
+}) {
   const { t } = useTranslation('dashboard');
   const tone = useAccentTone(accent);
   const [open, setOpen] = useState(false);
@@ -39,9 +47,19 @@ export function EmptySectionCard({ accent, height, message }: { accent: number; 
               ...lift(),
             }}
           >
-            {height >= 140 && <i aria-hidden className="fa-solid fa-play" style={{ fontSize: 44, opacity: 0.32, marginBottom: 12 }} />}
-            <span style={{ fontSize: 12, fontWeight: 500, opacity: 0.8, textAlign: 'center' }}>{message}</span>
-            <span style={{ marginTop: height >= 140 ? 12 : 6, fontSize: 10, fontWeight: 900, letterSpacing: 1 }}>
+            {height >= 140 && (
+              <i
+                aria-hidden
+                className="fa-solid fa-play"
+                style={{ fontSize: 44, opacity: 0.32, marginBottom: 12 }}
+              />
+            )}
+            <span style={{ fontSize: 12, fontWeight: 500, opacity: 0.8, textAlign: 'center' }}>
+              {message}
+            </span>
+            <span
+              style={{ marginTop: height >= 140 ? 12 : 6, fontSize: 10, fontWeight: 900, letterSpacing: 1 }}
+            >
               {t('sectionEmpty.action')}
             </span>
           </div>
@@ -153,33 +171,89 @@ export function ContextSection({
 }) {
   const { t, i18n } = useTranslation('dashboard');
   const sum = contexts.reduce((total, tile) => total + tile.count, 0) || 1;
-  const share = (tile: ContextTile | undefined) => (wide && tile ? Math.round((tile.count / sum) * 100) : undefined);
+  const share = (tile: ContextTile | undefined) =>
+    wide && tile ? Math.round((tile.count / sum) * 100) : undefined;
   const tile = (i: number) => contexts[i];
   let body;
   if (contexts.length === 0) {
-    body = <EmptySectionCard accent={wide ? 4 : 0} height={wide ? 238 : 200} message={t('contextSection.empty')} />;
+    body = (
+      <EmptySectionCard accent={wide ? 4 : 0} height={wide ? 238 : 200} message={t('contextSection.empty')} />
+    );
   } else if (wide) {
     body = (
       <div style={{ display: 'flex', gap: 14 }}>
-        <ContextTileView tile={tile(0)} height={238} iconSize={110} labelSize={22} share={share(tile(0))} featured onOpen={onOpen} style={{ flex: 1.15 }} />
+        <ContextTileView
+          tile={tile(0)}
+          height={238}
+          iconSize={110}
+          labelSize={22}
+          share={share(tile(0))}
+          featured
+          onOpen={onOpen}
+          style={{ flex: 1.15 }}
+        />
         <div style={{ flex: 2, display: 'flex', flexDirection: 'column', gap: 14 }}>
           <div style={{ display: 'flex', gap: 14 }}>
-            <ContextTileView tile={tile(1)} height={112} iconSize={56} labelSize={17} share={share(tile(1))} onOpen={onOpen} style={{ flex: 1 }} />
-            <ContextTileView tile={tile(2)} height={112} iconSize={56} labelSize={17} share={share(tile(2))} onOpen={onOpen} style={{ flex: 1 }} />
+            <ContextTileView
+              tile={tile(1)}
+              height={112}
+              iconSize={56}
+              labelSize={17}
+              share={share(tile(1))}
+              onOpen={onOpen}
+              style={{ flex: 1 }}
+            />
+            <ContextTileView
+              tile={tile(2)}
+              height={112}
+              iconSize={56}
+              labelSize={17}
+              share={share(tile(2))}
+              onOpen={onOpen}
+              style={{ flex: 1 }}
+            />
           </div>
-          <ContextTileView tile={tile(3)} height={112} iconSize={56} labelSize={17} share={share(tile(3))} onOpen={onOpen} />
+          <ContextTileView
+            tile={tile(3)}
+            height={112}
+            iconSize={56}
+            labelSize={17}
+            share={share(tile(3))}
+            onOpen={onOpen}
+          />
         </div>
       </div>
     );
   } else {
     body = (
       <div style={{ display: 'flex', gap: 12 }}>
-        <ContextTileView tile={tile(0)} height={200} iconSize={100} labelSize={20} onOpen={onOpen} style={{ flex: 1 }} />
+        <ContextTileView
+          tile={tile(0)}
+          height={200}
+          iconSize={100}
+          labelSize={20}
+          onOpen={onOpen}
+          style={{ flex: 1 }}
+        />
         <div style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 }}>
           <ContextTileView tile={tile(1)} height={80} iconSize={0} labelSize={30} onOpen={onOpen} />
           <div style={{ display: 'flex', gap: 12 }}>
-            <ContextTileView tile={tile(2)} height={108} iconSize={30} labelSize={12} onOpen={onOpen} style={{ flex: 1 }} />
-            <ContextTileView tile={tile(3)} height={108} iconSize={30} labelSize={12} onOpen={onOpen} style={{ flex: 1 }} />
+            <ContextTileView
+              tile={tile(2)}
+              height={108}
+              iconSize={30}
+              labelSize={12}
+              onOpen={onOpen}
+              style={{ flex: 1 }}
+            />
+            <ContextTileView
+              tile={tile(3)}
+              height={108}
+              iconSize={30}
+              labelSize={12}
+              onOpen={onOpen}
+              style={{ flex: 1 }}
+            />
           </div>
         </div>
       </div>
@@ -193,12 +267,28 @@ export function ContextSection({
   );
 }
 
-function LevelTileView({ tile, height, wide, onOpen, style }: { tile: LevelTile; height: number; wide: boolean; onOpen: (code: string) => void; style?: CSSProperties }) {
+function LevelTileView({
+  tile,
+  height,
+  wide,
+  onOpen,
+  style,
+}: {
+  tile: LevelTile;
+  height: number;
+  wide: boolean;
+  onOpen: (code: string) => void;
+  style?: CSSProperties;
+}) {
   const tone = useAccentTone(3);
   const theme = useTheme();
   const { t, i18n } = useTranslation('statistics');
   return (
-    <PressableCard onPress={() => onOpen(tile.code)} accessibilityLabel={tile.code} style={{ minWidth: 0, ...style }}>
+    <PressableCard
+      onPress={() => onOpen(tile.code)}
+      accessibilityLabel={tile.code}
+      style={{ minWidth: 0, ...style }}
+    >
       {(lift) => (
         <div
           data-testid="level-tile"
@@ -216,9 +306,28 @@ function LevelTileView({ tile, height, wide, onOpen, style }: { tile: LevelTile;
             ...lift(),
           }}
         >
-          <span style={{ fontSize: Math.min(height * 0.55, 76), fontWeight: 900, lineHeight: 1, ...toCssStyle(theme.engrave()) }}>{tile.code}</span>
+          <span
+            style={{
+              fontSize: Math.min(height * 0.55, 76),
+              fontWeight: 900,
+              lineHeight: 1,
+              ...toCssStyle(theme.engrave()),
+            }}
+          >
+            {tile.code}
+          </span>
           {wide && (
-            <span style={{ position: 'absolute', right: 14, bottom: 12, fontSize: 12, fontWeight: 800, letterSpacing: 2, opacity: 0.65 }}>
+            <span
+              style={{
+                position: 'absolute',
+                right: 14,
+                bottom: 12,
+                fontSize: 12,
+                fontWeight: 800,
+                letterSpacing: 2,
+                opacity: 0.65,
+              }}
+            >
               {tile.count} {t('vocabulary.words').toLocaleUpperCase(i18n.language)}
             </span>
           )}
@@ -237,7 +346,15 @@ export function levelColumns(count: number): number[] {
   return Array.from({ length: columns }, (_, i) => (i < single ? 1 : 2));
 }
 
-export function LevelsSection({ levels, wide, onOpen }: { levels: readonly LevelTile[]; wide: boolean; onOpen: (code: string) => void }) {
+export function LevelsSection({
+  levels,
+  wide,
+  onOpen,
+}: {
+  levels: readonly LevelTile[];
+  wide: boolean;
+  onOpen: (code: string) => void;
+}) {
   const { t, i18n } = useTranslation('dashboard');
   let body;
   if (levels.length === 0) {
@@ -250,9 +367,18 @@ export function LevelsSection({ levels, wide, onOpen }: { levels: readonly Level
         {columns.map((size, column) => {
           const tiles = levels.slice(starts[column], starts[column]! + size);
           return (
-            <div key={column} style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 14, minWidth: 0 }}>
+            <div
+              key={column}
+              style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 14, minWidth: 0 }}
+            >
               {tiles.map((tile) => (
-                <LevelTileView key={tile.code} tile={tile} height={size === 1 ? 238 : 112} wide onOpen={onOpen} />
+                <LevelTileView
+                  key={tile.code}
+                  tile={tile}
+                  height={size === 1 ? 238 : 112}
+                  wide
+                  onOpen={onOpen}
+                />
               ))}
             </div>
           );
@@ -264,7 +390,14 @@ export function LevelsSection({ levels, wide, onOpen }: { levels: readonly Level
     body = (
       <div style={{ display: 'flex', gap: 12 }}>
         {levels.slice(0, 3).map((tile, i) => (
-          <LevelTileView key={tile.code} tile={tile} height={100} wide={false} onOpen={onOpen} style={{ flex: weights[i] }} />
+          <LevelTileView
+            key={tile.code}
+            tile={tile}
+            height={100}
+            wide={false}
+            onOpen={onOpen}
+            style={{ flex: weights[i] }}
+          />
         ))}
       </div>
     );

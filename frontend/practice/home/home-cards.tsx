@@ -13,7 +13,6 @@ import { toCssStyle } from '../../foundation/theme/css-style';
 import type { PracticeNumbers, WeekFigures } from './home-figures';
 import { upperCase } from '../text-case';
 
-
 export interface OverviewProps {
   greeting: string;
   nameLine: string;
@@ -26,7 +25,16 @@ export interface OverviewProps {
 }
 
 /** The greeting, the learner's level and the week's practice days. */
-export function OverviewCard({ greeting, nameLine, level, week, getDayLabel, onPress, wide, now }: OverviewProps) {
+export function OverviewCard({
+  greeting,
+  nameLine,
+  level,
+  week,
+  getDayLabel,
+  onPress,
+  wide,
+  now,
+}: OverviewProps) {
   const theme = useTheme();
   const { i18n } = useTranslation();
   const locale = i18n.language;
@@ -34,7 +42,9 @@ export function OverviewCard({ greeting, nameLine, level, week, getDayLabel, onP
   const textColor = dark ? theme.colors.background : theme.colors.ink;
   const ground = wide && dark ? '#EEE8CE' : wide ? theme.colors.background : theme.plate.fill;
   const greetingSize = wide ? 52 : 30;
-  const date = new Intl.DateTimeFormat(locale, { weekday: 'long', day: 'numeric', month: 'long' }).format(now);
+  const date = new Intl.DateTimeFormat(locale, { weekday: 'long', day: 'numeric', month: 'long' }).format(
+    now,
+  );
   return (
     <PressableCard onPress={onPress} accessibilityLabel={`${greeting} ${nameLine}`} style={{ width: '100%' }}>
       {(lift) => (
@@ -54,7 +64,14 @@ export function OverviewCard({ greeting, nameLine, level, week, getDayLabel, onP
         >
           <div style={{ display: 'flex', minHeight: wide ? 156 : undefined, flexDirection: 'column' }}>
             <div style={{ paddingRight: level ? (wide ? 150 : 98) : 0 }}>
-              <EngravedLabel text={greeting} fontSize={greetingSize} minScale={0.6} color={textColor} opacity={0.75} fontWeight="900" />
+              <EngravedLabel
+                text={greeting}
+                fontSize={greetingSize}
+                minScale={0.6}
+                color={textColor}
+                opacity={0.75}
+                fontWeight="900"
+              />
               <EngravedLabel
                 text={nameLine}
                 fontSize={wide ? Math.max(20, greetingSize - 4) : Math.max(18, greetingSize - 6)}
@@ -82,8 +99,18 @@ export function OverviewCard({ greeting, nameLine, level, week, getDayLabel, onP
               </span>
             )}
             {wide ? (
-              <div style={{ marginTop: 'auto', display: 'flex', alignItems: 'flex-end', justifyContent: 'space-between', gap: 16 }}>
-                <span style={{ fontSize: 11, fontWeight: 800, letterSpacing: 2.5, opacity: 0.55 }}>{upperCase(date, locale)}</span>
+              <div
+                style={{
+                  marginTop: 'auto',
+                  display: 'flex',
+                  alignItems: 'flex-end',
+                  justifyContent: 'space-between',
+                  gap: 16,
+                }}
+              >
+                <span style={{ fontSize: 11, fontWeight: 800, letterSpacing: 2.5, opacity: 0.55 }}>
+                  {upperCase(date, locale)}
+                </span>
                 <WeekRibbon
                   paper={textColor}
                   activeDays={week.activeDays}
@@ -154,27 +181,67 @@ export function NumbersCard({ words, numbers, onOpenWords, onOpenPractices, wide
   });
   return (
     <div style={{ display: 'flex', gap: wide ? 16 : 12 }} data-testid="numbers-card">
-      <PressableCard onPress={onOpenWords} style={{ flex: 1, minWidth: 0 }} accessibilityLabel={t(wide ? 'statistics.vocabCardFull' : 'statistics.vocabCard')}>
+      <PressableCard
+        onPress={onOpenWords}
+        style={{ flex: 1, minWidth: 0 }}
+        accessibilityLabel={t(wide ? 'statistics.vocabCardFull' : 'statistics.vocabCard')}
+      >
         {(lift) => (
           <div style={{ ...card(warning), ...lift() }}>
-            <span data-testid="word-total" style={{ fontSize: sizeByDigits(words, wide ? [96, 78, 52] : [48, 43, 36]), fontWeight: 900, lineHeight: 1, ...toCssStyle(theme.engrave()) }}>
+            <span
+              data-testid="word-total"
+              style={{
+                fontSize: sizeByDigits(words, wide ? [96, 78, 52] : [48, 43, 36]),
+                fontWeight: 900,
+                lineHeight: 1,
+                ...toCssStyle(theme.engrave()),
+              }}
+            >
               {words}
             </span>
-            <DropCapTitle text={t(wide ? 'statistics.vocabCardFull' : 'statistics.vocabCard')} fontSize={wide ? 31 : 22} color={warning.textColor} />
+            <DropCapTitle
+              text={t(wide ? 'statistics.vocabCardFull' : 'statistics.vocabCard')}
+              fontSize={wide ? 31 : 22}
+              color={warning.textColor}
+            />
           </div>
         )}
       </PressableCard>
-      <PressableCard onPress={onOpenPractices} style={{ flex: wide ? 1 : 1.37, minWidth: 0 }} accessibilityLabel={t('statistics.practicesCard')}>
+      <PressableCard
+        onPress={onOpenPractices}
+        style={{ flex: wide ? 1 : 1.37, minWidth: 0 }}
+        accessibilityLabel={t('statistics.practicesCard')}
+      >
         {(lift) => (
           <div style={{ ...card(danger), position: 'relative', ...lift() }}>
             <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'flex-start' }}>
-              <span data-testid="due-total" style={{ fontSize: sizeByDigits(numbers.due, wide ? [68, 58, 42] : [48, 43, 36]), fontWeight: 900, lineHeight: 1, ...toCssStyle(theme.engrave()) }}>
+              <span
+                data-testid="due-total"
+                style={{
+                  fontSize: sizeByDigits(numbers.due, wide ? [68, 58, 42] : [48, 43, 36]),
+                  fontWeight: 900,
+                  lineHeight: 1,
+                  ...toCssStyle(theme.engrave()),
+                }}
+              >
                 {numbers.due}
               </span>
-              <span style={{ fontSize: wide ? 14 : 12, fontWeight: 900, letterSpacing: 1.5 }}>{t('statistics.due')}</span>
+              <span style={{ fontSize: wide ? 14 : 12, fontWeight: 900, letterSpacing: 1.5 }}>
+                {t('statistics.due')}
+              </span>
             </div>
-            <div style={{ position: 'absolute', top: 8, right: 8, width: 100, height: 100 }} data-testid="settled-ring" data-percent={numbers.settledPercent}>
-              <EngravedProgressRing progress={numbers.settledPercent} size={100} radius={35} strokeWidth={7} progressColor={danger.textColor} />
+            <div
+              style={{ position: 'absolute', top: 8, right: 8, width: 100, height: 100 }}
+              data-testid="settled-ring"
+              data-percent={numbers.settledPercent}
+            >
+              <EngravedProgressRing
+                progress={numbers.settledPercent}
+                size={100}
+                radius={35}
+                strokeWidth={7}
+                progressColor={danger.textColor}
+              />
               <span
                 style={{
                   position: 'absolute',
@@ -199,7 +266,11 @@ export function NumbersCard({ words, numbers, onOpenWords, onOpenPractices, wide
                 />
               </div>
             </div>
-            <DropCapTitle text={t('statistics.practicesCard')} fontSize={wide ? 31 : 22} color={danger.textColor} />
+            <DropCapTitle
+              text={t('statistics.practicesCard')}
+              fontSize={wide ? 31 : 22}
+              color={danger.textColor}
+            />
           </div>
         )}
       </PressableCard>

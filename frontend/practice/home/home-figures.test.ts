@@ -37,7 +37,10 @@ describe('the week', () => {
   });
 
   it('maps weekday indices (Sunday first) to day codes and takes today from the local date', () => {
-    const stats = readExerciseStats({ activeDaysThisWeek: [1, 3], weeklyProgress: [0, 1, 0.5, 1, 0, 0, 0.25] });
+    const stats = readExerciseStats({
+      activeDaysThisWeek: [1, 3],
+      weeklyProgress: [0, 1, 0.5, 1, 0, 0, 0.25],
+    });
     // Wednesday 4 March 2026.
     expect(weekFigures(stats, new Date(2026, 2, 4, 12))).toEqual({
       activeDays: ['Mo', 'We'],
@@ -73,14 +76,22 @@ describe('the numbers', () => {
         { level: 'c1', count: 3 },
         { level: 'b2', count: 2 },
       ],
-      contextDistribution: ['nature', 'travel', 'food', 'law', 'music'].map((context, i) => ({ context, count: 5 - i })),
+      contextDistribution: ['nature', 'travel', 'food', 'law', 'music'].map((context, i) => ({
+        context,
+        count: 5 - i,
+      })),
     });
     expect(topLevels(stats, 3)).toEqual([
       { code: 'B1', count: 7 },
       { code: 'C1', count: 3 },
       { code: 'B2', count: 2 },
     ]);
-    expect(topContexts(stats, (code) => code.toUpperCase()).map((tile) => tile.label)).toEqual(['NATURE', 'TRAVEL', 'FOOD', 'LAW']);
+    expect(topContexts(stats, (code) => code.toUpperCase()).map((tile) => tile.label)).toEqual([
+      'NATURE',
+      'TRAVEL',
+      'FOOD',
+      'LAW',
+    ]);
   });
 
   it.each([
@@ -95,7 +106,10 @@ describe('the numbers', () => {
 });
 
 describe('context icons', () => {
-  const fontHas = (...names: string[]) => (name: string) => names.includes(name);
+  const fontHas =
+    (...names: string[]) =>
+    (name: string) =>
+      names.includes(name);
   it.each([
     ['Machine Learning/AI', 'robot'],
     ['  Medical ', 'stethoscope'],

@@ -5,10 +5,7 @@ import type { ExerciseStats } from '../../foundation/resources/practice/practice
 import type { VocabularyStats } from '../../foundation/resources/words/words-records';
 
 export type GreetingKey =
-  | 'overview.greetingMorning'
-  | 'overview.greetingAfternoon'
-  | 'overview.greetingEvening'
-  | 'overview.welcome';
+  'overview.greetingMorning' | 'overview.greetingAfternoon' | 'overview.greetingEvening' | 'overview.welcome';
 
 /** The greeting line of the local hour. */
 export function resolveGreetingKey(date: Date): GreetingKey {

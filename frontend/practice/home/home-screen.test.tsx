@@ -17,12 +17,24 @@ function serviceOf(state: { today: number; due: number; settled: number }) {
     'GET /v1/preferences': () => ({ status: 200, body: { data: { helpGuideEnabled: false } } }),
     'GET /v1/user-vocabularies/stats': () => ({
       status: 200,
-      body: { data: { totalWords: 12, vocabularyLevel: 'B1', cefrDistribution: [{ level: 'b1', count: 12 }], contextDistribution: [] } },
+      body: {
+        data: {
+          totalWords: 12,
+          vocabularyLevel: 'B1',
+          cefrDistribution: [{ level: 'b1', count: 12 }],
+          contextDistribution: [],
+        },
+      },
     }),
     'GET /v1/user-vocabularies': () => ({ status: 200, body: pageOf(words) }),
     'GET /v1/exercises/stats': () => ({
       status: 200,
-      body: { data: { quickPracticeWordCount: state.due, memoryBands: { learning: 12 - state.settled, settling: 0, settled: state.settled } } },
+      body: {
+        data: {
+          quickPracticeWordCount: state.due,
+          memoryBands: { learning: 12 - state.settled, settling: 0, settled: state.settled },
+        },
+      },
     }),
     'GET /v1/motivations': () => ({ status: 200, body: { data: [{ text: 'Keep going.' }] } }),
     'POST /v1/exercises/sessions/S/complete': () => {

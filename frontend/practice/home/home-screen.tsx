@@ -7,12 +7,20 @@ import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
-import { HOME_TOUR_CODE, HOME_TOUR_STEPS, type TourStep } from '../../foundation/design-system/help-guide-tours';
+import {
+  HOME_TOUR_CODE,
+  HOME_TOUR_STEPS,
+  type TourStep,
+} from '../../foundation/design-system/help-guide-tours';
 import { buildWordRoute, toGreetingCase } from '../../foundation/design-system/interaction';
 import { useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { useExerciseStats, useMotivations } from '../../foundation/resources/practice/practice-queries';
-import { useTodayVocabulary, useVocabularyContextLabel, useVocabularyStats } from '../../foundation/resources/words/words-queries';
+import {
+  useTodayVocabulary,
+  useVocabularyContextLabel,
+  useVocabularyStats,
+} from '../../foundation/resources/words/words-queries';
 import { ContextSection, LevelsSection } from './bank-breakdown';
 import { NumbersCard, OverviewCard } from './home-cards';
 import {
@@ -28,7 +36,8 @@ import { TodayCard, TodayStrip } from './today-words';
 const QUICK_PRACTICE_PATH = '/practice/quick';
 const WORD_BANK_PATH = '/vocabularys';
 
-const wordBankWith = (name: string, value: string) => `${WORD_BANK_PATH}?${new URLSearchParams({ [name]: value })}`;
+const wordBankWith = (name: string, value: string) =>
+  `${WORD_BANK_PATH}?${new URLSearchParams({ [name]: value })}`;
 
 export function HomeScreen() {
   const { t, i18n } = useTranslation('dashboard');
@@ -59,7 +68,11 @@ export function HomeScreen() {
     const fromService = (motivations.data ?? []).map((entry) => entry.text).filter(Boolean);
     return fromService.length > 0
       ? fromService
-      : [t('topSection.emptyToday.consistency'), t('topSection.emptyToday.readDaily'), t('topSection.emptyToday.everyPage')];
+      : [
+          t('topSection.emptyToday.consistency'),
+          t('topSection.emptyToday.readDaily'),
+          t('topSection.emptyToday.everyPage'),
+        ];
   }, [motivations.data, t]);
   const contexts = topContexts(vocabulary.data, contextLabel);
   const levels = topLevels(vocabulary.data, 3);
@@ -72,7 +85,10 @@ export function HomeScreen() {
   );
   const quickPractice = useCallback(() => navigate(QUICK_PRACTICE_PATH), [navigate]);
   const openContext = useCallback((code: string) => navigate(wordBankWith('context', code)), [navigate]);
-  const openLevel = useCallback((code: string) => navigate(wordBankWith('cefrLevel', code.toLowerCase())), [navigate]);
+  const openLevel = useCallback(
+    (code: string) => navigate(wordBankWith('cefrLevel', code.toLowerCase())),
+    [navigate],
+  );
 
   const overview = (
     <OverviewCard
@@ -95,7 +111,12 @@ export function HomeScreen() {
       wide={wide}
     />
   );
-  const todayProps = { words: todayWords, motivations: lines, onOpenWord: openWord, onQuickPractice: quickPractice };
+  const todayProps = {
+    words: todayWords,
+    motivations: lines,
+    onOpenWord: openWord,
+    onQuickPractice: quickPractice,
+  };
   const contextSection = <ContextSection contexts={contexts} wide={wide} onOpen={openContext} />;
   const levelsSection = <LevelsSection levels={levels} wide={wide} onOpen={openLevel} />;
   const target = (key: string, node: ReactNode) => <div ref={guide.register(key)}>{node}</div>;

@@ -3,7 +3,12 @@
 import { AnimatePresence, motion } from 'motion/react';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { AvatarBadge, localizePartOfSpeech, useReducedMotion, useTheme } from '../../foundation/design-system';
+import {
+  AvatarBadge,
+  localizePartOfSpeech,
+  useReducedMotion,
+  useTheme,
+} from '../../foundation/design-system';
 import type { TodayVocabularyItem } from '../../foundation/resources/words/words-records';
 import { useMeasuredHeight } from '../use-measured-height';
 import { QUICK_PRACTICE_TARGET, quickRemaining } from './home-figures';
@@ -12,7 +17,6 @@ import { upperCase } from '../text-case';
 
 const EASE = [0.22, 1, 0.36, 1] as const;
 const ROTATE_MS = 2600;
-
 
 const ENGLISH_SHORT: Record<string, string> = {
   adjective: 'ADJ',
@@ -25,9 +29,13 @@ const ENGLISH_SHORT: Record<string, string> = {
 };
 
 /** The part of speech as the today card shows it. */
-export function todayPartOfSpeech(word: Pick<TodayVocabularyItem, 'partOfSpeech' | 'language'>, interfaceLanguage: string): string {
+export function todayPartOfSpeech(
+  word: Pick<TodayVocabularyItem, 'partOfSpeech' | 'language'>,
+  interfaceLanguage: string,
+): string {
   const pos = word.partOfSpeech ?? '';
-  if (!word.language || word.language.toLowerCase().startsWith('en')) return ENGLISH_SHORT[pos.toLowerCase()] ?? pos;
+  if (!word.language || word.language.toLowerCase().startsWith('en'))
+    return ENGLISH_SHORT[pos.toLowerCase()] ?? pos;
   return localizePartOfSpeech(interfaceLanguage, pos) ?? pos;
 }
 
@@ -43,7 +51,8 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
   const { t, i18n } = useTranslation('dashboard');
   const theme = useTheme();
   const reduced = useReducedMotion();
-  const entries = words.length > 0 ? words.map((word) => word.lemma) : [t('topSection.emptyToday.none'), ...motivations];
+  const entries =
+    words.length > 0 ? words.map((word) => word.lemma) : [t('topSection.emptyToday.none'), ...motivations];
   const [index, setIndex] = useState(0);
   const [entryCount, setEntryCount] = useState(entries.length);
   if (entryCount !== entries.length) {
@@ -61,10 +70,20 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
   const dark = theme.scheme === 'dark';
 
   return (
-    <div data-testid="today-strip" style={{ display: 'flex', alignItems: 'center', gap: 14, marginBottom: -20 }}>
+    <div
+      data-testid="today-strip"
+      style={{ display: 'flex', alignItems: 'center', gap: 14, marginBottom: -20 }}
+    >
       <AvatarBadge letter={String(words.length)} badgeSize={60} fontSize={40} relief="raised" />
       <div style={{ flex: 1, minWidth: 0 }}>
-        <div style={{ fontSize: 14, fontWeight: 500, letterSpacing: 3, color: dark ? '#999999' : theme.colors.inkMuted }}>
+        <div
+          style={{
+            fontSize: 14,
+            fontWeight: 500,
+            letterSpacing: 3,
+            color: dark ? '#999999' : theme.colors.inkMuted,
+          }}
+        >
           {t('topSection.addedToday')}
         </div>
         <div style={{ height: 30, position: 'relative', overflow: 'hidden' }}>
@@ -100,12 +119,27 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
           </AnimatePresence>
         </div>
       </div>
-      <QuickStartDial remaining={remaining} onPress={onQuickPractice} label={upperCase(t('topSection.quickStartLabel'), i18n.language)} more={t('topSection.more')} />
+      <QuickStartDial
+        remaining={remaining}
+        onPress={onQuickPractice}
+        label={upperCase(t('topSection.quickStartLabel'), i18n.language)}
+        more={t('topSection.more')}
+      />
     </div>
   );
 }
 
-function QuickStartDial({ remaining, onPress, label, more }: { remaining: number; onPress: () => void; label: string; more: string }) {
+function QuickStartDial({
+  remaining,
+  onPress,
+  label,
+  more,
+}: {
+  remaining: number;
+  onPress: () => void;
+  label: string;
+  more: string;
+}) {
   const theme = useTheme();
   const ready = remaining === 0;
   const letters = Array.from(label);
@@ -121,9 +155,24 @@ function QuickStartDial({ remaining, onPress, label, more }: { remaining: number
       aria-label={label}
       disabled={!ready}
       onClick={onPress}
-      style={{ position: 'relative', width: 96, height: 96, padding: 0, border: 'none', background: 'none', cursor: ready ? 'pointer' : 'default', flexShrink: 0 }}
+      style={{
+        position: 'relative',
+        width: 96,
+        height: 96,
+        padding: 0,
+        border: 'none',
+        background: 'none',
+        cursor: ready ? 'pointer' : 'default',
+        flexShrink: 0,
+      }}
     >
-      <svg width={96} height={96} viewBox="-48 -48 96 96" aria-hidden style={{ position: 'absolute', inset: 0 }}>
+      <svg
+        width={96}
+        height={96}
+        viewBox="-48 -48 96 96"
+        aria-hidden
+        style={{ position: 'absolute', inset: 0 }}
+      >
         {letters.map((letter, i) => {
           const angle = first + i * step;
           const x = 40 * Math.sin(angle);
@@ -216,10 +265,30 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
       <span style={{ fontSize: 10, fontWeight: 800, letterSpacing: 2.2 }}>{caption}</span>
       <div ref={ref} style={{ flex: 1, minHeight: 34, overflow: 'hidden', marginTop: 8 }}>
         {count === 0 ? (
-          <div style={{ height: '100%', display: 'flex', flexDirection: 'column', justifyContent: 'center', alignItems: 'center', gap: 10 }}>
-            <span style={{ fontSize: 13, fontWeight: 700, opacity: 0.7 }}>{t('topSection.emptyToday.none')}</span>
+          <div
+            style={{
+              height: '100%',
+              display: 'flex',
+              flexDirection: 'column',
+              justifyContent: 'center',
+              alignItems: 'center',
+              gap: 10,
+            }}
+          >
+            <span style={{ fontSize: 13, fontWeight: 700, opacity: 0.7 }}>
+              {t('topSection.emptyToday.none')}
+            </span>
             {motivations.length > 0 && (
-              <span style={{ fontSize: 15, fontStyle: 'italic', fontWeight: 700, opacity: 0.8, textAlign: 'center', maxWidth: '100%' }}>
+              <span
+                style={{
+                  fontSize: 15,
+                  fontStyle: 'italic',
+                  fontWeight: 700,
+                  opacity: 0.8,
+                  textAlign: 'center',
+                  maxWidth: '100%',
+                }}
+              >
                 <TypewriterText phrases={motivations} />
               </span>
             )}
@@ -248,11 +317,23 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
                   textAlign: 'left',
                 }}
               >
-                <span style={{ flex: 1, minWidth: 0, fontSize: 16, fontWeight: 900, whiteSpace: 'pre', overflow: 'hidden', textOverflow: 'ellipsis' }}>
+                <span
+                  style={{
+                    flex: 1,
+                    minWidth: 0,
+                    fontSize: 16,
+                    fontWeight: 900,
+                    whiteSpace: 'pre',
+                    overflow: 'hidden',
+                    textOverflow: 'ellipsis',
+                  }}
+                >
                   {word.lemma}
                   {i === shown.length - 1 && hidden > 0 ? `  +${hidden}` : ''}
                 </span>
-                <span style={{ fontSize: 12, fontWeight: 700, opacity: 0.55 }}>{upperCase(meta, locale)}</span>
+                <span style={{ fontSize: 12, fontWeight: 700, opacity: 0.55 }}>
+                  {upperCase(meta, locale)}
+                </span>
               </button>
             );
           })
@@ -284,7 +365,13 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
           initial={false}
           animate={{ width: `${(Math.min(count, QUICK_PRACTICE_TARGET) / QUICK_PRACTICE_TARGET) * 100}%` }}
           transition={{ duration: 0.35, ease: [0.33, 1, 0.68, 1] }}
-          style={{ position: 'absolute', left: 0, top: 0, bottom: 0, backgroundColor: `${theme.colors.ink}33` }}
+          style={{
+            position: 'absolute',
+            left: 0,
+            top: 0,
+            bottom: 0,
+            backgroundColor: `${theme.colors.ink}33`,
+          }}
         />
         <span style={{ position: 'relative' }}>
           {ready ? (

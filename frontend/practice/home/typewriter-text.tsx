@@ -26,7 +26,10 @@ export function nextTypewriterStep(
     return { state: { ...state, deleting: true }, delay: HOLD_MS };
   }
   if (state.typed > 0) return { state: { ...state, typed: state.typed - 1 }, delay: DELETE_MS };
-  return { state: { phrase: (state.phrase + 1) % phrases.length, typed: 0, deleting: false }, delay: EMPTY_MS };
+  return {
+    state: { phrase: (state.phrase + 1) % phrases.length, typed: 0, deleting: false },
+    delay: EMPTY_MS,
+  };
 }
 
 export function TypewriterText({ phrases, quoted = true }: { phrases: readonly string[]; quoted?: boolean }) {

@@ -18,7 +18,12 @@ export interface PracticeResultProps {
 }
 
 type Tier = 'excellent' | 'great' | 'good' | 'keepGoing';
-const TIER_ICONS: Record<Tier, string> = { excellent: 'crown', great: 'medal', good: 'thumbs-up', keepGoing: 'bolt' };
+const TIER_ICONS: Record<Tier, string> = {
+  excellent: 'crown',
+  great: 'medal',
+  good: 'thumbs-up',
+  keepGoing: 'bolt',
+};
 
 /** The score as shown: clamped to 0..100 and rounded. */
 export function shownScore(percent: number): number {
@@ -96,7 +101,10 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
             <i
               aria-hidden
               className={`fa-solid fa-${dial.icon} transition-[font-size] group-hover:[font-size:var(--dial-hover)]`}
-              style={{ fontSize: Math.round(0.36 * diameter), ['--dial-hover' as string]: `${Math.round(0.44 * diameter)}px` }}
+              style={{
+                fontSize: Math.round(0.36 * diameter),
+                ['--dial-hover' as string]: `${Math.round(0.44 * diameter)}px`,
+              }}
             />
           </span>
           <span
@@ -120,7 +128,8 @@ export function PracticeResult(props: PracticeResultProps) {
   const theme = useTheme();
   const score = shownScore(props.scorePercent);
   const tier = tierOf(score);
-  const barColour = score >= 70 ? theme.colors.positive : score >= 50 ? theme.colors.warning : theme.colors.danger;
+  const barColour =
+    score >= 70 ? theme.colors.positive : score >= 50 ? theme.colors.warning : theme.colors.danger;
   const card = {
     borderRadius: 24,
     padding: 24,
@@ -147,7 +156,13 @@ export function PracticeResult(props: PracticeResultProps) {
   return (
     <div
       data-testid="practice-result"
-      style={{ flex: 1, overflowY: 'auto', padding: '64px 20px 160px', color: theme.colors.ink, backgroundColor: theme.colors.background }}
+      style={{
+        flex: 1,
+        overflowY: 'auto',
+        padding: '64px 20px 160px',
+        color: theme.colors.ink,
+        backgroundColor: theme.colors.background,
+      }}
     >
       <main aria-label={t('result.header')} style={contentColumnStyle}>
         <h1
@@ -169,12 +184,27 @@ export function PracticeResult(props: PracticeResultProps) {
                 <span data-testid="result-tier">{t(`result.tier.${tier}`)}</span>
               </span>
             </div>
-            <div style={{ margin: '12px 0', fontSize: typography.size.display, fontWeight: typography.weight.black }}>
+            <div
+              style={{
+                margin: '12px 0',
+                fontSize: typography.size.display,
+                fontWeight: typography.weight.black,
+              }}
+            >
               <span data-testid="result-score">{score}</span>
               <span style={{ fontSize: typography.size.title }}>%</span>
             </div>
-            <div style={{ height: 8, borderRadius: 4, backgroundColor: theme.colors.backgroundSunken, overflow: 'hidden' }}>
-              <div style={{ width: `${score}%`, height: '100%', borderRadius: 4, backgroundColor: barColour }} />
+            <div
+              style={{
+                height: 8,
+                borderRadius: 4,
+                backgroundColor: theme.colors.backgroundSunken,
+                overflow: 'hidden',
+              }}
+            >
+              <div
+                style={{ width: `${score}%`, height: '100%', borderRadius: 4, backgroundColor: barColour }}
+              />
             </div>
             <p style={{ margin: '12px 0 0', opacity: 0.7 }}>
               {t('result.timeSpent', { duration: formatDuration(props.completionTimeMs) })}
@@ -186,7 +216,10 @@ export function PracticeResult(props: PracticeResultProps) {
               <i
                 aria-hidden
                 className="fa-solid fa-fire"
-                style={{ fontSize: 28, color: props.streakCredited ? theme.colors.warning : theme.colors.inkFaint }}
+                style={{
+                  fontSize: 28,
+                  color: props.streakCredited ? theme.colors.warning : theme.colors.inkFaint,
+                }}
               />
               <span style={{ fontSize: typography.size.heading, fontWeight: typography.weight.black }}>
                 {props.currentStreak === 1

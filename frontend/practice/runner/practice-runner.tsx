@@ -5,11 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { resolveErrorMessage } from '../../foundation/api/api-error';
 import { useAuth } from '../../foundation/auth/use-auth';
-import {
-  contentColumnStyle,
-  typography,
-  useThemeLayout,
-} from '../../foundation/design-system';
+import { contentColumnStyle, typography, useThemeLayout } from '../../foundation/design-system';
 import { resolveInitial } from '../../foundation/design-system/interaction';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import { SideRail } from '../../foundation/navigation/side-rail';
@@ -53,7 +49,8 @@ function ProgressStrip({
     <div role="list" aria-label="progress" style={{ display: 'flex', gap: 4 }}>
       {Array.from({ length: count }, (_, index) => {
         const result = results[index];
-        const state = result === undefined ? 'open' : result === 'pending' ? 'pending' : result ? 'correct' : 'wrong';
+        const state =
+          result === undefined ? 'open' : result === 'pending' ? 'pending' : result ? 'correct' : 'wrong';
         return (
           <div
             key={index}
@@ -91,7 +88,14 @@ function IconButton({
       type="button"
       aria-label={label}
       onClick={onPress}
-      style={{ background: 'none', border: 'none', padding: 6, cursor: 'pointer', color: theme.colors.ink, opacity }}
+      style={{
+        background: 'none',
+        border: 'none',
+        padding: 6,
+        cursor: 'pointer',
+        color: theme.colors.ink,
+        opacity,
+      }}
     >
       <i aria-hidden className={`fa-solid fa-${icon}`} style={{ fontSize: 18 }} />
     </button>
@@ -139,7 +143,9 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
         countsTowardLeaderboard={run.completion.countsTowardLeaderboard}
         streakCredited={run.completion.streakCredited}
         currentStreak={run.completion.currentStreak}
-        onPressMistakes={() => navigate(mistakesRoute(t('runner.mistakesRouteTitle', { type: firstTypeTitle })))}
+        onPressMistakes={() =>
+          navigate(mistakesRoute(t('runner.mistakesRouteTitle', { type: firstTypeTitle })))
+        }
         onPressBackToList={leave}
       />
     );
@@ -147,7 +153,16 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
 
   if (session.items.length === 0 || !currentItem) {
     return (
-      <div style={{ flex: 1, display: 'flex', alignItems: 'center', justifyContent: 'center', padding: 24, color: theme.colors.ink }}>
+      <div
+        style={{
+          flex: 1,
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
+          padding: 24,
+          color: theme.colors.ink,
+        }}
+      >
         <p style={{ opacity: 0.7, textAlign: 'center' }}>{t('runner.noItems')}</p>
       </div>
     );
@@ -174,18 +189,34 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
     void run.submit(submission);
   };
 
-  const typeName = t(`filter.type.${item.type}` as 'filter.type.Flashcard', { defaultValue: getExerciseTypeTitle(item.type) }).toLocaleUpperCase(
-    i18n.language,
-  );
+  const typeName = t(`filter.type.${item.type}` as 'filter.type.Flashcard', {
+    defaultValue: getExerciseTypeTitle(item.type),
+  }).toLocaleUpperCase(i18n.language);
   const position = `${state.currentItemIndex + 1} / ${session.items.length}`;
   const error = state.error && (
-    <div role="alert" style={{ color: theme.colors.danger, margin: '0 0 12px', display: 'flex', gap: 16, alignItems: 'center' }}>
+    <div
+      role="alert"
+      style={{
+        color: theme.colors.danger,
+        margin: '0 0 12px',
+        display: 'flex',
+        gap: 16,
+        alignItems: 'center',
+      }}
+    >
       <span>{resolveErrorMessage(state.error, errorText)}</span>
       {!feedback && state.attemptInFlight === null && state.completion === 'running' && (
         <button
           type="button"
           onClick={run.resend}
-          style={{ background: 'none', border: 'none', color: theme.colors.danger, fontFamily: theme.fonts.base, fontWeight: 900, cursor: 'pointer' }}
+          style={{
+            background: 'none',
+            border: 'none',
+            color: theme.colors.danger,
+            fontFamily: theme.fonts.base,
+            fontWeight: 900,
+            cursor: 'pointer',
+          }}
         >
           {t('detail.retry')}
         </button>
@@ -238,7 +269,15 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
 
   if (layout.isTablet) {
     return (
-      <div style={{ display: 'flex', flex: 1, minHeight: 0, color: theme.colors.ink, backgroundColor: theme.colors.background }}>
+      <div
+        style={{
+          display: 'flex',
+          flex: 1,
+          minHeight: 0,
+          color: theme.colors.ink,
+          backgroundColor: theme.colors.background,
+        }}
+      >
         <SideRail userInitial={resolveInitial(user, i18n.language)} />
         <div style={{ flex: 1, overflowY: 'auto', display: 'flex', gap: 24, padding: '44px 24px 30px' }}>
           <div style={{ width: 118, flexShrink: 0 }} />
@@ -253,7 +292,12 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
               </span>
             </div>
             <div style={{ margin: '14px 0 12px' }}>
-              <ProgressStrip count={session.items.length} results={state.itemResults} current={state.currentItemIndex} height={8} />
+              <ProgressStrip
+                count={session.items.length}
+                results={state.itemResults}
+                current={state.currentItemIndex}
+                height={8}
+              />
             </div>
             {error}
             {exercise}
@@ -266,16 +310,32 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
   }
 
   return (
-    <div style={{ flex: 1, overflowY: 'auto', padding: '64px 20px 40px', color: theme.colors.ink, backgroundColor: theme.colors.background }}>
+    <div
+      style={{
+        flex: 1,
+        overflowY: 'auto',
+        padding: '64px 20px 40px',
+        color: theme.colors.ink,
+        backgroundColor: theme.colors.background,
+      }}
+    >
       <main aria-label={typeName} style={contentColumnStyle}>
         <div style={{ display: 'flex', alignItems: 'center', gap: 12, marginBottom: 24 }}>
           <IconButton icon="arrow-left" label="back" onPress={back} />
-          <span data-testid="runner-position" style={{ flex: 1, fontSize: typography.size.caption, fontWeight: 800, opacity: 0.6 }}>
+          <span
+            data-testid="runner-position"
+            style={{ flex: 1, fontSize: typography.size.caption, fontWeight: 800, opacity: 0.6 }}
+          >
             {position}
           </span>
         </div>
         <div style={{ marginBottom: 24 }}>
-          <ProgressStrip count={session.items.length} results={state.itemResults} current={state.currentItemIndex} height={6} />
+          <ProgressStrip
+            count={session.items.length}
+            results={state.itemResults}
+            current={state.currentItemIndex}
+            height={6}
+          />
         </div>
         {error}
         {exercise}

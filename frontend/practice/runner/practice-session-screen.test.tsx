@@ -7,7 +7,12 @@ import { i18n, init } from '../../foundation/i18n/runtime';
 import { listPendingAttempts } from '../../foundation/queues/pending-attempts';
 import { listPendingCompletions } from '../../foundation/queues/pending-completions';
 import type { ExerciseItem, ExerciseSession } from '../../foundation/resources/practice/practice-records';
-import { fakeService, newQueryClient, signIn, type RouteAnswer } from '../../foundation/resources/words/words-test-kit';
+import {
+  fakeService,
+  newQueryClient,
+  signIn,
+  type RouteAnswer,
+} from '../../foundation/resources/words/words-test-kit';
 import { usePracticeStore } from '../../foundation/stores/practice-store';
 import { PracticeSessionScreen } from './practice-session-screen';
 
@@ -17,7 +22,12 @@ const flashcard = (id: string, answer = 'river'): ExerciseItem => ({
   position: 0,
   prompt: { definition: `meaning of ${answer}` },
 });
-const puzzle = (id: string): ExerciseItem => ({ id, type: 'Puzzle', position: 0, prompt: { instruction: 'Solve it' } });
+const puzzle = (id: string): ExerciseItem => ({
+  id,
+  type: 'Puzzle',
+  position: 0,
+  prompt: { instruction: 'Solve it' },
+});
 const matching = (id: string): ExerciseItem => ({
   id,
   type: 'Matching',
@@ -52,7 +62,14 @@ const graded = (isCorrect: boolean) => ({
 const completion = {
   status: 200,
   body: {
-    data: { sessionId: 's1', score: 50, completionTimeMs: 65_000, countsTowardLeaderboard: true, streakCredited: true, currentStreak: 3 },
+    data: {
+      sessionId: 's1',
+      score: 50,
+      completionTimeMs: 65_000,
+      countsTowardLeaderboard: true,
+      streakCredited: true,
+      currentStreak: 3,
+    },
   },
 };
 
@@ -61,7 +78,10 @@ type Routes = Record<string, (request: Request) => RouteAnswer | Promise<RouteAn
 function serviceOf(session: ExerciseSession, routes: Routes = {}) {
   return fakeService({
     'GET /v1/exercises/sessions/s1': () => ({ status: 200, body: { data: session } }),
-    'GET /v1/challenges/by-session/s1': () => ({ status: 404, body: { errorCode: 'challenge.not_found', code: 404 } }),
+    'GET /v1/challenges/by-session/s1': () => ({
+      status: 404,
+      body: { errorCode: 'challenge.not_found', code: 404 },
+    }),
     ...routes,
   });
 }
@@ -147,7 +167,13 @@ describe('the practice session screen', () => {
     await screen.findByText('practices tab');
     expect(router.state.location.pathname).toBe('/practices');
     expect(await listPendingAttempts()).toMatchObject([
-      { userId: 'learner-1', sessionId: 's1', itemId: 'a', submittedAnswer: { answer: 'river' }, responseTimeMs: 3_500 },
+      {
+        userId: 'learner-1',
+        sessionId: 's1',
+        itemId: 'a',
+        submittedAnswer: { answer: 'river' },
+        responseTimeMs: 3_500,
+      },
     ]);
     expect(await listPendingCompletions()).toMatchObject([{ sessionId: 's1', userId: 'learner-1' }]);
     expect(service.linesOf('POST /v1/exercises/sessions/s1/complete')).toHaveLength(1);
@@ -158,7 +184,8 @@ describe('the practice session screen', () => {
     let releaseSkip: (answer: RouteAnswer) => void = () => {};
     const service = serviceOf(sessionOf([flashcard('a'), puzzle('p')]), {
       'POST /v1/exercises/sessions/s1/items/a/attempts': () => graded(false),
-      'POST /v1/exercises/sessions/s1/items/p/attempts': () => new Promise((resolve) => (releaseSkip = resolve)),
+      'POST /v1/exercises/sessions/s1/items/p/attempts': () =>
+        new Promise((resolve) => (releaseSkip = resolve)),
       'POST /v1/exercises/sessions/s1/complete': () => completion,
     });
     open();
@@ -208,22 +235,37 @@ describe('the practice session screen', () => {
   });
 
   it('a finished session opened again shows its own mistakes, not the last run’s', async () => {
-    usePracticeStore.getState().setLastRunMistakes([
-      { questionIndex: 0, question: 'another run', selectedText: 'x', correctText: 'y' },
-    ]);
-    serviceOf(sessionOf([flashcard('a'), flashcard('b', 'hill')], { status: 'Completed', totalScore: 69.6 }), {
-      'GET /v1/exercises/sessions/s1/result': () => ({
-        status: 200,
-        body: {
-          data: {
-            attempts: [
-              { exerciseItemId: 'a', isCorrect: true, submittedAnswer: { answer: 'river' }, correctAnswer: { correctAnswer: 'river' } },
-              { exerciseItemId: 'b', isCorrect: false, submittedAnswer: { answer: '' }, correctAnswer: { correctAnswer: 'hill' } },
-            ],
+    usePracticeStore
+      .getState()
+      .setLastRunMistakes([
+        { questionIndex: 0, question: 'another run', selectedText: 'x', correctText: 'y' },
+      ]);
+    serviceOf(
+      sessionOf([flashcard('a'), flashcard('b', 'hill')], { status: 'Completed', totalScore: 69.6 }),
+      {
+        'GET /v1/exercises/sessions/s1/result': () => ({
+          status: 200,
+          body: {
+            data: {
+              attempts: [
+                {
+                  exerciseItemId: 'a',
+                  isCorrect: true,
+                  submittedAnswer: { answer: 'river' },
+                  correctAnswer: { correctAnswer: 'river' },
+                },
+                {
+                  exerciseItemId: 'b',
+                  isCorrect: false,
+                  submittedAnswer: { answer: '' },
+                  correctAnswer: { correctAnswer: 'hill' },
+                },
+              ],
+            },
           },
-        },
-      }),
-    });
+        }),
+      },
+    );
     const { router } = open();
     await screen.findByTestId('practice-result');
     expect(screen.getByTestId('result-score').textContent).toBe('70');

@@ -120,7 +120,15 @@ function SessionContent({ id }: { id: string }) {
 }
 
 /** A borderless text button in black weight. */
-function TextButton({ label, onPress, style }: { label: string; onPress: () => void; style?: CSSProperties }) {
+function TextButton({
+  label,
+  onPress,
+  style,
+}: {
+  label: string;
+  onPress: () => void;
+  style?: CSSProperties;
+}) {
   const theme = useTheme();
   return (
     <button
@@ -154,7 +162,10 @@ export function PracticeErrorScreen({ error, retry }: { error: unknown; retry: (
   );
 }
 
-class PracticeErrorBoundary extends Component<{ children: ReactNode; onRetry: () => void }, { error: unknown }> {
+class PracticeErrorBoundary extends Component<
+  { children: ReactNode; onRetry: () => void },
+  { error: unknown }
+> {
   state = { error: null as unknown };
   static getDerivedStateFromError(error: unknown) {
     return { error };
@@ -185,9 +196,14 @@ export function PracticeSessionScreen() {
     return <Message text={t('detail.notFound')} action={t('detail.backToPractices')} onAction={leave} />;
   }
   return (
-    <PracticeErrorBoundary key={id} onRetry={() =>
-        void queryClient.invalidateQueries({ predicate: ({ queryKey }) => isSessionDetailKey(queryKey, new Set([id])) })
-      }>
+    <PracticeErrorBoundary
+      key={id}
+      onRetry={() =>
+        void queryClient.invalidateQueries({
+          predicate: ({ queryKey }) => isSessionDetailKey(queryKey, new Set([id])),
+        })
+      }
+    >
       <SessionContent id={id} />
     </PracticeErrorBoundary>
   );

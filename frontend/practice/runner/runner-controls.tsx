@@ -57,7 +57,13 @@ function RoundControl({
   return (
     <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
       {onPress ? (
-        <button type="button" aria-label={caption} disabled={disabled || pressedDown} onClick={onPress} style={body}>
+        <button
+          type="button"
+          aria-label={caption}
+          disabled={disabled || pressedDown}
+          onClick={onPress}
+          style={body}
+        >
           {children}
         </button>
       ) : (

@@ -10,7 +10,12 @@ import {
 
 const right: AttemptResult = { isCorrect: true, correctAnswer: { correctAnswer: 'river' } };
 const wrong: AttemptResult = { isCorrect: false, correctAnswer: { correctAnswer: 'river' } };
-const mistake = (index: number) => ({ questionIndex: index, question: 'q', selectedText: 'x', correctText: 'river' });
+const mistake = (index: number) => ({
+  questionIndex: index,
+  question: 'q',
+  selectedText: 'x',
+  correctText: 'river',
+});
 
 /** A run of `count` items, with results and the current index given. */
 function run(overrides: Partial<RunnerState> = {}, count = 3): RunnerState {
@@ -59,7 +64,12 @@ const cases: Case[] = [
       { type: 'submit', itemId: 'a' },
       { type: 'graded', itemId: 'a', index: 0, result: right, mistake: null },
     ],
-    expect: { feedback: { itemId: 'a', result: right }, itemResults: { 0: true }, mistakes: [], attemptInFlight: null },
+    expect: {
+      feedback: { itemId: 'a', result: right },
+      itemResults: { 0: true },
+      mistakes: [],
+      attemptInFlight: null,
+    },
   },
   {
     name: 'a wrong grading adds its mistake',
@@ -73,7 +83,10 @@ const cases: Case[] = [
   {
     name: 'a queued answer counts as pending and keeps its item marked',
     from: run(),
-    actions: [{ type: 'submit', itemId: 'a' }, { type: 'queued', index: 0 }],
+    actions: [
+      { type: 'submit', itemId: 'a' },
+      { type: 'queued', index: 0 },
+    ],
     expect: { itemResults: { 0: 'pending' }, attemptInFlight: 'a', feedback: null },
   },
   {
@@ -95,7 +108,14 @@ const cases: Case[] = [
       lives: { itemId: 'a', left: 1, limit: 4 },
     }),
     actions: [{ type: 'advance', at: 5_000 }],
-    expect: { currentItemIndex: 2, shownAt: 5_000, feedback: null, hintCount: 0, canCheck: false, lives: null },
+    expect: {
+      currentItemIndex: 2,
+      shownAt: 5_000,
+      feedback: null,
+      hintCount: 0,
+      canCheck: false,
+      lives: null,
+    },
   },
   {
     name: 'advance comes back to an earlier item left open',
@@ -113,7 +133,13 @@ const cases: Case[] = [
     name: 'a skip counts wrong, adds its mistake and moves on at once',
     from: run({ currentItemIndex: 1 }),
     actions: [{ type: 'skip', itemId: 'b', index: 1, mistake: mistake(1), at: 7_000 }],
-    expect: { itemResults: { 1: false }, mistakes: [mistake(1)], currentItemIndex: 2, skipsInFlight: ['b'], shownAt: 7_000 },
+    expect: {
+      itemResults: { 1: false },
+      mistakes: [mistake(1)],
+      currentItemIndex: 2,
+      skipsInFlight: ['b'],
+      shownAt: 7_000,
+    },
   },
   {
     name: 'a skip of an item that already has a result is ignored',
@@ -155,9 +181,17 @@ const cases: Case[] = [
   },
   {
     name: 'incomplete_pass while every item has a result (some pending) shows the error',
-    from: run({ completion: 'sending', currentItemIndex: 2, itemResults: { 0: true, 1: 'pending', 2: true } }),
+    from: run({
+      completion: 'sending',
+      currentItemIndex: 2,
+      itemResults: { 0: true, 1: 'pending', 2: true },
+    }),
     actions: [{ type: 'refused', error: { isNetworkError: false, errorCode: INCOMPLETE_PASS }, at: 8_000 }],
-    expect: { completion: 'running', currentItemIndex: 2, error: { isNetworkError: false, errorCode: INCOMPLETE_PASS } },
+    expect: {
+      completion: 'running',
+      currentItemIndex: 2,
+      error: { isNetworkError: false, errorCode: INCOMPLETE_PASS },
+    },
   },
   {
     name: 'resuming on an item answered before leaving moves past it',
@@ -204,6 +238,8 @@ describe('runnerReducer', () => {
 
   it('a session without items never asks for a completion', () => {
     const empty = run({}, 0);
-    expect(apply(empty, { type: 'resume', at: 2 }, { type: 'advance', at: 3 })).toMatchObject({ completion: 'running' });
+    expect(apply(empty, { type: 'resume', at: 2 }, { type: 'advance', at: 3 })).toMatchObject({
+      completion: 'running',
+    });
   });
 });

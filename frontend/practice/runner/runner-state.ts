@@ -69,7 +69,14 @@ const FRESH_ITEM_SCREEN = {
 } as const;
 
 export function initialRunnerState(progress: RunProgress, itemCount: number, at: number): RunnerState {
-  return { ...progress, itemCount, shownAt: at, ...FRESH_ITEM_SCREEN, skipsInFlight: [], completion: 'running' };
+  return {
+    ...progress,
+    itemCount,
+    shownAt: at,
+    ...FRESH_ITEM_SCREEN,
+    skipsInFlight: [],
+    completion: 'running',
+  };
 }
 
 const hasResult = (state: RunProgress, index: number) => state.itemResults[index] !== undefined;
@@ -101,7 +108,10 @@ export function runnerReducer(state: RunnerState, action: RunnerAction): RunnerS
       // Coming back to a run: an item answered before leaving is not shown as new again.
       if (state.itemCount === 0) return state;
       if (state.currentItemIndex < state.itemCount && !hasResult(state, state.currentItemIndex)) return state;
-      return moveOn({ ...state, currentItemIndex: Math.min(state.currentItemIndex, state.itemCount) - 1 }, action.at);
+      return moveOn(
+        { ...state, currentItemIndex: Math.min(state.currentItemIndex, state.itemCount) - 1 },
+        action.at,
+      );
     case 'submit':
       if (state.completion !== 'running' || state.feedback?.itemId === action.itemId) return state;
       if (state.attemptInFlight !== null) return state;
@@ -156,7 +166,12 @@ export function runnerReducer(state: RunnerState, action: RunnerAction): RunnerS
       return state.canCheck === action.value ? state : { ...state, canCheck: action.value };
     case 'lives': {
       const { lives } = state;
-      if (lives && lives.itemId === action.itemId && lives.left === action.left && lives.limit === action.limit)
+      if (
+        lives &&
+        lives.itemId === action.itemId &&
+        lives.left === action.left &&
+        lives.limit === action.limit
+      )
         return state;
       return { ...state, lives: { itemId: action.itemId, left: action.left, limit: action.limit } };
     }

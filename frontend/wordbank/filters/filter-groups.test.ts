@@ -34,7 +34,11 @@ beforeEach(() => store.getState().reset());
 
 describe('the filter groups', () => {
   it('come in the order memory, source, level, context, captured, the first two only while applied', () => {
-    expect(groupsWith({ stats: fifteenContexts }).map((group) => group.id)).toEqual(['cefr', 'context', 'captured']);
+    expect(groupsWith({ stats: fifteenContexts }).map((group) => group.id)).toEqual([
+      'cefr',
+      'context',
+      'captured',
+    ]);
     store.getState().setMemory({ label: 'Box 2', vocabularyIds: ['v1'] });
     store.getState().setSource({ platform: 'youtube', title: 'Die Sendung' });
     const groups = groupsWith({ stats: fifteenContexts });
@@ -52,9 +56,9 @@ describe('the filter groups', () => {
   });
 
   it('count levels from the statistics, case-insensitively, and toggle them', () => {
-    const cefr = groupsWith({ stats: { cefrDistribution: [{ level: 'B1' as 'b1', count: 4 }], contextDistribution: [] } }).find(
-      (group) => group.id === 'cefr',
-    )!;
+    const cefr = groupsWith({
+      stats: { cefrDistribution: [{ level: 'B1' as 'b1', count: 4 }], contextDistribution: [] },
+    }).find((group) => group.id === 'cefr')!;
     expect(cefr.tokens.map((token) => [token.id, token.label, token.count])).toEqual([
       ['cefr-a1', 'A1', undefined],
       ['cefr-a2', 'A2', undefined],
@@ -72,8 +76,14 @@ describe('the filter groups', () => {
     store.getState().addContextTag('c14');
     const expand = vi.fn();
     const shown = tokenIds({ stats: fifteenContexts, expandContext: expand });
-    expect(shown).toEqual([...Array.from({ length: 12 }, (_, n) => `context-c${n + 1}`), 'context-c14', 'context-overflow']);
-    const overflow = groupsWith({ stats: fifteenContexts }).find((group) => group.id === 'context')!.tokens.at(-1)!;
+    expect(shown).toEqual([
+      ...Array.from({ length: 12 }, (_, n) => `context-c${n + 1}`),
+      'context-c14',
+      'context-overflow',
+    ]);
+    const overflow = groupsWith({ stats: fifteenContexts })
+      .find((group) => group.id === 'context')!
+      .tokens.at(-1)!;
     expect([overflow.label, overflow.isActive]).toEqual(['+2', false]);
     groupsWith({ stats: fifteenContexts, expandContext: expand })
       .find((group) => group.id === 'context')!

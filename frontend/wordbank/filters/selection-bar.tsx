@@ -21,7 +21,12 @@ export interface SelectionBarProps {
   isDeleting?: boolean;
 }
 
-export function SelectionBar({ allIds, onExportPress, onDeletePress, isDeleting = false }: SelectionBarProps) {
+export function SelectionBar({
+  allIds,
+  onExportPress,
+  onDeletePress,
+  isDeleting = false,
+}: SelectionBarProps) {
   const theme = useTheme();
   const { t } = useTranslation('vocabulary');
   const { selected, exitSelectionMode, selectAll, deselectAll } = useVocabularySelectionStore(
@@ -63,7 +68,10 @@ export function SelectionBar({ allIds, onExportPress, onDeletePress, isDeleting 
 
   return (
     <div data-testid="selection-bar" role="toolbar" aria-label={t('selection.itemsSelected', { count })}>
-      <div className="px-4 py-3" style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12 }}>
+      <div
+        className="px-4 py-3"
+        style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12 }}
+      >
         <button
           type="button"
           onClick={exitSelectionMode}
@@ -72,7 +80,9 @@ export function SelectionBar({ allIds, onExportPress, onDeletePress, isDeleting 
         >
           {t('selection.done')}
         </button>
-        <span style={{ fontFamily: theme.fonts.base, fontSize: 13, fontWeight: 700, color: theme.colors.ink }}>
+        <span
+          style={{ fontFamily: theme.fonts.base, fontSize: 13, fontWeight: 700, color: theme.colors.ink }}
+        >
           {count === 1 ? t('selection.itemSelected', { count }) : t('selection.itemsSelected', { count })}
         </span>
         <button
@@ -86,20 +96,20 @@ export function SelectionBar({ allIds, onExportPress, onDeletePress, isDeleting 
       {count > 0 && (
         <div className="px-4" style={{ display: 'flex', gap: 10, paddingBottom: 12 }}>
           {onExportPress && (
-          <button
-            type="button"
-            disabled={isDeleting}
-            onClick={onExportPress}
-            style={{
-              ...bigButton,
-              backgroundColor: theme.colors.ink,
-              color: theme.colors.background,
-              opacity: isDeleting ? 0.5 : 1,
-            }}
-          >
-            <Icon name="file-export" size={13} color={theme.colors.background} />
-            {t('selection.export')}
-          </button>
+            <button
+              type="button"
+              disabled={isDeleting}
+              onClick={onExportPress}
+              style={{
+                ...bigButton,
+                backgroundColor: theme.colors.ink,
+                color: theme.colors.background,
+                opacity: isDeleting ? 0.5 : 1,
+              }}
+            >
+              <Icon name="file-export" size={13} color={theme.colors.background} />
+              {t('selection.export')}
+            </button>
           )}
           <button
             type="button"

@@ -7,7 +7,10 @@ import { describeCaptureSource } from '../../capture';
 import { apiClient } from '../../foundation/api/api-client';
 import type { FilterGroup, FilterToken } from '../../foundation/design-system/filter-chips';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
-import { useVocabularyContextLabel, useVocabularyStats } from '../../foundation/resources/words/words-queries';
+import {
+  useVocabularyContextLabel,
+  useVocabularyStats,
+} from '../../foundation/resources/words/words-queries';
 import type { VocabularyStats } from '../../foundation/resources/words/words-records';
 import { DATE_RANGE_KEYS, type DateRangeKey } from '../../foundation/stores/date-range';
 import {
@@ -64,7 +67,12 @@ export function buildFilterGroups({
       id: 'memory',
       label: text('filter.groupMemory'),
       tokens: [
-        token({ id: 'memory-active', label: upper(filters.memory.label), isActive: true, onPress: () => actions.setMemory(null) }),
+        token({
+          id: 'memory-active',
+          label: upper(filters.memory.label),
+          isActive: true,
+          onPress: () => actions.setMemory(null),
+        }),
       ],
     });
   }
@@ -77,7 +85,12 @@ export function buildFilterGroups({
       id: 'source',
       label: text('filter.groupSource'),
       tokens: [
-        token({ id: 'source-active', label: upper(described ?? ''), isActive: true, onPress: () => actions.setSource(null) }),
+        token({
+          id: 'source-active',
+          label: upper(described ?? ''),
+          isActive: true,
+          onPress: () => actions.setSource(null),
+        }),
       ],
     });
   }
@@ -104,7 +117,9 @@ export function buildFilterGroups({
   if (contexts.length > 0) {
     const shown = contextExpanded
       ? contexts
-      : contexts.filter((entry, index) => index < CONTEXT_PREVIEW_COUNT || filters.contextTags.includes(entry.code));
+      : contexts.filter(
+          (entry, index) => index < CONTEXT_PREVIEW_COUNT || filters.contextTags.includes(entry.code),
+        );
     const tokens = shown.map((entry) => {
       const isActive = filters.contextTags.includes(entry.code);
       return token({
@@ -117,7 +132,9 @@ export function buildFilterGroups({
     });
     const hidden = contexts.length - shown.length;
     if (hidden > 0) {
-      tokens.push(token({ id: 'context-overflow', label: `+${hidden}`, isActive: false, onPress: expandContext }));
+      tokens.push(
+        token({ id: 'context-overflow', label: `+${hidden}`, isActive: false, onPress: expandContext }),
+      );
     }
     groups.push({ id: 'context', label: text('filter.groupContext'), tokens });
   }
@@ -143,14 +160,16 @@ export function useVocabularyFilterGroups() {
   const tap = useTapFeedback();
   const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
   const actions = useVocabularyFilterStore(
-    useShallow(({ toggleCefrLevel, addContextTag, removeContextTag, setDateRange, setSource, setMemory }) => ({
-      toggleCefrLevel,
-      addContextTag,
-      removeContextTag,
-      setDateRange,
-      setSource,
-      setMemory,
-    })),
+    useShallow(
+      ({ toggleCefrLevel, addContextTag, removeContextTag, setDateRange, setSource, setMemory }) => ({
+        toggleCefrLevel,
+        addContextTag,
+        removeContextTag,
+        setDateRange,
+        setSource,
+        setMemory,
+      }),
+    ),
   );
   const reset = useVocabularyFilterStore((state) => state.reset);
   const stats = useVocabularyStats(apiClient);

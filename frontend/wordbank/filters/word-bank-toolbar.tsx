@@ -31,7 +31,12 @@ function useWellStyle(radius: number) {
   } as const;
 }
 
-function SearchInput({ searchValue, onSearchChange, fontSize, padding }: SearchProps & { fontSize: number; padding: string }) {
+function SearchInput({
+  searchValue,
+  onSearchChange,
+  fontSize,
+  padding,
+}: SearchProps & { fontSize: number; padding: string }) {
   const theme = useTheme();
   const { t } = useTranslation('vocabulary');
   return (
@@ -101,7 +106,12 @@ export function WordBankToolbar({
       </div>
       <div style={well}>
         <Icon name="magnifying-glass" size={13} color={theme.colors.inkMuted} />
-        <SearchInput searchValue={searchValue} onSearchChange={onSearchChange} fontSize={14} padding="12px 0" />
+        <SearchInput
+          searchValue={searchValue}
+          onSearchChange={onSearchChange}
+          fontSize={14}
+          padding="12px 0"
+        />
       </div>
       <div style={{ display: 'flex', gap: 10, marginTop: 12, flexWrap: 'wrap' }}>
         {groups.map((group) => (

@@ -14,7 +14,13 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-const WORD: ReportTarget = { targetType: 'vocabulary', targetId: 'v-9', word: 'Hund', pronunciation: 'hʊnt', level: 'A1' };
+const WORD: ReportTarget = {
+  targetType: 'vocabulary',
+  targetId: 'v-9',
+  word: 'Hund',
+  pronunciation: 'hʊnt',
+  level: 'A1',
+};
 const ITEM: ReportTarget = {
   targetType: 'exercise_item',
   targetId: 'item-3',
@@ -22,7 +28,10 @@ const ITEM: ReportTarget = {
   promptExcerpt: 'The ___ barked all night.',
 };
 
-function open(target: ReportTarget, { initialIssue, status = 201 }: { initialIssue?: string; status?: number } = {}) {
+function open(
+  target: ReportTarget,
+  { initialIssue, status = 201 }: { initialIssue?: string; status?: number } = {},
+) {
   const onDismiss = vi.fn();
   const service = fakeService({
     'POST /v1/reports': () =>
@@ -38,7 +47,8 @@ function open(target: ReportTarget, { initialIssue, status = 201 }: { initialIss
     </I18nextProvider>,
   );
   const submit = () => screen.getByRole('button', { name: /SUBMIT REPORT|SUBMITTING/ });
-  const type = (label: RegExp, text: string) => fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
+  const type = (label: RegExp, text: string) =>
+    fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
   return { service, onDismiss, submit, type };
 }
 

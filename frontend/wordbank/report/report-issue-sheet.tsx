@@ -1,28 +1,22 @@
 // The report form: what is reported, what is wrong with it, a description and an optional
 // correction; one report is sent, then the learner is thanked and the sheet closes.
-import { useEffect, useState, type CSSProperties } from "react";
-import { useTranslation } from "react-i18next";
-import { apiClient } from "../../foundation/api/api-client";
-import {
-  CardLabel,
-  radii,
-  typography,
-  useTheme,
-  useThemeLayout,
-} from "../../foundation/design-system";
-import { Icon } from "../../foundation/design-system/filter-chips";
-import { useWindowSize } from "../../foundation/design-system/layout-metrics";
-import { useSubmitReportMutation } from "../../foundation/resources/account/feedback";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { withAlpha } from "../../foundation/theme/color-math";
+import { useEffect, useState, type CSSProperties } from 'react';
+import { useTranslation } from 'react-i18next';
+import { apiClient } from '../../foundation/api/api-client';
+import { CardLabel, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import { useWindowSize } from '../../foundation/design-system/layout-metrics';
+import { useSubmitReportMutation } from '../../foundation/resources/account/feedback';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { withAlpha } from '../../foundation/theme/color-math';
 import {
   buildReportSubmission,
   DESCRIPTION_MAX_LENGTH,
   isReportReady,
   issuesFor,
   type ReportTarget,
-} from "./report-model";
-import { Spinner } from "../word-list/spinner";
+} from './report-model';
+import { Spinner } from '../word-list/spinner';
 
 export interface ReportIssueSheetProps {
   target: ReportTarget;
@@ -32,20 +26,16 @@ export interface ReportIssueSheetProps {
 
 export const THANKS_DISMISS_MS = 2600;
 
-export function ReportIssueSheet({
-  target,
-  onDismiss,
-  initialIssue,
-}: ReportIssueSheetProps) {
+export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssueSheetProps) {
   const theme = useTheme();
   const layout = useThemeLayout();
   const { width: windowWidth } = useWindowSize();
-  const { t } = useTranslation("profile");
+  const { t } = useTranslation('profile');
   const wide = layout.isTablet;
-  const dark = theme.scheme === "dark";
+  const dark = theme.scheme === 'dark';
   const [issue, setIssue] = useState<string | null>(initialIssue ?? null);
-  const [description, setDescription] = useState("");
-  const [suggestion, setSuggestion] = useState("");
+  const [description, setDescription] = useState('');
+  const [suggestion, setSuggestion] = useState('');
   const [submitted, setSubmitted] = useState(false);
   const report = useSubmitReportMutation(apiClient);
 
@@ -59,12 +49,9 @@ export function ReportIssueSheet({
   const sending = report.isPending;
   const submit = () => {
     if (!ready || sending || issue === null) return;
-    report.mutate(
-      buildReportSubmission(target, issue, description, suggestion),
-      {
-        onSuccess: () => setSubmitted(true),
-      },
-    );
+    report.mutate(buildReportSubmission(target, issue, description, suggestion), {
+      onSuccess: () => setSubmitted(true),
+    });
   };
 
   if (submitted) {
@@ -72,13 +59,13 @@ export function ReportIssueSheet({
       <div
         data-testid="report-thanks"
         style={{
-          display: "flex",
-          flexDirection: "column",
-          alignItems: "center",
-          justifyContent: "center",
+          display: 'flex',
+          flexDirection: 'column',
+          alignItems: 'center',
+          justifyContent: 'center',
           gap: 14,
-          padding: "48px 32px",
-          textAlign: "center",
+          padding: '48px 32px',
+          textAlign: 'center',
           fontFamily: theme.fonts.base,
           color: theme.colors.ink,
         }}
@@ -91,18 +78,15 @@ export function ReportIssueSheet({
             textShadow: `0 2px 0 ${withAlpha(theme.colors.danger, 0.5)}`,
           }}
         />
-        <div style={{ fontSize: typography.size.title, fontWeight: 700 }}>
-          Report submitted
-        </div>
+        <div style={{ fontSize: typography.size.title, fontWeight: 700 }}>Report submitted</div>
         <div
           style={{
             fontSize: typography.size.caption,
-            lineHeight: "20px",
+            lineHeight: '20px',
             opacity: dark ? 0.4 : 0.8,
           }}
         >
-          Thank you for helping us improve accuracy. We review every report
-          carefully.
+          Thank you for helping us improve accuracy. We review every report carefully.
         </div>
       </div>
     );
@@ -126,8 +110,8 @@ export function ReportIssueSheet({
   const onDanger = theme.inkOn(theme.colors.danger);
   const labelWidth = Math.min(windowWidth, 700) - 72;
   const field = (minHeight: number): CSSProperties => ({
-    width: "100%",
-    boxSizing: "border-box",
+    width: '100%',
+    boxSizing: 'border-box',
     minHeight,
     padding: 12,
     marginBottom: 24,
@@ -137,7 +121,7 @@ export function ReportIssueSheet({
     color: theme.colors.ink,
     fontFamily: theme.fonts.base,
     fontSize: typography.size.label,
-    resize: "vertical",
+    resize: 'vertical',
   });
 
   return (
@@ -149,29 +133,25 @@ export function ReportIssueSheet({
       }}
       style={{
         padding: `${wide ? 12 : 20}px 16px ${wide ? 28 : 140}px`,
-        overflowY: "auto",
-        scrollbarWidth: "none",
+        overflowY: 'auto',
+        scrollbarWidth: 'none',
         fontFamily: theme.fonts.base,
         color: theme.colors.ink,
       }}
     >
       <h2
         style={{
-          margin: "0 0 16px",
+          margin: '0 0 16px',
           fontSize: typography.size.title,
           fontWeight: 900,
         }}
       >
-        {t("section.report")}
+        {t('section.report')}
       </h2>
-      {caption(
-        target.targetType === "vocabulary"
-          ? t("report.reportedWord")
-          : t("report.reportedExercise"),
-      )}
+      {caption(target.targetType === 'vocabulary' ? t('report.reportedWord') : t('report.reportedExercise'))}
       <div
         data-testid="report-target"
-        className={wide ? "px-5 py-4" : "px-5 py-6"}
+        className={wide ? 'px-5 py-4' : 'px-5 py-6'}
         style={{
           marginBottom: wide ? 16 : 24,
           backgroundColor: theme.colors.danger,
@@ -181,7 +161,7 @@ export function ReportIssueSheet({
           color: onDanger,
         }}
       >
-        {target.targetType === "vocabulary" ? (
+        {target.targetType === 'vocabulary' ? (
           <>
             {target.word && (
               <CardLabel
@@ -214,14 +194,12 @@ export function ReportIssueSheet({
           </>
         ) : (
           <>
-            <div style={{ fontSize: 22, fontWeight: 900 }}>
-              {target.exerciseType}
-            </div>
+            <div style={{ fontSize: 22, fontWeight: 900 }}>{target.exerciseType}</div>
             <div
               dir="auto"
               style={{
                 fontSize: typography.size.body,
-                lineHeight: "26px",
+                lineHeight: '26px',
                 opacity: 0.9,
                 ...toCssStyle(theme.engrave()),
               }}
@@ -232,11 +210,8 @@ export function ReportIssueSheet({
         )}
       </div>
 
-      {caption(t("report.whatNeedsFixing"))}
-      <div
-        role="radiogroup"
-        style={{ display: "flex", flexWrap: "wrap", gap: 8, marginBottom: 24 }}
-      >
+      {caption(t('report.whatNeedsFixing'))}
+      <div role="radiogroup" style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginBottom: 24 }}>
         {issuesFor(target).map((option) => {
           const chosen = option.key === issue;
           const text = t(option.textKey, { defaultValue: option.key });
@@ -248,12 +223,12 @@ export function ReportIssueSheet({
               aria-checked={chosen}
               onClick={() => setIssue(option.key)}
               style={{
-                display: "flex",
-                alignItems: "center",
+                display: 'flex',
+                alignItems: 'center',
                 gap: 6,
-                padding: "8px 12px",
+                padding: '8px 12px',
                 borderRadius: radii.chip,
-                cursor: "pointer",
+                cursor: 'pointer',
                 fontFamily: theme.fonts.base,
                 fontSize: typography.size.caption,
                 fontWeight: 700,
@@ -262,7 +237,7 @@ export function ReportIssueSheet({
                   ? {
                       backgroundColor: theme.colors.backgroundRaised,
                       border: `0.5px solid ${theme.colors.border}`,
-                      transform: "translateY(4px)",
+                      transform: 'translateY(4px)',
                     }
                   : {
                       backgroundColor: theme.colors.backgroundSunken,
@@ -283,23 +258,21 @@ export function ReportIssueSheet({
         })}
       </div>
 
-      {caption(t("report.describeIssue"))}
+      {caption(t('report.describeIssue'))}
       <textarea
-        aria-label={t("report.describeIssue")}
+        aria-label={t('report.describeIssue')}
         rows={4}
         maxLength={DESCRIPTION_MAX_LENGTH}
-        placeholder={t("report.describePlaceholder")}
+        placeholder={t('report.describePlaceholder')}
         value={description}
-        onChange={(event) =>
-          setDescription(event.target.value.slice(0, DESCRIPTION_MAX_LENGTH))
-        }
+        onChange={(event) => setDescription(event.target.value.slice(0, DESCRIPTION_MAX_LENGTH))}
         style={field(wide ? 64 : 100)}
       />
-      {caption(t("report.suggestCorrection"))}
+      {caption(t('report.suggestCorrection'))}
       <textarea
-        aria-label={t("report.suggestCorrection")}
+        aria-label={t('report.suggestCorrection')}
         rows={3}
-        placeholder={t("report.suggestPlaceholder")}
+        placeholder={t('report.suggestPlaceholder')}
         value={suggestion}
         onChange={(event) => setSuggestion(event.target.value)}
         style={field(wide ? 48 : 80)}
@@ -323,15 +296,15 @@ export function ReportIssueSheet({
         type="submit"
         disabled={!ready || sending}
         style={{
-          width: "100%",
-          display: "flex",
-          alignItems: "center",
-          justifyContent: "center",
+          width: '100%',
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
           gap: 10,
-          padding: "20px 0",
+          padding: '20px 0',
           borderRadius: radii.pill,
-          border: "none",
-          cursor: ready && !sending ? "pointer" : "default",
+          border: 'none',
+          cursor: ready && !sending ? 'pointer' : 'default',
           fontFamily: theme.fonts.base,
           fontSize: typography.size.label,
           fontWeight: 900,
@@ -358,7 +331,7 @@ export function ReportIssueSheet({
             style={{ opacity: ready ? 0.8 : 0.2 }}
           />
         )}
-        {sending ? t("report.submitting") : t("report.submit")}
+        {sending ? t('report.submitting') : t('report.submit')}
       </button>
     </form>
   );

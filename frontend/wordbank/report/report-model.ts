@@ -1,8 +1,8 @@
 // What a report is about, the issues a learner can name for it, and the body sent to the service.
-import type { ReportSubmission } from "../../foundation/resources/account/feedback";
+import type { ReportSubmission } from '../../foundation/resources/account/feedback';
 
 export interface WordReportTarget {
-  targetType: "vocabulary";
+  targetType: 'vocabulary';
   /** The shared vocabulary id. */
   targetId: string;
   word: string;
@@ -12,7 +12,7 @@ export interface WordReportTarget {
 }
 
 export interface ExerciseItemReportTarget {
-  targetType: "exercise_item";
+  targetType: 'exercise_item';
   targetId: string;
   /** The exercise type's display title. */
   exerciseType: string;
@@ -40,58 +40,55 @@ export interface ReportIssue {
 }
 
 const WORD_ISSUES: readonly ReportIssue[] = [
-  { key: "definition", icon: "book-open", textKey: "report.issue.definition" },
+  { key: 'definition', icon: 'book-open', textKey: 'report.issue.definition' },
   {
-    key: "pronunciation",
-    icon: "volume-high",
-    textKey: "report.issue.pronunciation",
+    key: 'pronunciation',
+    icon: 'volume-high',
+    textKey: 'report.issue.pronunciation',
   },
-  { key: "example", icon: "quote-left", textKey: "report.issue.example" },
+  { key: 'example', icon: 'quote-left', textKey: 'report.issue.example' },
   {
-    key: "synonyms",
-    icon: "arrows-left-right",
-    textKey: "report.issue.synonyms",
+    key: 'synonyms',
+    icon: 'arrows-left-right',
+    textKey: 'report.issue.synonyms',
   },
-  { key: "level", icon: "chart-simple", textKey: "report.issue.level" },
-  { key: "other", icon: "circle-question", textKey: "report.issue.other" },
+  { key: 'level', icon: 'chart-simple', textKey: 'report.issue.level' },
+  { key: 'other', icon: 'circle-question', textKey: 'report.issue.other' },
 ];
 
 const EXERCISE_ISSUES: readonly ReportIssue[] = [
   {
-    key: "question_incorrect",
-    icon: "circle-exclamation",
-    textKey: "report.issue.questionIncorrect",
+    key: 'question_incorrect',
+    icon: 'circle-exclamation',
+    textKey: 'report.issue.questionIncorrect',
   },
   {
-    key: "answer_key_incorrect",
-    icon: "key",
-    textKey: "report.issue.answerKeyIncorrect",
+    key: 'answer_key_incorrect',
+    icon: 'key',
+    textKey: 'report.issue.answerKeyIncorrect',
   },
   {
-    key: "unclear_instructions",
-    icon: "message",
-    textKey: "report.issue.unclearInstructions",
+    key: 'unclear_instructions',
+    icon: 'message',
+    textKey: 'report.issue.unclearInstructions',
   },
   {
-    key: "technical_issue",
-    icon: "bug",
-    textKey: "report.issue.technicalIssue",
+    key: 'technical_issue',
+    icon: 'bug',
+    textKey: 'report.issue.technicalIssue',
   },
-  { key: "other", icon: "circle-question", textKey: "report.issue.other" },
+  { key: 'other', icon: 'circle-question', textKey: 'report.issue.other' },
 ];
 
 export function issuesFor(target: ReportTarget): readonly ReportIssue[] {
-  return target.targetType === "vocabulary" ? WORD_ISSUES : EXERCISE_ISSUES;
+  return target.targetType === 'vocabulary' ? WORD_ISSUES : EXERCISE_ISSUES;
 }
 
 export const DESCRIPTION_MAX_LENGTH = 400;
 
 /** Ready to send: an issue is chosen and the description is not blank. */
-export function isReportReady(
-  issue: string | null,
-  description: string,
-): boolean {
-  return issue !== null && description.trim() !== "";
+export function isReportReady(issue: string | null, description: string): boolean {
+  return issue !== null && description.trim() !== '';
 }
 
 /** The report body: the snapshot copied from the target, the texts as typed, a blank suggestion left out. */
@@ -102,7 +99,7 @@ export function buildReportSubmission(
   suggestion: string,
 ): ReportSubmission {
   const targetSnapshot =
-    target.targetType === "vocabulary"
+    target.targetType === 'vocabulary'
       ? {
           word: target.word,
           pronunciation: target.pronunciation,

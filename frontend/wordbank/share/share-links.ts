@@ -1,18 +1,17 @@
 // Share links made by the service: handed to the web engine's share sheet where there is one,
 // else copied to the clipboard with a notice. A shared word also has a story image at its
 // link; the desktop opens it in the default browser, a plain browser downloads it.
-import { isDesktopShell } from "../../bridge/desktop-shell";
-import { openExternalUrl } from "../../bridge/external-links";
-import { notifyAction } from "../../bridge/native-dialogs";
-import type { ApiClient } from "../../foundation/api/api-client";
-import type { components } from "../../foundation/api/schema";
-import { i18n } from "../../foundation/i18n/runtime";
-import { dataOf } from "../../foundation/resources/service-result";
-import { isWindowsUserAgent } from "../../foundation/theme/platform-flags";
+import { isDesktopShell } from '../../bridge/desktop-shell';
+import { openExternalUrl } from '../../bridge/external-links';
+import { notifyAction } from '../../bridge/native-dialogs';
+import type { ApiClient } from '../../foundation/api/api-client';
+import type { components } from '../../foundation/api/schema';
+import { i18n } from '../../foundation/i18n/runtime';
+import { dataOf } from '../../foundation/resources/service-result';
+import { isWindowsUserAgent } from '../../foundation/theme/platform-flags';
 
-type ShareSubject =
-  components["schemas"]["ShareLinkRequestBody"]["subjectType"];
-export type ShareLink = components["schemas"]["ShareLink"];
+type ShareSubject = components['schemas']['ShareLinkRequestBody']['subjectType'];
+export type ShareLink = components['schemas']['ShareLink'];
 
 export interface ShareLinkRequest {
   url: string;
@@ -22,7 +21,7 @@ export interface ShareLinkRequest {
 }
 
 /** What the share sheet gets: the link alone when the message is only the link or holds it. */
-function sheetContent({ message, url }: ShareLinkRequest["content"]): {
+function sheetContent({ message, url }: ShareLinkRequest['content']): {
   text?: string;
   url?: string;
 } {
@@ -32,11 +31,7 @@ function sheetContent({ message, url }: ShareLinkRequest["content"]): {
 }
 
 async function openShareSheet(request: ShareLinkRequest): Promise<boolean> {
-  if (
-    isWindowsUserAgent() ||
-    typeof navigator === "undefined" ||
-    typeof navigator.share !== "function"
-  ) {
+  if (isWindowsUserAgent() || typeof navigator === 'undefined' || typeof navigator.share !== 'function') {
     return false;
   }
   try {
@@ -50,9 +45,8 @@ async function openShareSheet(request: ShareLinkRequest): Promise<boolean> {
 
 /** Puts text on the clipboard; false when there is no clipboard or it refused. */
 export async function copyToClipboard(text: string): Promise<boolean> {
-  const clipboard =
-    typeof navigator === "undefined" ? undefined : navigator.clipboard;
-  if (typeof clipboard?.writeText !== "function") return false;
+  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard;
+  if (typeof clipboard?.writeText !== 'function') return false;
   try {
     await clipboard.writeText(text);
     return true;
@@ -62,9 +56,7 @@ export async function copyToClipboard(text: string): Promise<boolean> {
 }
 
 /** Shares a link through the share sheet, else copies it and says so. Never rejects. */
-export async function shareOrCopyLink(
-  request: ShareLinkRequest,
-): Promise<void> {
+export async function shareOrCopyLink(request: ShareLinkRequest): Promise<void> {
   if (await openShareSheet(request)) return;
   const copied = await copyToClipboard(request.url);
   // When the copy failed the notice shows the link, so it can be copied by hand.
@@ -80,22 +72,16 @@ export async function createShareLink(
   subjectType: ShareSubject,
   subjectId: string,
 ): Promise<ShareLink> {
-  return dataOf(
-    await client.POST("/v1/shares", { body: { subjectType, subjectId } }),
-  );
+  return dataOf(await client.POST('/v1/shares', { body: { subjectType, subjectId } }));
 }
 
-async function shareLinkOf(
-  client: ApiClient,
-  subjectType: ShareSubject,
-  subjectId: string,
-): Promise<string> {
+async function shareLinkOf(client: ApiClient, subjectType: ShareSubject, subjectId: string): Promise<string> {
   const { url } = await createShareLink(client, subjectType, subjectId);
   await shareOrCopyLink({
     url,
     content: { message: url, url },
-    copiedTitle: i18n.t("vocabulary:card.linkCopiedTitle"),
-    copiedMessage: i18n.t("vocabulary:card.linkCopied"),
+    copiedTitle: i18n.t('vocabulary:card.linkCopiedTitle'),
+    copiedMessage: i18n.t('vocabulary:card.linkCopied'),
   });
   return url;
 }
@@ -111,7 +97,7 @@ export async function shareVocabularyLink(
   userVocabularyId: string,
   word: string,
 ): Promise<void> {
-  const url = await shareLinkOf(client, "Vocabulary", userVocabularyId);
+  const url = await shareLinkOf(client, 'Vocabulary', userVocabularyId);
   try {
     if (isDesktopShell()) await openExternalUrl(storyImageUrl(url));
     else await shareStoryImage(url, word);
@@ -121,27 +107,20 @@ export async function shareVocabularyLink(
 }
 
 /** Shares a phrase's link. Rejects when the link could not be made. */
-export async function sharePhraseLink(
-  client: ApiClient,
-  phraseId: string,
-): Promise<void> {
-  await shareLinkOf(client, "Phrase", phraseId);
+export async function sharePhraseLink(client: ApiClient, phraseId: string): Promise<void> {
+  await shareLinkOf(client, 'Phrase', phraseId);
 }
 
 /** Downloads a share link's story image as "korvel-story-<name>-<time>.png". */
-export async function shareStoryImage(
-  shareUrl: string,
-  name: string,
-): Promise<void> {
+export async function shareStoryImage(shareUrl: string, name: string): Promise<void> {
   const response = await fetch(storyImageUrl(shareUrl));
-  if (!response.ok)
-    throw new Error(`Story image request failed (${response.status})`);
+  if (!response.ok) throw new Error(`Story image request failed (${response.status})`);
   const objectUrl = URL.createObjectURL(await response.blob());
   try {
-    const link = document.createElement("a");
+    const link = document.createElement('a');
     link.href = objectUrl;
     link.download = `korvel-story-${name}-${Date.now()}.png`;
-    link.style.display = "none";
+    link.style.display = 'none';
     document.body.appendChild(link);
     link.click();
     link.remove();

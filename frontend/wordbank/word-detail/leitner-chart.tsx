@@ -8,7 +8,7 @@ import {
   plotWidthOf,
   stepPath,
   type ChartReview,
-} from "./word-detail-model";
+} from './word-detail-model';
 
 export interface LeitnerChartProps {
   reviews: readonly ChartReview[];
@@ -17,12 +17,7 @@ export interface LeitnerChartProps {
   width: number;
 }
 
-export function LeitnerChart({
-  reviews,
-  nextDueAt,
-  ink,
-  width,
-}: LeitnerChartProps) {
+export function LeitnerChart({ reviews, nextDueAt, ink, width }: LeitnerChartProps) {
   const plot = plotWidthOf(width);
   const xs = chartXs(reviews.length, nextDueAt !== null, width);
   const points = reviews.map((review, i) => ({
@@ -30,15 +25,14 @@ export function LeitnerChart({
     y: boxY(review.leitnerBox),
   }));
   const last = points[points.length - 1];
-  const next =
-    nextDueAt !== null && last ? { x: xs[xs.length - 1]!, y: last.y } : null;
+  const next = nextDueAt !== null && last ? { x: xs[xs.length - 1]!, y: last.y } : null;
   return (
     <svg
       width={width}
       height={CHART_HEIGHT}
       role="img"
       data-testid="leitner-chart"
-      style={{ display: "block" }}
+      style={{ display: 'block' }}
     >
       {[5, 4, 3, 2, 1].map((box) => (
         <g key={box}>
@@ -51,26 +45,13 @@ export function LeitnerChart({
             strokeOpacity={0.16}
             strokeWidth={1}
           />
-          <text
-            x={12}
-            y={boxY(box) + 3}
-            fontSize={9}
-            textAnchor="end"
-            fill={ink}
-            fillOpacity={0.4}
-          >
+          <text x={12} y={boxY(box) + 3} fontSize={9} textAnchor="end" fill={ink} fillOpacity={0.4}>
             {box}
           </text>
         </g>
       ))}
       {points.length > 1 && (
-        <path
-          d={stepPath(points)}
-          fill="none"
-          stroke={ink}
-          strokeWidth={2.4}
-          strokeLinejoin="miter"
-        />
+        <path d={stepPath(points)} fill="none" stroke={ink} strokeWidth={2.4} strokeLinejoin="miter" />
       )}
       {next && last && (
         <>
@@ -99,24 +80,9 @@ export function LeitnerChart({
       )}
       {points.map((point, i) =>
         i === 0 ? (
-          <rect
-            key={i}
-            data-marker="first"
-            x={point.x - 4}
-            y={point.y - 4}
-            width={8}
-            height={8}
-            fill={ink}
-          />
+          <rect key={i} data-marker="first" x={point.x - 4} y={point.y - 4} width={8} height={8} fill={ink} />
         ) : reviews[i]!.isCorrect ? (
-          <circle
-            key={i}
-            data-marker="correct"
-            cx={point.x}
-            cy={point.y}
-            r={4.4}
-            fill={ink}
-          />
+          <circle key={i} data-marker="correct" cx={point.x} cy={point.y} r={4.4} fill={ink} />
         ) : (
           <circle
             key={i}
@@ -137,7 +103,7 @@ export function LeitnerChart({
           x={points[i]!.x}
           y={124}
           fontSize={9}
-          textAnchor={i === 0 ? "start" : "middle"}
+          textAnchor={i === 0 ? 'start' : 'middle'}
           fill={ink}
           fillOpacity={review.isCorrect ? 0.5 : 0.9}
         >

@@ -47,7 +47,12 @@ describe('word detail texts', () => {
     },
     { name: 'informal as the text "true"', word: { informal: 'true' }, context: '', line: 'informal' },
     { name: 'nothing at all', word: {}, context: '', line: '' },
-    { name: 'a Turkish context lower-cased by Turkish rules', word: { language: 'tr' }, context: 'İŞ', line: '#iş' },
+    {
+      name: 'a Turkish context lower-cased by Turkish rules',
+      word: { language: 'tr' },
+      context: 'İŞ',
+      line: '#iş',
+    },
   ])('metadata line with $name', ({ word, context, line }) => {
     const entry = { id: '1', language: 'en', lemma: 'x', ...word } as never;
     expect(metadataLine(entry, context, 'en')).toBe(line);
@@ -66,7 +71,12 @@ describe('word detail texts', () => {
   it.each([
     {
       name: 'a title beats the platform; www. leaves the host',
-      source: { sourcePlatform: 'youtube', sourceTitle: '  Talk  ', sourceHost: 'www.youtube.com', sourceUrl: ' https://y.test/1 ' },
+      source: {
+        sourcePlatform: 'youtube',
+        sourceTitle: '  Talk  ',
+        sourceHost: 'www.youtube.com',
+        sourceUrl: ' https://y.test/1 ',
+      },
       note: { icon: 'youtube', brand: true, label: 'Talk', link: 'https://y.test/1', date: '3 Jun 2025' },
     },
     {
@@ -85,17 +95,32 @@ describe('word detail texts', () => {
       note: { icon: 'bookmark', brand: false, label: null, link: null, date: '3 Jun 2025' },
     },
   ])('capture note: $name', ({ source, note }) => {
-    expect(captureNoteOf({ createdAt: '2025-06-03T10:00:00Z', ...source }, PLATFORM_LABELS, 'en-GB', now)).toEqual(note);
+    expect(
+      captureNoteOf({ createdAt: '2025-06-03T10:00:00Z', ...source }, PLATFORM_LABELS, 'en-GB', now),
+    ).toEqual(note);
   });
 
   it('shows the year of a word saved in an earlier year only; no date and nothing else is no note', () => {
-    expect(captureNoteOf({ createdAt: '2026-06-03T10:00:00Z' }, PLATFORM_LABELS, 'en-GB', now)?.date).toBe('3 Jun');
+    expect(captureNoteOf({ createdAt: '2026-06-03T10:00:00Z' }, PLATFORM_LABELS, 'en-GB', now)?.date).toBe(
+      '3 Jun',
+    );
     expect(captureNoteOf({ createdAt: 'not a date' }, PLATFORM_LABELS, 'en-GB', now)).toBeNull();
   });
 
   it('reports the shared entry with an upper-cased level, or a dash', () => {
-    const entry = { id: 'uv-1', vocabularyId: 'v-9', createdAt: '', vocabulary: { id: 'v-9', language: 'en', lemma: 'dog', cefrLevel: 'a2' as const, ipa: 'dɒɡ' } };
-    expect(reportTargetOf(entry)).toEqual({ targetType: 'vocabulary', targetId: 'v-9', word: 'dog', pronunciation: 'dɒɡ', level: 'A2' });
+    const entry = {
+      id: 'uv-1',
+      vocabularyId: 'v-9',
+      createdAt: '',
+      vocabulary: { id: 'v-9', language: 'en', lemma: 'dog', cefrLevel: 'a2' as const, ipa: 'dɒɡ' },
+    };
+    expect(reportTargetOf(entry)).toEqual({
+      targetType: 'vocabulary',
+      targetId: 'v-9',
+      word: 'dog',
+      pronunciation: 'dɒɡ',
+      level: 'A2',
+    });
     expect(reportTargetOf({ ...entry, vocabulary: { id: 'v-9', language: 'en', lemma: '' } })).toMatchObject({
       word: '',
       pronunciation: '',
@@ -122,10 +147,18 @@ describe('sections', () => {
       opposites: ['cat'],
       translationDefinition: 'ein Tier',
     });
-    expect(cards.map((card) => [card.key, card.reportIssue, card.titleKey, card.body, card.copyText])).toEqual([
+    expect(
+      cards.map((card) => [card.key, card.reportIssue, card.titleKey, card.body, card.copyText]),
+    ).toEqual([
       ['sourceText', 'other', 'detail.section.sourceText', '"Der Hund schläft."', 'Der Hund schläft.'],
       ['synonyms', 'synonyms', 'detail.section.synonymsOpposites', 'hound • pup', 'hound • pup\n≠ cat'],
-      ['examples', 'example', 'detail.section.examples', '"One dog."\n\n"Two dogs."', 'One dog.\n\nTwo dogs.'],
+      [
+        'examples',
+        'example',
+        'detail.section.examples',
+        '"One dog."\n\n"Two dogs."',
+        'One dog.\n\nTwo dogs.',
+      ],
       ['logbook', null, 'detail.section.logbook', '', null],
       ['definition', 'definition', 'detail.section.definition', '"a dog"', 'a dog\nHund\nein Tier'],
     ]);
@@ -140,7 +173,12 @@ describe('sections', () => {
     expect(synonyms!.titleKey).toBe('detail.section.synonymsOpposites');
     expect(synonyms!.rows).toEqual([{ mark: '≠', text: 'cat • mouse' }]);
     expect(synonyms!.copyText).toBe('≠ cat • mouse');
-    expect([source!.body, source!.copyText, examples!.body, examples!.copyText]).toEqual(['-', null, '-', null]);
+    expect([source!.body, source!.copyText, examples!.body, examples!.copyText]).toEqual([
+      '-',
+      null,
+      '-',
+      null,
+    ]);
   });
 });
 
@@ -169,9 +207,12 @@ describe('the card stack', () => {
     { movement: -21, velocity: 0, front: 0 },
     { movement: -2, velocity: -0.36, front: 0 },
     { movement: 20, velocity: 0.35, front: 4 },
-  ])('a drag of $movement px at $velocity ends with card $front in front of card 4', ({ movement, velocity, front }) => {
-    expect(frontAfterDrag(4, movement, velocity)).toBe(front);
-  });
+  ])(
+    'a drag of $movement px at $velocity ends with card $front in front of card 4',
+    ({ movement, velocity, front }) => {
+      expect(frontAfterDrag(4, movement, velocity)).toBe(front);
+    },
+  );
 
   it('sums wheel steps: 30 then 30 moves once, a step within 350 ms is ignored, a turn restarts the sum', () => {
     const wheel = createWheelStepper();
@@ -189,7 +230,13 @@ describe('the logbook chart', () => {
   });
 
   it('steps across, then to the box; a single point draws no line', () => {
-    expect(stepPath([{ x: 22, y: 102 }, { x: 100, y: 80 }, { x: 180, y: 102 }])).toBe('M 22 102 H 100 V 80 H 180 V 102');
+    expect(
+      stepPath([
+        { x: 22, y: 102 },
+        { x: 100, y: 80 },
+        { x: 180, y: 102 },
+      ]),
+    ).toBe('M 22 102 H 100 V 80 H 180 V 102');
     expect(stepPath([{ x: 22, y: 102 }])).toBe('');
   });
 

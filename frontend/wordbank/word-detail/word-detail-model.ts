@@ -1,10 +1,10 @@
 // What the word detail shows, worked out from one saved word: the plural, the metadata line,
 // the translation, the capture note, the report target, the five section cards, and the
 // geometry and motion rules of the card stack.
-import { shortenPartOfSpeech } from "../../foundation/design-system/part-of-speech";
-import type { UserVocabulary } from "../../foundation/resources/words/words-records";
-import { upperCaseFor } from "../word-list/word-bank-row";
-import type { WordReportTarget } from "../report/report-model";
+import { shortenPartOfSpeech } from '../../foundation/design-system/part-of-speech';
+import type { UserVocabulary } from '../../foundation/resources/words/words-records';
+import { upperCaseFor } from '../word-list/word-bank-row';
+import type { WordReportTarget } from '../report/report-model';
 
 /** The article and the plural form joined by a space, missing parts skipped; null without a plural form. */
 export function composePlural(
@@ -12,12 +12,11 @@ export function composePlural(
   pluralForm: string | null | undefined,
 ): string | null {
   if (!pluralForm) return null;
-  return [pluralArticleForm, pluralForm].filter(Boolean).join(" ");
+  return [pluralArticleForm, pluralForm].filter(Boolean).join(' ');
 }
 
 /** True for the boolean true and for the text "true". */
-export const isFlagSet = (value: unknown): boolean =>
-  value === true || value === "true";
+export const isFlagSet = (value: unknown): boolean => value === true || value === 'true';
 
 function lowerCaseFor(text: string, language: string | undefined): string {
   try {
@@ -29,59 +28,47 @@ function lowerCaseFor(text: string, language: string | undefined): string {
 
 /** "#" + context · part of speech · level · register, lower-cased, empty parts skipped. */
 export function metadataLine(
-  word: UserVocabulary["vocabulary"],
+  word: UserVocabulary['vocabulary'],
   contextLabel: string,
   interfaceLanguage: string,
 ): string {
   const language = word?.language ?? undefined;
-  const register = isFlagSet(word?.formal)
-    ? "formal"
-    : isFlagSet(word?.informal)
-      ? "informal"
-      : "";
+  const register = isFlagSet(word?.formal) ? 'formal' : isFlagSet(word?.informal) ? 'informal' : '';
   const parts = [
-    contextLabel ? `#${lowerCaseFor(contextLabel, language)}` : "",
-    (shortenPartOfSpeech(interfaceLanguage, word?.partOfSpeech) ?? "").toLowerCase(),
-    word?.cefrLevel ? word.cefrLevel.toLowerCase() : "",
+    contextLabel ? `#${lowerCaseFor(contextLabel, language)}` : '',
+    (shortenPartOfSpeech(interfaceLanguage, word?.partOfSpeech) ?? '').toLowerCase(),
+    word?.cefrLevel ? word.cefrLevel.toLowerCase() : '',
     register,
   ];
-  return parts.filter(Boolean).join(" \u00b7 ");
+  return parts.filter(Boolean).join(' \u00b7 ');
 }
 
 /** The translation into the learner's native language, with its definition. */
-export function translationOf(
-  word: UserVocabulary["vocabulary"],
-  nativeLanguage: string,
-) {
+export function translationOf(word: UserVocabulary['vocabulary'], nativeLanguage: string) {
   const entry = word?.translations?.[nativeLanguage];
   return {
-    translation: entry?.translation ?? "",
-    definition: entry?.definition ?? "",
+    translation: entry?.translation ?? '',
+    definition: entry?.definition ?? '',
   };
 }
 
 /** The hidden caption of the definition card: translation, then "— " and its definition. */
-export function translationCaption(
-  translation: string,
-  definition: string,
-): string | null {
-  const parts = [translation, definition ? `\u2014 ${definition}` : ""].filter(
-    Boolean,
-  );
-  return parts.length > 0 ? parts.join(" ") : null;
+export function translationCaption(translation: string, definition: string): string | null {
+  const parts = [translation, definition ? `\u2014 ${definition}` : ''].filter(Boolean);
+  return parts.length > 0 ? parts.join(' ') : null;
 }
 
 const PLATFORM_ICONS: Record<string, string> = {
-  youtube: "youtube",
-  medium: "medium",
-  wikipedia: "wikipedia-w",
-  appletv: "apple",
-  prime: "amazon",
-  netflix: "tv",
-  disney: "tv",
-  hbo: "tv",
-  substack: "newspaper",
-  bbc: "newspaper",
+  youtube: 'youtube',
+  medium: 'medium',
+  wikipedia: 'wikipedia-w',
+  appletv: 'apple',
+  prime: 'amazon',
+  netflix: 'tv',
+  disney: 'tv',
+  hbo: 'tv',
+  substack: 'newspaper',
+  bbc: 'newspaper',
 };
 
 export interface CaptureNote {
@@ -103,22 +90,18 @@ export interface CaptureSourceFields {
 }
 
 /** Day and short month in the interface language; the year only when it is not `now`'s. */
-export function formatSavedDate(
-  iso: string,
-  language: string,
-  now: Date = new Date(),
-): string {
+export function formatSavedDate(iso: string, language: string, now: Date = new Date()): string {
   const date = new Date(iso);
-  if (Number.isNaN(date.getTime())) return "";
+  if (Number.isNaN(date.getTime())) return '';
   const options: Intl.DateTimeFormatOptions = {
-    day: "numeric",
-    month: "short",
+    day: 'numeric',
+    month: 'short',
   };
-  if (date.getFullYear() !== now.getFullYear()) options.year = "numeric";
+  if (date.getFullYear() !== now.getFullYear()) options.year = 'numeric';
   try {
     return new Intl.DateTimeFormat(language, options).format(date);
   } catch {
-    return new Intl.DateTimeFormat("en", options).format(date);
+    return new Intl.DateTimeFormat('en', options).format(date);
   }
 }
 
@@ -129,28 +112,15 @@ export function captureNoteOf(
   language: string,
   now: Date = new Date(),
 ): CaptureNote | null {
-  const platform =
-    source.sourcePlatform && source.sourcePlatform !== "other"
-      ? source.sourcePlatform
-      : "";
-  const title = source.sourceTitle?.trim() ?? "";
-  const host = (source.sourceHost ?? "").replace(/^www\./i, "");
+  const platform = source.sourcePlatform && source.sourcePlatform !== 'other' ? source.sourcePlatform : '';
+  const title = source.sourceTitle?.trim() ?? '';
+  const host = (source.sourceHost ?? '').replace(/^www\./i, '');
   const date = formatSavedDate(source.createdAt, language, now);
   if (!platform && !title && !host && !date) return null;
-  const label =
-    title ||
-    (platform ? (platformLabels[platform]?.label ?? platform) : "") ||
-    host ||
-    null;
+  const label = title || (platform ? (platformLabels[platform]?.label ?? platform) : '') || host || null;
   const savedInApp = !platform && !title && !host;
-  const icon = savedInApp ? "bookmark" : (PLATFORM_ICONS[platform] ?? "globe");
-  const brand = [
-    "youtube",
-    "medium",
-    "wikipedia-w",
-    "apple",
-    "amazon",
-  ].includes(icon);
+  const icon = savedInApp ? 'bookmark' : (PLATFORM_ICONS[platform] ?? 'globe');
+  const brand = ['youtube', 'medium', 'wikipedia-w', 'apple', 'amazon'].includes(icon);
   return { icon, brand, label, link: source.sourceUrl?.trim() || null, date };
 }
 
@@ -158,17 +128,16 @@ export function captureNoteOf(
 export function reportTargetOf(entry: UserVocabulary): WordReportTarget {
   const word = entry.vocabulary;
   return {
-    targetType: "vocabulary",
+    targetType: 'vocabulary',
     targetId: entry.vocabularyId,
-    word: word?.lemma ?? "",
-    pronunciation: word?.ipa ?? "",
-    level: word?.cefrLevel ? word.cefrLevel.toUpperCase() : "\u2014",
+    word: word?.lemma ?? '',
+    pronunciation: word?.ipa ?? '',
+    level: word?.cefrLevel ? word.cefrLevel.toUpperCase() : '\u2014',
   };
 }
 
-export type SectionKey =
-  "sourceText" | "synonyms" | "examples" | "logbook" | "definition";
-export type WordReportIssue = "other" | "synonyms" | "example" | "definition";
+export type SectionKey = 'sourceText' | 'synonyms' | 'examples' | 'logbook' | 'definition';
+export type WordReportIssue = 'other' | 'synonyms' | 'example' | 'definition';
 
 export type SectionTitleKey =
   | 'detail.section.sourceText'
@@ -189,7 +158,7 @@ export interface SectionCard {
   rows: { mark: string; text: string }[];
   copyText: string | null;
   /** The accent index of its colour, or "danger". */
-  colour: number | "danger";
+  colour: number | 'danger';
 }
 
 export interface SectionInput {
@@ -207,73 +176,63 @@ const quoted = (text: string) => `"${text}"`;
 /** The five cards of the stack, index 0 to 4. */
 export function buildSections(input: SectionInput): SectionCard[] {
   const { synonyms, opposites, examples } = input;
-  const synonymLine = synonyms.join(" \u2022 ");
-  const oppositeLine = opposites.join(" \u2022 ");
+  const synonymLine = synonyms.join(' \u2022 ');
+  const oppositeLine = opposites.join(' \u2022 ');
   const rows = [
-    ...(synonyms.length > 0 ? [{ mark: "\u2248", text: synonymLine }] : []),
-    ...(opposites.length > 0 ? [{ mark: "\u2260", text: oppositeLine }] : []),
+    ...(synonyms.length > 0 ? [{ mark: '\u2248', text: synonymLine }] : []),
+    ...(opposites.length > 0 ? [{ mark: '\u2260', text: oppositeLine }] : []),
   ];
-  const synonymCopy = [
-    synonymLine,
-    opposites.length > 0 ? `\u2260 ${oppositeLine}` : "",
-  ]
+  const synonymCopy = [synonymLine, opposites.length > 0 ? `\u2260 ${oppositeLine}` : '']
     .filter(Boolean)
-    .join("\n");
-  const definitionCopy = [
-    input.definition,
-    input.translation,
-    input.translationDefinition,
-  ]
+    .join('\n');
+  const definitionCopy = [input.definition, input.translation, input.translationDefinition]
     .filter(Boolean)
-    .join("\n");
+    .join('\n');
   return [
     {
-      key: "sourceText",
-      reportIssue: "other",
-      titleKey: "detail.section.sourceText",
-      body: input.sourceText ? quoted(input.sourceText) : "-",
+      key: 'sourceText',
+      reportIssue: 'other',
+      titleKey: 'detail.section.sourceText',
+      body: input.sourceText ? quoted(input.sourceText) : '-',
       rows: [],
       copyText: input.sourceText || null,
       colour: 0,
     },
     {
-      key: "synonyms",
-      reportIssue: "synonyms",
-      titleKey:
-        opposites.length > 0
-          ? "detail.section.synonymsOpposites"
-          : "detail.section.synonyms",
-      body: synonymLine || "-",
+      key: 'synonyms',
+      reportIssue: 'synonyms',
+      titleKey: opposites.length > 0 ? 'detail.section.synonymsOpposites' : 'detail.section.synonyms',
+      body: synonymLine || '-',
       rows,
       copyText: synonymCopy || null,
       colour: 2,
     },
     {
-      key: "examples",
-      reportIssue: "example",
-      titleKey: "detail.section.examples",
-      body: examples.length > 0 ? examples.map(quoted).join("\n\n") : "-",
+      key: 'examples',
+      reportIssue: 'example',
+      titleKey: 'detail.section.examples',
+      body: examples.length > 0 ? examples.map(quoted).join('\n\n') : '-',
       rows: [],
-      copyText: examples.length > 0 ? examples.join("\n\n") : null,
+      copyText: examples.length > 0 ? examples.join('\n\n') : null,
       colour: 3,
     },
     {
-      key: "logbook",
+      key: 'logbook',
       reportIssue: null,
-      titleKey: "detail.section.logbook",
-      body: "",
+      titleKey: 'detail.section.logbook',
+      body: '',
       rows: [],
       copyText: null,
       colour: 1,
     },
     {
-      key: "definition",
-      reportIssue: "definition",
-      titleKey: "detail.section.definition",
+      key: 'definition',
+      reportIssue: 'definition',
+      titleKey: 'detail.section.definition',
       body: quoted(input.definition),
       rows: [],
       copyText: definitionCopy || null,
-      colour: "danger",
+      colour: 'danger',
     },
   ];
 }
@@ -290,9 +249,7 @@ export const UNMEASURED_FRONT_HEIGHT = 300;
 
 /** Card indexes in drawing order: the four behind from the farthest, then the front. */
 export function drawOrder(front: number): number[] {
-  const behind = [0, 1, 2, 3].map(
-    (t) => (front - 4 + t + 2 * SECTION_COUNT) % SECTION_COUNT,
-  );
+  const behind = [0, 1, 2, 3].map((t) => (front - 4 + t + 2 * SECTION_COUNT) % SECTION_COUNT);
   return [...behind, front];
 }
 
@@ -315,20 +272,13 @@ const DRAG_DISTANCE = 20;
 const DRAG_SPEED = 0.35;
 
 /** The front card after a vertical drag: down shows the previous card, up the next. */
-export function frontAfterDrag(
-  front: number,
-  movement: number,
-  velocity: number,
-): number {
-  if (movement > DRAG_DISTANCE || velocity > DRAG_SPEED)
-    return (front - 1 + SECTION_COUNT) % SECTION_COUNT;
-  if (movement < -DRAG_DISTANCE || velocity < -DRAG_SPEED)
-    return (front + 1) % SECTION_COUNT;
+export function frontAfterDrag(front: number, movement: number, velocity: number): number {
+  if (movement > DRAG_DISTANCE || velocity > DRAG_SPEED) return (front - 1 + SECTION_COUNT) % SECTION_COUNT;
+  if (movement < -DRAG_DISTANCE || velocity < -DRAG_SPEED) return (front + 1) % SECTION_COUNT;
   return front;
 }
 
-export const clampDrag = (offset: number) =>
-  Math.max(-DRAG_LIMIT, Math.min(DRAG_LIMIT, offset));
+export const clampDrag = (offset: number) => Math.max(-DRAG_LIMIT, Math.min(DRAG_LIMIT, offset));
 
 const WHEEL_STEP = 60;
 const WHEEL_QUIET_MS = 350;
@@ -361,11 +311,7 @@ export function phoneticBarWidth(phonetic: string): number {
 }
 
 /** The upper-cased text of a footer, by the word's language. */
-export function footerText(
-  text: string,
-  language: string | undefined,
-  interfaceLanguage: string,
-): string {
+export function footerText(text: string, language: string | undefined, interfaceLanguage: string): string {
   return upperCaseFor(text, language, interfaceLanguage);
 }
 
@@ -380,59 +326,30 @@ export interface ChartReview {
 export const CHART_HEIGHT = 132;
 
 /** The row of a box, clamped to 1..5. */
-export const boxY = (box: number) =>
-  14 + 22 * (5 - Math.min(5, Math.max(1, Math.round(box) || 1)));
+export const boxY = (box: number) => 14 + 22 * (5 - Math.min(5, Math.max(1, Math.round(box) || 1)));
 
 export const plotWidthOf = (width: number) => Math.max(width - 12, 62);
 
 /** The x of each point: the reviews, then the next due time when there is one. */
-export function chartXs(
-  reviewCount: number,
-  hasNext: boolean,
-  width: number,
-): number[] {
+export function chartXs(reviewCount: number, hasNext: boolean, width: number): number[] {
   const count = reviewCount + (hasNext ? 1 : 0);
   const plot = plotWidthOf(width);
-  return Array.from({ length: count }, (_, i) =>
-    count === 1 ? 22 : 22 + (i * (plot - 22)) / (count - 1),
-  );
+  return Array.from({ length: count }, (_, i) => (count === 1 ? 22 : 22 + (i * (plot - 22)) / (count - 1)));
 }
 
 /** The step line through the reviews: across to each next x, then up or down to its box. */
 export function stepPath(points: readonly { x: number; y: number }[]): string {
-  if (points.length < 2) return "";
+  if (points.length < 2) return '';
   const [first, ...rest] = points;
-  return [
-    `M ${first!.x} ${first!.y}`,
-    ...rest.map((p) => `H ${p.x} V ${p.y}`),
-  ].join(" ");
+  return [`M ${first!.x} ${first!.y}`, ...rest.map((p) => `H ${p.x} V ${p.y}`)].join(' ');
 }
 
-const SHORT_MONTHS = [
-  "Jan",
-  "Feb",
-  "Mar",
-  "Apr",
-  "May",
-  "Jun",
-  "Jul",
-  "Aug",
-  "Sep",
-  "Oct",
-  "Nov",
-  "Dec",
-];
+const SHORT_MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
 /** The first and last reviews as "3 Jun", the others as the day; "" for an unreadable date. */
-export function chartDateLabel(
-  iso: string,
-  index: number,
-  count: number,
-): string {
+export function chartDateLabel(iso: string, index: number, count: number): string {
   const date = new Date(iso);
-  if (Number.isNaN(date.getTime())) return "";
+  if (Number.isNaN(date.getTime())) return '';
   const day = String(date.getDate());
-  return index === 0 || index === count - 1
-    ? `${day} ${SHORT_MONTHS[date.getMonth()]}`
-    : day;
+  return index === 0 || index === count - 1 ? `${day} ${SHORT_MONTHS[date.getMonth()]}` : day;
 }

@@ -10,7 +10,10 @@ import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { AppBottomSheet, contentColumnStyle, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
-import { VOCABULARY_DETAIL_TOUR_CODE, VOCABULARY_DETAIL_TOUR_STEPS } from '../../foundation/design-system/help-guide-tours';
+import {
+  VOCABULARY_DETAIL_TOUR_CODE,
+  VOCABULARY_DETAIL_TOUR_STEPS,
+} from '../../foundation/design-system/help-guide-tours';
 import { useLearningLanguages } from '../../foundation/resources/account/preferences';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import { useWordLog } from '../../foundation/resources/practice/practice-queries';
@@ -109,7 +112,11 @@ function WordDetailBody({ entry, placement, registerStack, onDragActiveChange }:
 
   const translation = translationOf(word, nativeLanguage);
   const metadata = footerText(
-    metadataLine(word, word?.context ? contextLabel(word.context, word.language ?? undefined) : '', interfaceLanguage),
+    metadataLine(
+      word,
+      word?.context ? contextLabel(word.context, word.language ?? undefined) : '',
+      interfaceLanguage,
+    ),
     word?.language ?? undefined,
     interfaceLanguage,
   );
@@ -172,7 +179,14 @@ function WordDetailBody({ entry, placement, registerStack, onDragActiveChange }:
 
   const rowStyle: CSSProperties =
     placement === 'page-wide'
-      ? { display: 'flex', gap: 32, maxWidth: 1080, width: '100%', margin: '0 auto', alignItems: 'flex-start' }
+      ? {
+          display: 'flex',
+          gap: 32,
+          maxWidth: 1080,
+          width: '100%',
+          margin: '0 auto',
+          alignItems: 'flex-start',
+        }
       : { ...contentColumnStyle, display: 'flex', flexDirection: 'column' };
   return (
     <div data-testid="word-detail" data-word-id={entry.id} style={{ color: theme.colors.ink }}>
@@ -247,7 +261,11 @@ export interface WordDetailPanelProps {
 }
 
 /** The word beside the list in the wide layout. */
-export function WordDetailPanel({ vocabularyId, registerTourTarget, measureTourTarget }: WordDetailPanelProps) {
+export function WordDetailPanel({
+  vocabularyId,
+  registerTourTarget,
+  measureTourTarget,
+}: WordDetailPanelProps) {
   const { data, isPending, isError } = useUserVocabulary(apiClient, vocabularyId);
   const [dragging, setDragging] = useState(false);
   if (isPending) return <Loading />;

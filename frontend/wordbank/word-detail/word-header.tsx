@@ -1,19 +1,15 @@
 // The word's head: article, lemma, the share / report / speaker buttons, the phonetic text,
 // the plural and the red bar as long as the phonetic text.
-import { useState } from "react";
-import { useTranslation } from "react-i18next";
-import {
-  measureEngravedMaxFontSize,
-  typography,
-  useTheme,
-} from "../../foundation/design-system";
-import { Icon } from "../../foundation/design-system/filter-chips";
-import { hitArea } from "../../foundation/design-system/hit-area";
-import { useTapFeedback } from "../../foundation/design-system/interaction";
-import { useElementWidth } from "../../foundation/design-system/use-element-width";
-import { APP_FONT_STACK } from "../../foundation/theme/scales";
-import { toCssStyle } from "../../foundation/theme/css-style";
-import { phoneticBarWidth } from "./word-detail-model";
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { measureEngravedMaxFontSize, typography, useTheme } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import { hitArea } from '../../foundation/design-system/hit-area';
+import { useTapFeedback } from '../../foundation/design-system/interaction';
+import { useElementWidth } from '../../foundation/design-system/use-element-width';
+import { APP_FONT_STACK } from '../../foundation/theme/scales';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { phoneticBarWidth } from './word-detail-model';
 
 export interface WordHeaderProps {
   word: string;
@@ -42,15 +38,11 @@ export function WordHeader({
   large = false,
 }: WordHeaderProps) {
   const theme = useTheme();
-  const { t } = useTranslation("vocabulary");
+  const { t } = useTranslation('vocabulary');
   const tap = useTapFeedback();
   const [fitted, setFitted] = useState(LARGE_MAX);
   const lemmaRef = useElementWidth<HTMLDivElement>((width) => {
-    const fits = measureEngravedMaxFontSize(
-      word,
-      Math.max(width - 12, 1),
-      APP_FONT_STACK,
-    );
+    const fits = measureEngravedMaxFontSize(word, Math.max(width - 12, 1), APP_FONT_STACK);
     setFitted(Math.round(Math.min(LARGE_MAX, Math.max(LARGE_MIN, fits))));
   }, large);
   const lemmaSize = large ? fitted : typography.size.heading;
@@ -71,10 +63,10 @@ export function WordHeader({
         onClick={onPress}
         style={{
           ...reach.style,
-          display: "flex",
-          alignItems: "center",
-          justifyContent: "center",
-          cursor: "pointer",
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
+          cursor: 'pointer',
           padding: 0,
           ...(large
             ? {
@@ -86,8 +78,8 @@ export function WordHeader({
                 ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4)),
               }
             : {
-                background: "none",
-                border: "none",
+                background: 'none',
+                border: 'none',
                 opacity: 0.5,
                 width: iconSize + 8,
                 height: iconSize + 8,
@@ -106,7 +98,7 @@ export function WordHeader({
 
   return (
     <div data-testid="word-header" style={{ fontFamily: theme.fonts.base }}>
-      <div style={{ display: "flex", alignItems: "flex-start", gap: 12 }}>
+      <div style={{ display: 'flex', alignItems: 'flex-start', gap: 12 }}>
         <div ref={lemmaRef} style={{ flex: 1, minWidth: 0 }}>
           {article && (
             <div
@@ -123,42 +115,29 @@ export function WordHeader({
             style={{
               margin: 0,
               fontSize: lemmaSize,
-              lineHeight: large ? `${1.2 * lemmaSize}px` : "30px",
+              lineHeight: large ? `${1.2 * lemmaSize}px` : '30px',
               letterSpacing: large ? undefined : typography.tracking.wide,
               fontWeight: 900,
               color: theme.colors.ink,
-              overflowWrap: "anywhere",
+              overflowWrap: 'anywhere',
               ...toCssStyle(theme.emboss()),
             }}
           >
             {word}
           </h1>
         </div>
-        <div
-          style={{ display: "flex", gap: large ? 10 : 6, alignItems: "center" }}
-        >
-          {onPressShare &&
-            button(
-              "share-nodes",
-              t("card.swipe.share"),
-              onPressShare,
-              large ? 16 : 18,
-            )}
-          {onPressReport &&
-            button("flag", t("detail.report"), onPressReport, large ? 16 : 18)}
+        <div style={{ display: 'flex', gap: large ? 10 : 6, alignItems: 'center' }}>
+          {onPressShare && button('share-nodes', t('card.swipe.share'), onPressShare, large ? 16 : 18)}
+          {onPressReport && button('flag', t('detail.report'), onPressReport, large ? 16 : 18)}
           {button(
-            isSpeaking ? "volume-high" : "volume-low",
+            isSpeaking ? 'volume-high' : 'volume-low',
             word,
             () => {
               tap();
               onPressPronunciation();
             },
             large ? 18 : 24,
-            isSpeaking
-              ? theme.colors.warning
-              : large
-                ? theme.colors.inkMuted
-                : theme.colors.ink,
+            isSpeaking ? theme.colors.warning : large ? theme.colors.inkMuted : theme.colors.ink,
           )}
         </div>
       </div>
@@ -166,7 +145,7 @@ export function WordHeader({
         <div
           style={{
             fontSize: typography.size.body,
-            lineHeight: "18px",
+            lineHeight: '18px',
             color: theme.colors.inkFaint,
             marginTop: 6,
           }}
@@ -177,17 +156,15 @@ export function WordHeader({
       {plural && (
         <div
           style={{
-            display: "flex",
+            display: 'flex',
             gap: 8,
             marginTop: 6,
             fontSize: typography.size.caption,
             color: theme.colors.inkMuted,
           }}
         >
-          <span
-            style={{ fontWeight: 700, letterSpacing: typography.tracking.wide }}
-          >
-            {t("detail.section.plural")}
+          <span style={{ fontWeight: 700, letterSpacing: typography.tracking.wide }}>
+            {t('detail.section.plural')}
           </span>
           <span>{plural}</span>
         </div>

@@ -1,9 +1,9 @@
 // The word's five section cards as a stack: one in front, the others behind it showing their
 // titles. A card behind comes to the front when pressed; dragging the front card up or down
 // or turning the mouse wheel over the stack goes to the next or previous card.
-import "@fortawesome/fontawesome-free/css/brands.min.css";
-import { useDrag } from "@use-gesture/react";
-import { animate, motion, useMotionValue } from "motion/react";
+import '@fortawesome/fontawesome-free/css/brands.min.css';
+import { useDrag } from '@use-gesture/react';
+import { animate, motion, useMotionValue } from 'motion/react';
 import {
   useEffect,
   useLayoutEffect,
@@ -12,19 +12,16 @@ import {
   useState,
   type CSSProperties,
   type ReactNode,
-} from "react";
-import { useTranslation } from "react-i18next";
-import { openExternalUrl } from "../../bridge/external-links";
-import { typography, useTheme } from "../../foundation/design-system";
-import { Icon } from "../../foundation/design-system/filter-chips";
-import { hitArea } from "../../foundation/design-system/hit-area";
-import {
-  SkeletonText,
-  useTapFeedback,
-} from "../../foundation/design-system/interaction";
-import { useReducedMotion } from "../../foundation/theme/use-reduced-motion";
-import { copyToClipboard } from "../share/share-links";
-import { LeitnerChart } from "./leitner-chart";
+} from 'react';
+import { useTranslation } from 'react-i18next';
+import { openExternalUrl } from '../../bridge/external-links';
+import { typography, useTheme } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import { hitArea } from '../../foundation/design-system/hit-area';
+import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
+import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
+import { copyToClipboard } from '../share/share-links';
+import { LeitnerChart } from './leitner-chart';
 import {
   buildSections,
   cardPlacement,
@@ -43,7 +40,7 @@ import {
   type SectionCard,
   type SectionInput,
   type WordReportIssue,
-} from "./word-detail-model";
+} from './word-detail-model';
 
 export interface WordLogView {
   reviews: readonly ChartReview[];
@@ -65,13 +62,13 @@ export interface WordSectionStackProps extends SectionInput {
 
 const COPIED_MS = 1400;
 const HAIRLINES: CSSProperties[] = [
-  { height: 1, backgroundColor: "rgba(0,0,0,0.18)" },
-  { height: 1, backgroundColor: "rgba(255,255,255,0.07)" },
+  { height: 1, backgroundColor: 'rgba(0,0,0,0.18)' },
+  { height: 1, backgroundColor: 'rgba(255,255,255,0.07)' },
 ];
 
 function Hairlines() {
   return (
-    <div aria-hidden style={{ margin: "10px 0" }}>
+    <div aria-hidden style={{ margin: '10px 0' }}>
       {HAIRLINES.map((style, i) => (
         <div key={i} style={style} />
       ))}
@@ -81,7 +78,7 @@ function Hairlines() {
 
 export function WordSectionStack(props: WordSectionStackProps) {
   const theme = useTheme();
-  const { t } = useTranslation("vocabulary");
+  const { t } = useTranslation('vocabulary');
   const tap = useTapFeedback();
   const reducedMotion = useReducedMotion();
   const { onDragActiveChange } = props;
@@ -127,21 +124,15 @@ export function WordSectionStack(props: WordSectionStackProps) {
     const element = frontRef.current;
     if (!element) return;
     const measure = () =>
-      setFrontHeight(
-        Math.max(
-          element.offsetHeight || UNMEASURED_FRONT_HEIGHT,
-          MIN_FRONT_HEIGHT,
-        ),
-      );
+      setFrontHeight(Math.max(element.offsetHeight || UNMEASURED_FRONT_HEIGHT, MIN_FRONT_HEIGHT));
     measure();
-    if (typeof ResizeObserver === "undefined") return;
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
   }, [front]);
 
-  const move = (step: number) =>
-    setFront((current) => (current + step + SECTION_COUNT) % SECTION_COUNT);
+  const move = (step: number) => setFront((current) => (current + step + SECTION_COUNT) % SECTION_COUNT);
 
   // The wheel: the page must not scroll while the stack takes the wheel, so the listener is not passive.
   const stackRef = useRef<HTMLDivElement>(null);
@@ -151,28 +142,16 @@ export function WordSectionStack(props: WordSectionStackProps) {
     const stepper = createWheelStepper();
     const onWheel = (event: WheelEvent) => {
       event.preventDefault();
-      const step = stepper.push(
-        event.deltaX,
-        event.deltaY,
-        event.timeStamp || performance.now(),
-      );
+      const step = stepper.push(event.deltaX, event.deltaY, event.timeStamp || performance.now());
       if (step !== 0) move(step);
     };
-    element.addEventListener("wheel", onWheel, { passive: false });
-    return () => element.removeEventListener("wheel", onWheel);
+    element.addEventListener('wheel', onWheel, { passive: false });
+    return () => element.removeEventListener('wheel', onWheel);
   }, []);
 
   const bindDrag = useDrag(
-    ({
-      first,
-      last,
-      movement: [, my],
-      velocity: [, vy],
-      direction: [, dy],
-      cancel,
-      event,
-    }) => {
-      if ("button" in event && (event as PointerEvent).button > 0) {
+    ({ first, last, movement: [, my], velocity: [, vy], direction: [, dy], cancel, event }) => {
+      if ('button' in event && (event as PointerEvent).button > 0) {
         cancel();
         return;
       }
@@ -185,9 +164,9 @@ export function WordSectionStack(props: WordSectionStackProps) {
       const next = frontAfterDrag(front, my, vy * dy);
       if (next !== front) setFront(next);
       if (reducedMotion) dragY.set(0);
-      else animate(dragY, 0, { type: "spring", stiffness: 90, damping: 7 });
+      else animate(dragY, 0, { type: 'spring', stiffness: 90, damping: 7 });
     },
-    { axis: "y", threshold: 5, filterTaps: true, pointer: { buttons: 1 } },
+    { axis: 'y', threshold: 5, filterTaps: true, pointer: { buttons: 1 } },
   );
 
   const copy = async (section: SectionCard) => {
@@ -201,22 +180,18 @@ export function WordSectionStack(props: WordSectionStackProps) {
   };
 
   const colourOf = (section: SectionCard) =>
-    section.colour === "danger"
+    section.colour === 'danger'
       ? { fill: theme.colors.danger, ink: theme.inkOn(theme.colors.danger) }
       : theme.accentAt(section.colour);
 
-  const footer = (
-    section: SectionCard,
-    ink: string,
-    isFront: boolean,
-  ): ReactNode => {
-    const note = section.key === "logbook" ? props.captureNote : null;
+  const footer = (section: SectionCard, ink: string, isFront: boolean): ReactNode => {
+    const note = section.key === 'logbook' ? props.captureNote : null;
     const reach = hitArea(10);
     return (
       <div
         style={{
-          display: "flex",
-          alignItems: "center",
+          display: 'flex',
+          alignItems: 'center',
           gap: 8,
           fontSize: typography.size.caption,
           color: ink,
@@ -226,19 +201,16 @@ export function WordSectionStack(props: WordSectionStackProps) {
           style={{
             flex: 1,
             minWidth: 0,
-            display: "flex",
-            alignItems: "center",
+            display: 'flex',
+            alignItems: 'center',
             gap: 6,
             opacity: 0.75,
           }}
         >
-          {section.key === "logbook" ? (
+          {section.key === 'logbook' ? (
             note && (
               <>
-                <i
-                  aria-hidden
-                  className={`${note.brand ? "fa-brands" : "fa-solid"} fa-${note.icon}`}
-                />
+                <i aria-hidden className={`${note.brand ? 'fa-brands' : 'fa-solid'} fa-${note.icon}`} />
                 {note.link && isFront ? (
                   <a
                     href={note.link}
@@ -249,12 +221,12 @@ export function WordSectionStack(props: WordSectionStackProps) {
                     }}
                     style={{
                       color: ink,
-                      overflow: "hidden",
-                      textOverflow: "ellipsis",
-                      whiteSpace: "nowrap",
+                      overflow: 'hidden',
+                      textOverflow: 'ellipsis',
+                      whiteSpace: 'nowrap',
                     }}
                   >
-                    {note.label ?? t("detail.log.savedInApp")}{" "}
+                    {note.label ?? t('detail.log.savedInApp')}{' '}
                     <i
                       aria-hidden
                       className="fa-solid fa-arrow-up-right-from-square"
@@ -264,12 +236,12 @@ export function WordSectionStack(props: WordSectionStackProps) {
                 ) : (
                   <span
                     style={{
-                      overflow: "hidden",
-                      textOverflow: "ellipsis",
-                      whiteSpace: "nowrap",
+                      overflow: 'hidden',
+                      textOverflow: 'ellipsis',
+                      whiteSpace: 'nowrap',
                     }}
                   >
-                    {note.label ?? t("detail.log.savedInApp")}
+                    {note.label ?? t('detail.log.savedInApp')}
                   </span>
                 )}
                 {note.date && <span>· {note.date.toUpperCase()}</span>}
@@ -289,7 +261,7 @@ export function WordSectionStack(props: WordSectionStackProps) {
         {section.reportIssue && isFront && (
           <button
             type="button"
-            aria-label={t("detail.report")}
+            aria-label={t('detail.report')}
             className={reach.className}
             onClick={(event) => {
               event.stopPropagation();
@@ -297,10 +269,10 @@ export function WordSectionStack(props: WordSectionStackProps) {
             }}
             style={{
               ...reach.style,
-              background: "none",
-              border: "none",
+              background: 'none',
+              border: 'none',
               padding: 4,
-              cursor: "pointer",
+              cursor: 'pointer',
               color: ink,
               opacity: 0.6,
             }}
@@ -313,26 +285,22 @@ export function WordSectionStack(props: WordSectionStackProps) {
   };
 
   const body = (section: SectionCard, ink: string): ReactNode => {
-    if (section.key === "logbook") {
+    if (section.key === 'logbook') {
       const log = props.wordLog;
       if (!log || log.reviews.length === 0) {
-        return (
-          <p style={{ margin: 0, lineHeight: "22px" }}>
-            {t("detail.log.empty")}
-          </p>
-        );
+        return <p style={{ margin: 0, lineHeight: '22px' }}>{t('detail.log.empty')}</p>;
       }
       return (
         <>
           <ChartFrame ink={ink} log={log} />
           <p
             style={{
-              margin: "8px 0 0",
+              margin: '8px 0 0',
               fontSize: typography.size.caption,
               fontWeight: 700,
             }}
           >
-            {t("detail.log.summary", {
+            {t('detail.log.summary', {
               count: log.reviews.length,
               misses: log.missCount,
               box: log.currentBox,
@@ -342,18 +310,14 @@ export function WordSectionStack(props: WordSectionStackProps) {
       );
     }
     const caption =
-      section.key === "definition"
+      section.key === 'definition'
         ? translationCaption(props.translation, props.translationDefinition)
         : null;
     return (
       <>
         {section.rows.length > 0 ? (
           section.rows.map((row) => (
-            <p
-              key={row.mark}
-              dir="auto"
-              style={{ margin: "0 0 6px", lineHeight: "24px" }}
-            >
+            <p key={row.mark} dir="auto" style={{ margin: '0 0 6px', lineHeight: '24px' }}>
               <span aria-hidden style={{ fontWeight: 900, marginRight: 8 }}>
                 {row.mark}
               </span>
@@ -361,44 +325,37 @@ export function WordSectionStack(props: WordSectionStackProps) {
             </p>
           ))
         ) : (
-          <p
-            dir="auto"
-            style={{ margin: 0, lineHeight: "24px", whiteSpace: "pre-wrap" }}
-          >
+          <p dir="auto" style={{ margin: 0, lineHeight: '24px', whiteSpace: 'pre-wrap' }}>
             {section.body}
           </p>
         )}
         {caption && (
           <button
             type="button"
-            aria-label={t("detail.reveal")}
+            aria-label={t('detail.reveal')}
             aria-expanded={revealed === section.key}
             onClick={(event) => {
               event.stopPropagation();
               setRevealed((key) => (key === section.key ? null : section.key));
             }}
             style={{
-              display: "block",
+              display: 'block',
               marginTop: 14,
               padding: 0,
-              background: "none",
-              border: "none",
+              background: 'none',
+              border: 'none',
               color: ink,
-              cursor: "pointer",
-              textAlign: "start",
-              font: "inherit",
+              cursor: 'pointer',
+              textAlign: 'start',
+              font: 'inherit',
             }}
           >
             {revealed === section.key ? (
-              <span dir="auto" style={{ fontStyle: "italic", opacity: 0.85 }}>
+              <span dir="auto" style={{ fontStyle: 'italic', opacity: 0.85 }}>
                 {caption}
               </span>
             ) : (
-              <SkeletonText
-                text={caption}
-                color={ink}
-                style={{ fontSize: typography.size.label }}
-              />
+              <SkeletonText text={caption} color={ink} style={{ fontSize: typography.size.label }} />
             )}
           </button>
         )}
@@ -414,10 +371,7 @@ export function WordSectionStack(props: WordSectionStackProps) {
       data-front={sections[front]!.key}
       style={{ fontFamily: theme.fonts.base }}
     >
-      <div
-        ref={stackRef}
-        style={{ position: "relative", height, touchAction: "pan-x" }}
-      >
+      <div ref={stackRef} style={{ position: 'relative', height, touchAction: 'pan-x' }}>
         {order.map((index, n) => {
           const section = sections[index]!;
           const { fill, ink } = colourOf(section);
@@ -425,35 +379,34 @@ export function WordSectionStack(props: WordSectionStackProps) {
           const isFront = index === front;
           const lift = !isFront && hovered === index ? -10 : 0;
           const cardStyle: CSSProperties = {
-            position: "absolute",
+            position: 'absolute',
             top: place.top,
             left: place.inset,
             right: place.inset,
             zIndex: place.zIndex,
             minHeight: isFront ? MIN_FRONT_HEIGHT : undefined,
             height: isFront ? undefined : frontHeight,
-            boxSizing: "border-box",
-            padding: "16px 18px",
+            boxSizing: 'border-box',
+            padding: '16px 18px',
             borderRadius: 20,
             backgroundColor: fill,
             color: ink,
             border: `0.5px solid ${theme.colors.border}`,
             boxShadow: `0 4px 0 ${theme.colors.shadow}`,
-            overflow: "hidden",
-            cursor: isFront ? "grab" : "pointer",
+            overflow: 'hidden',
+            cursor: isFront ? 'grab' : 'pointer',
             transition: reducedMotion
               ? undefined
               : `top 260ms ease-out, left 260ms ease-out, right 260ms ease-out, transform ${hovered === index ? 130 : 110}ms cubic-bezier(0.5, 1, 0.89, 1)`,
             transform: `translateY(${lift}px)`,
-            userSelect: "none",
+            userSelect: 'none',
           };
-          const title =
-            copied === section.key ? t("detail.copied") : t(section.titleKey);
+          const title = copied === section.key ? t('detail.copied') : t(section.titleKey);
           const header = (
             <div
               style={{
-                display: "flex",
-                alignItems: "center",
+                display: 'flex',
+                alignItems: 'center',
                 gap: 8,
                 minHeight: 24,
               }}
@@ -471,25 +424,21 @@ export function WordSectionStack(props: WordSectionStackProps) {
               {isFront && section.copyText && (
                 <button
                   type="button"
-                  aria-label={t("detail.copy")}
+                  aria-label={t('detail.copy')}
                   onClick={(event) => {
                     event.stopPropagation();
                     void copy(section);
                   }}
                   style={{
-                    background: "none",
-                    border: "none",
+                    background: 'none',
+                    border: 'none',
                     padding: 4,
-                    cursor: "pointer",
+                    cursor: 'pointer',
                     color: ink,
                     opacity: 0.7,
                   }}
                 >
-                  <Icon
-                    name={copied === section.key ? "check" : "copy"}
-                    size={13}
-                    color={ink}
-                  />
+                  <Icon name={copied === section.key ? 'check' : 'copy'} size={13} color={ink} />
                 </button>
               )}
             </div>
@@ -504,17 +453,13 @@ export function WordSectionStack(props: WordSectionStackProps) {
                 aria-label={t(section.titleKey)}
                 onClick={() => setFront(index)}
                 onKeyDown={(event) => {
-                  if (event.key === "Enter" || event.key === " ") {
+                  if (event.key === 'Enter' || event.key === ' ') {
                     event.preventDefault();
                     setFront(index);
                   }
                 }}
-                onPointerEnter={(event) =>
-                  event.pointerType === "mouse" && setHovered(index)
-                }
-                onPointerLeave={() =>
-                  setHovered((key) => (key === index ? null : key))
-                }
+                onPointerEnter={(event) => event.pointerType === 'mouse' && setHovered(index)}
+                onPointerLeave={() => setHovered((key) => (key === index ? null : key))}
                 style={cardStyle}
               >
                 <div style={{ opacity: 0.55 }}>
@@ -532,13 +477,11 @@ export function WordSectionStack(props: WordSectionStackProps) {
               data-section={section.key}
               data-front=""
               {...(bindDrag() as object)}
-              style={{ ...cardStyle, y: dragY, touchAction: "none" } as never}
+              style={{ ...cardStyle, y: dragY, touchAction: 'none' } as never}
             >
               {header}
               <Hairlines />
-              <div style={{ marginTop: 12, fontSize: typography.size.body }}>
-                {body(section, ink)}
-              </div>
+              <div style={{ marginTop: 12, fontSize: typography.size.body }}>{body(section, ink)}</div>
               <Hairlines />
               {footer(section, ink, true)}
             </motion.div>
@@ -550,19 +493,19 @@ export function WordSectionStack(props: WordSectionStackProps) {
           type="button"
           onClick={props.onBack}
           style={{
-            display: "block",
-            width: "100%",
+            display: 'block',
+            width: '100%',
             height: 34,
             marginBottom: 12,
-            background: "none",
-            border: "none",
+            background: 'none',
+            border: 'none',
             color: theme.colors.inkMuted,
             fontFamily: theme.fonts.base,
             fontSize: typography.size.label,
-            cursor: "pointer",
+            cursor: 'pointer',
           }}
         >
-          {t("detail.back")}
+          {t('detail.back')}
         </button>
       )}
     </div>
@@ -577,21 +520,14 @@ function ChartFrame({ ink, log }: { ink: string; log: WordLogView }) {
     if (!element) return;
     const measure = () => setWidth(element.clientWidth);
     measure();
-    if (typeof ResizeObserver === "undefined") return;
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
   return (
-    <div ref={ref} style={{ width: "100%" }}>
-      {width > 0 && (
-        <LeitnerChart
-          reviews={log.reviews}
-          nextDueAt={log.nextDueAt}
-          ink={ink}
-          width={width}
-        />
-      )}
+    <div ref={ref} style={{ width: '100%' }}>
+      {width > 0 && <LeitnerChart reviews={log.reviews} nextDueAt={log.nextDueAt} ink={ink} width={width} />}
     </div>
   );
 }

@@ -28,7 +28,14 @@ function PhrasebookEmpty() {
       }}
     >
       <div style={{ fontSize: typography.size.title, fontWeight: 700 }}>{t('list.emptyTitle')}</div>
-      <div style={{ marginTop: 8, fontSize: typography.size.label, color: theme.colors.inkMuted, lineHeight: 1.5 }}>
+      <div
+        style={{
+          marginTop: 8,
+          fontSize: typography.size.label,
+          color: theme.colors.inkMuted,
+          lineHeight: 1.5,
+        }}
+      >
         {t('list.emptyBody')}
       </div>
     </div>
@@ -45,7 +52,15 @@ function DialoguesEmpty() {
 }
 
 /** The deck's page: the segmented control (`children`) over the deck's content. */
-export function OtherDeck({ deck, isWide, children }: { deck: Exclude<Deck, 'words'>; isWide: boolean; children: ReactNode }) {
+export function OtherDeck({
+  deck,
+  isWide,
+  children,
+}: {
+  deck: Exclude<Deck, 'words'>;
+  isWide: boolean;
+  children: ReactNode;
+}) {
   const theme = useTheme();
   const layout = useThemeLayout();
   const column =

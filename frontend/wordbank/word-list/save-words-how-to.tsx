@@ -46,7 +46,15 @@ export const SaveWordsHowTo = forwardRef<HTMLButtonElement>(function SaveWordsHo
             ...toCssStyle(theme.cardShadow(theme.colors.shadow, 8, 0.5)),
           }}
         >
-          <div style={{ position: 'relative', width: '100%', height: '100%', borderRadius: 9, overflow: 'hidden' }}>
+          <div
+            style={{
+              position: 'relative',
+              width: '100%',
+              height: '100%',
+              borderRadius: 9,
+              overflow: 'hidden',
+            }}
+          >
             <img
               src={media.posterUrl}
               alt=""

@@ -6,7 +6,11 @@ import { useSearchParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useActiveProfileId } from '../../foundation/resources/account/learning-profiles';
 import { useUserVocabularyByVocabularyId } from '../../foundation/resources/words/words-queries';
-import { CEFR_LEVELS, type CefrLevel, useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
+import {
+  CEFR_LEVELS,
+  type CefrLevel,
+  useVocabularyFilterStore,
+} from '../../foundation/stores/vocabulary-filter-store';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import type { Deck } from './deck-switch';
 
@@ -36,7 +40,8 @@ export function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest
   if (deck === 'words' || deck === 'phrases') request.deck = take('deck') as Deck;
   const platform = take('sourcePlatform');
   const title = take('sourceTitle');
-  if (platform !== undefined || title !== undefined) request.source = { platform: platform ?? '', title: title ?? '' };
+  if (platform !== undefined || title !== undefined)
+    request.source = { platform: platform ?? '', title: title ?? '' };
   request.wordId = take('wordId');
   return request;
 }

@@ -55,7 +55,9 @@ export function VirtualList<T>({
   const body = useRef<HTMLDivElement | null>(null);
   const headerBox = useRef<HTMLDivElement | null>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
-  const [viewHeight, setViewHeight] = useState(() => (typeof window === 'undefined' ? 800 : window.innerHeight));
+  const [viewHeight, setViewHeight] = useState(() =>
+    typeof window === 'undefined' ? 800 : window.innerHeight,
+  );
 
   // The rows start below the header, whose height changes (the selection bar, filter chips).
   useLayoutEffect(() => {
@@ -123,7 +125,10 @@ export function VirtualList<T>({
         <div ref={headerBox} style={{ position: 'sticky', top: 0, zIndex: 2, ...headerStyle }}>
           {header}
         </div>
-        <div ref={body} style={{ position: 'relative', height: items.length ? virtualizer.getTotalSize() : undefined }}>
+        <div
+          ref={body}
+          style={{ position: 'relative', height: items.length ? virtualizer.getTotalSize() : undefined }}
+        >
           {items.length === 0
             ? empty
             : virtualizer.getVirtualItems().map((row) => (

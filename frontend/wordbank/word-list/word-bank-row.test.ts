@@ -10,7 +10,11 @@ import {
   visibleEntries,
 } from './word-bank-row';
 
-function saved(id: string, vocabulary: Partial<UserVocabulary['vocabulary']> = {}, extra: Partial<UserVocabulary> = {}) {
+function saved(
+  id: string,
+  vocabulary: Partial<UserVocabulary['vocabulary']> = {},
+  extra: Partial<UserVocabulary> = {},
+) {
   return {
     id,
     vocabularyId: `v-${id}`,
@@ -56,7 +60,10 @@ describe('toWordBankRow', () => {
     ['a malformed tag of the word', 'en_US!', 'tr'],
     ['an empty tag of the word', '', 'en'],
   ])('never throws on %s, falling back to the interface language', (_case, language, interfaceLanguage) => {
-    const row = toWordBankRow(saved('1', { partOfSpeech: 'zz', language }), { ...languages, interfaceLanguage });
+    const row = toWordBankRow(saved('1', { partOfSpeech: 'zz', language }), {
+      ...languages,
+      interfaceLanguage,
+    });
     expect(row.pos).toBe('ZZ');
   });
 
@@ -65,7 +72,11 @@ describe('toWordBankRow', () => {
       saved('1', {}, { sourcePlatform: 'wikipedia', sourceTitle: 'Dogs', sourceHost: 'en.wikipedia.org' }),
       languages,
     );
-    expect([row.sourcePlatform, row.sourceTitle, row.sourceHost]).toEqual(['wikipedia', 'Dogs', 'en.wikipedia.org']);
+    expect([row.sourcePlatform, row.sourceTitle, row.sourceHost]).toEqual([
+      'wikipedia',
+      'Dogs',
+      'en.wikipedia.org',
+    ]);
   });
 });
 
@@ -112,7 +123,10 @@ describe('cutText', () => {
     ['e\u0301'.repeat(16), 'e\u0301'.repeat(16)],
     ['e\u0301'.repeat(17), `${'e\u0301'.repeat(15)}\u2026`],
     // A family emoji is one grapheme of several code points.
-    [`${'a'.repeat(14)}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}xy`, `${'a'.repeat(14)}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u2026`],
+    [
+      `${'a'.repeat(14)}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}xy`,
+      `${'a'.repeat(14)}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u2026`,
+    ],
   ])('cuts %j to %j', (text, expected) => {
     expect(cutText(text, 16)).toBe(expected);
   });
@@ -149,6 +163,11 @@ describe('metaLine and the selected word', () => {
     [null, ['a'], 'a'],
     ['a', [], null],
   ])('chooses %j among %j as %j', (selected, rows, expected) => {
-    expect(resolveSelectedId(selected, rows.map((id) => ({ id })))).toBe(expected);
+    expect(
+      resolveSelectedId(
+        selected,
+        rows.map((id) => ({ id })),
+      ),
+    ).toBe(expected);
   });
 });

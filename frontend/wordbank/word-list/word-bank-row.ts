@@ -46,7 +46,10 @@ export function upperCaseFor(text: string, ...languages: (string | null | undefi
 let graphemeSegmenter: Intl.Segmenter | null | undefined;
 function graphemes(text: string): string[] {
   if (graphemeSegmenter === undefined) {
-    graphemeSegmenter = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+    graphemeSegmenter =
+      typeof Intl.Segmenter === 'function'
+        ? new Intl.Segmenter(undefined, { granularity: 'grapheme' })
+        : null;
   }
   if (!graphemeSegmenter) return Array.from(text);
   return Array.from(graphemeSegmenter.segment(text), (part) => part.segment);
@@ -81,7 +84,10 @@ export interface RowLanguages {
 /** The service sends the informal flag as a boolean or the text "true". */
 const isTrue = (value: unknown) => value === true || value === 'true';
 
-export function toWordBankRow(entry: UserVocabulary, { interfaceLanguage, contextLabel }: RowLanguages): WordBankRow {
+export function toWordBankRow(
+  entry: UserVocabulary,
+  { interfaceLanguage, contextLabel }: RowLanguages,
+): WordBankRow {
   const vocabulary = entry.vocabulary;
   const language = vocabulary?.language || undefined;
   const posLabel = vocabulary?.partOfSpeech
@@ -109,7 +115,9 @@ export function toWordBankRow(entry: UserVocabulary, { interfaceLanguage, contex
  * The entries of the loaded pages in page order, each id once: pages fetched while the list
  * changes on the service can repeat one, and the first place counts.
  */
-export function uniqueEntries(pages: readonly { data: readonly UserVocabulary[] }[] | undefined): UserVocabulary[] {
+export function uniqueEntries(
+  pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
+): UserVocabulary[] {
   const seen = new Set<string>();
   const kept: UserVocabulary[] = [];
   for (const page of pages ?? []) {
@@ -140,7 +148,10 @@ export function visibleEntries(
 }
 
 /** The short line under a word: part of speech · level, then · #context when it has one. */
-export function metaLine(row: Pick<WordBankRow, 'pos' | 'cefrLevel' | 'context'>, posFallback: string): string {
+export function metaLine(
+  row: Pick<WordBankRow, 'pos' | 'cefrLevel' | 'context'>,
+  posFallback: string,
+): string {
   const pos = row.pos || posFallback;
   return `${pos} \u00b7 ${row.cefrLevel}${row.context ? ` \u00b7 #${row.context}` : ''}`;
 }

@@ -29,13 +29,19 @@ function serviceOf(words: UserVocabulary[], { bulkStatus = 200, profiles = [PROF
   const service = fakeService({
     'GET /v1/user-vocabularies': () => ({ status: 200, body: pageOf(held) }),
     'GET /v1/user-vocabularies/stats': () => ({ status: 200, body: { data: { totalWords: held.length } } }),
-    'GET /v1/preferences': () => ({ status: 200, body: { data: { helpGuideEnabled: false, targetLanguage: 'de' } } }),
+    'GET /v1/preferences': () => ({
+      status: 200,
+      body: { data: { helpGuideEnabled: false, targetLanguage: 'de' } },
+    }),
     'GET /v1/preferences/profiles': () => ({
       status: 200,
-      body: { data: profileList.map((id) => ({ id, targetLanguage: 'de', isDefault: true, archivedAt: null })) },
+      body: {
+        data: profileList.map((id) => ({ id, targetLanguage: 'de', isDefault: true, archivedAt: null })),
+      },
     }),
     'POST /v1/user-vocabularies/bulk-delete': async (request) => {
-      if (bulkStatus !== 200) return { status: bulkStatus, body: { errorCode: 'common.internal', code: bulkStatus } };
+      if (bulkStatus !== 200)
+        return { status: bulkStatus, body: { errorCode: 'common.internal', code: bulkStatus } };
       const { ids } = (await request.json()) as { ids: string[] };
       held = held.filter((entry) => !ids.includes(entry.id));
       return { status: 200, body: { data: { deleted: ids.length } } };
@@ -50,7 +56,8 @@ function openBank(search = '') {
 
 const cards = () => screen.queryAllByTestId('word-card').map((card) => card.textContent ?? '');
 const lemmasShown = () => cards().map((text) => text.split(/[^a-z]/i)[0]);
-const typeSearch = (text: string) => fireEvent.change(screen.getByRole('searchbox'), { target: { value: text } });
+const typeSearch = (text: string) =>
+  fireEvent.change(screen.getByRole('searchbox'), { target: { value: text } });
 function stubDialog(name: 'confirm' | 'alert', answer: unknown) {
   const dialog = vi.fn((_text?: string) => answer);
   vi.stubGlobal(name, dialog);
@@ -171,7 +178,9 @@ describe('the word bank screen', () => {
     openBank();
     await waitFor(() => expect(lemmasShown()).toEqual(['Hund', 'Katze']));
     act(() => useVocabularySelectionStore.getState().enterSelectionMode(words[1]!.id));
-    fireEvent.click(within(await screen.findByTestId('selection-bar')).getByRole('button', { name: 'DELETE' }));
+    fireEvent.click(
+      within(await screen.findByTestId('selection-bar')).getByRole('button', { name: 'DELETE' }),
+    );
     await waitFor(() => expect(alert).toHaveBeenCalled());
     expect(alert.mock.calls[0]![0]).toContain("Couldn't delete");
     expect(lemmasShown()).toEqual(['Hund', 'Katze']);

@@ -8,7 +8,12 @@ import { useShallow } from 'zustand/react/shallow';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
-import { EmptyState, TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
+import {
+  EmptyState,
+  TABLET_PAGE_TOP_PADDING,
+  useTheme,
+  useThemeLayout,
+} from '../../foundation/design-system';
 import { hasActiveTokens } from '../../foundation/design-system/filter-chips';
 import { FilterPopover, FilterSheet, type Point } from '../../foundation/design-system/filter-panels';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
@@ -20,7 +25,10 @@ import {
 import { buildWordRoute } from '../../foundation/design-system/interaction';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
-import { useUserVocabularyList, useVocabularyContextLabel } from '../../foundation/resources/words/words-queries';
+import {
+  useUserVocabularyList,
+  useVocabularyContextLabel,
+} from '../../foundation/resources/words/words-queries';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import { SelectionBar } from '../filters/selection-bar';
 import { useVocabularyFilterGroups } from '../filters/use-vocabulary-filter-groups';
@@ -91,7 +99,10 @@ export function WordBankScreen() {
     (id: string) => (isSelectionModeActive ? toggleCardSelection(id) : enterSelectionMode(id)),
     [isSelectionModeActive, toggleCardSelection, enterSelectionMode],
   );
-  const openWord = useCallback((id: string) => navigate(buildWordRoute(false, { attachmentId: id })), [navigate]);
+  const openWord = useCallback(
+    (id: string) => navigate(buildWordRoute(false, { attachmentId: id })),
+    [navigate],
+  );
   const pressRow = useCallback(
     (id: string) => (isSelectionModeActive ? toggleCardSelection(id) : setSelectedWordId(id)),
     [isSelectionModeActive, toggleCardSelection],
@@ -145,11 +156,7 @@ export function WordBankScreen() {
         </div>
       )}
       {isSelectionModeActive && (
-        <SelectionBar
-          allIds={rowIds}
-          onDeletePress={bulkDelete.remove}
-          isDeleting={bulkDelete.isDeleting}
-        />
+        <SelectionBar allIds={rowIds} onDeletePress={bulkDelete.remove} isDeleting={bulkDelete.isDeleting} />
       )}
     </div>
   );
@@ -163,7 +170,11 @@ export function WordBankScreen() {
     );
   } else if (list.isError) {
     empty = (
-      <EmptyState tone="error" icon="triangle-exclamation" message={resolveErrorMessage(toApiError(list.error), errorText)} />
+      <EmptyState
+        tone="error"
+        icon="triangle-exclamation"
+        message={resolveErrorMessage(toApiError(list.error), errorText)}
+      />
     );
   } else if (narrowed) {
     empty = (
@@ -293,7 +304,10 @@ export function WordBankScreen() {
               {wordList}
             </div>
             {/* The word's detail goes beside the list, from its first 6 px down. */}
-            <div data-selected-word={shownWordId ?? undefined} style={{ flex: 1, minWidth: 0, minHeight: 0, paddingTop: 6 }}>
+            <div
+              data-selected-word={shownWordId ?? undefined}
+              style={{ flex: 1, minWidth: 0, minHeight: 0, paddingTop: 6 }}
+            >
               {shownWordId && (
                 <WordDetailPanel
                   vocabularyId={shownWordId}

@@ -185,7 +185,12 @@ export const WordCard = memo(function WordCard({
                 whiteSpace: 'nowrap',
               }}
             >
-              <StressedWord word={shownWord} stress={row.emphasisSyllable} color={tint} stressStyle={{ opacity: 0.75 }} />
+              <StressedWord
+                word={shownWord}
+                stress={row.emphasisSyllable}
+                color={tint}
+                stressStyle={{ opacity: 0.75 }}
+              />
             </span>
             {isSupported && (
               <button
@@ -198,7 +203,13 @@ export const WordCard = memo(function WordCard({
                   tap();
                   speak(row.word);
                 }}
-                style={{ background: 'none', border: 'none', padding: 0, cursor: 'pointer', ...speakerReach.style }}
+                style={{
+                  background: 'none',
+                  border: 'none',
+                  padding: 0,
+                  cursor: 'pointer',
+                  ...speakerReach.style,
+                }}
               >
                 <Icon
                   name={isSpeaking ? 'volume-high' : 'volume-low'}
@@ -232,8 +243,17 @@ export const WordCard = memo(function WordCard({
               transition={{ duration: reducedMotion ? 0 : 0.2 }}
               style={{ overflow: 'hidden', color: theme.colors.ink }}
             >
-              {row.definition && <p style={{ margin: 0, fontSize: typography.size.label }}>{row.definition}</p>}
-              <p style={{ margin: '8px 0 0', fontSize: typography.size.label, fontStyle: 'italic', opacity: 0.75 }}>
+              {row.definition && (
+                <p style={{ margin: 0, fontSize: typography.size.label }}>{row.definition}</p>
+              )}
+              <p
+                style={{
+                  margin: '8px 0 0',
+                  fontSize: typography.size.label,
+                  fontStyle: 'italic',
+                  opacity: 0.75,
+                }}
+              >
                 {row.example
                   ? `\u201c${row.example}\u201d`
                   : t('card.exampleFallback', { word: row.word, contextTag: row.context.toLowerCase() })}

@@ -163,9 +163,15 @@ export const WordListRow = memo(function WordListRow({
             )
           ) : (
             <div style={{ display: 'flex', gap: 12 }}>
-              {onShare && <RowButton icon="share-nodes" label={t('card.swipe.share')} onPress={() => onShare(id)} />}
+              {onShare && (
+                <RowButton icon="share-nodes" label={t('card.swipe.share')} onPress={() => onShare(id)} />
+              )}
               {onToggleSelect && (
-                <RowButton icon="circle-check" label={t('card.swipe.select')} onPress={() => onToggleSelect(id)} />
+                <RowButton
+                  icon="circle-check"
+                  label={t('card.swipe.select')}
+                  onPress={() => onToggleSelect(id)}
+                />
               )}
             </div>
           )}
@@ -184,7 +190,14 @@ function RowButton({ icon, label, onPress }: { icon: string; label: string; onPr
       type="button"
       aria-label={label}
       className={reach.className}
-      style={{ background: 'none', border: 'none', padding: 0, cursor: 'pointer', opacity: 0.35, ...reach.style }}
+      style={{
+        background: 'none',
+        border: 'none',
+        padding: 0,
+        cursor: 'pointer',
+        opacity: 0.35,
+        ...reach.style,
+      }}
       onPointerDown={(event) => event.stopPropagation()}
       onClick={(event) => {
         event.stopPropagation();

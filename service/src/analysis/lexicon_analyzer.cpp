@@ -50,7 +50,6 @@ bool in_list(std::string_view word, std::initializer_list<std::string_view> list
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-
 // The class the words before the selection point to, in order of preference.
 // `next_is_noun`: the word after the selection can be a noun ("a good result").
 std::vector<word_class> classes_suggested_by(std::string_view previous, std::string_view surface,

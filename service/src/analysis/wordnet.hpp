@@ -69,7 +69,9 @@ class wordnet {
 
   // Every lemma of `pos` that the sense-tagged corpus counts, with its count (underscores
   // between the parts of a collocation).
-  const std::unordered_map<std::string, int>& tagged_counts(word_class pos) const { return tables(pos).tagged_counts; }
+  const std::unordered_map<std::string, int>& tagged_counts(word_class pos) const {
+    return tables(pos).tagged_counts;
+  }
 
   // The irregular inflected forms listed for a base form (for example "mice" for "mouse").
   std::vector<std::string> irregular_forms(std::string_view lemma, word_class pos) const;

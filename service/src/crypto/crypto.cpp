@@ -13,7 +13,8 @@ namespace korvel::service {
 
 namespace {
 
-constexpr std::string_view base64url_alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::string_view base64url_alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 std::string pbkdf2(std::string_view password, std::string_view salt, int iterations) {
   std::string out(32, '\0');
@@ -36,7 +37,9 @@ std::string random_bytes(std::size_t count) {
   return out;
 }
 
-std::string random_token(std::size_t count) { return base64url_encode(random_bytes(count)); }
+std::string random_token(std::size_t count) {
+  return base64url_encode(random_bytes(count));
+}
 
 std::string new_uuid() {
   std::string bytes = random_bytes(16);
@@ -102,8 +105,8 @@ std::optional<std::string> base64url_decode(std::string_view text) {
 std::string sha256(std::string_view bytes) {
   std::string out(32, '\0');
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), reinterpret_cast<unsigned char*>(out.data()), &length, EVP_sha256(),
-                 nullptr) != 1) {
+  if (EVP_Digest(bytes.data(), bytes.size(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                 EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
   return out;

@@ -54,11 +54,14 @@ std::string public_key_der(EVP_PKEY* key) {
 }  // namespace
 
 rsa_key::rsa_key(std::shared_ptr<EVP_PKEY> key) : m_key(std::move(key)) {
-  if (EVP_PKEY_get_base_id(m_key.get()) != EVP_PKEY_RSA) throw std::runtime_error("the signing key is not RSA");
+  if (EVP_PKEY_get_base_id(m_key.get()) != EVP_PKEY_RSA)
+    throw std::runtime_error("the signing key is not RSA");
   m_key_id = base64url_encode(sha256(public_key_der(m_key.get()))).substr(0, 16);
 }
 
-rsa_key rsa_key::generate() { return rsa_key(own(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048}))); }
+rsa_key rsa_key::generate() {
+  return rsa_key(own(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048})));
+}
 
 rsa_key rsa_key::from_private_pem(std::string_view pem) {
   bio_ptr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
@@ -96,8 +99,9 @@ std::string rsa_key::sign_sha256(std::string_view data) const {
 bool rsa_key::verify_sha256(std::string_view data, std::string_view signature) const {
   md_ctx_ptr ctx(EVP_MD_CTX_new());
   return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, m_key.get()) == 1 &&
-         EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+         EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                          signature.size(), reinterpret_cast<const unsigned char*>(data.data()),
+                          data.size()) == 1;
 }
 
 nlohmann::json rsa_key::public_jwk() const {

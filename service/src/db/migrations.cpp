@@ -280,7 +280,9 @@ CREATE TABLE share (
 
 }  // namespace
 
-std::span<const std::string_view> schema_migrations() { return steps; }
+std::span<const std::string_view> schema_migrations() {
+  return steps;
+}
 
 int schema_version(connection& db) {
   auto q = db.prepare("PRAGMA user_version");

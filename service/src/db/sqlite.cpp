@@ -19,7 +19,9 @@ statement::statement(sqlite3* db, std::string_view sql) : m_db(db), m_sql(sql) {
   if (rc != SQLITE_OK) fail(db, rc, "cannot prepare \"" + m_sql + "\"");
 }
 
-statement::~statement() { sqlite3_finalize(m_stmt); }
+statement::~statement() {
+  sqlite3_finalize(m_stmt);
+}
 
 int statement::index_of(std::string_view name) const {
   std::string key(name);
@@ -29,7 +31,8 @@ int statement::index_of(std::string_view name) const {
 }
 
 statement& statement::bind(std::string_view name, std::string_view value) {
-  int rc = sqlite3_bind_text(m_stmt, index_of(name), value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_bind_text(m_stmt, index_of(name), value.data(), static_cast<int>(value.size()),
+                             SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) fail(m_db, rc, "cannot bind");
   return *this;
 }
@@ -58,12 +61,15 @@ void statement::run() {
   }
 }
 
-bool statement::is_null(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool statement::is_null(int column) const {
+  return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
 std::string statement::text(int column) const {
   auto data = sqlite3_column_text(m_stmt, column);
   auto size = sqlite3_column_bytes(m_stmt, column);
-  return data ? std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+  return data ? std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size))
+              : std::string();
 }
 
 std::optional<std::string> statement::optional_text(int column) const {
@@ -71,7 +77,9 @@ std::optional<std::string> statement::optional_text(int column) const {
   return text(column);
 }
 
-std::int64_t statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+std::int64_t statement::integer(int column) const {
+  return sqlite3_column_int64(m_stmt, column);
+}
 
 std::optional<std::int64_t> statement::optional_integer(int column) const {
   if (is_null(column)) return std::nullopt;
@@ -88,8 +96,8 @@ query::~query() {
 }
 
 connection::connection(const std::string& path) {
-  int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     sqlite3_close(m_db);
@@ -136,9 +144,13 @@ void connection::exec(std::string_view sql) {
   }
 }
 
-std::int64_t connection::changes() const { return sqlite3_changes64(m_db); }
+std::int64_t connection::changes() const {
+  return sqlite3_changes64(m_db);
+}
 
-bool connection::in_transaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool connection::in_transaction() const {
+  return sqlite3_get_autocommit(m_db) == 0;
+}
 
 transaction::transaction(connection& db, kind k) : m_db(db) {
   m_db.exec(k == kind::immediate ? "BEGIN IMMEDIATE" : "BEGIN");

@@ -34,9 +34,10 @@ int read_positive(const http_request& request, const char* name, int fallback, i
   int value = 0;
   auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > max) {
-    throw api_error(400, "common.invalid_pagination",
-                    std::string("`") + name + "` must be a whole number from 1 to " + std::to_string(max) + ".",
-                    {{"field", name}, {"max", max}});
+    throw api_error(
+        400, "common.invalid_pagination",
+        std::string("`") + name + "` must be a whole number from 1 to " + std::to_string(max) + ".",
+        {{"field", name}, {"max", max}});
   }
   return value;
 }
@@ -52,10 +53,11 @@ http_response json_response(int status, const nlohmann::json& body) {
 }
 
 http_response error_response(const api_error& error) {
-  return json_response(error.status(), {{"errorCode", error.error_code()},
-                                        {"params", error.params().is_object() ? error.params() : nlohmann::json::object()},
-                                        {"message", error.what()},
-                                        {"code", error.status()}});
+  return json_response(error.status(),
+                       {{"errorCode", error.error_code()},
+                        {"params", error.params().is_object() ? error.params() : nlohmann::json::object()},
+                        {"message", error.what()},
+                        {"code", error.status()}});
 }
 
 http_response error_response_for_status(int status) {
@@ -78,18 +80,20 @@ page_request read_page_request(const http_request& request, int default_limit, i
 }
 
 http_response page_response(const nlohmann::json& items, const page_request& page, std::int64_t total) {
-  return json_response(200, {{"data", items},
-                             {"pagination", {{"page", page.page}, {"limit", page.limit}, {"total", total}}}});
+  return json_response(
+      200, {{"data", items}, {"pagination", {{"page", page.page}, {"limit", page.limit}, {"total", total}}}});
 }
 
 nlohmann::json json_object_body(const http_request& request) {
   if (json_nested_deeper_than(request.body, max_json_nesting)) {
-    throw api_error(400, "common.invalid_json",
-                    "The request body is nested more than " + std::to_string(max_json_nesting) + " levels deep.");
+    throw api_error(
+        400, "common.invalid_json",
+        "The request body is nested more than " + std::to_string(max_json_nesting) + " levels deep.");
   }
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) throw api_error(400, "common.invalid_json", "The request body is not valid JSON.");
-  if (!body.is_object()) throw api_error(400, "common.invalid_body", "The request body must be a JSON object.");
+  if (!body.is_object())
+    throw api_error(400, "common.invalid_body", "The request body must be a JSON object.");
   return body;
 }
 

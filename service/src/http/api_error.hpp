@@ -19,7 +19,10 @@ class api_error : public std::runtime_error {
  public:
   api_error(int status, std::string error_code, const std::string& message,
             nlohmann::json params = nlohmann::json::object())
-      : std::runtime_error(message), m_status(status), m_error_code(std::move(error_code)), m_params(std::move(params)) {}
+      : std::runtime_error(message),
+        m_status(status),
+        m_error_code(std::move(error_code)),
+        m_params(std::move(params)) {}
 
   int status() const { return m_status; }
   const std::string& error_code() const { return m_error_code; }

@@ -31,7 +31,9 @@ const nlohmann::json* body_reader::find(std::string_view name) const {
   return &*found;
 }
 
-bool body_reader::has(std::string_view name) const { return m_body.contains(std::string(name)); }
+bool body_reader::has(std::string_view name) const {
+  return m_body.contains(std::string(name));
+}
 
 std::optional<std::string> body_reader::optional_text(std::string_view name, std::size_t max_length) const {
   const auto* value = find(name);
@@ -41,7 +43,8 @@ std::optional<std::string> body_reader::optional_text(std::string_view name, std
   if (blank(text)) reject(name, "must not be blank.");
   // Stored text ends at a NUL when read back: refused rather than cut.
   if (text.find('\0') != std::string::npos) reject(name, "must not contain NUL characters.");
-  if (text.size() > max_length) reject(name, "must be at most " + std::to_string(max_length) + " characters long.");
+  if (text.size() > max_length)
+    reject(name, "must be at most " + std::to_string(max_length) + " characters long.");
   return text;
 }
 
@@ -51,8 +54,8 @@ std::string body_reader::text(std::string_view name, std::size_t max_length) con
   return *text;
 }
 
-std::optional<std::string> body_reader::optional_one_of(std::string_view name,
-                                                        std::initializer_list<std::string_view> choices) const {
+std::optional<std::string> body_reader::optional_one_of(
+    std::string_view name, std::initializer_list<std::string_view> choices) const {
   auto value = optional_text(name, 200);
   if (value && std::find(choices.begin(), choices.end(), *value) == choices.end()) {
     reject(name, "must be one of " + choices_text(choices) + ".");
@@ -60,7 +63,8 @@ std::optional<std::string> body_reader::optional_one_of(std::string_view name,
   return value;
 }
 
-std::string body_reader::one_of(std::string_view name, std::initializer_list<std::string_view> choices) const {
+std::string body_reader::one_of(std::string_view name,
+                                std::initializer_list<std::string_view> choices) const {
   auto value = optional_one_of(name, choices);
   if (!value) reject(name, "is required.");
   return *value;
@@ -97,12 +101,15 @@ std::optional<std::vector<std::string>> body_reader::optional_text_list(std::str
   const auto* value = find(name);
   if (!value) return std::nullopt;
   if (!value->is_array()) reject(name, "must be a list of strings.");
-  if (value->size() > max_entries) reject(name, "may hold at most " + std::to_string(max_entries) + " entries.");
+  if (value->size() > max_entries)
+    reject(name, "may hold at most " + std::to_string(max_entries) + " entries.");
   std::vector<std::string> out;
   for (const auto& entry : *value) {
-    if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>().size() > max_length ||
+    if (!entry.is_string() || entry.get<std::string>().empty() ||
+        entry.get<std::string>().size() > max_length ||
         entry.get<std::string>().find('\0') != std::string::npos) {
-      reject(name, "must be a list of non-empty strings of at most " + std::to_string(max_length) + " characters.");
+      reject(name,
+             "must be a list of non-empty strings of at most " + std::to_string(max_length) + " characters.");
     }
     out.push_back(entry.get<std::string>());
   }

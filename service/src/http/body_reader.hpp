@@ -24,13 +24,16 @@ class body_reader {
   std::string text(std::string_view name, std::size_t max_length = 2000) const;
   std::optional<std::string> optional_text(std::string_view name, std::size_t max_length = 2000) const;
   std::string one_of(std::string_view name, std::initializer_list<std::string_view> choices) const;
-  std::optional<std::string> optional_one_of(std::string_view name, std::initializer_list<std::string_view> choices) const;
+  std::optional<std::string> optional_one_of(std::string_view name,
+                                             std::initializer_list<std::string_view> choices) const;
   bool boolean(std::string_view name) const;
   std::optional<bool> optional_boolean(std::string_view name) const;
-  std::optional<std::int64_t> optional_integer(std::string_view name, std::int64_t min, std::int64_t max) const;
+  std::optional<std::int64_t> optional_integer(std::string_view name, std::int64_t min,
+                                               std::int64_t max) const;
   std::vector<std::string> text_list(std::string_view name, std::size_t max_entries = 100,
                                      std::size_t max_length = 200) const;
-  std::optional<std::vector<std::string>> optional_text_list(std::string_view name, std::size_t max_entries = 100,
+  std::optional<std::vector<std::string>> optional_text_list(std::string_view name,
+                                                             std::size_t max_entries = 100,
                                                              std::size_t max_length = 200) const;
   const nlohmann::json& object(std::string_view name) const;
 

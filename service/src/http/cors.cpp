@@ -11,8 +11,8 @@ namespace {
 
 constexpr const char* allowed_methods = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
 constexpr std::string_view allowed_headers[] = {
-    "accept", "accept-language", "authorization", "cache-control", "content-language", "content-type",
-    "last-event-id", "pragma",
+    "accept",           "accept-language", "authorization", "cache-control",
+    "content-language", "content-type",    "last-event-id", "pragma",
 };
 constexpr std::string_view allowed_method_names[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"};
 
@@ -34,7 +34,8 @@ bool headers_allowed(std::string_view requested) {
     auto name = lower(trim(requested.substr(0, comma)));
     requested = comma == std::string_view::npos ? std::string_view() : requested.substr(comma + 1);
     if (name.empty()) continue;
-    if (std::find(std::begin(allowed_headers), std::end(allowed_headers), name) == std::end(allowed_headers)) {
+    if (std::find(std::begin(allowed_headers), std::end(allowed_headers), name) ==
+        std::end(allowed_headers)) {
       return false;
     }
   }
@@ -57,14 +58,16 @@ bool cors_policy::allows(const std::string& origin) const {
 }
 
 std::optional<http_response> cors_policy::preflight(const http_request& request) const {
-  if (request.method != "OPTIONS" || request.header("Access-Control-Request-Method").empty()) return std::nullopt;
+  if (request.method != "OPTIONS" || request.header("Access-Control-Request-Method").empty())
+    return std::nullopt;
   auto origin = request.header("Origin");
   auto method = request.header("Access-Control-Request-Method");
   auto requested_headers = request.header("Access-Control-Request-Headers");
   bool method_allowed = std::find(std::begin(allowed_method_names), std::end(allowed_method_names), method) !=
                         std::end(allowed_method_names);
   if (!allows(origin) || !method_allowed || !headers_allowed(requested_headers)) {
-    auto refused = error_response(api_error(403, "common.forbidden", "This cross-origin request is not allowed."));
+    auto refused =
+        error_response(api_error(403, "common.forbidden", "This cross-origin request is not allowed."));
     refused.headers.emplace_back("Vary", "Origin");
     return refused;
   }
@@ -75,7 +78,8 @@ std::optional<http_response> cors_policy::preflight(const http_request& request)
       {"Access-Control-Max-Age", "600"},
       {"Vary", "Origin"},
   };
-  if (!requested_headers.empty()) answer.headers.emplace_back("Access-Control-Allow-Headers", requested_headers);
+  if (!requested_headers.empty())
+    answer.headers.emplace_back("Access-Control-Allow-Headers", requested_headers);
   return answer;
 }
 

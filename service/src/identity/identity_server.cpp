@@ -9,8 +9,8 @@
 #include "http/form.hpp"
 #include "identity/identity_store.hpp"
 #include "identity/learner_accounts.hpp"
-#include "identity/sign_in_throttle.hpp"
 #include "identity/sign_in_pages.hpp"
+#include "identity/sign_in_throttle.hpp"
 
 namespace korvel::service {
 

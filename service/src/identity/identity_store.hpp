@@ -38,7 +38,8 @@ struct redeemed_code {
   std::optional<std::string> issued_session_id;
 };
 // Marks the code used and gives what it granted; nothing for an unknown code.
-std::optional<redeemed_code> redeem_authorization_code(connection& db, std::string_view code, unix_seconds now);
+std::optional<redeemed_code> redeem_authorization_code(connection& db, std::string_view code,
+                                                       unix_seconds now);
 
 struct session_start {
   std::string learner_id;

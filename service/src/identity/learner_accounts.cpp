@@ -30,7 +30,8 @@ bool plausible_email(std::string_view email) {
   auto domain = email.substr(at + 1);
   auto dot = domain.find('.');
   return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size() &&
-         std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+         std::none_of(email.begin(), email.end(),
+                      [](unsigned char c) { return std::isspace(c) || c < 0x20; });
 }
 
 bool plausible_username(std::string_view name) {
@@ -90,7 +91,8 @@ std::vector<registration_problem> check_registration(connection& db, const regis
 
 learner_record create_learner(connection& db, const registration_form& form, int password_iterations,
                               unix_seconds now) {
-  learner_record learner{new_uuid(), form.email, form.username, form.given_name, form.family_name, {"learner"}};
+  learner_record learner{new_uuid(),      form.email,       form.username,
+                         form.given_name, form.family_name, {"learner"}};
   auto q = db.prepare(
       "INSERT INTO learner (id, email, username, given_name, family_name, password_hash, roles, created_at) "
       "VALUES (:id, :email, :username, :given, :family, :hash, :roles, :now)");

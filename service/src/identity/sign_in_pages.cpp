@@ -22,8 +22,8 @@ button { margin-top: 20px; width: 100%; padding: 10px; font: inherit; font-weigh
 std::string page(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-         html_escape(title) + "</title><style>" + page_style + "</style></head><body><main><h1>" + html_escape(title) +
-         "</h1>" + body + "</main></body></html>";
+         html_escape(title) + "</title><style>" + page_style + "</style></head><body><main><h1>" +
+         html_escape(title) + "</h1>" + body + "</main></body></html>";
 }
 
 std::string hidden_fields(const param_list& params) {
@@ -36,8 +36,9 @@ std::string hidden_fields(const param_list& params) {
 
 std::string field(const std::string& name, const std::string& label, const std::string& type,
                   const std::string& value, const std::string& autocomplete) {
-  return "<label for=\"" + name + "\">" + html_escape(label) + "</label><input id=\"" + name + "\" name=\"" + name +
-         "\" type=\"" + type + "\" value=\"" + html_escape(value) + "\" autocomplete=\"" + autocomplete + "\">";
+  return "<label for=\"" + name + "\">" + html_escape(label) + "</label><input id=\"" + name + "\" name=\"" +
+         name + "\" type=\"" + type + "\" value=\"" + html_escape(value) + "\" autocomplete=\"" +
+         autocomplete + "\">";
 }
 
 std::string error_line(const std::string& text) {
@@ -45,35 +46,39 @@ std::string error_line(const std::string& text) {
 }
 
 // A form posts to the endpoint itself; the request's parameters travel as hidden fields.
-std::string form_action(const std::string& url) { return html_escape(url.substr(0, url.find('?'))); }
+std::string form_action(const std::string& url) {
+  return html_escape(url.substr(0, url.find('?')));
+}
 
 http_response html(int status, std::string body) {
   auto response = http_response::text(status, "text/html; charset=utf-8", std::move(body));
   // The pages hold a form with the request's parameters; nothing of them is kept by caches or frames.
-  response.headers = {{"Cache-Control", "no-store"}, {"X-Frame-Options", "DENY"},
+  response.headers = {{"Cache-Control", "no-store"},
+                      {"X-Frame-Options", "DENY"},
                       {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"}};
   return response;
 }
 
 }  // namespace
 
-std::string html_page(const std::string& title, const std::string& body) { return page(title, body); }
+std::string html_page(const std::string& title, const std::string& body) {
+  return page(title, body);
+}
 
-http_response sign_in_page(const page_links& links, const param_list& request_params, const std::string& login,
-                           const std::string& error, int status) {
-  std::string body = error_line(error) + "<form method=\"post\" action=\"" + form_action(links.sign_in) + "\">" +
-                     hidden_fields(request_params) +
+http_response sign_in_page(const page_links& links, const param_list& request_params,
+                           const std::string& login, const std::string& error, int status) {
+  std::string body = error_line(error) + "<form method=\"post\" action=\"" + form_action(links.sign_in) +
+                     "\">" + hidden_fields(request_params) +
                      field("username", "User name or e-mail", "text", login, "username") +
                      field("password", "Password", "password", "", "current-password") +
-                     "<button type=\"submit\">Sign in</button></form>" +
-                     "<p class=\"switch\"><a href=\"" + html_escape(links.registration) +
-                     "\">New here? Create an account</a></p>";
+                     "<button type=\"submit\">Sign in</button></form>" + "<p class=\"switch\"><a href=\"" +
+                     html_escape(links.registration) + "\">New here? Create an account</a></p>";
   return html(status, page("Sign in to Korvel", body));
 }
 
 http_response registration_page(const page_links& links, const param_list& request_params,
-                                const registration_form& form, const std::vector<registration_problem>& problems,
-                                int status) {
+                                const registration_form& form,
+                                const std::vector<registration_problem>& problems, int status) {
   std::string errors;
   for (const auto& problem : problems) errors += error_line(problem.message);
   std::string body = errors + "<form method=\"post\" action=\"" + form_action(links.registration) + "\">" +

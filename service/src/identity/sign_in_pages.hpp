@@ -15,11 +15,11 @@ struct page_links {
 };
 
 // `request_params` are the authorization request's own parameters; the form sends them back.
-http_response sign_in_page(const page_links& links, const param_list& request_params, const std::string& login,
-                           const std::string& error, int status = 200);
+http_response sign_in_page(const page_links& links, const param_list& request_params,
+                           const std::string& login, const std::string& error, int status = 200);
 http_response registration_page(const page_links& links, const param_list& request_params,
-                                const registration_form& form, const std::vector<registration_problem>& problems,
-                                int status = 200);
+                                const registration_form& form,
+                                const std::vector<registration_problem>& problems, int status = 200);
 http_response message_page(int status, const std::string& title, const std::string& text);
 // A whole page in the look of these pages; `body` is HTML (escape what comes from outside).
 std::string html_page(const std::string& title, const std::string& body);

@@ -27,8 +27,8 @@ std::string sign_in_account_key(std::string_view login, const std::optional<std:
   return folded;
 }
 
-std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account, std::string_view address,
-                                                  unix_seconds now) {
+std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account,
+                                                  std::string_view address, unix_seconds now) {
   auto by_account = limit_reached_until(db, "account", account, failures_per_account, now);
   auto by_address = limit_reached_until(db, "ip_address", address, failures_per_address, now);
   if (!by_account) return by_address;
@@ -36,7 +36,8 @@ std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_vi
   return std::max(*by_account, *by_address);
 }
 
-void record_sign_in_failure(connection& db, std::string_view account, std::string_view address, unix_seconds now) {
+void record_sign_in_failure(connection& db, std::string_view account, std::string_view address,
+                            unix_seconds now) {
   // Failures older than the window count for nothing: the table never holds more than a
   // quarter of an hour of them.
   auto forget = db.prepare("DELETE FROM sign_in_failure WHERE occurred_at <= :since");

@@ -21,9 +21,10 @@ inline constexpr unix_seconds failure_window_seconds = 15 * 60;
 std::string sign_in_account_key(std::string_view login, const std::optional<std::string>& learner_id);
 
 // When attempts for this account or from this address may start again; nothing when they may now.
-std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account, std::string_view address,
-                                                  unix_seconds now);
-void record_sign_in_failure(connection& db, std::string_view account, std::string_view address, unix_seconds now);
+std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account,
+                                                  std::string_view address, unix_seconds now);
+void record_sign_in_failure(connection& db, std::string_view account, std::string_view address,
+                            unix_seconds now);
 // A right password ends the account's count.
 void clear_sign_in_failures(connection& db, std::string_view account);
 

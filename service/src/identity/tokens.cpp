@@ -62,8 +62,8 @@ std::optional<token_signer::access_claims> token_signer::read_access_token(std::
   if (!claims) return std::nullopt;
   const auto& c = *claims;
   bool shaped = c.value("iss", "") == m_config.issuer() && c.value("typ", "") == "Bearer" &&
-                c.contains("exp") && c["exp"].is_number_integer() && c.contains("sub") && c["sub"].is_string() &&
-                c.contains("sid") && c["sid"].is_string();
+                c.contains("exp") && c["exp"].is_number_integer() && c.contains("sub") &&
+                c["sub"].is_string() && c.contains("sid") && c["sid"].is_string();
   if (!shaped || c["exp"].get<unix_seconds>() <= now) return std::nullopt;
   return access_claims{c["sub"].get<std::string>(), c["sid"].get<std::string>()};
 }
@@ -81,7 +81,8 @@ rsa_key load_or_create_signing_key(connection& db, unix_seconds now) {
   auto q = db.prepare("SELECT private_key_pem FROM signing_key WHERE id = 1");
   if (q->step()) return rsa_key::from_private_pem(q->text(0));
   auto key = rsa_key::generate();
-  auto insert = db.prepare("INSERT INTO signing_key (id, private_key_pem, created_at) VALUES (1, :pem, :now)");
+  auto insert =
+      db.prepare("INSERT INTO signing_key (id, private_key_pem, created_at) VALUES (1, :pem, :now)");
   insert->bind(":pem", key.private_pem()).bind(":now", now).run();
   tx.commit();
   return key;

@@ -29,7 +29,8 @@ class token_signer {
   token_signer(const service_config& config, rsa_key key) : m_config(config), m_key(std::move(key)) {}
 
   std::string access_token(const token_subject& subject, unix_seconds now) const;
-  std::string id_token(const token_subject& subject, const std::optional<std::string>& nonce, unix_seconds now) const;
+  std::string id_token(const token_subject& subject, const std::optional<std::string>& nonce,
+                       unix_seconds now) const;
 
   struct access_claims {
     std::string learner_id;

@@ -56,7 +56,8 @@ http_request to_request(const httplib::Request& in) {
       if (pair.empty()) continue;
       auto equals = pair.find('=');
       auto name = httplib::detail::decode_url(pair.substr(0, equals), true);
-      auto value = equals == std::string::npos ? std::string() : httplib::detail::decode_url(pair.substr(equals + 1), true);
+      auto value = equals == std::string::npos ? std::string()
+                                               : httplib::detail::decode_url(pair.substr(equals + 1), true);
       out.query.emplace_back(std::move(name), std::move(value));
     }
   }
@@ -69,7 +70,9 @@ void write_response(http_response in, httplib::Response& out) {
   if (in.stream) {
     auto stream = std::move(in.stream);
     out.set_chunked_content_provider(in.content_type, [stream](std::size_t, httplib::DataSink& sink) {
-      stream([&sink](std::string_view piece) { return sink.is_writable() && sink.write(piece.data(), piece.size()); });
+      stream([&sink](std::string_view piece) {
+        return sink.is_writable() && sink.write(piece.data(), piece.size());
+      });
       sink.done();
       return true;
     });
@@ -125,7 +128,9 @@ http_server::http_server(request_time_limits limits) : m_impl(std::make_unique<i
   });
 }
 
-http_server::~http_server() { stop(); }
+http_server::~http_server() {
+  stop();
+}
 
 int http_server::bind(int port) {
   if (port == 0) return m_impl->server.bind_to_any_port(loopback);
@@ -164,24 +169,27 @@ bool http_server::serve(request_handler handler) {
   server.Options(any_path, dispatch);
   // Failures the library finds itself (a body over the limit, a malformed request) get
   // the same error body as the service's own; answers that already have a body keep it.
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request, httplib::Response& response) {
-    // The library refuses a method it does not know itself with 400; it is a method
-    // this service does not answer, like any other.
-    if (response.status == 400 && !request.method.empty() && !served(request.method)) {
-      refuse(response, 405);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!response.body.empty() || response.has_header("Content-Type")) return httplib::Server::HandlerResponse::Unhandled;
-    auto error = error_response_for_status(response.status);
-    response.set_content(error.body, error.content_type.c_str());
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  server.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed unexpectedly\n";
-    auto error = error_response_for_status(500);
-    response.status = 500;
-    response.set_content(error.body, error.content_type.c_str());
-  });
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& request, httplib::Response& response) {
+        // The library refuses a method it does not know itself with 400; it is a method
+        // this service does not answer, like any other.
+        if (response.status == 400 && !request.method.empty() && !served(request.method)) {
+          refuse(response, 405);
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        if (!response.body.empty() || response.has_header("Content-Type"))
+          return httplib::Server::HandlerResponse::Unhandled;
+        auto error = error_response_for_status(response.status);
+        response.set_content(error.body, error.content_type.c_str());
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler(
+      [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+        std::cerr << "korvel-service: " << request.method << " " << request.path << " failed unexpectedly\n";
+        auto error = error_response_for_status(500);
+        response.status = 500;
+        response.set_content(error.body, error.content_type.c_str());
+      });
   return server.listen_after_bind();
 }
 
@@ -189,6 +197,8 @@ void http_server::stop() {
   if (m_impl->server.is_running()) m_impl->server.stop();
 }
 
-bool http_server::is_running() const { return m_impl->server.is_running(); }
+bool http_server::is_running() const {
+  return m_impl->server.is_running();
+}
 
 }  // namespace korvel::service

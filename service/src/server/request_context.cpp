@@ -18,6 +18,8 @@ std::string request_context::path_param(std::string_view name) const {
   return find_param(m_path_params, name).value_or(std::string());
 }
 
-nlohmann::json request_context::json_body() const { return json_object_body(request); }
+nlohmann::json request_context::json_body() const {
+  return json_object_body(request);
+}
 
 }  // namespace korvel::service

@@ -22,9 +22,13 @@ struct learner_identity {
 // database connection that is borrowed on first use and given back when the request ends.
 class request_context {
  public:
-  request_context(const http_request& incoming, param_list path_params, std::optional<learner_identity> caller,
-                  connection_pool& pool, const service_config& settings)
-      : request(incoming), config(settings), m_path_params(std::move(path_params)), m_learner(std::move(caller)),
+  request_context(const http_request& incoming, param_list path_params,
+                  std::optional<learner_identity> caller, connection_pool& pool,
+                  const service_config& settings)
+      : request(incoming),
+        config(settings),
+        m_path_params(std::move(path_params)),
+        m_learner(std::move(caller)),
         m_pool(pool) {}
 
   const http_request& request;
@@ -37,7 +41,8 @@ class request_context {
   const learner_identity& learner() const;
   const std::string& learner_id() const { return learner().id; }
 
-  // A parameter of the route's template, as it stood in the path ("" when the template has none by that name).
+  // A parameter of the route's template, as it stood in the path ("" when the template has none by that
+  // name).
   std::string path_param(std::string_view name) const;
   // The request body as a JSON object; 400 for anything else.
   nlohmann::json json_body() const;

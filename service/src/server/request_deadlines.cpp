@@ -24,7 +24,9 @@ extern "C" int accept(int socket, sockaddr* address, socklen_t* length) {
 
 namespace korvel::service {
 
-int last_accepted_socket() { return accepted_socket; }
+int last_accepted_socket() {
+  return accepted_socket;
+}
 
 request_deadlines::request_deadlines(clock::duration head, clock::duration body)
     : m_head(head), m_body(body), m_watchdog([this] { cut_off_late_connections(); }) {}
@@ -63,9 +65,13 @@ void request_deadlines::watch(int socket, const std::function<void()>& work) {
   ::close(own);
 }
 
-void request_deadlines::head_read() { set_deadline(clock::now() + m_body); }
+void request_deadlines::head_read() {
+  set_deadline(clock::now() + m_body);
+}
 
-void request_deadlines::request_read() { set_deadline(std::nullopt); }
+void request_deadlines::request_read() {
+  set_deadline(std::nullopt);
+}
 
 void request_deadlines::set_deadline(std::optional<clock::time_point> deadline) {
   if (current_owner != this) return;
@@ -91,8 +97,10 @@ void request_deadlines::cut_off_late_connections() {
         next = entry.deadline;
       }
     }
-    if (next) m_changed.wait_until(lock, *next);
-    else m_changed.wait(lock);
+    if (next)
+      m_changed.wait_until(lock, *next);
+    else
+      m_changed.wait(lock);
   }
 }
 

@@ -25,7 +25,8 @@ bool is_parameter(const std::string& segment) {
 }  // namespace
 
 void route_table::add(std::string method, std::string path_template, route_handler handler) {
-  if (!path_template.starts_with('/')) throw std::invalid_argument("a route template begins with '/': " + path_template);
+  if (!path_template.starts_with('/'))
+    throw std::invalid_argument("a route template begins with '/': " + path_template);
   auto segments = split_path(path_template);
   m_routes.push_back({std::move(method), std::move(path_template), std::move(segments), std::move(handler)});
 }
@@ -45,8 +46,10 @@ route_table::lookup_result route_table::find(std::string_view method, std::strin
     for (std::size_t i = 0; i < segments.size() && fits; ++i) {
       const auto& part = candidate.segments[i];
       if (is_parameter(part)) {
-        if (segments[i].empty()) fits = false;
-        else params.emplace_back(part.substr(1, part.size() - 2), segments[i]);
+        if (segments[i].empty())
+          fits = false;
+        else
+          params.emplace_back(part.substr(1, part.size() - 2), segments[i]);
       } else if (part == segments[i]) {
         ++literals;
       } else {

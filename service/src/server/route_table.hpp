@@ -26,7 +26,7 @@ class route_table {
   };
   struct lookup_result {
     std::optional<match> found;
-    bool path_known = false;  // some route has this path, perhaps with another method
+    bool path_known = false;      // some route has this path, perhaps with another method
     std::string allowed_methods;  // for a known path: "GET, HEAD, POST, OPTIONS", say
   };
   // Among the routes whose template fits the path, the one with the most literal

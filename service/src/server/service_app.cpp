@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "db/migrations.hpp"
-#include "identity/identity_store.hpp"
 #include "http/api_error.hpp"
+#include "identity/identity_store.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -75,12 +75,14 @@ http_response service_app::route(const http_request& request) {
     return error_response(error);
   } catch (const nlohmann::json::exception& error) {
     // A body member of the wrong type or missing where a handler reads it strictly.
-    return error_response(api_error(400, "common.invalid_body", "The request body does not have the expected shape.",
+    return error_response(api_error(400, "common.invalid_body",
+                                    "The request body does not have the expected shape.",
                                     {{"detail", error.what()}}));
   } catch (const std::invalid_argument& error) {
     return error_response(api_error(400, "common.bad_request", error.what()));
   } catch (const std::exception& error) {
-    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed: " << error.what() << "\n";
+    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed: " << error.what()
+              << "\n";
     return error_response_for_status(500);
   }
 }

@@ -17,12 +17,12 @@ struct rgba {
 
 struct brand_mark_variant {
   std::string_view key;
-  rgba ground;                     // tile
-  rgba paper;                      // disc
-  rgba die;                        // letter (its left half on split marks)
-  std::optional<rgba> die_right;   // right half of the letter; present only on split marks
-  rgba disc_lip;                   // lower lip of the disc
-  rgba accent;                     // notch
+  rgba ground;                    // tile
+  rgba paper;                     // disc
+  rgba die;                       // letter (its left half on split marks)
+  std::optional<rgba> die_right;  // right half of the letter; present only on split marks
+  rgba disc_lip;                  // lower lip of the disc
+  rgba accent;                    // notch
 };
 
 // The ten variants, in the picker's order (ink first).

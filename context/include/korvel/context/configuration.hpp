@@ -45,7 +45,7 @@ struct window_definition {
   bool skip_taskbar = false;
   bool content_protected = false;
   bool drag_drop_enabled = true;
-  std::optional<std::string_view> theme;             // not set: follows the desktop
+  std::optional<std::string_view> theme;  // not set: follows the desktop
   std::optional<std::string_view> background_color;
   bool incognito = false;  // false: local storage and cookies persist between runs
   bool zoom_hotkeys_enabled = false;
@@ -64,16 +64,16 @@ struct security_settings {
 };
 
 struct app_switches {
-  bool inject_bridge = true;              // hostBridge and the global scripts in every page
+  bool inject_bridge = true;                    // hostBridge and the global scripts in every page
   bool application_id_from_identifier = false;  // the toolkit application gets no application id
-  bool foreign_private_api = true;        // another platform's private window API; no effect here
+  bool foreign_private_api = true;              // another platform's private window API; no effect here
 };
 
 // The member groups that the seven global scripts add to hostBridge, in injection
 // order. The first script defines hostBridge itself; each of the others runs only
 // when hostBridge exists and wraps the commands of one host service.
 struct global_script {
-  std::string_view member;   // empty for the first script: it is the object itself
+  std::string_view member;  // empty for the first script: it is the object itself
   std::string_view service;
 };
 inline constexpr std::array<global_script, 7> global_scripts = {{
@@ -87,12 +87,13 @@ inline constexpr std::array<global_script, 7> global_scripts = {{
 }};
 // The member groups of hostBridge that the first script defines.
 inline constexpr std::array<std::string_view, 12> bridge_core_groups = {
-    "app", "core", "dpi", "event", "image", "menu", "mocks", "path", "tray", "webview", "webviewWindow", "window",
+    "app",   "core", "dpi",  "event",   "image",         "menu",
+    "mocks", "path", "tray", "webview", "webviewWindow", "window",
 };
 
 struct build_settings {
-  std::string_view frontend_dist;              // relative to the host's source directory
-  std::optional<std::string_view> dev_url;     // development builds only
+  std::string_view frontend_dist;           // relative to the host's source directory
+  std::optional<std::string_view> dev_url;  // development builds only
 };
 
 struct bundle_settings {

@@ -41,7 +41,8 @@ struct command_caller {
 // The grant entries that allow `command_key` for this caller, or nothing when
 // the call must be rejected (the command is not granted, the page is not local,
 // or neither its window nor its web view matches an entry).
-std::optional<std::vector<grant_entry>> check_access(std::string_view command_key, const command_caller& caller);
+std::optional<std::vector<grant_entry>> check_access(std::string_view command_key,
+                                                     const command_caller& caller);
 
 // The error text of a rejected call: "Command <key> not allowed by ACL".
 std::string command_not_allowed_message(std::string_view command_key);

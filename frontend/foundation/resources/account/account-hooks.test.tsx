@@ -68,7 +68,9 @@ describe('preferences', () => {
   it('reads the two languages from the cache, "en" while unknown', async () => {
     const { result, queryClient } = renderWith(() => useLearningLanguages());
     expect(result.current).toEqual({ nativeLanguage: 'en', targetLanguage: 'en' });
-    act(() => queryClient.setQueryData(accountKeys.preferences, { nativeLanguage: 'tr', targetLanguage: 'de' }));
+    act(() =>
+      queryClient.setQueryData(accountKeys.preferences, { nativeLanguage: 'tr', targetLanguage: 'de' }),
+    );
     await waitFor(() => expect(result.current).toEqual({ nativeLanguage: 'tr', targetLanguage: 'de' }));
   });
 });
@@ -239,7 +241,9 @@ describe('capture keys and reports', () => {
 
   it('throws a refused pairing code as the service sent it', async () => {
     const refusal = { errorCode: 'vocabulary.capture_key.not_accepted', code: 400 };
-    fakeService({ 'POST /v1/capture-keys/pairings/ABC%C2%B7DEF/claim': () => ({ status: 400, body: refusal }) });
+    fakeService({
+      'POST /v1/capture-keys/pairings/ABC%C2%B7DEF/claim': () => ({ status: 400, body: refusal }),
+    });
     const { result } = renderWith(() => useClaimPairingMutation(client));
     await expect(result.current.mutateAsync('ABC·DEF')).rejects.toEqual(refusal);
   });
@@ -248,7 +252,9 @@ describe('capture keys and reports', () => {
     { suggestion: '   ', sent: undefined },
     { suggestion: 'Use "dog"', sent: 'Use "dog"' },
   ])('a report with suggestion "$suggestion"', async ({ suggestion, sent }) => {
-    const service = fakeService({ 'POST /v1/reports': () => ({ status: 201, body: { data: { id: 'r1' } } }) });
+    const service = fakeService({
+      'POST /v1/reports': () => ({ status: 201, body: { data: { id: 'r1' } } }),
+    });
     const { result } = renderWith(() => useSubmitReportMutation(client));
     await act(() =>
       result.current.mutateAsync({
@@ -267,12 +273,18 @@ describe('capture keys and reports', () => {
 // The active id the caches are scoped by, while the list is loading and without profiles.
 describe('the active profile id', () => {
   it.each([
-    { name: 'no default: the first profile', list: [profile('a', 'de', false), profile('b', 'fr', false)], id: 'a' },
+    {
+      name: 'no default: the first profile',
+      list: [profile('a', 'de', false), profile('b', 'fr', false)],
+      id: 'a',
+    },
     { name: 'no profiles: none', list: [], id: undefined },
   ])('$name', async ({ list, id }) => {
     fakeService({ 'GET /v1/preferences/profiles': () => ({ status: 200, body: { data: list } }) });
     const { result, queryClient } = renderWith(() => useActiveProfileId(client));
-    await waitFor(() => expect(queryClient.getQueryState(accountKeys.learningProfiles)?.status).toBe('success'));
+    await waitFor(() =>
+      expect(queryClient.getQueryState(accountKeys.learningProfiles)?.status).toBe('success'),
+    );
     expect(result.current).toBe(id);
   });
 });

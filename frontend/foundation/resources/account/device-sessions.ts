@@ -26,7 +26,8 @@ export function useLoginHistory(client: ApiClient) {
 /** Describes this window's device on its own session. */
 export function useRegisterSessionDeviceMutation(client: ApiClient) {
   return useMutation({
-    mutationFn: async (device: SessionDevice) => dataOf(await client.PUT('/v1/sessions/current', { body: device })),
+    mutationFn: async (device: SessionDevice) =>
+      dataOf(await client.PUT('/v1/sessions/current', { body: device })),
   });
 }
 

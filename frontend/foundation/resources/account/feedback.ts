@@ -9,7 +9,8 @@ export type ReportSubmission = components['schemas']['ReportSubmission'];
 
 export function useSubmitFeedbackMutation(client: ApiClient) {
   return useMutation({
-    mutationFn: async (feedback: FeedbackSubmission) => dataOf(await client.POST('/v1/feedback', { body: feedback })),
+    mutationFn: async (feedback: FeedbackSubmission) =>
+      dataOf(await client.POST('/v1/feedback', { body: feedback })),
   });
 }
 

@@ -12,7 +12,8 @@ export function usePreferences(client: ApiClient, { enabled = true }: { enabled?
   return useQuery({
     queryKey: accountKeys.preferences,
     enabled,
-    queryFn: async ({ signal }): Promise<Preferences> => dataOf(await client.GET('/v1/preferences', { signal })),
+    queryFn: async ({ signal }): Promise<Preferences> =>
+      dataOf(await client.GET('/v1/preferences', { signal })),
   });
 }
 

@@ -1,41 +1,28 @@
 // Starting, answering, completing and deleting practice sessions; challenges and the board name.
-import { useMutation, useQueryClient } from "@tanstack/react-query";
-import type { ApiClient } from "../../api/api-client";
-import { bodyOf, dataOf } from "../service-result";
-import { isSessionDetailKey, practiceKeys } from "./practice-keys";
-import { refreshPracticeProgress } from "./practice-progress";
-import type {
-  AttemptSubmission,
-  CreateChallengeRequest,
-} from "./practice-records";
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+import type { ApiClient } from '../../api/api-client';
+import { bodyOf, dataOf } from '../service-result';
+import { isSessionDetailKey, practiceKeys } from './practice-keys';
+import { refreshPracticeProgress } from './practice-progress';
+import type { AttemptSubmission, CreateChallengeRequest } from './practice-records';
 
 /** Starts a session, or gives the one in progress. */
 export function useStartPracticeSessionMutation(client: ApiClient) {
   const queryClient = useQueryClient();
   return useMutation({
-    mutationFn: async () =>
-      dataOf(await client.GET("/v1/exercises/sessions/current")),
-    onSuccess: () =>
-      queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
+    mutationFn: async () => dataOf(await client.GET('/v1/exercises/sessions/current')),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
   });
 }
 
 export function useSubmitAttemptMutation(client: ApiClient) {
   return useMutation({
-    mutationFn: async ({
-      sessionId,
-      itemId,
-      submittedAnswer,
-      responseTimeMs,
-    }: AttemptSubmission) =>
+    mutationFn: async ({ sessionId, itemId, submittedAnswer, responseTimeMs }: AttemptSubmission) =>
       dataOf(
-        await client.POST(
-          "/v1/exercises/sessions/{id}/items/{itemId}/attempts",
-          {
-            params: { path: { id: sessionId, itemId } },
-            body: { submittedAnswer, responseTimeMs },
-          },
-        ),
+        await client.POST('/v1/exercises/sessions/{id}/items/{itemId}/attempts', {
+          params: { path: { id: sessionId, itemId } },
+          body: { submittedAnswer, responseTimeMs },
+        }),
       ),
   });
 }
@@ -45,15 +32,14 @@ export function useCompleteSessionMutation(client: ApiClient) {
   return useMutation({
     mutationFn: async (sessionId: string) =>
       dataOf(
-        await client.POST("/v1/exercises/sessions/{id}/complete", {
+        await client.POST('/v1/exercises/sessions/{id}/complete', {
           params: { path: { id: sessionId } },
         }),
       ),
     onSuccess: (completion) =>
       Promise.all([
         queryClient.invalidateQueries({
-          predicate: ({ queryKey }) =>
-            isSessionDetailKey(queryKey, new Set([completion.sessionId])),
+          predicate: ({ queryKey }) => isSessionDetailKey(queryKey, new Set([completion.sessionId])),
         }),
         queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
         refreshPracticeProgress(queryClient),
@@ -67,20 +53,18 @@ export function useDeleteSessionMutation(client: ApiClient) {
   return useMutation({
     mutationFn: async (sessionId: string) => {
       bodyOf(
-        await client.DELETE("/v1/exercises/sessions/{id}", {
+        await client.DELETE('/v1/exercises/sessions/{id}', {
           params: { path: { id: sessionId } },
         }),
       );
     },
-    onSuccess: () =>
-      queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
   });
 }
 
 export function useCreateChallengeMutation(client: ApiClient) {
   return useMutation({
-    mutationFn: async (body: CreateChallengeRequest) =>
-      dataOf(await client.POST("/v1/challenges", { body })),
+    mutationFn: async (body: CreateChallengeRequest) => dataOf(await client.POST('/v1/challenges', { body })),
   });
 }
 
@@ -88,10 +72,7 @@ export function useUpdateLeaderboardNameMutation(client: ApiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (displayName: string) =>
-      dataOf(
-        await client.PATCH("/v1/leaderboard/name", { body: { displayName } }),
-      ).displayName,
-    onSuccess: () =>
-      queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
+      dataOf(await client.PATCH('/v1/leaderboard/name', { body: { displayName } })).displayName,
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
   });
 }

@@ -1,13 +1,13 @@
 // The queries of practice: the review queue, the schedule's words and a word's history, the
 // statistics, the sessions (paged list and detail), challenges, the leaderboard and the
 // motivational lines.
-import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
-import type { ApiClient } from "../../api/api-client";
-import { FIRST_PAGE, nextPageParam } from "../../api/envelope";
-import { dateRangeQuery } from "../../stores/date-range";
-import { useActiveProfileId } from "../account/learning-profiles";
-import { bodyOf, dataOf } from "../service-result";
-import { practiceKeys, type PracticeListFilters } from "./practice-keys";
+import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import type { ApiClient } from '../../api/api-client';
+import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
+import { dateRangeQuery } from '../../stores/date-range';
+import { useActiveProfileId } from '../account/learning-profiles';
+import { bodyOf, dataOf } from '../service-result';
+import { practiceKeys, type PracticeListFilters } from './practice-keys';
 import {
   readExerciseStats,
   readWordLog,
@@ -16,7 +16,7 @@ import {
   type PracticeGroup,
   type PracticeQueue,
   type SessionResult,
-} from "./practice-records";
+} from './practice-records';
 
 export const PRACTICE_LIST_PAGE_SIZE = 20;
 export const QUEUE_POLL_MS = 2_000;
@@ -29,36 +29,20 @@ const MOTIVATIONS_STALE_MS = 3_600_000;
  */
 export function asUntypedClient(client: ApiClient) {
   return client as unknown as {
-    GET: (
-      path: string,
-      init?: object,
-    ) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
-    POST: (
-      path: string,
-      init?: object,
-    ) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
-    DELETE: (
-      path: string,
-      init?: object,
-    ) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
+    GET: (path: string, init?: object) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
+    POST: (path: string, init?: object) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
+    DELETE: (path: string, init?: object) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
   };
 }
 
 /** Polled while the service is still writing the questions of due words. */
-export function queueRefetchInterval(
-  queue: PracticeQueue | undefined,
-): number | false {
-  return queue && queue.dueWordCount > 0 && queue.items.length === 0
-    ? QUEUE_POLL_MS
-    : false;
+export function queueRefetchInterval(queue: PracticeQueue | undefined): number | false {
+  return queue && queue.dueWordCount > 0 && queue.items.length === 0 ? QUEUE_POLL_MS : false;
 }
 
 /** Polled while the service is still preparing the session. */
-export function sessionRefetchInterval(
-  session: ExerciseSession | undefined,
-): number | false {
-  return session &&
-    (session.status === "Pending" || session.status === "Generating")
+export function sessionRefetchInterval(session: ExerciseSession | undefined): number | false {
+  return session && (session.status === 'Pending' || session.status === 'Generating')
     ? SESSION_POLL_MS
     : false;
 }
@@ -67,25 +51,20 @@ export function usePracticeQueue(client: ApiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.queue(profile),
-    queryFn: async ({ signal }) =>
-      dataOf(await client.GET("/v1/practice/queue", { signal })),
+    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/practice/queue', { signal })),
     refetchOnWindowFocus: false,
     refetchOnMount: false,
     refetchInterval: (query) => queueRefetchInterval(query.state.data),
   });
 }
 
-export function usePracticeWords(
-  client: ApiClient,
-  group: PracticeGroup | undefined,
-  limit = 12,
-) {
+export function usePracticeWords(client: ApiClient, group: PracticeGroup | undefined, limit = 12) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.words(profile, group, limit),
     queryFn: async ({ signal }) =>
       dataOf(
-        await client.GET("/v1/practice/words", {
+        await client.GET('/v1/practice/words', {
           params: { query: { group: group!, limit } },
           signal,
         }),
@@ -95,17 +74,14 @@ export function usePracticeWords(
   });
 }
 
-export function useWordLog(
-  client: ApiClient,
-  vocabularyId: string | undefined,
-) {
+export function useWordLog(client: ApiClient, vocabularyId: string | undefined) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.wordLog(profile, vocabularyId),
     queryFn: async ({ signal }) =>
       readWordLog(
         dataOf(
-          await client.GET("/v1/practice/words/{vocabularyId}/log", {
+          await client.GET('/v1/practice/words/{vocabularyId}/log', {
             params: { path: { vocabularyId: vocabularyId! } },
             signal,
           }),
@@ -120,9 +96,7 @@ export function useExerciseStats(client: ApiClient) {
   return useQuery({
     queryKey: practiceKeys.statsOf(profile),
     queryFn: async ({ signal }) =>
-      readExerciseStats(
-        dataOf(await client.GET("/v1/exercises/stats", { signal })),
-      ),
+      readExerciseStats(dataOf(await client.GET('/v1/exercises/stats', { signal }))),
   });
 }
 
@@ -137,10 +111,7 @@ export function practiceListQuery(filters: PracticeListFilters, page: number) {
   };
 }
 
-export function usePracticeList(
-  client: ApiClient,
-  filters: Partial<PracticeListFilters> = {},
-) {
+export function usePracticeList(client: ApiClient, filters: Partial<PracticeListFilters> = {}) {
   const profile = useActiveProfileId(client);
   const full: PracticeListFilters = {
     status: filters.status ?? [],
@@ -152,7 +123,7 @@ export function usePracticeList(
     initialPageParam: FIRST_PAGE,
     queryFn: async ({ pageParam, signal }) =>
       bodyOf(
-        await client.GET("/v1/exercises/sessions", {
+        await client.GET('/v1/exercises/sessions', {
           params: { query: practiceListQuery(full, pageParam) },
           signal,
         }),
@@ -167,7 +138,7 @@ export function usePracticeSession(client: ApiClient, id: string | undefined) {
     queryKey: practiceKeys.session(profile, id),
     queryFn: async ({ signal }) =>
       dataOf(
-        await client.GET("/v1/exercises/sessions/{id}", {
+        await client.GET('/v1/exercises/sessions/{id}', {
           params: { path: { id: id! } },
           signal,
         }),
@@ -178,13 +149,10 @@ export function usePracticeSession(client: ApiClient, id: string | undefined) {
 }
 
 /** The ids of every word of a schedule group or memory band. */
-export async function fetchPracticeWordIds(
-  client: ApiClient,
-  group: PracticeGroup,
-): Promise<string[]> {
+export async function fetchPracticeWordIds(client: ApiClient, group: PracticeGroup): Promise<string[]> {
   return (
     dataOf(
-      await client.GET("/v1/practice/words/ids", {
+      await client.GET('/v1/practice/words/ids', {
         params: { query: { group } },
       }),
     ) ?? []
@@ -203,10 +171,7 @@ export async function fetchChallengeForSession(
   return dataOf(result as { data?: { data: Challenge }; error?: unknown });
 }
 
-export function useChallengeForSessionQuery(
-  client: ApiClient,
-  sessionId: string | undefined,
-) {
+export function useChallengeForSessionQuery(client: ApiClient, sessionId: string | undefined) {
   return useQuery({
     queryKey: practiceKeys.challengeForSession(sessionId),
     queryFn: () => fetchChallengeForSession(client, sessionId!),
@@ -220,7 +185,7 @@ export function useSentChallenges(client: ApiClient, limit = 10) {
     queryKey: practiceKeys.sentChallenges(limit),
     queryFn: async ({ signal }) =>
       dataOf(
-        await client.GET("/v1/challenges", {
+        await client.GET('/v1/challenges', {
           params: { query: { limit } },
           signal,
         }),
@@ -233,8 +198,7 @@ export function useLeaderboard(client: ApiClient, enabled = true) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.leaderboard(profile),
-    queryFn: async ({ signal }) =>
-      dataOf(await client.GET("/v1/leaderboard", { signal })),
+    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/leaderboard', { signal })),
     enabled,
   });
 }
@@ -244,7 +208,7 @@ export function useMotivations(client: ApiClient, locale?: string) {
     queryKey: practiceKeys.motivations(locale),
     queryFn: async ({ signal }) =>
       dataOf(
-        await client.GET("/v1/motivations", {
+        await client.GET('/v1/motivations', {
           params: { query: locale ? { locale } : {} },
           signal,
         }),
@@ -254,12 +218,9 @@ export function useMotivations(client: ApiClient, locale?: string) {
 }
 
 /** The graded attempts of a session (worksheets, duel mistakes, a finished session's mistakes). */
-export async function fetchSessionResult(
-  client: ApiClient,
-  sessionId: string,
-): Promise<SessionResult> {
+export async function fetchSessionResult(client: ApiClient, sessionId: string): Promise<SessionResult> {
   return dataOf(
-    await client.GET("/v1/exercises/sessions/{id}/result", {
+    await client.GET('/v1/exercises/sessions/{id}/result', {
       params: { path: { id: sessionId } },
     }),
   );

@@ -1,59 +1,59 @@
 // The practice records as the service sends them, and the reading of the statistics record.
-import type { components } from "../../api/schema";
+import type { components } from '../../api/schema';
 
-type Schemas = components["schemas"];
+type Schemas = components['schemas'];
 
-export type ExerciseType = Schemas["ExerciseType"];
-export type ExerciseSessionStatus = Schemas["ExerciseSessionStatus"];
-export type ExerciseSessionSource = Schemas["ExerciseSessionSource"];
-export type GradedBy = Schemas["GradedBy"];
-export type PracticeGroup = Schemas["PracticeGroup"];
+export type ExerciseType = Schemas['ExerciseType'];
+export type ExerciseSessionStatus = Schemas['ExerciseSessionStatus'];
+export type ExerciseSessionSource = Schemas['ExerciseSessionSource'];
+export type GradedBy = Schemas['GradedBy'];
+export type PracticeGroup = Schemas['PracticeGroup'];
 
-export type ExerciseSession = Schemas["ExerciseSession"];
-export type ExerciseItem = Schemas["ExerciseItem"];
-export type ExercisePrompt = Schemas["ExercisePrompt"];
-export type ExerciseOption = Schemas["ExerciseOption"];
-export type SubmittedAnswer = Schemas["SubmittedAnswer"];
-export type CorrectAnswer = Schemas["CorrectAnswer"];
-export type AttemptResult = Schemas["AttemptResult"];
-export type SessionCompletion = Schemas["SessionCompletion"];
-export type SessionResult = Schemas["SessionResult"];
+export type ExerciseSession = Schemas['ExerciseSession'];
+export type ExerciseItem = Schemas['ExerciseItem'];
+export type ExercisePrompt = Schemas['ExercisePrompt'];
+export type ExerciseOption = Schemas['ExerciseOption'];
+export type SubmittedAnswer = Schemas['SubmittedAnswer'];
+export type CorrectAnswer = Schemas['CorrectAnswer'];
+export type AttemptResult = Schemas['AttemptResult'];
+export type SessionCompletion = Schemas['SessionCompletion'];
+export type SessionResult = Schemas['SessionResult'];
 
-export type PracticeQueue = Schemas["PracticeQueue"];
-export type PracticeWord = Schemas["PracticeWord"];
-export type PracticeWords = Schemas["PracticeWords"];
-export type WordLog = Schemas["WordLog"];
-export type ExerciseStats = Schemas["ExerciseStats"];
+export type PracticeQueue = Schemas['PracticeQueue'];
+export type PracticeWord = Schemas['PracticeWord'];
+export type PracticeWords = Schemas['PracticeWords'];
+export type WordLog = Schemas['WordLog'];
+export type ExerciseStats = Schemas['ExerciseStats'];
 
-export type Challenge = Schemas["Challenge"];
-export type ChallengeDetail = Schemas["ChallengeDetail"];
-export type SentChallenge = Schemas["SentChallenge"];
-export type SentChallenges = Schemas["SentChallenges"];
-export type CreateChallengeRequest = Schemas["CreateChallengeRequest"];
-export type Leaderboard = Schemas["Leaderboard"];
-export type Motivation = Schemas["Motivation"];
+export type Challenge = Schemas['Challenge'];
+export type ChallengeDetail = Schemas['ChallengeDetail'];
+export type SentChallenge = Schemas['SentChallenge'];
+export type SentChallenges = Schemas['SentChallenges'];
+export type CreateChallengeRequest = Schemas['CreateChallengeRequest'];
+export type Leaderboard = Schemas['Leaderboard'];
+export type Motivation = Schemas['Motivation'];
 
 /** Every exercise type, in the service's order. */
 export const EXERCISE_TYPES: readonly ExerciseType[] = [
-  "Flashcard",
-  "Matching",
-  "Cloze",
-  "MultipleChoice",
-  "SynonymOppositeMatch",
-  "Puzzle",
-  "Hangman",
-  "LetterGrid",
-  "Collocation",
-  "WordFamily",
-  "Register",
-  "OddOneOut",
-  "ParaphrasePick",
-  "SentenceBuilder",
-  "PhraseRecognition",
-  "PhraseOrder",
-  "PhraseVanishingCue",
-  "PhraseProduction",
-  "PhraseSlotSwap",
+  'Flashcard',
+  'Matching',
+  'Cloze',
+  'MultipleChoice',
+  'SynonymOppositeMatch',
+  'Puzzle',
+  'Hangman',
+  'LetterGrid',
+  'Collocation',
+  'WordFamily',
+  'Register',
+  'OddOneOut',
+  'ParaphrasePick',
+  'SentenceBuilder',
+  'PhraseRecognition',
+  'PhraseOrder',
+  'PhraseVanishingCue',
+  'PhraseProduction',
+  'PhraseSlotSwap',
 ];
 
 /** An answer submission: the answer shape of the item's type and the time it took. */
@@ -64,15 +64,11 @@ export interface AttemptSubmission {
   responseTimeMs: number;
 }
 
-const count = (value: unknown) =>
-  typeof value === "number" && Number.isFinite(value) ? value : 0;
-const list = <T>(value: unknown): T[] =>
-  Array.isArray(value) ? (value as T[]) : [];
+const count = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+const list = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
 /** The statistics with missing numbers read as 0 and missing lists as empty. */
-export function readExerciseStats(
-  raw: Partial<ExerciseStats> | null | undefined,
-): ExerciseStats {
+export function readExerciseStats(raw: Partial<ExerciseStats> | null | undefined): ExerciseStats {
   const stats = raw ?? {};
   const bands = stats.memoryBands ?? { learning: 0, settling: 0, settled: 0 };
   return {
@@ -100,6 +96,6 @@ export function readWordLog(raw: Partial<WordLog> | null | undefined): WordLog {
     reviews: list(log.reviews),
     nextDueAt: log.nextDueAt ?? null,
     missCount: count(log.missCount),
-    currentBox: typeof log.currentBox === "number" ? log.currentBox : 1,
+    currentBox: typeof log.currentBox === 'number' ? log.currentBox : 1,
   };
 }

@@ -38,10 +38,12 @@ http_response list_keys(request_context& ctx) {
 
 http_response revoke_key(request_context& ctx) {
   auto q = ctx.db().prepare(
-      "UPDATE capture_key SET revoked_at = :now WHERE id = :id AND learner_id = :learner AND revoked_at IS NULL");
+      "UPDATE capture_key SET revoked_at = :now WHERE id = :id AND learner_id = :learner AND revoked_at IS "
+      "NULL");
   q->bind(":now", ctx.now()).bind(":id", ctx.path_param("id")).bind(":learner", ctx.learner_id()).run();
   if (ctx.db().changes() == 0) {
-    throw api_error(404, "vocabulary.capture_key.not_found", "No such browser is connected.", {{"id", ctx.path_param("id")}});
+    throw api_error(404, "vocabulary.capture_key.not_found", "No such browser is connected.",
+                    {{"id", ctx.path_param("id")}});
   }
   return http_response::no_content();
 }
@@ -50,7 +52,8 @@ http_response claim(request_context& ctx) {
   auto code = normalize_pairing_code(ctx.path_param("code"));
   auto& db = ctx.db();
   transaction tx(db);
-  auto q = db.prepare("SELECT label FROM pairing_code WHERE code = :code AND claimed_at IS NULL AND expires_at > :now");
+  auto q = db.prepare(
+      "SELECT label FROM pairing_code WHERE code = :code AND claimed_at IS NULL AND expires_at > :now");
   q->bind(":code", code).bind(":now", ctx.now());
   if (code.empty() || !q->step()) {
     throw api_error(400, "vocabulary.capture_key.not_accepted", "That code is unknown, used or expired.");
@@ -59,8 +62,13 @@ http_response claim(request_context& ctx) {
   auto key_id = new_uuid();
   auto insert = db.prepare(
       "INSERT INTO capture_key (id, learner_id, label, created_at) VALUES (:id, :learner, :label, :now)");
-  insert->bind(":id", key_id).bind(":learner", ctx.learner_id()).bind(":label", label).bind(":now", ctx.now()).run();
-  auto mark = db.prepare("UPDATE pairing_code SET claimed_at = :now, capture_key_id = :key WHERE code = :code");
+  insert->bind(":id", key_id)
+      .bind(":learner", ctx.learner_id())
+      .bind(":label", label)
+      .bind(":now", ctx.now())
+      .run();
+  auto mark =
+      db.prepare("UPDATE pairing_code SET claimed_at = :now, capture_key_id = :key WHERE code = :code");
   mark->bind(":now", ctx.now()).bind(":key", key_id).bind(":code", code).run();
   tx.commit();
   return data_response({{"id", key_id}, {"label", label}, {"lastUsedAt", nullptr}});
@@ -89,7 +97,8 @@ http_response start_pairing(request_context& ctx) {
     busy.headers.emplace_back("Retry-After", std::to_string(pairing_code_seconds));
     return busy;
   }
-  return json_response(201, {{"data", {{"code", *code}, {"expiresAt", iso8601(ctx.now() + pairing_code_seconds)}}}});
+  return json_response(
+      201, {{"data", {{"code", *code}, {"expiresAt", iso8601(ctx.now() + pairing_code_seconds)}}}});
 }
 
 }  // namespace
@@ -114,9 +123,14 @@ std::optional<std::string> create_pairing_code(connection& db, std::string_view 
     std::string code;
     for (unsigned char b : bytes) code += code_alphabet[b % code_alphabet.size()];
     auto q = db.prepare(
-        "INSERT INTO pairing_code (code, label, created_at, expires_at) VALUES (:code, :label, :now, :expires) "
+        "INSERT INTO pairing_code (code, label, created_at, expires_at) VALUES (:code, :label, :now, "
+        ":expires) "
         "ON CONFLICT (code) DO NOTHING");
-    q->bind(":code", code).bind(":label", label).bind(":now", now).bind(":expires", now + pairing_code_seconds).run();
+    q->bind(":code", code)
+        .bind(":label", label)
+        .bind(":now", now)
+        .bind(":expires", now + pairing_code_seconds)
+        .run();
     // A code still in use by another pairing is never handed out twice.
     if (db.changes() == 1) {
       tx.commit();

@@ -9,7 +9,9 @@ namespace korvel::service {
 
 namespace {
 
-http_response receipt(const std::string& id) { return data_response({{"id", id}}, 201); }
+http_response receipt(const std::string& id) {
+  return data_response({{"id", id}}, 201);
+}
 
 http_response submit_feedback(request_context& ctx) {
   auto json = ctx.json_body();
@@ -21,7 +23,8 @@ http_response submit_feedback(request_context& ctx) {
   q->bind(":id", id)
       .bind(":learner", ctx.learner_id())
       .bind(":sentiment", body.one_of("sentiment", {"love", "good", "meh", "bad"}))
-      .bind(":category", body.one_of("category", {"general", "ui", "vocabulary", "practice", "performance", "feature"}))
+      .bind(":category",
+            body.one_of("category", {"general", "ui", "vocabulary", "practice", "performance", "feature"}))
       .bind(":message", body.text("message", 500))
       .bind(":now", ctx.now())
       .run();
@@ -32,10 +35,11 @@ http_response submit_report(request_context& ctx) {
   auto json = ctx.json_body();
   body_reader body(json);
   auto target_type = body.one_of("targetType", {"vocabulary", "exercise_item"});
-  auto issue_type = target_type == "vocabulary"
-                        ? body.one_of("issueType", {"definition", "pronunciation", "example", "synonyms", "level", "other"})
-                        : body.one_of("issueType", {"question_incorrect", "answer_key_incorrect", "unclear_instructions",
-                                                    "technical_issue", "other"});
+  auto issue_type =
+      target_type == "vocabulary"
+          ? body.one_of("issueType", {"definition", "pronunciation", "example", "synonyms", "level", "other"})
+          : body.one_of("issueType", {"question_incorrect", "answer_key_incorrect", "unclear_instructions",
+                                      "technical_issue", "other"});
   std::optional<std::string> suggestion;
   // A blank suggestion counts as none.
   if (body.has("suggestion") && json["suggestion"].is_string() &&
@@ -44,8 +48,10 @@ http_response submit_report(request_context& ctx) {
   }
   auto id = new_uuid();
   auto q = ctx.db().prepare(
-      "INSERT INTO content_report (id, learner_id, target_type, target_id, target_snapshot, issue_type, description, "
-      "suggestion, created_at) VALUES (:id, :learner, :type, :target, :snapshot, :issue, :description, :suggestion, "
+      "INSERT INTO content_report (id, learner_id, target_type, target_id, target_snapshot, issue_type, "
+      "description, "
+      "suggestion, created_at) VALUES (:id, :learner, :type, :target, :snapshot, :issue, :description, "
+      ":suggestion, "
       ":now)");
   q->bind(":id", id)
       .bind(":learner", ctx.learner_id())

@@ -48,12 +48,14 @@ http_response mark_read(request_context& ctx) {
   if (auto ids = body.optional_text_list("notificationIds", 1000, 100)) {
     for (const auto& id : *ids) {
       auto q = db.prepare(
-          "UPDATE notification SET read_at = :now WHERE id = :id AND learner_id = :learner AND read_at IS NULL");
+          "UPDATE notification SET read_at = :now WHERE id = :id AND learner_id = :learner AND read_at IS "
+          "NULL");
       q->bind(":now", ctx.now()).bind(":id", id).bind(":learner", ctx.learner_id()).run();
     }
   } else {
     // An empty object marks every notification read.
-    auto q = db.prepare("UPDATE notification SET read_at = :now WHERE learner_id = :learner AND read_at IS NULL");
+    auto q =
+        db.prepare("UPDATE notification SET read_at = :now WHERE learner_id = :learner AND read_at IS NULL");
     q->bind(":now", ctx.now()).bind(":learner", ctx.learner_id()).run();
   }
   auto count = unread_count(db, ctx.learner_id());
@@ -65,7 +67,8 @@ http_response register_push_device(request_context& ctx) {
   auto json = ctx.json_body();
   body_reader body(json);
   auto q = ctx.db().prepare(
-      "INSERT INTO push_device (learner_id, push_token, platform, created_at) VALUES (:learner, :token, :platform, "
+      "INSERT INTO push_device (learner_id, push_token, platform, created_at) VALUES (:learner, :token, "
+      ":platform, "
       ":now) ON CONFLICT (learner_id, push_token) DO UPDATE SET platform = excluded.platform");
   q->bind(":learner", ctx.learner_id())
       .bind(":token", body.text("pushToken", 500))
@@ -88,7 +91,8 @@ std::string add_notification(connection& db, std::string_view learner_id, std::s
                              const nlohmann::json& payload, unix_seconds now) {
   auto id = new_uuid();
   auto q = db.prepare(
-      "INSERT INTO notification (id, learner_id, type, payload, created_at) VALUES (:id, :learner, :type, :payload, "
+      "INSERT INTO notification (id, learner_id, type, payload, created_at) VALUES (:id, :learner, :type, "
+      ":payload, "
       ":now)");
   q->bind(":id", id).bind(":learner", learner_id).bind(":type", type).bind(":payload", payload.dump());
   q->bind(":now", now).run();

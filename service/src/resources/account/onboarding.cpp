@@ -24,27 +24,36 @@ constexpr option_entry target_languages[] = {
     {"en", "English", "English"},
 };
 constexpr option_entry native_languages[] = {
-    {"en", "English", "English"},    {"tr", "Turkish", "Türkçe"},     {"de", "German", "Deutsch"},
-    {"es", "Spanish", "Español"},    {"fr", "French", "Français"},    {"it", "Italian", "Italiano"},
-    {"ja", "Japanese", "日本語"},    {"pt", "Portuguese", "Português"}, {"ru", "Russian", "Русский"},
+    {"en", "English", "English"}, {"tr", "Turkish", "Türkçe"},       {"de", "German", "Deutsch"},
+    {"es", "Spanish", "Español"}, {"fr", "French", "Français"},      {"it", "Italian", "Italiano"},
+    {"ja", "Japanese", "日本語"}, {"pt", "Portuguese", "Português"}, {"ru", "Russian", "Русский"},
     {"zh", "Chinese", "中文"},
 };
 constexpr option_entry purposes[] = {
-    {"business", "Work", nullptr},          {"exam", "An exam", nullptr},
-    {"academic", "Academic study", nullptr}, {"reading", "Reading widely", nullptr},
-    {"media", "Film, series and games", nullptr}, {"speaking", "Speaking", nullptr},
+    {"business", "Work", nullptr},
+    {"exam", "An exam", nullptr},
+    {"academic", "Academic study", nullptr},
+    {"reading", "Reading widely", nullptr},
+    {"media", "Film, series and games", nullptr},
+    {"speaking", "Speaking", nullptr},
     {"relocation", "Moving abroad", nullptr},
 };
 constexpr option_entry interests[] = {
-    {"technology", "Technology", nullptr}, {"business-finance", "Business & finance", nullptr},
-    {"health", "Health & medicine", nullptr}, {"law", "Law", nullptr},
-    {"science", "Science", nullptr},       {"arts", "Arts & literature", nullptr},
-    {"education", "Education", nullptr},   {"travel", "Travel", nullptr},
-    {"sport", "Sport", nullptr},           {"social", "Everyday life", nullptr},
+    {"technology", "Technology", nullptr},
+    {"business-finance", "Business & finance", nullptr},
+    {"health", "Health & medicine", nullptr},
+    {"law", "Law", nullptr},
+    {"science", "Science", nullptr},
+    {"arts", "Arts & literature", nullptr},
+    {"education", "Education", nullptr},
+    {"travel", "Travel", nullptr},
+    {"sport", "Sport", nullptr},
+    {"social", "Everyday life", nullptr},
 };
 constexpr option_entry levels[] = {
-    {"a1", "A1 Beginner", nullptr},     {"a2", "A2 Elementary", nullptr}, {"b1", "B1 Intermediate", nullptr},
-    {"b2", "B2 Upper intermediate", nullptr}, {"c1", "C1 Advanced", nullptr},  {"c2", "C2 Proficient", nullptr},
+    {"a1", "A1 Beginner", nullptr},     {"a2", "A2 Elementary", nullptr},
+    {"b1", "B1 Intermediate", nullptr}, {"b2", "B2 Upper intermediate", nullptr},
+    {"c1", "C1 Advanced", nullptr},     {"c2", "C2 Proficient", nullptr},
 };
 // Below these levels the word analysis is hard to follow; the learner confirms they know.
 constexpr const char* below_threshold_levels[] = {"a1", "a2"};
@@ -68,13 +77,15 @@ bool offered(const option_entry (&entries)[N], const std::string& code) {
 }
 
 template <std::size_t N>
-void check_codes(const option_entry (&entries)[N], const std::vector<std::string>& codes, std::string_view name) {
+void check_codes(const option_entry (&entries)[N], const std::vector<std::string>& codes,
+                 std::string_view name) {
   for (const auto& code : codes) {
     if (!offered(entries, code)) body_reader::reject(name, "holds an unknown option \"" + code + "\".");
   }
   auto sorted = codes;
   std::sort(sorted.begin(), sorted.end());
-  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) body_reader::reject(name, "holds an option twice.");
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+    body_reader::reject(name, "holds an option twice.");
 }
 
 http_response options(request_context&) {
@@ -94,7 +105,8 @@ http_response complete(request_context& ctx) {
   auto json = ctx.json_body();
   body_reader body(json);
   auto country = body.text("country", 3);
-  if (!std::regex_match(country, std::regex("[A-Z]{2,3}"))) body_reader::reject("country", "must be a region code such as \"DE\".");
+  if (!std::regex_match(country, std::regex("[A-Z]{2,3}")))
+    body_reader::reject("country", "must be a region code such as \"DE\".");
   auto native = body.text("nativeLanguage", 20);
   if (!offered(native_languages, native)) body_reader::reject("nativeLanguage", "is not offered.");
   auto target = body.text("targetLanguage", 20);
@@ -108,7 +120,8 @@ http_response complete(request_context& ctx) {
                            [&](const char* l) { return level == l; });
   if (below && body.optional_boolean("belowThresholdAcknowledged") != true) {
     throw api_error(400, "onboarding.level.not_acknowledged",
-                    "This level needs the learner's acknowledgement before onboarding can finish.", {{"level", level}});
+                    "This level needs the learner's acknowledgement before onboarding can finish.",
+                    {{"level", level}});
   }
   body.boolean("leaderboardOptIn");
   auto timezone = body.text("timezone", 64);
@@ -127,8 +140,10 @@ http_response complete(request_context& ctx) {
   auto now = ctx.now();
   transaction tx(db);
   auto answer = db.prepare(
-      "INSERT INTO onboarding_answer (learner_id, submission, completed_at) VALUES (:learner, :submission, :now) "
-      "ON CONFLICT (learner_id) DO UPDATE SET submission = excluded.submission, completed_at = excluded.completed_at");
+      "INSERT INTO onboarding_answer (learner_id, submission, completed_at) VALUES (:learner, :submission, "
+      ":now) "
+      "ON CONFLICT (learner_id) DO UPDATE SET submission = excluded.submission, completed_at = "
+      "excluded.completed_at");
   answer->bind(":learner", ctx.learner_id()).bind(":submission", json.dump()).bind(":now", now).run();
   activate_learning_profile(db, ctx.learner_id(), target, now);
   nlohmann::json members = {{"nativeLanguage", native},
@@ -145,7 +160,8 @@ http_response complete(request_context& ctx) {
 http_response complete_tour(request_context& ctx) {
   auto code = ctx.path_param("code");
   if (code.size() > 64 || !std::regex_match(code, std::regex("[A-Za-z0-9._-]+"))) {
-    throw api_error(400, "onboarding.tour.invalid_code", "A tour code has up to 64 letters, digits, dots, dashes or underscores.",
+    throw api_error(400, "onboarding.tour.invalid_code",
+                    "A tour code has up to 64 letters, digits, dots, dashes or underscores.",
                     {{"code", code}});
   }
   auto& db = ctx.db();

@@ -13,7 +13,7 @@ namespace korvel::service {
 namespace {
 
 constexpr std::string_view interface_languages[] = {"en", "tr", "de", "es", "fr",
-                                                                           "it", "ja", "pt", "ru", "zh"};
+                                                    "it", "ja", "pt", "ru", "zh"};
 
 std::string language_member(const body_reader& body, std::string_view name) {
   auto code = body.text(name, 20);
@@ -31,7 +31,8 @@ member_check choice_of(std::initializer_list<std::string_view> choices) {
   std::vector<std::string> kept(choices.begin(), choices.end());
   return [kept](const body_reader& body, std::string_view name) {
     auto value = body.text(name, 200);
-    if (std::find(kept.begin(), kept.end(), value) == kept.end()) body_reader::reject(name, "is not an allowed value.");
+    if (std::find(kept.begin(), kept.end(), value) == kept.end())
+      body_reader::reject(name, "is not an allowed value.");
     return value;
   };
 }
@@ -128,8 +129,9 @@ http_response update_preferences(request_context& ctx) {
 }  // namespace
 
 void register_preference_routes(route_table& routes) {
-  routes.add("GET", "/v1/preferences",
-             [](request_context& ctx) { return data_response(read_preferences(ctx.db(), ctx.learner_id())); });
+  routes.add("GET", "/v1/preferences", [](request_context& ctx) {
+    return data_response(read_preferences(ctx.db(), ctx.learner_id()));
+  });
   routes.add("PATCH", "/v1/preferences", update_preferences);
   routes.add("GET", "/v1/preferences/profiles", [](request_context& ctx) {
     return data_response(list_learning_profiles(ctx.db(), ctx.learner_id()));

@@ -59,19 +59,23 @@ nlohmann::json read_preferences(connection& db, std::string_view learner_id) {
       "SELECT target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
       "AND archived_at IS NULL");
   q->bind(":learner", learner_id);
-  if (q->step()) record["targetLanguage"] = q->text(0);
-  else record.erase("targetLanguage");
+  if (q->step())
+    record["targetLanguage"] = q->text(0);
+  else
+    record.erase("targetLanguage");
   return record;
 }
 
-void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members, unix_seconds now) {
+void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members,
+                       unix_seconds now) {
   auto document = stored_document(db, learner_id);
   for (const auto& [name, value] : members.items()) {
     if (name != "targetLanguage") document[name] = value;
   }
   auto q = db.prepare(
       "INSERT INTO preferences (learner_id, document, updated_at) VALUES (:learner, :document, :now) "
-      "ON CONFLICT (learner_id) DO UPDATE SET document = excluded.document, updated_at = excluded.updated_at");
+      "ON CONFLICT (learner_id) DO UPDATE SET document = excluded.document, updated_at = "
+      "excluded.updated_at");
   q->bind(":learner", learner_id).bind(":document", document.dump()).bind(":now", now).run();
 }
 
@@ -83,10 +87,11 @@ nlohmann::json list_learning_profiles(connection& db, std::string_view learner_i
   auto profiles = nlohmann::json::array();
   while (q->step()) {
     auto archived = q->optional_integer(3);
-    profiles.push_back({{"id", q->text(0)},
-                        {"targetLanguage", q->text(1)},
-                        {"isDefault", q->integer(2) != 0},
-                        {"archivedAt", archived ? nlohmann::json(iso8601(*archived)) : nlohmann::json(nullptr)}});
+    profiles.push_back(
+        {{"id", q->text(0)},
+         {"targetLanguage", q->text(1)},
+         {"isDefault", q->integer(2) != 0},
+         {"archivedAt", archived ? nlohmann::json(iso8601(*archived)) : nlohmann::json(nullptr)}});
   }
   return profiles;
 }
@@ -96,7 +101,11 @@ void activate_learning_profile(connection& db, std::string_view learner_id, std:
   auto create = db.prepare(
       "INSERT INTO learning_profile (id, learner_id, target_language, is_default, created_at) "
       "VALUES (:id, :learner, :language, 0, :now) ON CONFLICT (learner_id, target_language) DO NOTHING");
-  create->bind(":id", new_uuid()).bind(":learner", learner_id).bind(":language", language).bind(":now", now).run();
+  create->bind(":id", new_uuid())
+      .bind(":learner", learner_id)
+      .bind(":language", language)
+      .bind(":now", now)
+      .run();
   auto activate = db.prepare(
       "UPDATE learning_profile SET is_default = (target_language = :language), "
       "archived_at = CASE WHEN target_language = :language THEN NULL ELSE archived_at END "

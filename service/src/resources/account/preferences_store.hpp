@@ -15,7 +15,8 @@ namespace korvel::service {
 
 nlohmann::json read_preferences(connection& db, std::string_view learner_id);
 // Stores the given members over the stored ones (a null member is stored as null).
-void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members, unix_seconds now);
+void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members,
+                       unix_seconds now);
 
 nlohmann::json list_learning_profiles(connection& db, std::string_view learner_id);
 // Makes the profile of `language` the only active one, creating it when the learner has none.

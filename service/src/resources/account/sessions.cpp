@@ -46,11 +46,13 @@ http_response register_device(request_context& ctx) {
   body_reader body(json);
   auto device_type = body.optional_text("deviceType", 20);
   // A kind this service does not know is kept as "unknown" rather than refused.
-  if (device_type && std::find(std::begin(device_types), std::end(device_types), *device_type) == std::end(device_types)) {
+  if (device_type &&
+      std::find(std::begin(device_types), std::end(device_types), *device_type) == std::end(device_types)) {
     device_type = "unknown";
   }
   auto q = ctx.db().prepare(
-      "UPDATE auth_session SET device_name = :name, device_type = :type, os_name = :os, os_version = :os_version, "
+      "UPDATE auth_session SET device_name = :name, device_type = :type, os_name = :os, os_version = "
+      ":os_version, "
       "app_version = :app_version, last_active_at = :now WHERE id = :id");
   q->bind(":name", body.optional_text("deviceName", 200))
       .bind(":type", device_type)
@@ -89,15 +91,23 @@ http_response login_history(request_context& ctx) {
 
 http_response revoke_others(request_context& ctx) {
   auto q = ctx.db().prepare(
-      "UPDATE auth_session SET ended_at = :now WHERE learner_id = :learner AND id <> :current AND ended_at IS NULL");
-  q->bind(":now", ctx.now()).bind(":learner", ctx.learner_id()).bind(":current", ctx.learner().session_id).run();
+      "UPDATE auth_session SET ended_at = :now WHERE learner_id = :learner AND id <> :current AND ended_at "
+      "IS NULL");
+  q->bind(":now", ctx.now())
+      .bind(":learner", ctx.learner_id())
+      .bind(":current", ctx.learner().session_id)
+      .run();
   return data_response({{"revokedCount", ctx.db().changes()}});
 }
 
 http_response revoke_one(request_context& ctx) {
   auto q = ctx.db().prepare(
-      "UPDATE auth_session SET ended_at = :now WHERE id = :id AND learner_id = :learner AND ended_at IS NULL");
-  q->bind(":now", ctx.now()).bind(":id", ctx.path_param("sessionId")).bind(":learner", ctx.learner_id()).run();
+      "UPDATE auth_session SET ended_at = :now WHERE id = :id AND learner_id = :learner AND ended_at IS "
+      "NULL");
+  q->bind(":now", ctx.now())
+      .bind(":id", ctx.path_param("sessionId"))
+      .bind(":learner", ctx.learner_id())
+      .run();
   if (ctx.db().changes() == 0) {
     throw api_error(404, "sessions.session.not_found", "No such signed-in session.",
                     {{"sessionId", ctx.path_param("sessionId")}});

@@ -25,7 +25,9 @@ using nlohmann::json;
 constexpr std::size_t passage_max_characters = 500;
 constexpr std::size_t phrase_max_characters = 500;
 
-lexicon_analyzer& engine() { return shared_lexicon_analyzer(); }
+lexicon_analyzer& engine() {
+  return shared_lexicon_analyzer();
+}
 
 std::size_t characters(std::string_view utf8) {
   std::size_t count = 0;

@@ -70,7 +70,6 @@ class builder {
   }
 
  private:
-
   // A database busy for longer than a connection waits (a burst of writes on a slow machine)
   // must not leave the session waiting for ever: the build is tried again a little later.
   static void build_with_retries(const std::string& database_path, const std::string& session_id) {
@@ -116,7 +115,9 @@ void build_in_background(const std::string& database_path, const std::string& se
   shared_builder().add(database_path, session_id);
 }
 
-void wait_for_background_builds() { shared_builder().wait_until_idle(); }
+void wait_for_background_builds() {
+  shared_builder().wait_until_idle();
+}
 
 int prepare_daily_sessions(connection& db, unix_seconds now) {
   // Learners with an active profile's language (or none) who reviewed or signed in this week.

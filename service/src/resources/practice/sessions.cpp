@@ -7,12 +7,12 @@
 #include <set>
 
 #include "crypto/crypto.hpp"
+#include "resources/account/preferences_store.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/practice_word.hpp"
 #include "resources/practice/schedule.hpp"
-#include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
 

@@ -49,7 +49,8 @@ struct session_result {
 std::optional<session_result> finished_session(connection& db, const std::string& learner_id,
                                                const std::string& id) {
   auto q = db.prepare(
-      "SELECT s.status, s.completion, s.completed_at, (SELECT COUNT(*) FROM exercise_item i WHERE i.session_id = s.id)"
+      "SELECT s.status, s.completion, s.completed_at, (SELECT COUNT(*) FROM exercise_item i WHERE "
+      "i.session_id = s.id)"
       " FROM exercise_session s WHERE s.id = :id AND s.learner_id = :learner");
   q->bind(":id", id).bind(":learner", learner_id);
   if (!q->step()) return std::nullopt;
@@ -66,7 +67,8 @@ std::optional<session_result> finished_session(connection& db, const std::string
   return result;
 }
 
-bool subject_exists(connection& db, const std::string& learner_id, const std::string& type, const std::string& id) {
+bool subject_exists(connection& db, const std::string& learner_id, const std::string& type,
+                    const std::string& id) {
   if (type == "Vocabulary") return find_word(db, learner_id, id).has_value();
   if (type == "PracticeSession") return finished_session(db, learner_id, id).has_value();
   // The service keeps no phrases of learners yet, so there is none to share.
@@ -135,15 +137,17 @@ story_card card_of(const json& saved) {
 
 http_response page_response(int status, const std::string& title, const std::string& body) {
   auto response = http_response::text(status, "text/html; charset=utf-8", html_page(title, body));
-  response.headers = {{"Cache-Control", "no-store"},
-                      {"X-Frame-Options", "DENY"},
-                      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'"},
-                      {"Referrer-Policy", "no-referrer"}};
+  response.headers = {
+      {"Cache-Control", "no-store"},
+      {"X-Frame-Options", "DENY"},
+      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'"},
+      {"Referrer-Policy", "no-referrer"}};
   return response;
 }
 
 http_response gone_page() {
-  return page_response(404, "Nothing here", "<p>This share link does not exist, or what it showed was deleted.</p>");
+  return page_response(404, "Nothing here",
+                       "<p>This share link does not exist, or what it showed was deleted.</p>");
 }
 
 std::string paragraph(const std::string& text, const std::string& style = "") {
@@ -168,13 +172,13 @@ http_response word_page(const share_row& share, const story_card& card) {
   for (const auto& tag : {card.part_of_speech, card.level}) {
     if (!tag.empty()) tags += (tags.empty() ? "" : " · ") + tag;
   }
-  std::string body = "<div lang=\"" + lang + "\" dir=\"auto\">" +
-                     paragraph(card.article, "margin:0;opacity:.6") +
-                     "<p style=\"font-size:40px;font-weight:900;margin:0\">" + html_escape(card.word) + "</p>" +
-                     paragraph(card.reading, "margin:4px 0 0;opacity:.7") + paragraph(tags, "opacity:.6") +
-                     paragraph(card.definition) + (card.passage.empty() ? "" : passage_html(card)) + "</div>" +
-                     "<img alt=\"\" style=\"width:100%;margin-top:16px\" src=\"/share/" + html_escape(share.token) +
-                     "/story.png\">";
+  std::string body =
+      "<div lang=\"" + lang + "\" dir=\"auto\">" + paragraph(card.article, "margin:0;opacity:.6") +
+      "<p style=\"font-size:40px;font-weight:900;margin:0\">" + html_escape(card.word) + "</p>" +
+      paragraph(card.reading, "margin:4px 0 0;opacity:.7") + paragraph(tags, "opacity:.6") +
+      paragraph(card.definition) + (card.passage.empty() ? "" : passage_html(card)) + "</div>" +
+      "<img alt=\"\" style=\"width:100%;margin-top:16px\" src=\"/share/" + html_escape(share.token) +
+      "/story.png\">";
   return page_response(200, "A word from Korvel", body);
 }
 
@@ -212,7 +216,8 @@ http_response story_png(request_context& ctx) {
   auto& db = ctx.db();
   auto share = find_share(db, ctx.path_param("token"));
   std::optional<json> saved;
-  if (share && share->subject_type == "Vocabulary") saved = find_word(db, share->learner_id, share->subject_id);
+  if (share && share->subject_type == "Vocabulary")
+    saved = find_word(db, share->learner_id, share->subject_id);
   if (!saved) return error_response_for_status(404);
   auto image = render_story_image(card_of(*saved));
   auto response = http_response::text(200, "image/png", std::move(image.png));

@@ -51,7 +51,9 @@ constexpr int card_bottom = story_height - 232;
 constexpr int padding = 64;
 constexpr int inner_width = card_right - card_left - 2 * padding;
 
-void set_colour(cairo_t* cr, rgb colour, double alpha = 1) { cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha); }
+void set_colour(cairo_t* cr, rgb colour, double alpha = 1) {
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha);
+}
 
 font_map_ptr font_map_for(const std::optional<std::vector<std::string>>& only_fonts) {
   font_map_ptr map(pango_cairo_font_map_new());
@@ -72,7 +74,8 @@ class story_painter {
   story_painter(cairo_t* cr, PangoFontMap* fonts, const std::string& language)
       : m_cr(cr), m_context(pango_font_map_create_context(fonts)) {
     pango_cairo_update_context(cr, m_context.get());
-    if (!language.empty()) pango_context_set_language(m_context.get(), pango_language_from_string(language.c_str()));
+    if (!language.empty())
+      pango_context_set_language(m_context.get(), pango_language_from_string(language.c_str()));
     // Ask for exact outlines at these sizes, so nothing is snapped to a pixel grid of hints.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -107,7 +110,8 @@ class story_painter {
     }
     attr_list_ptr attrs(extra ? pango_attr_list_copy(extra) : pango_attr_list_new());
     if (style.letter_spacing != 0) {
-      pango_attr_list_insert(attrs.get(), pango_attr_letter_spacing_new(int(style.letter_spacing * PANGO_SCALE)));
+      pango_attr_list_insert(attrs.get(),
+                             pango_attr_letter_spacing_new(int(style.letter_spacing * PANGO_SCALE)));
     }
     pango_layout_set_attributes(layout.get(), attrs.get());
     return layout;
@@ -306,7 +310,8 @@ double draw_content(story_painter& painter, const story_card& card) {
 
 }  // namespace
 
-story_image render_story_image(const story_card& card, const std::optional<std::vector<std::string>>& only_fonts) {
+story_image render_story_image(const story_card& card,
+                               const std::optional<std::vector<std::string>>& only_fonts) {
   surface_ptr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, story_width, story_height));
   cairo_ptr cr(cairo_create(surface.get()));
   auto fonts = font_map_for(only_fonts);

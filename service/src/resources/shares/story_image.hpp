@@ -31,7 +31,8 @@ struct story_image {
 
 // `only_fonts`: draw with these font files alone instead of the system's fonts (tests use it
 // to draw the same card without the fonts of a script).
-story_image render_story_image(const story_card& card, const std::optional<std::vector<std::string>>& only_fonts = {});
+story_image render_story_image(const story_card& card,
+                               const std::optional<std::vector<std::string>>& only_fonts = {});
 
 // Where `word` first stands in `passage`, ignoring case: the byte offset and length in
 // `passage`; nothing when it is not there.

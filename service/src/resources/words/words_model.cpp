@@ -157,9 +157,13 @@ std::int64_t find_or_add_entry(connection& db, const new_word& word, unix_second
   existing->bind(":language", word.language).bind(":lemma", word.lemma).bind(":pos", word.part_of_speech);
   if (existing->step()) return existing->integer(0);
   auto insert = db.prepare(
-      "INSERT INTO vocabulary (language, lemma, part_of_speech, created_at) VALUES (:language, :lemma, :pos, :now) "
+      "INSERT INTO vocabulary (language, lemma, part_of_speech, created_at) VALUES (:language, :lemma, :pos, "
+      ":now) "
       "RETURNING id");
-  insert->bind(":language", word.language).bind(":lemma", word.lemma).bind(":pos", word.part_of_speech).bind(":now", now);
+  insert->bind(":language", word.language)
+      .bind(":lemma", word.lemma)
+      .bind(":pos", word.part_of_speech)
+      .bind(":now", now);
   insert->step();
   return insert->integer(0);
 }
@@ -339,7 +343,8 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
   if (created) {
     auto insert = db.prepare(
         "INSERT INTO user_vocabulary (learner_id, vocabulary_id, profile_id, entry, cefr_level, context, "
-        "source_text, source_platform, source_host, source_url, capture_surface, created_at) VALUES (:learner, "
+        "source_text, source_platform, source_host, source_url, capture_surface, created_at) VALUES "
+        "(:learner, "
         ":v, :profile, :entry, :cefr, :context, :text, :platform, :host, :url, :surface, :now) RETURNING id");
     insert->bind(":learner", learner_id)
         .bind(":v", vocabulary_id)
