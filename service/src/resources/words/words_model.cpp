@@ -8,6 +8,8 @@
 #include <map>
 #include <span>
 
+#include "http/ascii_case.hpp"
+
 namespace korvel::service {
 
 namespace {
@@ -21,12 +23,6 @@ constexpr unix_seconds day_seconds = 86'400;
 
 [[noreturn]] void invalid_member(const std::string& member, const std::string& why) {
   throw api_error(400, "common.invalid_body", "The member " + member + " " + why + ".", {{"member", member}});
-}
-
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 std::string trimmed(std::string_view text) {
