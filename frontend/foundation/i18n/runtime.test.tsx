@@ -124,8 +124,8 @@ describe('texts through the runtime', () => {
     // Russian "many" has no member in this family: the English "other" text shows.
     { language: 'ru', count: 5, expected: '5 turns' },
     { language: 'ru', count: 11, expected: '11 turns' },
-    // A language without the family falls back to the English text of the English category.
-    { language: 'ja', count: 1, expected: '1 turn' },
+    // Japanese only ever asks for "other", even for 1.
+    { language: 'ja', count: 1, expected: '1 往復' },
   ])('$language with count $count reads "$expected"', async ({ language, count, expected }) => {
     const window = await startedWindow();
     window.i18n.addResourceBundle('ru', 'dialogues', RUSSIAN_TURNS);
