@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
