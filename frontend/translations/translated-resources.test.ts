@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -88,16 +88,7 @@ const SAME_EVERYWHERE = new Set([
 
 /** Texts a language shares with English word for word. */
 const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
-  ja: ['onboarding:receipt.serial', 'practices:board.schedule.box'],
   de: [
-    'onboarding:options.sport',
-    'practices:filter.groupStatus',
-    'practices:filter.type.MultipleChoice',
-    'practices:type.label.SynonymOppositeMatch',
-    'practices:type.label.Register',
-    'practices:card.cta.start',
-    'practices:exercise.mcq.heading',
-    'practices:result.storyShort',
     'profile:section.feedback',
     'profile:card.desktop',
     'profile:card.feedback',
@@ -112,13 +103,63 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'profile:desktopCard.sectionTitle',
     'profile:feedback.categories.ui',
     'profile:report.issue.definition',
-    'share:result.tabs.definition',
-    'share:result.tabs.formality',
-    'dialogues:player.pause',
-    'phrasebook:register.neutral',
-    'statistics:successRate.types.Register',
     'vocabulary:detail.section.definition',
     'vocabulary:detail.section.plural',
+    'dialogues:player.pause',
+    'practices:filter.groupStatus',
+    'practices:filter.type.MultipleChoice',
+    'practices:type.label.SynonymOppositeMatch',
+    'practices:type.label.Register',
+    'practices:card.cta.start',
+    'practices:exercise.mcq.heading',
+    'practices:result.storyShort',
+    'phrasebook:register.neutral',
+    'statistics:successRate.types.Register',
+    'onboarding:options.sport',
+    'share:result.tabs.definition',
+    'share:result.tabs.formality',
+  ],
+  ja: ['practices:board.schedule.box', 'onboarding:receipt.serial'],
+  ru: [],
+  fr: [
+    'dashboard:overview.defaultName',
+    'profile:card.notifications',
+    'profile:card.capture',
+    'profile:card.extension',
+    'profile:themeCard.palettes.americana',
+    'profile:themeCard.palettes.graphite',
+    'profile:themeCard.brandMarks.indigo',
+    'profile:captureCard.title',
+    'profile:notificationPreferenceCard.captureDigestMinutes',
+    'profile:feedback.categories.ui',
+    'vocabulary:filter.groupSource',
+    'dialogues:title',
+    'dialogues:player.pause',
+    'practices:board.schedule.box',
+    'practices:board.duels.questions',
+    'practices:filter.groupType',
+    'practices:type.label.Collocation',
+    'practices:card.badge.duelled',
+    'practices:exercise.hangman.correct',
+    'practices:exercise.letterGrid.correct',
+    'practices:exercise.sentenceBuilder.correct',
+    'practices:exercise.cloze.correct',
+    'practices:exercise.flashGuess.correct',
+    'practices:result.tier.excellent',
+    'practices:result.invite.short',
+    'practices:result.storyShort',
+    'practices:mistakes.questionLabel',
+    'practices:duel.correct',
+    'practices:duel.incorrect',
+    'practices:duel.questions',
+    'practices:worksheet.questionCountOne',
+    'practices:worksheet.questionCountOther',
+    'statistics:duels.title',
+    'statistics:successRate.correctTotal',
+    'statistics:successRate.correctInline',
+    'statistics:leaderboard.points',
+    'onboarding:options.sport',
+    'onboarding:profile.notification.title',
   ],
 };
 
@@ -309,6 +350,18 @@ describe.each(TRANSLATED)('%s interface texts', (language) => {
     // Every allowance is still needed, so the lists do not rot.
     expect((SAME_AS_ENGLISH[language] ?? []).filter((key) => !copied.includes(key))).toEqual([]);
   });
+
+  it.runIf(language === 'fr')(
+    'spaces French punctuation without letting it break onto a line of its own',
+    () => {
+      // A no-break space before ; : ! ? and inside « », never an ordinary one or none at all.
+      const loose = [...texts]
+        .filter(([key]) => !SAME_EVERYWHERE.has(key))
+        .filter(([, value]) => /(^|[^\u00a0\u202f])[;:!?](\s|$)|«(?!\u00a0)|(?<!\u00a0)»/.test(String(value)))
+        .map(([key]) => key);
+      expect(loose).toEqual([]);
+    },
+  );
 
   it('gives the fixed rows exactly', () => {
     const rows = Object.entries(TELLING_ROWS).map(([key, byLanguage]) => [key, byLanguage[language]]);

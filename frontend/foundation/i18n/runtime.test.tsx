@@ -118,9 +118,11 @@ describe('texts through the runtime', () => {
     // Japanese only ever asks for "other", even for 1.
     { language: 'ja', count: 1, expected: '1 往復' },
     { language: 'de', count: 1, expected: '1 Beitrag' },
+    // French "many" (a million) has no member anywhere: the French "other" text shows.
+    { language: 'fr', count: 1_000_000, expected: '1000000 répliques' },
   ])('$language with count $count reads "$expected"', async ({ language, count, expected }) => {
     const window = await startedWindow();
-    await window.changeLanguage(language as 'en' | 'ru' | 'ja' | 'de');
+    await window.changeLanguage(language as 'en' | 'ru' | 'ja' | 'de' | 'fr');
     expect(window.i18n.t('dialogues:list.turns', { count })).toBe(expected);
   });
 
