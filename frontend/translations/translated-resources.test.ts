@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -160,6 +160,21 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'statistics:leaderboard.points',
     'onboarding:options.sport',
     'onboarding:profile.notification.title',
+  ],
+  es: [
+    'profile:section.general',
+    'profile:themeCard.palettes.americana',
+    'profile:themeCard.brandMarks.split-ink-crimson',
+    'profile:notificationPreferenceCard.captureDigestMinutes',
+    'profile:lookupCard.sections.formality.label',
+    'profile:feedback.categories.general',
+    'vocabulary:card.usage.formal',
+    'vocabulary:card.usage.informal',
+    'vocabulary:detail.section.plural',
+    'phrasebook:register.formal',
+    'statistics:leaderboard.points',
+    'share:result.formality.formal',
+    'share:result.formality.informal',
   ],
 };
 
