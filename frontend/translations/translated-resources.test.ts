@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -175,6 +175,26 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'statistics:leaderboard.points',
     'share:result.formality.formal',
     'share:result.formality.informal',
+  ],
+  it: [
+    'profile:section.feedback',
+    'profile:card.account',
+    'profile:card.desktop',
+    'profile:card.feedback',
+    'profile:info.email',
+    'profile:accountCard.sectionTitle',
+    'profile:themeCard.palettes.americana',
+    'profile:themeCard.palettes.terra',
+    'profile:notificationPreferenceCard.captureDigestMinutes',
+    'profile:desktopCard.sectionTitle',
+    'profile:feedback.categories.ui',
+    'practices:filter.type.Flashcard',
+    'practices:type.label.Flashcard',
+    'onboarding:options.sport',
+    'onboarding:home.menuHome.title',
+    'onboarding:profile.account.title',
+    'common:tabs.home',
+    'common:shareCard.variant.V2',
   ],
 };
 
