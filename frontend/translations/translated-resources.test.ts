@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it', 'pt'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -195,6 +195,24 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'onboarding:profile.account.title',
     'common:tabs.home',
     'common:shareCard.variant.V2',
+  ],
+  pt: [
+    'profile:themeCard.palettes.americana',
+    'profile:themeCard.palettes.terra',
+    'profile:themeCard.brandMarks.split-ink-crimson',
+    'profile:historyCard.status',
+    'profile:notificationPreferenceCard.captureDigestMinutes',
+    'profile:lookupCard.sections.formality.label',
+    'profile:feedback.categories.ui',
+    'vocabulary:card.usage.formal',
+    'vocabulary:card.usage.informal',
+    'vocabulary:detail.section.plural',
+    'practices:filter.groupStatus',
+    'practices:result.storyShort',
+    'phrasebook:register.formal',
+    'statistics:leaderboard.points',
+    'share:result.formality.formal',
+    'share:result.formality.informal',
   ],
 };
 
