@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it', 'pt'];
+const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it', 'pt', 'tr'];
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -214,6 +214,7 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'share:result.formality.formal',
     'share:result.formality.informal',
   ],
+  tr: ['onboarding:receipt.serial', 'onboarding:purpose.examPlaceholder'],
 };
 
 /** The host's tray and window texts, the one plural family every language spells out, and the
