@@ -22,7 +22,7 @@ function flatTexts(language: string): Map<string, unknown> {
 const english = flatTexts('en') as Map<string, string>;
 
 type Translated = Exclude<InterfaceLanguage, 'en'>;
-const TRANSLATED: Translated[] = ['de', 'ja', 'ru', 'fr', 'es', 'it', 'pt', 'tr'];
+const TRANSLATED = SUPPORTED_LANGUAGES.filter((language): language is Translated => language !== 'en');
 
 /** Runtime plural families: English's `_one`/`_other` members name them. */
 const pluralFamilies = [...english.keys()]
@@ -215,6 +215,7 @@ const SAME_AS_ENGLISH: Partial<Record<Translated, string[]>> = {
     'share:result.formality.informal',
   ],
   tr: ['onboarding:receipt.serial', 'onboarding:purpose.examPlaceholder'],
+  zh: [],
 };
 
 /** The host's tray and window texts, the one plural family every language spells out, and the
@@ -345,6 +346,10 @@ const TELLING_ROWS: Record<string, Record<Translated, string>> = {
 
 const RUSSIAN_TELLING_ROWS = { 'dialogues:list.turns_few': '{{count}} реплики' };
 
+it('has a folder of texts for every interface language and for nothing else', () => {
+  expect([...textSets.keys()].sort()).toEqual([...SUPPORTED_LANGUAGES].sort());
+});
+
 describe.each(TRANSLATED)('%s interface texts', (language) => {
   const texts = flatTexts(language);
 
@@ -414,6 +419,20 @@ describe.each(TRANSLATED)('%s interface texts', (language) => {
         .filter(([, value]) => /(^|[^\u00a0\u202f])[;:!?](\s|$)|«(?!\u00a0)|(?<!\u00a0)»/.test(String(value)))
         .map(([key]) => key);
       expect(loose).toEqual([]);
+    },
+  );
+
+  it.runIf(language === 'ja' || language === 'zh')(
+    'runs Japanese and Chinese words together without spaces',
+    () => {
+      const spaced = [...texts]
+        .filter(([, value]) =>
+          /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}] +[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]/u.test(
+            String(value),
+          ),
+        )
+        .map(([key]) => key);
+      expect(spaced).toEqual([]);
     },
   );
 
