@@ -12,6 +12,7 @@ import {
   feedbackPanelStyle,
   questionCardStyle,
 } from '../exercises/exercise-styles';
+import { BackArrow } from '../back-arrow';
 import { PRACTICES_ROUTE, useBackFromPractice } from '../runner/practice-navigation';
 
 export function MistakesScreen() {
@@ -57,20 +58,7 @@ export function MistakesScreen() {
     >
       <div style={contentColumnStyle}>
         <header style={{ display: 'flex', alignItems: 'center', gap: 14, marginBottom: 24 }}>
-          <button
-            type="button"
-            aria-label={t('mistakes.backToResults')}
-            onClick={back}
-            style={{
-              background: 'none',
-              border: 'none',
-              padding: 8,
-              cursor: 'pointer',
-              color: theme.colors.ink,
-            }}
-          >
-            <i aria-hidden className="fa-solid fa-arrow-left" style={{ fontSize: 18 }} />
-          </button>
+          <BackArrow label={t('mistakes.backToResults')} onPress={back} />
           <div>
             <h1
               style={{

@@ -8,6 +8,7 @@ import { contentColumnStyle, typography, useReducedMotion } from '../../foundati
 import { useTodayVocabulary } from '../../foundation/resources/words/words-queries';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { BackArrow } from '../back-arrow';
 import { cardBorderStyle, cardShadowStyle } from '../exercises/exercise-styles';
 import { useBackFromPractice } from '../runner/practice-navigation';
 import { buildQuickDeck, panelsOf, type QuickCard } from './quick-practice-deck';
@@ -133,21 +134,7 @@ export function QuickPracticeScreen() {
         style={{ ...contentColumnStyle, width: '100%', display: 'flex', flexDirection: 'column', gap: 20 }}
       >
         <header style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between' }}>
-          <button
-            type="button"
-            aria-label={t('topSection.quickPractice.doneCta')}
-            onClick={leave}
-            style={{
-              background: 'none',
-              border: 'none',
-              padding: 8,
-              cursor: 'pointer',
-              color: theme.colors.ink,
-              opacity: 0.6,
-            }}
-          >
-            <i aria-hidden className="fa-solid fa-arrow-left-long" style={{ fontSize: 18 }} />
-          </button>
+          <BackArrow label={t('topSection.quickPractice.doneCta')} onPress={leave} long opacity={0.6} />
           <span
             data-testid="quick-counter"
             style={{

@@ -188,7 +188,7 @@ describe('review page', () => {
     const page = buildReviewPage([], 'today');
     for (const rule of [
       'body { font-family: -apple-system, Helvetica, Arial, sans-serif; color: #1a1a1a; padding: 32px; }',
-      '.level { font-size: 11px; font-weight: 700; color: #fff; background: #9E2A2B; border-radius: 4px; padding: 2px 6px; margin-left: 8px; }',
+      '.level { font-size: 11px; font-weight: 700; color: #fff; background: #9E2A2B; border-radius: 4px; padding: 2px 6px; margin-left: 8px; -webkit-print-color-adjust: exact; print-color-adjust: exact; }',
       '.context { font-size: 11px; text-transform: uppercase; letter-spacing: 0.5px; color: #888; margin: 0; }',
     ]) {
       expect(page).toContain(rule);

@@ -90,13 +90,14 @@ export function buildJson(rows: readonly WordBankRow[]): string {
 
 // ---- printable review page ------------------------------------------------------------
 
+// The level badge keeps its colours on paper, where backgrounds are left out by default.
 const REVIEW_PAGE_STYLE = [
   'body { font-family: -apple-system, Helvetica, Arial, sans-serif; color: #1a1a1a; padding: 32px; }',
   'h1 { font-size: 22px; margin-bottom: 4px; }',
   '.subtitle { color: #666; font-size: 12px; margin-bottom: 24px; }',
   '.entry { padding: 14px 0; border-bottom: 1px solid #ddd; }',
   '.entry h2 { font-size: 16px; margin: 0 0 6px; }',
-  '.level { font-size: 11px; font-weight: 700; color: #fff; background: #9E2A2B; border-radius: 4px; padding: 2px 6px; margin-left: 8px; }',
+  '.level { font-size: 11px; font-weight: 700; color: #fff; background: #9E2A2B; border-radius: 4px; padding: 2px 6px; margin-left: 8px; -webkit-print-color-adjust: exact; print-color-adjust: exact; }',
   '.definition { font-size: 13px; margin: 0 0 4px; }',
   '.example { font-size: 12px; font-style: italic; color: #444; margin: 0 0 4px; }',
   '.context { font-size: 11px; text-transform: uppercase; letter-spacing: 0.5px; color: #888; margin: 0; }',
