@@ -182,9 +182,10 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
      * (synchronous) before the page's own scripts; `page` replaces the main window's page;
-     * `under` is a command the program runs under (valgrind and its options).
+     * `under` is a command the program runs under (valgrind and its options); `cwd` is its
+     * working folder.
      */
-    launch({ args = [], script, startScript, page, extraEnv = {}, under = [] } = {}) {
+    launch({ args = [], script, startScript, page, extraEnv = {}, under = [], cwd } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
@@ -193,6 +194,7 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
       // A process group of its own, so that its child processes can be waited for.
       const child = spawn(command, rest, {
         env: childEnv,
+        cwd,
         stdio: ['ignore', 'pipe', 'pipe'],
         detached: true,
       });

@@ -14,3 +14,9 @@ export {
   type ShareLink,
   type ShareLinkRequest,
 } from './share/share-links';
+export {
+  canPrintHtmlDocument,
+  downloadHtmlDocument,
+  escapeHtml,
+  printHtmlDocument,
+} from './export/html-document';

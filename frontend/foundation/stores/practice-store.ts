@@ -7,6 +7,9 @@ export interface PracticeMistake {
   question: string;
   selectedText: string;
   correctText: string;
+  /** The sentence the question was asked in, when it had one. */
+  sentence?: string;
+  explanation?: string;
 }
 
 /** true: correct; false: wrong; "pending": the answer is queued until the service is reachable. */

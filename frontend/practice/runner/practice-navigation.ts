@@ -10,13 +10,12 @@ export function useLeavePractice() {
   return useCallback(() => navigate(PRACTICES_ROUTE, { replace: true }), [navigate]);
 }
 
-/** Back to the previous screen of this window, or the practices tab when there is none. */
-export function useBackFromPractice() {
+/** Back to the previous screen of this window, or to `fallback` (the practices tab) when there is none. */
+export function useBackFromPractice(fallback: string = PRACTICES_ROUTE) {
   const navigate = useNavigate();
-  const leave = useLeavePractice();
   return useCallback(() => {
     const index = (window.history.state as { idx?: number } | null)?.idx ?? 0;
     if (index > 0) navigate(-1);
-    else leave();
-  }, [leave, navigate]);
+    else navigate(fallback, { replace: true });
+  }, [fallback, navigate]);
 }

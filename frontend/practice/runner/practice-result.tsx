@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { contentColumnStyle, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import { cardBorderStyle, cardShadowStyle } from '../exercises/exercise-styles';
+import { useWorksheetExport } from '../worksheet/use-worksheet-export';
 
 export interface PracticeResultProps {
   sessionId: string;
@@ -126,6 +127,7 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
 export function PracticeResult(props: PracticeResultProps) {
   const { t, i18n } = useTranslation('practices');
   const theme = useTheme();
+  const worksheet = useWorksheetExport(props.sessionId);
   const score = shownScore(props.scorePercent);
   const tier = tierOf(score);
   const barColour =
@@ -150,6 +152,14 @@ export function PracticeResult(props: PracticeResultProps) {
       icon: 'circle-xmark',
       color: theme.colors.danger,
       onPress: props.onPressMistakes,
+    },
+    {
+      key: 'worksheet',
+      caption: t('result.exportPdf'),
+      icon: 'file-pdf',
+      color: theme.accentAt(4).fill,
+      onPress: worksheet.start,
+      busy: worksheet.busy,
     },
   ];
 

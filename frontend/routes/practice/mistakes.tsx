@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { MistakesScreen } from '../../practice/mistakes/mistakes-screen';
 
-export default function MistakesScreen() {
-  return <PlaceholderScreen name="Mistakes" />;
-}
+export default MistakesScreen;

@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { QuickPracticeScreen } from '../../practice/quick/quick-practice-screen';
 
-export default function QuickPracticeScreen() {
-  return <PlaceholderScreen name="Quick practice" />;
-}
+export default QuickPracticeScreen;

@@ -34,6 +34,7 @@ import { SelectionBar } from '../filters/selection-bar';
 import { useVocabularyFilterGroups } from '../filters/use-vocabulary-filter-groups';
 import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
 import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
+import { ExportSheet } from '../export/export-sheet';
 import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
 import { DeckSwitch, type Deck } from './deck-switch';
 import { OtherDeck } from './other-decks';
@@ -63,6 +64,7 @@ export function WordBankScreen() {
   const [search, setSearch] = useState('');
   const [selectedWordId, setSelectedWordId] = useState<string | null>(null);
   const [sheetOpen, setSheetOpen] = useState(false);
+  const [exportOpen, setExportOpen] = useState(false);
   const [popover, setPopover] = useState<{ groupId: string; anchor: Point } | null>(null);
 
   useWordBankRoute({ onDeck: setDeck, onSelectWord: setSelectedWordId });
@@ -90,6 +92,9 @@ export function WordBankScreen() {
   const listSearch = useDeferredValue(search);
   const rows = useWordBankRows(list.data?.pages, listSearch, { interfaceLanguage: language, contextLabel });
   const rowIds = useMemo(() => rows.map((row) => row.id), [rows]);
+  const selectedIds = selection.selected;
+  // The export takes the selected words that are visible, in list order.
+  const exportRows = useMemo(() => rows.filter((row) => selectedIds.has(row.id)), [rows, selectedIds]);
   const searching = listSearch.trim() !== '';
   const narrowed = searching || hasActiveTokens(groups);
   const shownWordId = isWide ? resolveSelectedId(selectedWordId, rows) : null;
@@ -156,7 +161,12 @@ export function WordBankScreen() {
         </div>
       )}
       {isSelectionModeActive && (
-        <SelectionBar allIds={rowIds} onDeletePress={bulkDelete.remove} isDeleting={bulkDelete.isDeleting} />
+        <SelectionBar
+          allIds={rowIds}
+          onExportPress={() => setExportOpen(true)}
+          onDeletePress={bulkDelete.remove}
+          isDeleting={bulkDelete.isDeleting}
+        />
       )}
     </div>
   );
@@ -324,6 +334,7 @@ export function WordBankScreen() {
         )}
       </div>
       {filterChooser}
+      <ExportSheet visible={exportOpen} onClose={() => setExportOpen(false)} items={exportRows} />
       <HelpGuideTour
         guide={guide}
         tour="vocabulary"

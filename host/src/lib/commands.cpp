@@ -7,6 +7,7 @@
 #include "platform/png_image.hpp"
 #include "src/lib/autostart.hpp"
 #include "src/lib/command_table.hpp"
+#include "src/lib/export_save.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/settings_file.hpp"
 
@@ -47,11 +48,8 @@ command_table build_program_commands() {
   table.add("resize_capture_panel", runs_on::main, params(number("height")), capture::resize_capture_panel);
   table.add("set_panel_vibrancy", runs_on::main, params(flag("enabled"), flag("dark")),
             capture::set_panel_vibrancy);
-  // The export save dialog lands with the word bank's export.
   table.add("save_export_file", runs_on::task, params(text("suggestedName"), text("contents")),
-            [](app&, const std::string&, const std::string&) {
-              return command_result::error("not available yet");
-            });
+            save_export_file);
   table.add("is_autostart_enabled", runs_on::main,
             [](app& app) { return is_autostart_enabled(program_launch_entry(app)); });
   table.add("set_autostart_enabled", runs_on::main, params(flag("enabled")), [](app& app, bool enabled) {

@@ -132,17 +132,25 @@ export function usePracticeList(client: ApiClient, filters: Partial<PracticeList
   });
 }
 
+/** One exercise session with its items. */
+export async function fetchPracticeSession(
+  client: ApiClient,
+  id: string,
+  signal?: AbortSignal,
+): Promise<ExerciseSession> {
+  return dataOf(
+    await client.GET('/v1/exercises/sessions/{id}', {
+      params: { path: { id } },
+      signal,
+    }),
+  );
+}
+
 export function usePracticeSession(client: ApiClient, id: string | undefined) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.session(profile, id),
-    queryFn: async ({ signal }) =>
-      dataOf(
-        await client.GET('/v1/exercises/sessions/{id}', {
-          params: { path: { id: id! } },
-          signal,
-        }),
-      ),
+    queryFn: ({ signal }) => fetchPracticeSession(client, id!, signal),
     enabled: Boolean(id),
     refetchInterval: (query) => sessionRefetchInterval(query.state.data),
   });
