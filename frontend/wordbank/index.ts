@@ -10,6 +10,7 @@ export {
   shareOrCopyLink,
   sharePhraseLink,
   shareStoryImage,
+  showStoryImage,
   shareVocabularyLink,
   type ShareLink,
   type ShareLinkRequest,

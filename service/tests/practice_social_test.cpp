@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "db/migrations.hpp"
 #include "http/form.hpp"
 #include "practice_test_kit.hpp"
 
@@ -84,7 +87,7 @@ TEST_F(practice_social_test, opponents_scores_reach_the_list_and_the_board) {
   EXPECT_EQ(get("/v1/challenges")["total"], 1) << "an answered challenge stays listed";
 }
 
-TEST_F(practice_social_test, anyone_with_the_link_answers_on_the_challenge_page_and_lands_on_the_board) {
+TEST_F(practice_social_test, another_learner_answers_on_the_challenge_page_and_both_see_the_scores) {
   save_words();
   auto completion = take_session(true);
   std::string id = completion["sessionId"];
@@ -95,56 +98,96 @@ TEST_F(practice_social_test, anyone_with_the_link_answers_on_the_challenge_page_
   ASSERT_EQ(page.status, 200);
   EXPECT_NE(page.content_type.find("text/html"), std::string::npos);
   EXPECT_NE(page.body.find("Ada challenges you"), std::string::npos);
+  EXPECT_NE(page.body.find("Ada: 100.0% (sent it)"), std::string::npos) << "the creator's score is shown";
 
-  // Bo answers every question right, reading the answers off the keys.
-  auto session = get("/v1/exercises/sessions/" + id);
-  std::string form = "name=Bo";
-  for (std::size_t i = 0; i < session["items"].size(); ++i) {
-    auto key = answer_key(session["items"][i]["id"]);
-    auto field = "q" + std::to_string(i);
-    if (key.contains("pairs")) {
-      for (const auto& pair : key["pairs"]) {
-        form += "&" + field + "-" + pair["vocabularyId"].get<std::string>() + "=" +
-                percent_encode(pair["correctValue"].get<std::string>());
+  auto bob = new_learner("bob");
+  ASSERT_EQ(
+      call_as(bob.access_token, "PATCH", "/v1/leaderboard/name", json({{"displayName", "Bo"}}).dump()).status,
+      200);
+  auto cy = new_learner("cyd");
+  auto answers = [&](bool right) {
+    auto session = get("/v1/exercises/sessions/" + id);
+    std::string form;
+    for (std::size_t i = 0; i < session["items"].size(); ++i) {
+      auto key = answer_key(session["items"][i]["id"]);
+      auto field = "q" + std::to_string(i);
+      if (key.contains("pairs")) {
+        for (const auto& pair : key["pairs"]) {
+          form += "&" + field + "-" + pair["vocabularyId"].get<std::string>() + "=" +
+                  (right ? percent_encode(pair["correctValue"].get<std::string>()) : "");
+        }
+      } else {
+        auto value = key.contains("correctOptionId") ? key["correctOptionId"] : key["correctAnswer"];
+        form += "&" + field + "=" + (right ? percent_encode(value.get<std::string>()) : "nothing");
       }
-    } else {
-      auto value = key.contains("correctOptionId") ? key["correctOptionId"] : key["correctAnswer"];
-      form += "&" + field + "=" + percent_encode(value.get<std::string>());
     }
+    return form;
+  };
+  auto send = [&](const std::string& login, const std::string& password, const std::string& form) {
+    return call("POST", "/challenge/" + token,
+                "username=" + login + "&password=" + percent_encode(password) + form,
+                {{"Content-Type", "application/x-www-form-urlencoded"}});
+  };
+
+  // A wrong password gives the questions back with the answers kept, and puts nothing on the board.
+  std::string typed_field;
+  auto items = get("/v1/exercises/sessions/" + id)["items"];
+  for (std::size_t i = 0; i < items.size() && typed_field.empty(); ++i) {
+    if (answer_key(items[i]["id"]).contains("correctAnswer")) typed_field = "q" + std::to_string(i);
   }
-  auto sent =
-      call("POST", "/challenge/" + token, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+  ASSERT_FALSE(typed_field.empty()) << "the session has no typed question";
+  auto refused = send("bob", "wrong", "&" + typed_field + "=kept%20answer");
+  EXPECT_EQ(refused.status, 401);
+  EXPECT_NE(refused.body.find("Invalid user name or password."), std::string::npos);
+  EXPECT_NE(refused.body.find("value=\"kept answer\""), std::string::npos) << refused.body;
+  EXPECT_NE(refused.body.find("value=\"bob\""), std::string::npos);
+
+  auto sent = send("bob", "correct horse", answers(true));
   ASSERT_EQ(sent.status, 200) << sent.body;
   EXPECT_NE(sent.body.find("Bo: 100.0%"), std::string::npos) << sent.body;
+  EXPECT_NE(sent.body.find("Ada: 100.0% (sent it)"), std::string::npos) << sent.body;
   EXPECT_EQ(get("/v1/challenges")["challenges"][0]["opponents"],
             json::array({{{"displayName", "Bo"}, {"score", 100}}}));
 
-  // A name answers once; the creator's name is taken; a blank answer scores nothing.
-  EXPECT_EQ(
-      call("POST", "/challenge/" + token, "name=Bo", {{"Content-Type", "application/x-www-form-urlencoded"}})
-          .status,
-      409);
-  EXPECT_EQ(
-      call("POST", "/challenge/" + token, "name=Ada", {{"Content-Type", "application/x-www-form-urlencoded"}})
-          .status,
-      409);
-  EXPECT_EQ(
-      call("POST", "/challenge/" + token, "name=Cy", {{"Content-Type", "application/x-www-form-urlencoded"}})
-          .status,
-      200);
+  // A learner answers once; the creator cannot answer their own; a learner without a board name
+  // shows their given name.
+  EXPECT_EQ(send("bob", "correct horse", answers(false)).status, 409);
+  EXPECT_EQ(send("ada", "correct horse", answers(true)).status, 409);
+  EXPECT_EQ(send("cyd", "correct horse", answers(false)).status, 200);
   auto board = get("/v1/challenges/" + token)["leaderboard"];
   ASSERT_EQ(board.size(), 3u);
+  EXPECT_EQ(board[1]["displayName"], "Bo");
   EXPECT_EQ(
       board[2],
-      json({{"displayName", "Cy"}, {"score", 0}, {"isCreator", false}, {"completedAt", iso8601(now())}}));
+      json({{"displayName", "Ada"}, {"score", 0}, {"isCreator", false}, {"completedAt", iso8601(now())}}));
+  EXPECT_EQ(json_of(get_as(bob, "/v1/challenges/" + token))["data"]["leaderboard"], board)
+      << "the opponent reads the same board";
 
   EXPECT_EQ(call("GET", "/challenge/nope").status, 404);
   later(24 * 3600);
-  EXPECT_EQ(call("GET", "/challenge/" + token).status, 410);
-  EXPECT_EQ(
-      call("POST", "/challenge/" + token, "name=Di", {{"Content-Type", "application/x-www-form-urlencoded"}})
-          .status,
-      410);
+  auto expired = call("GET", "/challenge/" + token);
+  EXPECT_EQ(expired.status, 410);
+  EXPECT_NE(expired.body.find("This challenge link has expired."), std::string::npos);
+  EXPECT_EQ(send("cyd", "correct horse", answers(true)).status, 410);
+}
+
+TEST_F(practice_social_test, a_session_whose_challenge_ran_out_is_sent_again_under_a_new_token) {
+  save_words();
+  std::string id = take_session(true)["sessionId"];
+  auto first =
+      json_of(post("/v1/challenges", {{"sourceExerciseSessionId", id}, {"displayName", "Ada"}}))["data"];
+  later(24 * 3600);
+  auto made = post("/v1/challenges", {{"sourceExerciseSessionId", id}, {"displayName", "Ada"}});
+  ASSERT_EQ(made.status, 201) << made.body;
+  auto second = json_of(made)["data"];
+  EXPECT_NE(second["token"], first["token"]) << "the expired token was sent again";
+  EXPECT_EQ(get("/v1/challenges/by-session/" + id), second);
+  EXPECT_EQ(call("GET", "/challenge/" + second["token"].get<std::string>()).status, 200);
+  auto sent = get("/v1/challenges");
+  ASSERT_EQ(sent["total"], 2);
+  EXPECT_EQ(sent["challenges"][0]["token"], second["token"]);
+  EXPECT_FALSE(sent["challenges"][0]["isExpired"]);
+  EXPECT_TRUE(sent["challenges"][1]["isExpired"]);
 }
 
 TEST_F(practice_social_test, the_weekly_board_counts_right_answers_and_shows_others_who_agreed) {
@@ -216,6 +259,41 @@ TEST_F(practice_social_test, motivations_come_in_the_asked_language_or_english) 
   for (const char* code : {"tr", "de", "es", "fr", "it", "ja", "ru", "zh-Hans"}) {
     EXPECT_NE(lines({{"locale", code}}), english) << code;
   }
+}
+
+// Challenges of databases from before opponents were learners keep their boards.
+TEST(challenge_migration, challenges_and_their_scores_survive_with_foreign_keys_on) {
+  connection db(":memory:");
+  auto steps = schema_migrations();
+  auto mine = std::find_if(steps.begin(), steps.end(), [](std::string_view step) {
+    return step.find("CREATE TABLE challenge_next") != std::string_view::npos;
+  });
+  ASSERT_NE(mine, steps.end());
+  migrate(db, steps.first(std::size_t(mine - steps.begin())));
+  db.exec(
+      "INSERT INTO learner (id, email, username, password_hash, created_at) VALUES ('l1', 'a@b.c', 'ada', "
+      "'x', "
+      "1);"
+      "INSERT INTO exercise_session (id, learner_id, status, source, created_at) VALUES ('s1', 'l1', "
+      "'Completed', 'AppLaunch', 1);"
+      "INSERT INTO challenge VALUES ('t1', 's1', 'l1', 'Ada', 1, 2);"
+      "INSERT INTO challenge_entry (token, display_name, score_tenths, completed_at) VALUES ('t1', 'Bo', "
+      "500, "
+      "2)");
+  migrate(db);
+  auto q = db.prepare(
+      "SELECT c.session_id, e.display_name, e.score_tenths FROM challenge c JOIN challenge_entry e ON "
+      "e.token "
+      "= c.token");
+  ASSERT_TRUE(q->step());
+  EXPECT_EQ(q->text(0), "s1");
+  EXPECT_EQ(q->text(1), "Bo");
+  EXPECT_EQ(q->integer(2), 500);
+  // Deleting the session still takes its challenges and their entries with it.
+  db.exec("DELETE FROM exercise_session WHERE id = 's1'");
+  auto left = db.prepare("SELECT (SELECT COUNT(*) FROM challenge) + (SELECT COUNT(*) FROM challenge_entry)");
+  left->step();
+  EXPECT_EQ(left->integer(0), 0);
 }
 
 }  // namespace

@@ -149,8 +149,11 @@ TEST_F(shares_test, only_the_learners_own_words_and_finished_sessions_can_be_sha
   EXPECT_NE(page.body.find("100%"), std::string::npos) << page.body;
   EXPECT_NE(page.body.find(items + " of " + items + " answers right"), std::string::npos) << page.body;
   EXPECT_EQ(page.body.find("decision"), std::string::npos);
-  // Sessions have no story image.
-  EXPECT_EQ(call("GET", path_of(link["url"]) + "/story.png").status, 404);
+  // Its story image is a picture card of the same score.
+  auto story = call("GET", path_of(link["url"]) + "/story.png");
+  ASSERT_EQ(story.status, 200);
+  EXPECT_EQ(story.content_type, "image/png");
+  EXPECT_EQ(size_of_png(story.body).height, story_height);
 }
 
 // The pixels of a PNG, for comparing two renders.

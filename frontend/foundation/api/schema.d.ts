@@ -450,7 +450,8 @@ export interface paths {
         /**
          * Turn a completed session into a challenge
          * @description Refused with `challenge.source_session.no_word_items` when the session has no word
-         *     items. A session has at most one challenge: asking again gives the existing one.
+         *     items. A session has one open challenge at a time: asking again while it is open gives it
+         *     again; once it ran out, asking makes a new challenge with a new token.
          */
         post: operations["createChallenge"];
         delete?: never;
@@ -468,7 +469,7 @@ export interface paths {
             };
             cookie?: never;
         };
-        /** The challenge made from a session */
+        /** The newest challenge made from a session (it may have run out; see expiresAt) */
         get: operations["getChallengeForSession"];
         put?: never;
         post?: never;

@@ -16,9 +16,10 @@ import type {
   ExerciseStats,
   PracticeWords,
 } from '../../foundation/resources/practice/practice-records';
+import { ChallengeCard } from '../challenges/challenge-card';
+import { DuelsCard } from '../challenges/duels-card';
 import { BankStandingCard } from './bank-standing-card';
 import type { PracticeBand, ReckoningFigures } from './board-figures';
-import { ChallengeCard, DuelsCard } from './duel-section';
 import { PhrasesRow } from './phrases-row';
 import { ReckoningCard } from './reckoning-card';
 import { ScheduleCard } from './schedule-card';

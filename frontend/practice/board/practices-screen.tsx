@@ -19,13 +19,14 @@ import {
 import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
 import { latestCompletedSession, reckoningFigures, type PracticeBand } from './board-figures';
 import { PracticeBoard } from './practice-board';
+import { practiceSessionPath } from '../runner/practice-navigation';
 
 const SAMPLE_SIZE = 3;
 const COMPLETED_ONLY = { status: ['Completed'] } as const;
 
 export const WORD_BANK_PATH = '/vocabularys';
 export const PHRASES_PATH = '/vocabularys?deck=phrases';
-export const practiceSessionPath = (id: string) => `/practice/${encodeURIComponent(id)}`;
+export { practiceSessionPath };
 
 export function PracticesScreen() {
   const { t } = useTranslation('practices');

@@ -4,6 +4,9 @@ import { useNavigate } from 'react-router';
 
 export const PRACTICES_ROUTE = '/practices';
 
+/** The screen of one practice session. */
+export const practiceSessionPath = (id: string) => `/practice/${encodeURIComponent(id)}`;
+
 /** Replaces the session screen with the practices tab. */
 export function useLeavePractice() {
   const navigate = useNavigate();

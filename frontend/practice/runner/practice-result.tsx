@@ -1,10 +1,19 @@
 // The result of a completed session: the score and its tier, the time spent, the streak, and
 // what to do next.
+import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
+import { apiClient } from '../../foundation/api/api-client';
+import { useAuth } from '../../foundation/auth/use-auth';
 import { contentColumnStyle, typography } from '../../foundation/design-system';
+import { useChallengeForSessionQuery } from '../../foundation/resources/practice/practice-queries';
+import type { Theme } from '../../foundation/theme/theme-object';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { DuelLeaderboard } from '../challenges/duel-leaderboard';
+import { isOwnEntry, useChallengeBoard } from '../challenges/duel-result-data';
+import { duelDisplayName } from '../challenges/invite-to-duel';
 import { cardBorderStyle, cardShadowStyle } from '../exercises/exercise-styles';
 import { useWorksheetExport } from '../worksheet/use-worksheet-export';
+import { useResultSharing } from './result-sharing';
 
 export interface PracticeResultProps {
   sessionId: string;
@@ -124,6 +133,68 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
   );
 }
 
+/** The frame of a result card. */
+export function resultCardStyle(theme: Theme): CSSProperties {
+  return {
+    borderRadius: 24,
+    padding: 24,
+    backgroundColor: theme.colors.background,
+    ...cardBorderStyle(theme),
+    ...cardShadowStyle(theme),
+  };
+}
+
+/** A result screen's title line over its cards. */
+export function ResultHeader({ text }: { text: string }) {
+  return (
+    <h1
+      style={{
+        margin: '0 0 32px',
+        fontSize: typography.size.caption,
+        letterSpacing: typography.tracking.widest,
+        opacity: 0.6,
+      }}
+    >
+      {text}
+    </h1>
+  );
+}
+
+/** The full-width button that leaves a result for the practices. */
+export function BackToPracticesButton({
+  label,
+  onPress,
+  style,
+}: {
+  label: string;
+  onPress: () => void;
+  style?: CSSProperties;
+}) {
+  const theme = useTheme();
+  return (
+    <button
+      type="button"
+      onClick={onPress}
+      style={{
+        ...style,
+        display: 'block',
+        width: '100%',
+        padding: '16px 0',
+        borderRadius: 16,
+        backgroundColor: theme.colors.ink,
+        color: theme.colors.inkInverse,
+        border: 'none',
+        fontFamily: theme.fonts.base,
+        fontWeight: typography.weight.black,
+        letterSpacing: typography.tracking.wider,
+        cursor: 'pointer',
+      }}
+    >
+      {label}
+    </button>
+  );
+}
+
 export function PracticeResult(props: PracticeResultProps) {
   const { t, i18n } = useTranslation('practices');
   const theme = useTheme();
@@ -132,26 +203,53 @@ export function PracticeResult(props: PracticeResultProps) {
   const tier = tierOf(score);
   const barColour =
     score >= 70 ? theme.colors.positive : score >= 50 ? theme.colors.warning : theme.colors.danger;
-  const card = {
-    borderRadius: 24,
-    padding: 24,
-    backgroundColor: theme.colors.background,
-    ...cardBorderStyle(theme),
-    ...cardShadowStyle(theme),
-  };
+  const card = resultCardStyle(theme);
   let streakNote: string;
   if (props.streakCredited) streakNote = t('result.streak.creditedToday');
   else if (props.countsTowardLeaderboard)
     streakNote = props.currentStreak > 0 ? t('result.streak.alreadyCredited') : t('result.streak.notHeldYet');
   else streakNote = t('result.streak.retakeNoStreak');
 
-  const dials: ActionDial[] = [
+  const { user } = useAuth();
+  const challenge = useChallengeForSessionQuery(apiClient, props.sessionId);
+  const token = challenge.data?.token;
+  const board = useChallengeBoard(apiClient, token);
+  const sharing = useResultSharing(props.sessionId, score);
+
+  const dials: ActionDial[] = [];
+  if (!challenge.isPending && !token) {
+    dials.push({
+      key: 'duel',
+      caption: t('result.invite.short'),
+      icon: 'hand-fist',
+      color: theme.accentAt(2).fill,
+      busy: sharing.isBusy('duel'),
+      onPress: sharing.duel,
+    });
+  }
+  dials.push(
     {
       key: 'mistakes',
       caption: t('result.mistakesShort'),
       icon: 'circle-xmark',
       color: theme.colors.danger,
       onPress: props.onPressMistakes,
+    },
+    {
+      key: 'share',
+      caption: t('result.shareShort'),
+      icon: 'share-nodes',
+      color: theme.accentAt(1).fill,
+      busy: sharing.isBusy('share'),
+      onPress: sharing.share,
+    },
+    {
+      key: 'story',
+      caption: t('result.storyShort'),
+      icon: 'square-plus',
+      color: theme.accentAt(3).fill,
+      busy: sharing.isBusy('story'),
+      onPress: sharing.story,
     },
     {
       key: 'worksheet',
@@ -161,7 +259,7 @@ export function PracticeResult(props: PracticeResultProps) {
       onPress: worksheet.start,
       busy: worksheet.busy,
     },
-  ];
+  );
 
   return (
     <div
@@ -169,22 +267,13 @@ export function PracticeResult(props: PracticeResultProps) {
       style={{
         flex: 1,
         overflowY: 'auto',
-        padding: '64px 20px 160px',
+        padding: `64px 20px ${token ? 220 : 160}px`,
         color: theme.colors.ink,
         backgroundColor: theme.colors.background,
       }}
     >
       <main aria-label={t('result.header')} style={contentColumnStyle}>
-        <h1
-          style={{
-            margin: '0 0 32px',
-            fontSize: typography.size.caption,
-            letterSpacing: typography.tracking.widest,
-            opacity: 0.6,
-          }}
-        >
-          {(props.title || t('result.header')).toLocaleUpperCase(i18n.language)}
-        </h1>
+        <ResultHeader text={(props.title || t('result.header')).toLocaleUpperCase(i18n.language)} />
         <div style={{ display: 'flex', flexDirection: 'column', gap: 24 }}>
           <section aria-label={t('result.yourScore')} style={card}>
             <div style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center' }}>
@@ -241,30 +330,21 @@ export function PracticeResult(props: PracticeResultProps) {
               {streakNote}
             </p>
           </section>
+          {token && (
+            <DuelLeaderboard
+              leaderboard={board.data ?? []}
+              isMe={(entry) => isOwnEntry(entry, duelDisplayName(user))}
+            />
+          )}
           <ActionDialRow dials={dials} />
         </div>
       </main>
       <div style={{ position: 'fixed', left: 20, right: 20, bottom: 30 }}>
-        <button
-          type="button"
-          onClick={props.onPressBackToList}
-          style={{
-            ...contentColumnStyle,
-            display: 'block',
-            width: '100%',
-            padding: '16px 0',
-            borderRadius: 16,
-            backgroundColor: theme.colors.ink,
-            color: theme.colors.inkInverse,
-            border: 'none',
-            fontFamily: theme.fonts.base,
-            fontWeight: typography.weight.black,
-            letterSpacing: typography.tracking.wider,
-            cursor: 'pointer',
-          }}
-        >
-          {t('result.backToPractices')}
-        </button>
+        <BackToPracticesButton
+          label={t('result.backToPractices')}
+          onPress={props.onPressBackToList}
+          style={contentColumnStyle}
+        />
       </div>
     </div>
   );

@@ -1,11 +1,16 @@
 // One practice session on screen: the item in its view, the progress strip, the controls, and
 // the result once the session is completed.
-import { createElement, useCallback, useRef, type CSSProperties } from 'react';
+import { createElement, useCallback, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { resolveErrorMessage } from '../../foundation/api/api-error';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { contentColumnStyle, typography, useThemeLayout } from '../../foundation/design-system';
+import {
+  AppBottomSheet,
+  contentColumnStyle,
+  typography,
+  useThemeLayout,
+} from '../../foundation/design-system';
 import { resolveInitial } from '../../foundation/design-system/interaction';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import { SideRail } from '../../foundation/navigation/side-rail';
@@ -17,6 +22,7 @@ import { buildPromptExcerpt, getExerciseTypeTitle, runnerControlsOf } from '../e
 import { correctText, type Submission } from '../exercises/exercise-view';
 import { viewOf } from '../exercises/exercise-views';
 import { UnsupportedExerciseCard } from '../exercises/unsupported-card';
+import { ReportIssueSheet, type ExerciseItemReportTarget } from '../../wordbank';
 import { PracticeResult } from './practice-result';
 import { RunnerControls } from './runner-controls';
 import { usePracticeRun } from './use-practice-run';
@@ -114,6 +120,8 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
   const run = usePracticeRun(session, { onLeave: leave });
   const { state, currentItem, dispatch } = run;
   const checkRef = useRef<(() => void) | null>(null);
+  // The item being reported, kept from when the flag was pressed: the run may move on meanwhile.
+  const [reported, setReported] = useState<ExerciseItemReportTarget | null>(null);
   const { targetLanguage } = useLearningLanguages();
   const speech = useSpeak(targetLanguage as SpeechLanguage);
 
@@ -266,6 +274,33 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
     />
   );
   const labelStyle: CSSProperties = { fontSize: 11, fontWeight: 800, letterSpacing: 2.5, opacity: 0.5 };
+  const flag = (opacity: number) => (
+    <IconButton
+      icon="flag"
+      label="report"
+      opacity={opacity}
+      onPress={() =>
+        setReported({
+          targetType: 'exercise_item',
+          targetId: item.id,
+          exerciseType: getExerciseTypeTitle(item.type),
+          promptExcerpt: excerpt,
+        })
+      }
+    />
+  );
+  const reportSheet = (
+    <AppBottomSheet
+      visible={reported !== null}
+      onClose={() => setReported(null)}
+      snapPoints={['96%']}
+      label="Report"
+    >
+      {reported && (
+        <ReportIssueSheet key={reported.targetId} target={reported} onDismiss={() => setReported(null)} />
+      )}
+    </AppBottomSheet>
+  );
 
   if (layout.isTablet) {
     return (
@@ -301,10 +336,14 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
             </div>
             {error}
             {exercise}
-            <div style={{ marginTop: 16, display: 'flex', gap: 8 }}>{speaker}</div>
+            <div style={{ marginTop: 16, display: 'flex', gap: 8 }}>
+              {speaker}
+              {flag(0.45)}
+            </div>
           </main>
           <div style={{ width: 118, flexShrink: 0, paddingTop: 60 }}>{runnerControls('column')}</div>
         </div>
+        {reportSheet}
       </div>
     );
   }
@@ -328,6 +367,7 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
           >
             {position}
           </span>
+          {flag(0.5)}
         </div>
         <div style={{ marginBottom: 24 }}>
           <ProgressStrip
@@ -341,6 +381,7 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
         {exercise}
         {hasControls && <div style={{ marginTop: 28 }}>{runnerControls('row')}</div>}
       </main>
+      {reportSheet}
     </div>
   );
 }

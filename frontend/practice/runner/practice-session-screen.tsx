@@ -15,6 +15,7 @@ import {
 } from '../../foundation/resources/practice/practice-queries';
 import type { ExerciseSession } from '../../foundation/resources/practice/practice-records';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { DuelResult } from '../challenges/duel-result';
 import { getExerciseTypeTitle } from '../exercise-types';
 import { useLeavePractice } from './practice-navigation';
 import { PracticeResult } from './practice-result';
@@ -65,6 +66,9 @@ function FinishedSession({ session }: { session: ExerciseSession }) {
   const title = getExerciseTypeTitle(session.items[0]?.type ?? null);
   const openMistakes = useOpenSessionMistakes(session, t('runner.mistakesRouteTitle', { type: title }));
   if (challenge.isPending) return <Waiting />;
+  if (challenge.data) {
+    return <DuelResult sessionId={session.id} token={challenge.data.token} onPressBackToList={leave} />;
+  }
   return (
     <PracticeResult
       sessionId={session.id}

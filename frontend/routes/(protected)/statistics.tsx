@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { StatisticsScreen } from '../../practice/statistics/statistics-screen';
 
-export default function StatisticsScreen() {
-  const { t } = useTranslation();
-  return <PlaceholderScreen name={t('tabs.statistics')} />;
-}
+export default StatisticsScreen;

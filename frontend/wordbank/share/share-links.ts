@@ -99,11 +99,16 @@ export async function shareVocabularyLink(
 ): Promise<void> {
   const url = await shareLinkOf(client, 'Vocabulary', userVocabularyId);
   try {
-    if (isDesktopShell()) await openExternalUrl(storyImageUrl(url));
-    else await shareStoryImage(url, word);
+    await showStoryImage(url, word);
   } catch {
     // The link is shared; the picture is a bonus.
   }
+}
+
+/** Shows a share link's story image: the desktop opens it in the default browser, a browser downloads it. */
+export async function showStoryImage(shareUrl: string, name: string): Promise<void> {
+  if (isDesktopShell()) await openExternalUrl(storyImageUrl(shareUrl));
+  else await shareStoryImage(shareUrl, name);
 }
 
 /** Shares a phrase's link. Rejects when the link could not be made. */

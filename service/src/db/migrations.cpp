@@ -276,6 +276,34 @@ CREATE TABLE share (
   UNIQUE (learner_id, subject_type, subject_id)
 );
 )sql",
+    /* challenges: a session may be sent again once its challenge ran out; opponents are learners */ R"sql(
+CREATE TABLE challenge_next (
+  token TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES exercise_session(id) ON DELETE CASCADE,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  display_name TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+INSERT INTO challenge_next SELECT token, session_id, learner_id, display_name, created_at, expires_at
+  FROM challenge;
+CREATE TABLE challenge_entry_next (
+  id INTEGER PRIMARY KEY,
+  token TEXT NOT NULL REFERENCES challenge_next(token) ON DELETE CASCADE,
+  learner_id TEXT REFERENCES learner(id) ON DELETE CASCADE,
+  display_name TEXT NOT NULL,
+  score_tenths INTEGER NOT NULL,
+  completed_at INTEGER NOT NULL
+);
+INSERT INTO challenge_entry_next (id, token, display_name, score_tenths, completed_at)
+  SELECT id, token, display_name, score_tenths, completed_at FROM challenge_entry;
+DROP TABLE challenge_entry;
+DROP TABLE challenge;
+ALTER TABLE challenge_next RENAME TO challenge;
+ALTER TABLE challenge_entry_next RENAME TO challenge_entry;
+CREATE INDEX challenge_session ON challenge (session_id, created_at);
+CREATE UNIQUE INDEX challenge_entry_learner ON challenge_entry (token, learner_id);
+)sql",
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ export const practiceKeys = {
     ['practice-sessions', profile, filters] as const,
   session: (profile: Profile, id: string | undefined) => ['practice-session', profile, id] as const,
   challengeForSession: (sessionId: string | undefined) => ['challenge-for-session', sessionId] as const,
+  /** Every sent-challenges list, whatever its limit. */
+  allSentChallenges: ['sent-challenges'] as const,
   sentChallenges: (limit: number) => ['sent-challenges', limit] as const,
   /** Every profile's leaderboard. */
   leaderboards: ['leaderboard'] as const,

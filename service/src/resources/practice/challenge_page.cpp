@@ -1,12 +1,17 @@
-// The page a challenge link opens (/challenge/<token>), for anyone with the link: the source
-// session's questions as a plain form, graded here like the creator's answers; the score goes
-// onto the challenge's board. One entry per name; the link takes answers for 24 hours.
-#include <map>
+// The page a challenge link opens (/challenge/<token>): the source session's questions as a
+// plain form that another learner of this service answers after giving their user name and
+// password; the answers are graded here like the creator's and the score goes onto the
+// challenge's board, which the page then shows with everyone's scores. One entry per learner;
+// the link takes answers for 24 hours.
+#include <cmath>
+#include <variant>
 
 #include "http/api_error.hpp"
 #include "http/form.hpp"
+#include "identity/learner_accounts.hpp"
 #include "identity/sign_in_pages.hpp"
-#include "resources/practice/display_name.hpp"
+#include "identity/sign_in_throttle.hpp"
+#include "resources/practice/challenge_board.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -20,7 +25,8 @@ using nlohmann::json;
 struct challenge_row {
   std::string token;
   std::string session_id;
-  std::string creator;
+  std::string creator;  // the name it was sent under
+  std::string creator_id;
   unix_seconds expires_at = 0;
 };
 
@@ -34,11 +40,12 @@ struct stored_item {
 };
 
 std::optional<challenge_row> find_challenge(connection& db, const std::string& token) {
-  auto q =
-      db.prepare("SELECT token, session_id, display_name, expires_at FROM challenge WHERE token = :token");
+  auto q = db.prepare(
+      "SELECT token, session_id, display_name, learner_id, expires_at FROM challenge WHERE token = "
+      ":token");
   q->bind(":token", token);
   if (!q->step()) return std::nullopt;
-  return challenge_row{q->text(0), q->text(1), q->text(2), q->integer(3)};
+  return challenge_row{q->text(0), q->text(1), q->text(2), q->text(3), q->integer(4)};
 }
 
 std::vector<stored_item> items_of(connection& db, const std::string& session_id) {
@@ -72,8 +79,13 @@ std::string paragraph(const std::string& text) {
   return text.empty() ? "" : "<p>" + html_escape(text) + "</p>";
 }
 
-// One question of the form; its fields are named after the item's position.
-std::string question_html(const stored_item& item, std::size_t number) {
+std::string attribute(const std::string& text) {
+  return "\"" + html_escape(text) + "\"";
+}
+
+// One question of the form; its fields are named after the item's position. `sent` holds what
+// was sent before, so a refused sign-in gives the form back with the answers still in it.
+std::string question_html(const stored_item& item, std::size_t number, const param_list& sent) {
   const auto& prompt = item.prompt;
   auto field = "q" + std::to_string(number);
   std::string out = "<fieldset><legend>" + std::to_string(number + 1) + "</legend>";
@@ -97,9 +109,11 @@ std::string question_html(const stored_item& item, std::size_t number) {
     out += paragraph(chunks);
   }
   if (item.answer_key.contains("correctOptionId")) {
+    auto chosen = find_param(sent, field);
     for (const auto& option : prompt["options"]) {
       auto id = text_of(option, "id");
-      out += "<label><input type=\"radio\" name=\"" + field + "\" value=\"" + html_escape(id) + "\"> " +
+      out += "<label class=\"choice\"><input type=\"radio\" name=" + attribute(field) +
+             " value=" + attribute(id) + (chosen == id ? " checked" : "") + "> " +
              html_escape(text_of(option, "text")) + "</label>";
     }
   } else if (item.answer_key.contains("pairs")) {
@@ -111,15 +125,20 @@ std::string question_html(const stored_item& item, std::size_t number) {
     for (const auto& pair : prompt["pairs"]) {
       auto choices = meanings;
       if (pair.contains("options")) choices = pair["options"].get<std::vector<std::string>>();
-      out += "<label>" + html_escape(text_of(pair, "lemma")) + " <select name=\"" + field + "-" +
-             html_escape(text_of(pair, "vocabularyId")) + "\"><option value=\"\"></option>";
-      for (const auto& choice : choices) out += "<option>" + html_escape(choice) + "</option>";
+      auto name = field + "-" + text_of(pair, "vocabularyId");
+      auto chosen = find_param(sent, name);
+      out += "<label>" + html_escape(text_of(pair, "lemma")) + " <select name=" + attribute(name) +
+             "><option value=\"\"></option>";
+      for (const auto& choice : choices)
+        out += std::string("<option") + (chosen == choice ? " selected" : "") + ">" + html_escape(choice) +
+               "</option>";
       out += "</select></label>";
     }
   } else {
     if (prompt.contains("letterCount"))
       out += paragraph(std::to_string(prompt["letterCount"].get<int>()) + " letters");
-    out += "<input name=\"" + field + "\" autocomplete=\"off\">";
+    out += "<input name=" + attribute(field) + " value=" + attribute(find_param(sent, field).value_or("")) +
+           " autocomplete=\"off\">";
   }
   return out + "</fieldset>";
 }
@@ -145,17 +164,90 @@ http_response html(int status, const std::string& title, const std::string& body
   return http_response::text(status, "text/html; charset=utf-8", html_page(title, body));
 }
 
+std::string percent_text(double score) {
+  auto tenths = std::llround(score * 10);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
+
+// Everyone's score, the creator's included, highest first.
 std::string board_html(connection& db, const challenge_row& challenge) {
-  auto q = db.prepare(
-      "SELECT display_name, score_tenths FROM challenge_entry WHERE token = :token ORDER BY score_tenths "
-      "DESC, id");
-  q->bind(":token", challenge.token);
   std::string rows;
-  while (q->step()) {
-    rows += "<li>" + html_escape(q->text(0)) + ": " + std::to_string(q->integer(1) / 10) + "." +
-            std::to_string(q->integer(1) % 10) + "%</li>";
+  for (const auto& entry : challenge_leaderboard(db, challenge.token)) {
+    rows += "<li>" + html_escape(entry["displayName"].get<std::string>()) + ": " +
+            percent_text(entry["score"].get<double>()) +
+            (entry["isCreator"].get<bool>() ? " (sent it)" : "") + "</li>";
   }
-  return rows.empty() ? "" : "<ol>" + rows + "</ol>";
+  return "<h2>The board</h2><ol class=\"board\">" + rows + "</ol>";
+}
+
+std::string error_line(const std::string& text) {
+  return "<p class=\"error\" role=\"alert\">" + html_escape(text) + "</p>";
+}
+
+// The questions with the sign-in fields; `error` and `sent` come back after a refused sign-in.
+http_response questions_page(connection& db, const challenge_row& challenge, const std::string& error,
+                             const param_list& sent, int status) {
+  auto items = items_of(db, challenge.session_id);
+  std::string form = "<form method=\"post\">" + (error.empty() ? "" : error_line(error)) +
+                     "<label for=\"username\">Your user name or e-mail</label>"
+                     "<input id=\"username\" name=\"username\" autocomplete=\"username\" required value=" +
+                     attribute(find_param(sent, "username").value_or("")) +
+                     "><label for=\"password\">Your password</label>"
+                     "<input id=\"password\" name=\"password\" type=\"password\" "
+                     "autocomplete=\"current-password\" required>";
+  for (std::size_t i = 0; i < items.size(); ++i) form += question_html(items[i], i, sent);
+  form += "<button type=\"submit\">Send my answers</button></form>";
+  return html(status, challenge.creator + " challenges you",
+              paragraph("The same " + std::to_string(items.size()) + " questions " + challenge.creator +
+                        " answered. Sign in with your Korvel account, answer them, and your score goes on "
+                        "the board next to theirs.") +
+                  board_html(db, challenge) + form);
+}
+
+http_response missing_or_expired(const std::optional<challenge_row>& challenge) {
+  if (!challenge) return html(404, "No such challenge", paragraph("This challenge link does not exist."));
+  return html(410, "This challenge link has expired.",
+              paragraph("It took answers for a day after it was sent. Ask for a new link."));
+}
+
+bool is_open(const std::optional<challenge_row>& challenge, unix_seconds now) {
+  return challenge && challenge->expires_at > now;
+}
+
+// The name an opponent shows on the board: their board name, else their given name, full name or
+// user name (as the program names a learner).
+std::string opponent_name(connection& db, const learner_record& learner) {
+  auto q = db.prepare("SELECT display_name FROM board_name WHERE learner_id = :learner");
+  q->bind(":learner", learner.id);
+  if (q->step()) return q->text(0);
+  if (!learner.given_name.empty()) return learner.given_name;
+  auto full = learner.full_name();
+  return full.empty() ? learner.username : full;
+}
+
+// The learner the form's user name and password name, counted against guessing like the
+// identity server's own sign-in; otherwise the page that says why not.
+std::variant<learner_record, http_response> sign_in_opponent(request_context& ctx,
+                                                             const challenge_row& challenge,
+                                                             const param_list& form) {
+  auto& db = ctx.db();
+  auto login = find_param(form, "username").value_or("");
+  auto learner = find_learner_by_login(db, login);
+  auto account = sign_in_account_key(login, learner ? std::optional(learner->id) : std::nullopt);
+  const auto& address = ctx.request.remote_addr;
+  if (auto until = sign_in_refused_until(db, account, address, ctx.now())) {
+    auto minutes = (*until - ctx.now() + 59) / 60;
+    return questions_page(db, challenge,
+                          "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
+                              (minutes == 1 ? " minute." : " minutes."),
+                          form, 429);
+  }
+  if (!learner || !password_matches(db, learner->id, find_param(form, "password").value_or(""))) {
+    record_sign_in_failure(db, account, address, ctx.now());
+    return questions_page(db, challenge, "Invalid user name or password.", form, 401);
+  }
+  clear_sign_in_failures(db, account);
+  return *learner;
 }
 
 }  // namespace
@@ -163,42 +255,36 @@ std::string board_html(connection& db, const challenge_row& challenge) {
 void register_challenge_page_routes(route_table& routes) {
   routes.add("GET", "/challenge/{token}", [](request_context& ctx) {
     auto challenge = find_challenge(ctx.db(), ctx.path_param("token"));
-    if (!challenge) return html(404, "No such challenge", paragraph("This challenge link does not exist."));
-    if (challenge->expires_at <= ctx.now()) {
-      return html(410, "This challenge has expired",
-                  paragraph("It took answers for a day after it was sent."));
-    }
-    auto items = items_of(ctx.db(), challenge->session_id);
-    std::string form =
-        "<form method=\"post\"><label for=\"name\">Your name</label>"
-        "<input id=\"name\" name=\"name\" maxlength=\"40\" required>";
-    for (std::size_t i = 0; i < items.size(); ++i) form += question_html(items[i], i);
-    form += "<button type=\"submit\">Send my answers</button></form>";
-    return html(200, challenge->creator + " challenges you",
-                paragraph("The same " + std::to_string(items.size()) + " questions " + challenge->creator +
-                          " answered. Your score goes on the board.") +
-                    form);
+    if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
+    return questions_page(ctx.db(), *challenge, "", {}, 200);
   });
 
   routes.add("POST", "/challenge/{token}", [](request_context& ctx) {
     auto& db = ctx.db();
     transaction tx(db);
     auto challenge = find_challenge(db, ctx.path_param("token"));
-    if (!challenge) return html(404, "No such challenge", paragraph("This challenge link does not exist."));
-    if (challenge->expires_at <= ctx.now()) {
-      return html(410, "This challenge has expired",
-                  paragraph("It took answers for a day after it was sent."));
-    }
+    if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
     auto form = parse_urlencoded(ctx.request.body);
-    auto cleaned = clean_display_name(find_param(form, "name").value_or(""));
-    if (!cleaned) {
-      return html(400, "A name is needed", paragraph("Go back and write a name of at most 40 characters."));
+    auto signed_in = sign_in_opponent(ctx, *challenge, form);
+    if (auto* refused = std::get_if<http_response>(&signed_in)) {
+      tx.commit();  // the failed attempt counts
+      return std::move(*refused);
     }
-    const auto& name = *cleaned;
-    auto taken = db.prepare("SELECT 1 FROM challenge_entry WHERE token = :token AND display_name = :name");
-    taken->bind(":token", challenge->token).bind(":name", name);
-    if (taken->step() || name == challenge->creator) {
-      return html(409, "Already answered", paragraph(name + " is already on this board."));
+    const auto& learner = std::get<learner_record>(signed_in);
+    tx.commit();
+    if (learner.id == challenge->creator_id) {
+      return html(409, "This is your own challenge",
+                  paragraph("You answered these questions when you finished the practice. Send the link "
+                            "to someone else.") +
+                      board_html(db, *challenge));
+    }
+    transaction entry_tx(db);
+    auto taken = db.prepare("SELECT 1 FROM challenge_entry WHERE token = :token AND learner_id = :learner");
+    taken->bind(":token", challenge->token).bind(":learner", learner.id);
+    if (taken->step()) {
+      return html(409, "Already answered",
+                  paragraph("You've already submitted your answers for this challenge.") +
+                      board_html(db, *challenge));
     }
     auto items = items_of(db, challenge->session_id);
     std::int64_t right = 0;
@@ -210,17 +296,18 @@ void register_challenge_page_routes(route_table& routes) {
     auto tenths =
         items.empty() ? 0 : (1000 * right + std::int64_t(items.size()) / 2) / std::int64_t(items.size());
     auto add = db.prepare(
-        "INSERT INTO challenge_entry (token, display_name, score_tenths, completed_at) VALUES (:token, "
-        ":name, :score, "
-        ":now)");
+        "INSERT INTO challenge_entry (token, learner_id, display_name, score_tenths, completed_at)"
+        " VALUES (:token, :learner, :name, :score, :now)");
     add->bind(":token", challenge->token)
-        .bind(":name", name)
+        .bind(":learner", learner.id)
+        .bind(":name", opponent_name(db, learner))
         .bind(":score", tenths)
         .bind(":now", ctx.now())
         .run();
-    tx.commit();
+    entry_tx.commit();
     return html(200, "You got " + std::to_string(right) + " of " + std::to_string(items.size()),
-                paragraph("The board of this challenge:") + board_html(db, *challenge));
+                paragraph("Your score is on the board; " + challenge->creator + " sees it too.") +
+                    board_html(db, *challenge));
   });
 }
 

@@ -1,11 +1,13 @@
 // Challenges ("duels"): a completed session turned into a link that others answer. A session
-// has at most one challenge; it takes new opponents for 24 hours. The creator's own list keeps
+// has one open challenge at a time; it takes new opponents for 24 hours, and once it ran out
+// the session can be sent again under a new token. The creator's own list keeps
 // a challenge while it is open, once anyone has answered it, and for a week after an
 // unanswered one ran out (so the program can show that nobody came).
 #include <algorithm>
 
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
+#include "resources/practice/challenge_board.hpp"
 #include "resources/practice/display_name.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -33,13 +35,9 @@ json challenge_json(statement& row) {
 }
 
 constexpr std::string_view challenge_columns = "c.token, c.session_id, c.created_at, c.expires_at";
-
-// The creator's score: the source session's score.
-json creator_score(const std::optional<std::string>& completion) {
-  if (!completion) return nullptr;
-  auto parsed = json::parse(*completion, nullptr, false);
-  return parsed.is_object() && parsed.contains("score") ? parsed["score"] : json(nullptr);
-}
+// A session's newest challenge: the one it was sent with last.
+constexpr std::string_view latest_of_session =
+    " WHERE c.session_id = :id ORDER BY c.created_at DESC, c.rowid DESC LIMIT 1";
 
 }  // namespace
 
@@ -68,10 +66,12 @@ void register_challenge_routes(route_table& routes) {
       throw api_error(409, "challenge.source_session.no_word_items",
                       "This session has no questions about words.");
     }
-    auto existing =
-        db.prepare("SELECT " + std::string(challenge_columns) + " FROM challenge c WHERE c.session_id = :id");
+    // An open challenge is shared again; one that ran out is never re-sent: a new one is made.
+    auto existing = db.prepare("SELECT " + std::string(challenge_columns) + " FROM challenge c" +
+                               std::string(latest_of_session));
     existing->bind(":id", session_id);
-    if (existing->step()) return data_response(challenge_json(*existing), 201);
+    if (existing->step() && existing->integer(3) > ctx.now())
+      return data_response(challenge_json(*existing), 201);
     auto token = random_token(18);
     auto insert = db.prepare(
         "INSERT INTO challenge (token, session_id, learner_id, display_name, created_at, expires_at)"
@@ -130,7 +130,7 @@ void register_challenge_routes(route_table& routes) {
         challenge["opponents"].push_back(
             {{"displayName", opponents->text(0)}, {"score", double(opponents->integer(1)) / 10.0}});
       }
-      challenge["yourScore"] = creator_score(rows->optional_text(4));
+      challenge["yourScore"] = completion_score(rows->optional_text(4));
       challenge["itemCount"] = rows->integer(5);
       challenge["isExpired"] = rows->integer(3) <= ctx.now();
       challenge.erase("expiresAt");
@@ -141,7 +141,9 @@ void register_challenge_routes(route_table& routes) {
 
   routes.add("GET", "/v1/challenges/by-session/{sessionId}", [](request_context& ctx) {
     auto q = ctx.db().prepare("SELECT " + std::string(challenge_columns) +
-                              " FROM challenge c WHERE c.session_id = :id AND c.learner_id = :learner");
+                              " FROM challenge c JOIN exercise_session s ON s.id = c.session_id"
+                              " AND s.learner_id = :learner" +
+                              std::string(latest_of_session));
     q->bind(":id", ctx.path_param("sessionId")).bind(":learner", ctx.learner_id());
     if (!q->step()) throw challenge_not_found();
     return data_response(challenge_json(*q));
@@ -149,10 +151,8 @@ void register_challenge_routes(route_table& routes) {
 
   routes.add("GET", "/v1/challenges/{token}", [](request_context& ctx) {
     auto& db = ctx.db();
-    auto q =
-        db.prepare("SELECT " + std::string(challenge_columns) +
-                   ", c.learner_id, c.display_name, s.completion, s.completed_at"
-                   " FROM challenge c JOIN exercise_session s ON s.id = c.session_id WHERE c.token = :token");
+    auto q = db.prepare("SELECT " + std::string(challenge_columns) +
+                        ", c.learner_id FROM challenge c WHERE c.token = :token");
     q->bind(":token", ctx.path_param("token"));
     if (!q->step()) throw challenge_not_found();
     bool is_creator = q->text(4) == ctx.learner_id();
@@ -161,25 +161,7 @@ void register_challenge_routes(route_table& routes) {
       throw api_error(410, "challenge.link.expired", "This challenge has expired.");
     }
     auto detail = challenge_json(*q);
-    json board = json::array();
-    auto score = creator_score(q->optional_text(6));
-    board.push_back({{"displayName", q->text(5)},
-                     {"score", score.is_null() ? json(0) : score},
-                     {"isCreator", true},
-                     {"completedAt", iso8601(q->optional_integer(7).value_or(q->integer(2)))}});
-    auto entries = db.prepare(
-        "SELECT display_name, score_tenths, completed_at FROM challenge_entry WHERE token = :token");
-    entries->bind(":token", ctx.path_param("token"));
-    while (entries->step()) {
-      board.push_back({{"displayName", entries->text(0)},
-                       {"score", double(entries->integer(1)) / 10.0},
-                       {"isCreator", false},
-                       {"completedAt", iso8601(entries->integer(2))}});
-    }
-    std::stable_sort(board.begin(), board.end(), [](const json& a, const json& b) {
-      return a["score"].get<double>() > b["score"].get<double>();
-    });
-    detail["leaderboard"] = std::move(board);
+    detail["leaderboard"] = challenge_leaderboard(db, q->text(0));
     return data_response(detail);
   });
 }

@@ -188,11 +188,23 @@ std::string score_text(double score) {
   return tenths % 10 ? whole + "." + std::to_string(tenths % 10) : whole;
 }
 
-http_response session_page(const session_result& result) {
+std::string right_answers_text(const session_result& result) {
   auto right = std::int64_t(result.score * double(result.items) / 100 + 0.5);
+  return std::to_string(right) + " of " + std::to_string(result.items) + " answers right";
+}
+
+// A finished practice's story: its score large, what it was and how many answers were right.
+story_card card_of(const session_result& result) {
+  return {.word = score_text(result.score) + "%",
+          .part_of_speech = "practice",
+          .definition = right_answers_text(result),
+          .language = "en"};
+}
+
+http_response session_page(const session_result& result) {
   std::string body =
       "<p style=\"font-size:40px;font-weight:900;margin:0\">" + score_text(result.score) + "%</p>" +
-      paragraph(std::to_string(right) + " of " + std::to_string(result.items) + " answers right") +
+      paragraph(right_answers_text(result)) +
       (result.completed_at ? paragraph("Finished on " + iso8601(result.completed_at).substr(0, 10)) : "");
   return page_response(200, "A practice session on Korvel", body);
 }
@@ -215,11 +227,14 @@ http_response share_page(request_context& ctx) {
 http_response story_png(request_context& ctx) {
   auto& db = ctx.db();
   auto share = find_share(db, ctx.path_param("token"));
-  std::optional<json> saved;
-  if (share && share->subject_type == "Vocabulary")
-    saved = find_word(db, share->learner_id, share->subject_id);
-  if (!saved) return error_response_for_status(404);
-  auto image = render_story_image(card_of(*saved));
+  std::optional<story_card> card;
+  if (share && share->subject_type == "Vocabulary") {
+    if (auto saved = find_word(db, share->learner_id, share->subject_id)) card = card_of(*saved);
+  } else if (share && share->subject_type == "PracticeSession") {
+    if (auto result = finished_session(db, share->learner_id, share->subject_id)) card = card_of(*result);
+  }
+  if (!card) return error_response_for_status(404);
+  auto image = render_story_image(*card);
   auto response = http_response::text(200, "image/png", std::move(image.png));
   response.headers = {{"Cache-Control", "no-store"}};
   return response;

@@ -1,0 +1,153 @@
+// The statistics tab's record of sent duels: the won–lost record and one row per duel.
+import type { CSSProperties } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useTheme } from '../../foundation/design-system';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { dayAndShortMonth } from '../challenges/duel-dates';
+import { toDuelRecord, type DuelOutcome, type DuelRow } from '../challenges/duel-rows';
+import { upperCase } from '../text-case';
+import { StatCard } from './stat-card';
+
+/** The score column: both counts, "yours – ?" while waiting, a dash when nobody answered. */
+export function duelScoreText(row: DuelRow, pending: (yours: number) => string): string {
+  if (row.theirCorrect === null) return row.outcome === 'waiting' ? pending(row.yourCorrect ?? 0) : '—';
+  return `${row.yourCorrect ?? 0} – ${row.theirCorrect}`;
+}
+
+export function StatisticsDuelsCard({
+  rows,
+  isLoading,
+  onOpenDuel,
+  onSend,
+  style,
+}: {
+  rows: readonly DuelRow[];
+  isLoading: boolean;
+  onOpenDuel: (row: DuelRow) => void;
+  onSend: () => void;
+  style?: CSSProperties;
+}) {
+  const { t, i18n } = useTranslation('statistics');
+  const theme = useTheme();
+  const locale = i18n.language;
+  const tone: Record<DuelOutcome, string> = {
+    won: theme.accentAt(0).fill,
+    drew: theme.accentAt(0).fill,
+    lost: theme.colors.danger,
+    waiting: theme.colors.warning,
+    noShow: theme.colors.inkFaint,
+  };
+  const title = upperCase(t('duels.title'), locale);
+
+  if (!isLoading && rows.length === 0) {
+    const accent = theme.accentAt(1).fill;
+    return (
+      <StatCard title={title} style={style} testId="statistics-duels">
+        <p style={{ margin: '0 0 14px', fontSize: 12, opacity: 0.75 }}>{t('duels.empty')}</p>
+        <button
+          type="button"
+          onClick={onSend}
+          style={{
+            alignSelf: 'flex-start',
+            padding: '10px 16px',
+            borderRadius: 12,
+            border: `2px solid ${accent}`,
+            backgroundColor: theme.colors.background,
+            color: accent,
+            boxShadow: `0 4px 0 ${accent}`,
+            font: 'inherit',
+            fontSize: 10,
+            fontWeight: 900,
+            letterSpacing: 1.5,
+            cursor: 'pointer',
+          }}
+        >
+          {upperCase(t('duels.sendCta'), locale)}
+        </button>
+      </StatCard>
+    );
+  }
+
+  const record = toDuelRecord(rows);
+  return (
+    <StatCard
+      title={title}
+      style={style}
+      testId="statistics-duels"
+      trailing={
+        <span style={{ textAlign: 'right' }}>
+          <span
+            data-testid="statistics-duel-record"
+            style={{ display: 'block', fontSize: 22, fontWeight: 900, ...toCssStyle(theme.engrave()) }}
+          >
+            {t('duels.record', record)}
+          </span>
+          <span style={{ fontSize: 10, color: theme.colors.inkFaint }}>{t('duels.recordCaption')}</span>
+        </span>
+      }
+    >
+      {isLoading && <p style={{ margin: 0, fontSize: 12, opacity: 0.7 }}>{t('duels.loading')}</p>}
+      <div style={{ overflowY: 'auto', minHeight: 0, flex: 1 }}>
+        {rows.map((row) => {
+          const name = row.opponentName ?? t('duels.sent');
+          const quiet = row.outcome === 'noShow';
+          return (
+            <button
+              key={row.token}
+              type="button"
+              aria-label={name}
+              data-testid="statistics-duel-row"
+              onClick={() => onOpenDuel(row)}
+              className="hover:bg-[var(--stat-hover)]"
+              style={{
+                display: 'flex',
+                alignItems: 'center',
+                gap: 8,
+                width: '100%',
+                padding: '8px 6px',
+                borderRadius: 8,
+                border: 'none',
+                borderBottom: `1px solid ${theme.colors.borderFaint}`,
+                background: 'none',
+                color: quiet ? theme.colors.inkMuted : theme.colors.ink,
+                font: 'inherit',
+                textAlign: 'left',
+                cursor: 'pointer',
+                ['--stat-hover' as string]: theme.colors.backgroundSunken,
+              }}
+            >
+              <span
+                style={{
+                  width: 92,
+                  flexShrink: 0,
+                  fontSize: 12,
+                  fontWeight: quiet ? 400 : 700,
+                  whiteSpace: 'nowrap',
+                  overflow: 'hidden',
+                  textOverflow: 'ellipsis',
+                }}
+              >
+                {name}
+              </span>
+              <span
+                data-testid="statistics-duel-state"
+                style={{ fontSize: 8.5, fontWeight: 900, letterSpacing: 1.3, color: tone[row.outcome] }}
+              >
+                {upperCase(t(`duels.state.${row.outcome}`), locale)}
+              </span>
+              <span style={{ flex: 1, textAlign: 'right', fontSize: 10, color: theme.colors.inkFaint }}>
+                {dayAndShortMonth(row.createdAt, locale)}
+              </span>
+              <span
+                data-testid="statistics-duel-score"
+                style={{ width: 52, textAlign: 'right', fontSize: 13, fontWeight: quiet ? 400 : 700 }}
+              >
+                {duelScoreText(row, (yours) => t('duels.pending', { yours }))}
+              </span>
+            </button>
+          );
+        })}
+      </div>
+    </StatCard>
+  );
+}
