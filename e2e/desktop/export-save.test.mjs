@@ -7,54 +7,9 @@ import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { startDesktop, waitFor } from './harness.mjs';
+import { pressKeys, replaceQuestion, saveDialog, windowsOf } from './save-dialog.mjs';
 
 const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
-
-/** The program's visible windows with their role and the window they belong to. */
-async function windows(desktop, program) {
-  const ids = (
-    await desktop.x11('xdotool', 'search', '--onlyvisible', '--pid', String(program.pid)).catch(() => '')
-  )
-    .split('\n')
-    .filter(Boolean);
-  const described = [];
-  for (const id of ids) {
-    const props = await desktop.x11('xprop', '-id', id, 'WM_WINDOW_ROLE', 'WM_TRANSIENT_FOR').catch(() => '');
-    described.push({
-      id,
-      role: props.match(/WM_WINDOW_ROLE\(STRING\) = "([^"]*)"/)?.[1] ?? null,
-      transientFor: props.match(/WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)/)?.[1] ?? null,
-    });
-  }
-  return described;
-}
-
-/** The id of a save dialog that is not one of `seen`, once it shows; it joins `seen`. */
-async function saveDialog(desktop, program, seen = new Set()) {
-  const id = await waitFor(
-    async () =>
-      (await windows(desktop, program)).find((w) => w.role === 'GtkFileChooserDialog' && !seen.has(w.id))?.id,
-    { what: 'the save dialog' },
-  );
-  seen.add(id);
-  return id;
-}
-
-/** The question whether to replace a file, shown over the save dialog. */
-function replaceQuestion(desktop, program, dialog) {
-  return waitFor(
-    async () =>
-      (await windows(desktop, program)).find(
-        (w) => w.transientFor && Number(w.transientFor) === Number(dialog),
-      )?.id,
-    { what: 'the question whether to replace the file' },
-  );
-}
-
-async function press(desktop, id, ...keys) {
-  await desktop.x11('xdotool', 'windowfocus', '--sync', id);
-  await desktop.x11('xdotool', 'key', '--window', id, ...keys);
-}
 
 // A text that a careless write would change: several scripts, CR and LF, no final line break.
 const CONTENTS = 'Word,Definition\r\n"say ""hi""",שלום 😀\nlast line';
@@ -77,35 +32,35 @@ test('the save dialog writes the text, answers false when cancelled and asks bef
   const seen = new Set();
   let dialog = await saveDialog(desktop, program, seen);
   await desktop.screenshot(path.join(screenshots, 'export-save-dialog.png'));
-  await press(desktop, dialog, 'Return');
+  await pressKeys(desktop, dialog, 'Return');
   assert.deepEqual((await program.reports(1))[0], { ok: true });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), CONTENTS);
 
   // 2. Cancelled: false, nothing written.
   await writeFile(path.join(folder, 'words.csv'), 'kept');
   dialog = await saveDialog(desktop, program, seen);
-  await press(desktop, dialog, 'Escape');
+  await pressKeys(desktop, dialog, 'Escape');
   assert.deepEqual((await program.reports(2))[1], { ok: false });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), 'kept');
 
   // 3. The name is taken: the learner is asked, says no, and cancels the dialog.
   dialog = await saveDialog(desktop, program, seen);
-  await press(desktop, dialog, 'Return');
+  await pressKeys(desktop, dialog, 'Return');
   let question = await replaceQuestion(desktop, program, dialog);
   await desktop.screenshot(path.join(screenshots, 'export-save-replace.png'));
-  await press(desktop, question, 'Escape');
-  await waitFor(async () => !(await windows(desktop, program)).some((w) => w.id === question), {
+  await pressKeys(desktop, question, 'Escape');
+  await waitFor(async () => !(await windowsOf(desktop, program)).some((w) => w.id === question), {
     what: 'the question to close',
   });
-  await press(desktop, dialog, 'Escape');
+  await pressKeys(desktop, dialog, 'Escape');
   assert.deepEqual((await program.reports(3))[2], { ok: false });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), 'kept');
 
   // 4. Asked again, the learner replaces it.
   dialog = await saveDialog(desktop, program, seen);
-  await press(desktop, dialog, 'Return');
+  await pressKeys(desktop, dialog, 'Return');
   question = await replaceQuestion(desktop, program, dialog);
-  await press(desktop, question, 'alt+r');
+  await pressKeys(desktop, question, 'alt+r');
   assert.deepEqual((await program.reports(4))[3], { ok: true });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), CONTENTS);
   // Nothing else was left in the folder (no temporary file of the atomic write).

@@ -1,0 +1,51 @@
+// GTK's save dialog as the desktop tests see it: the program's windows found by their role
+// (GtkFileChooserDialog) and the window they belong to, answered by keyboard.
+import { waitFor } from './harness.mjs';
+
+/** The program's visible windows with their role and the window they belong to. */
+export async function windowsOf(desktop, program) {
+  const ids = (
+    await desktop.x11('xdotool', 'search', '--onlyvisible', '--pid', String(program.pid)).catch(() => '')
+  )
+    .split('\n')
+    .filter(Boolean);
+  const described = [];
+  for (const id of ids) {
+    const props = await desktop.x11('xprop', '-id', id, 'WM_WINDOW_ROLE', 'WM_TRANSIENT_FOR').catch(() => '');
+    described.push({
+      id,
+      role: props.match(/WM_WINDOW_ROLE\(STRING\) = "([^"]*)"/)?.[1] ?? null,
+      transientFor: props.match(/WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)/)?.[1] ?? null,
+    });
+  }
+  return described;
+}
+
+/** The id of a save dialog that is not one of `seen`, once it shows; it joins `seen`. */
+export async function saveDialog(desktop, program, seen = new Set()) {
+  const id = await waitFor(
+    async () =>
+      (await windowsOf(desktop, program)).find((w) => w.role === 'GtkFileChooserDialog' && !seen.has(w.id))
+        ?.id,
+    { what: 'the save dialog' },
+  );
+  seen.add(id);
+  return id;
+}
+
+/** The question whether to replace a file, shown over the save dialog. */
+export function replaceQuestion(desktop, program, dialog) {
+  return waitFor(
+    async () =>
+      (await windowsOf(desktop, program)).find(
+        (w) => w.transientFor && Number(w.transientFor) === Number(dialog),
+      )?.id,
+    { what: 'the question whether to replace the file' },
+  );
+}
+
+/** Focuses window `id` and presses the keys (xdotool's names) there. */
+export async function pressKeys(desktop, id, ...keys) {
+  await desktop.x11('xdotool', 'windowfocus', '--sync', id);
+  await desktop.x11('xdotool', 'key', '--window', id, ...keys);
+}
