@@ -12,6 +12,9 @@ export default defineConfig({
   // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
   cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
   plugins: [react(), tailwindcss(), pageShape()],
+  // The interface texts of every language are in the start-up bundle: as JSON strings parsed
+  // once they cost the page far less to load than the same texts as object literals.
+  json: { stringify: true, namedExports: false },
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
     emptyOutDir: true,
