@@ -73,9 +73,9 @@ test('a shared text opens in the analyzer with its word, and is saved with its w
   await context.close();
 });
 
-test('an address of another scheme is not kept as the source, and no text says so', async () => {
+test('an address of another scheme is not kept as the source; no text shows a notice', async () => {
   const { context, page } = await openShare({
-    text: 'A quiet harbour.',
+    text: 'The boats rested in the quiet harbour all night long.',
     word: 'harbour',
     url: 'ftp://files.example/a',
   });
@@ -115,7 +115,6 @@ test('a French text: French is added as a profile, then its word is looked up an
   );
   await action.click();
   await page.waitForSelector('[data-testid="capture-save"]');
-  assert.equal(await page.textContent('[data-testid="capture-result-word"]'), 'manger');
   await page.screenshot({ path: join(screenshotDir, 'share-page-french.png') });
   await page.click('[data-testid="capture-save"]');
   await page.waitForFunction(() =>

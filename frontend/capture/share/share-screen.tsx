@@ -5,6 +5,7 @@ import { Navigate, useNavigate, useSearchParams } from 'react-router';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
+import { AnalyzerPage } from '../analyzer-page';
 import { CaptureAnalyzer } from '../capture-analyzer';
 import { webSourceUrl } from '../save-payload';
 
@@ -27,42 +28,29 @@ export function ShareScreen() {
   const word = params.get('word') ?? '';
   const sourceUrl = webSourceUrl(params.get('url'));
 
-  return (
-    <div
+  const closeButton = (
+    <button
+      type="button"
+      aria-label={tCommon('close')}
+      onClick={close}
       style={{
+        width: 36,
+        height: 36,
+        border: 'none',
+        background: 'transparent',
+        cursor: 'pointer',
+        opacity: 0.6,
         display: 'flex',
-        flexDirection: 'column',
-        flex: 1,
-        color: theme.colors.ink,
-        maxWidth: 700,
-        width: '100%',
-        margin: '0 auto',
-        padding: 16,
-        boxSizing: 'border-box',
+        alignItems: 'center',
+        justifyContent: 'center',
       }}
     >
-      <div style={{ display: 'flex', alignItems: 'center' }}>
-        <span style={{ fontSize: 12, fontWeight: 700, letterSpacing: 2, opacity: 0.45 }}>{t('header')}</span>
-        <span style={{ flex: 1 }} />
-        <button
-          type="button"
-          aria-label={tCommon('close')}
-          onClick={close}
-          style={{
-            width: 36,
-            height: 36,
-            border: 'none',
-            background: 'transparent',
-            cursor: 'pointer',
-            opacity: 0.6,
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-          }}
-        >
-          <Icon name="xmark" size={18} color={theme.colors.ink} />
-        </button>
-      </div>
+      <Icon name="xmark" size={18} color={theme.colors.ink} />
+    </button>
+  );
+
+  return (
+    <AnalyzerPage trailing={closeButton}>
       {text ? (
         <CaptureAnalyzer
           key={text}
@@ -71,8 +59,8 @@ export function ShareScreen() {
           {...(word.trim() ? { initialWord: word } : {})}
         />
       ) : (
-        <p style={{ margin: 'auto', textAlign: 'center', opacity: 0.6 }}>{t('noTextShared')}</p>
+        <p style={{ margin: 'auto', padding: 16, textAlign: 'center', opacity: 0.6 }}>{t('noTextShared')}</p>
       )}
-    </div>
+    </AnalyzerPage>
   );
 }

@@ -3,23 +3,12 @@ import { I18nextProvider } from 'react-i18next';
 import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../foundation/auth/auth-store';
-import { TOKEN_KEYS } from '../../foundation/auth/token-storage';
 import { i18n, init } from '../../foundation/i18n/runtime';
-import { fakeService } from '../../foundation/resources/words/words-test-kit';
+import { fakeService, storeSessionTokens } from '../../foundation/resources/words/words-test-kit';
 import { rootComponent } from '../../foundation/root/root-components';
 import { ShareDialog } from './share-dialog';
 import { desktopShareIntents, type ShareIntent, type ShareIntentSource } from './share-intent';
 import { ShareIntentGate } from './share-intent-gate';
-
-function signIn() {
-  const part = (value: unknown) => btoa(JSON.stringify(value)).replace(/=+$/u, '');
-  const expiresAt = Date.now() + 3600_000;
-  localStorage.setItem(
-    TOKEN_KEYS.accessToken,
-    `${part({ alg: 'none' })}.${part({ sub: 'learner-1', exp: Math.floor(expiresAt / 1000) })}.`,
-  );
-  localStorage.setItem(TOKEN_KEYS.expiresAt, String(expiresAt));
-}
 
 /** A platform whose waiting intent the test sets; `clear` forgets it as a platform would. */
 function fakeIntents(first: ShareIntent | null) {
@@ -130,7 +119,7 @@ describe('ShareDialog on its own', () => {
   });
 
   it('shows the shared text in the analyzer for a signed-in learner', async () => {
-    signIn();
+    storeSessionTokens();
     fakeService({
       'GET /v1/preferences': () => ({ status: 200, body: { data: { nativeLanguage: 'en' } } }),
     });

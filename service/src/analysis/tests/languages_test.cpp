@@ -6,19 +6,15 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/morphology.hpp"
 #include "analysis/reverse_dictionary.hpp"
+#include "analysis/tests/shared_analyzer.hpp"
 
 namespace korvel::analysis {
 namespace {
 
 using nlohmann::json;
 
-lexicon_analyzer& shared_analyzer() {
-  static lexicon_analyzer analyzer;
-  return analyzer;
-}
-
-json analyze(const std::string& word, const std::string& passage, const std::string& language) {
-  return shared_analyzer().analyze({word, passage, language, {"en"}});
+json analyze_into_english(const std::string& word, const std::string& passage, const std::string& language) {
+  return analyze(word, passage, language, {"en"});
 }
 
 TEST(LanguagesTest, BringsInflectedWordsBackToTheirLemmaAndClass) {
@@ -45,7 +41,7 @@ TEST(LanguagesTest, BringsInflectedWordsBackToTheirLemmaAndClass) {
       {"tr", "geldi", "O dün geldi.", "gelmek", "verb"},
   };
   for (const auto& r : rows) {
-    auto result = analyze(r.word, r.passage, r.language);
+    auto result = analyze_into_english(r.word, r.passage, r.language);
     SCOPED_TRACE(std::string(r.language) + " " + r.word);
     EXPECT_EQ(result["language"], r.language);
     EXPECT_EQ(result["lemma"], r.lemma);
@@ -56,7 +52,7 @@ TEST(LanguagesTest, BringsInflectedWordsBackToTheirLemmaAndClass) {
 }
 
 TEST(LanguagesTest, GivesGenderArticleExamplesAndAnEstimatedLevel) {
-  auto haus = analyze("Häuser", "Die Häuser sind alt.", "de");
+  auto haus = analyze_into_english("Häuser", "Die Häuser sind alt.", "de");
   EXPECT_EQ(haus["gender"], "neuter");
   EXPECT_EQ(haus["articleForm"], "das Haus");
   EXPECT_EQ(haus["translations"]["en"]["translation"], "house");
@@ -64,11 +60,11 @@ TEST(LanguagesTest, GivesGenderArticleExamplesAndAnEstimatedLevel) {
   EXPECT_EQ(haus["cefrLevel"], "a1");  // the level of "house"
   EXPECT_FALSE(haus.value("definition", "").empty());
 
-  auto maisons = analyze("maisons", "Les maisons sont grandes.", "fr");
+  auto maisons = analyze_into_english("maisons", "Les maisons sont grandes.", "fr");
   EXPECT_EQ(maisons["lemma"], "maison");
   EXPECT_EQ(maisons["articleForm"], "la maison");
 
-  auto book = analyze("книги", "Я читаю книги.", "ru");
+  auto book = analyze_into_english("книги", "Я читаю книги.", "ru");
   EXPECT_EQ(book["translations"]["en"]["translation"].get<std::string>().substr(0, 4), "book");
   // Into another language through English.
   auto through = shared_analyzer().analyze({"книги", "Я читаю книги.", "ru", {"de"}});
@@ -78,7 +74,7 @@ TEST(LanguagesTest, GivesGenderArticleExamplesAndAnEstimatedLevel) {
 TEST(LanguagesTest, NamesTheLanguageOfAWordItCannotRead) {
   for (const auto& [language, name] : {std::pair{"fr", "French"}, {"de", "German"}, {"ru", "Russian"}}) {
     try {
-      analyze("qwxzzyv", "qwxzzyv", language);
+      analyze_into_english("qwxzzyv", "qwxzzyv", language);
       ADD_FAILURE() << language;
     } catch (const unknown_word& unknown) {
       EXPECT_EQ(std::string(unknown.what()),
