@@ -111,7 +111,8 @@ void reverse_dictionary::finish() {
 void reverse_dictionary::add_entry(std::string_view headword, std::string_view text) {
   // Abbreviation lists and other front matter are filed under headwords that start with "_".
   if (headword.empty() || headword.front() == '_') return;
-  std::string english(headword);
+  auto english = static_cast<std::uint32_t>(m_headwords.size());
+  bool used = false;
   int sense = 0;
   std::optional<word_class> pos;
   bool first_line = true;
@@ -149,16 +150,26 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
         rendering.pop_back();
       from = cut + 1;
       if (rendering.empty() || word_count(rendering) > words_per_rendering) continue;
-      m_hits[lower_case(rendering, m_language)].push_back({english, pos, sense * 10 + position++});
+      auto& hits = m_hits[lower_case(rendering, m_language)];
+      hits.push_back({english, static_cast<std::int16_t>(sense * 10 + position++),
+                      static_cast<std::int8_t>(pos ? static_cast<int>(*pos) : -1)});
+      used = true;
     }
     ++sense;
   }
+  if (used) m_headwords.emplace_back(headword);
 }
 
-const std::vector<reverse_hit>& reverse_dictionary::hits(const std::string& word) const {
-  static const std::vector<reverse_hit> none;
+std::vector<reverse_hit> reverse_dictionary::hits(const std::string& word) const {
+  std::vector<reverse_hit> out;
   auto found = m_hits.find(word);
-  return found == m_hits.end() ? none : found->second;
+  if (found == m_hits.end()) return out;
+  for (const auto& hit : found->second) {
+    std::optional<word_class> pos;
+    if (hit.pos >= 0) pos = static_cast<word_class>(hit.pos);
+    out.push_back({m_headwords[hit.headword], pos, hit.rank});
+  }
+  return out;
 }
 
 }  // namespace korvel::analysis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class reverse_dictionary {
   explicit reverse_dictionary(std::string_view language) : m_language(language) {}
 
   // The English headwords rendered by `word` (in lower case), best first.
-  const std::vector<reverse_hit>& hits(const std::string& word) const;
+  std::vector<reverse_hit> hits(const std::string& word) const;
 
   // Adds the renderings of one entry text (a headword line, then its senses); `finish` orders
   // the hits once all are in.
@@ -37,8 +38,15 @@ class reverse_dictionary {
   std::size_t size() const { return m_hits.size(); }
 
  private:
+  // Kept small: a language's index holds hundreds of thousands of hits.
+  struct stored_hit {
+    std::uint32_t headword;  // in m_headwords
+    std::int16_t rank;
+    std::int8_t pos;  // a word_class, or -1
+  };
   std::string m_language;
-  std::unordered_map<std::string, std::vector<reverse_hit>> m_hits;
+  std::vector<std::string> m_headwords;
+  std::unordered_map<std::string, std::vector<stored_hit>> m_hits;
 };
 
 }  // namespace korvel::analysis
