@@ -6,9 +6,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../bridge/fake-host-bridge';
 import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
 import { useAuthStore } from '../foundation/auth/auth-store';
-import { TOKEN_KEYS } from '../foundation/auth/token-storage';
 import { i18n, init } from '../foundation/i18n/runtime';
-import { fakeService, newQueryClient } from '../foundation/resources/words/words-test-kit';
+import {
+  fakeService,
+  newQueryClient,
+  storeSessionTokens,
+} from '../foundation/resources/words/words-test-kit';
 import { CaptureAnalyzer } from './capture-analyzer';
 import { CaptureResult } from './capture-result';
 import { CaptureScreen } from './capture-screen';
@@ -63,16 +66,6 @@ const ANALYSIS: LexiconAnalysis = {
 };
 
 let host: FakeHostBridge;
-
-function signIn() {
-  const part = (value: unknown) => btoa(JSON.stringify(value)).replace(/=+$/u, '');
-  const expiresAt = Date.now() + 3600_000;
-  localStorage.setItem(
-    TOKEN_KEYS.accessToken,
-    `${part({ alg: 'none' })}.${part({ sub: 'learner-1', exp: Math.floor(expiresAt / 1000) })}.`,
-  );
-  localStorage.setItem(TOKEN_KEYS.expiresAt, String(expiresAt));
-}
 
 async function openCapture(search: string) {
   const router = createMemoryRouter(
@@ -163,7 +156,7 @@ describe('the capture screen in the panel window', () => {
     expect(useAuthStore.getState().isAuthenticated).toBe(false);
 
     // A sign-in made in the main window is found with the next text.
-    signIn();
+    storeSessionTokens();
     await act(() => router.navigate('/capture?text=second%20text'));
     await waitFor(() => expect(useAuthStore.getState().isAuthenticated).toBe(true));
     const PROFILES = 'GET /v1/preferences/profiles';
@@ -182,7 +175,7 @@ describe('the capture screen in the panel window', () => {
   });
 
   it("analyses the picked words in the profile of the text's language, reuses a finished result, and saves it", async () => {
-    signIn();
+    storeSessionTokens();
     const service = fakeService({
       'GET /v1/preferences': () => ({
         status: 200,
@@ -331,7 +324,7 @@ describe("the panel's look-up road", () => {
 
   /** An English learner picks "work" in an English sentence and presses LOOK UP. */
   async function lookUpWork() {
-    signIn();
+    storeSessionTokens();
     learnerService({ profiles: [profile('p-en', 'en', true)] });
     await openCapture(`?text=${encodeURIComponent('The effort finally paid off after years of hard work.')}`);
     await pick('work');
@@ -340,7 +333,7 @@ describe("the panel's look-up road", () => {
   }
 
   it("analyses in the profile the text's language was just added as", async () => {
-    signIn();
+    storeSessionTokens();
     learnerService({ profiles: [profile('p-en', 'en', true)] });
     await openCapture(`?text=${encodeURIComponent('Привет, как дела?')}`);
     await pick('дела');
@@ -510,7 +503,7 @@ const wordButton = async (word: string) =>
 describe('speaking from the capture view', () => {
   it("the panel speaks the picked word in the text's language, and nothing without a word", async () => {
     const spoken = installFakeSpeech();
-    signIn();
+    storeSessionTokens();
     learnerService('fr');
     await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
     await waitFor(() => expect(useAuthStore.getState().isAuthenticated).toBe(true));
@@ -538,7 +531,7 @@ describe('speaking from the capture view', () => {
     host.remove();
     host = installFakeHostBridge({ label: 'main' });
     const spoken = installFakeSpeech();
-    signIn();
+    storeSessionTokens();
     learnerService('fr');
     const text = 'The persistent effort finally paid off after years of work.';
     await openCapture(`?text=${encodeURIComponent(text)}`);
@@ -565,7 +558,7 @@ describe('speaking from the capture view', () => {
 
   it('no speaker anywhere where the engine cannot speak', async () => {
     vi.stubGlobal('speechSynthesis', undefined);
-    signIn();
+    storeSessionTokens();
     learnerService('fr');
     await openCapture(`?text=${encodeURIComponent(GERMAN_TEXT)}`);
     await waitFor(() => expect(useAuthStore.getState().isAuthenticated).toBe(true));
@@ -594,7 +587,7 @@ function openSheet(onClose?: () => void) {
 describe('the analyzer as a sheet with its own header', () => {
   it('analyses with the current profile, shows only the result, goes back, speaks and closes', async () => {
     const spoken = installFakeSpeech();
-    signIn();
+    storeSessionTokens();
     learnerService('fr');
     const onClose = vi.fn();
     openSheet(onClose);
@@ -632,7 +625,7 @@ describe('the analyzer as a sheet with its own header', () => {
   });
 
   it('has no close button without onClose and says TRY AGAIN after a failed analysis', async () => {
-    signIn();
+    storeSessionTokens();
     learnerService('fr');
     stream.state = { ...stream.state, error: new Error('offline') };
     openSheet();

@@ -11,6 +11,7 @@ import { useAuthStore } from '../foundation/auth/auth-store';
 import { useTheme } from '../foundation/design-system';
 import { syncLocaleFromStorage } from '../foundation/i18n/runtime';
 import { useLearningLanguages, usePreferences } from '../foundation/resources/account/preferences';
+import { AnalyzerPage } from './analyzer-page';
 import { CaptureAnalyzer } from './capture-analyzer';
 import { CapturePanel } from './capture-panel';
 import { createPanelResizeMemory } from './panel-resize';
@@ -118,8 +119,6 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
 }
 
 function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
-  const theme = useTheme();
-  const { t } = useTranslation('share');
   // Loads the preferences the learner's languages are read from.
   usePreferences(apiClient);
   const { targetLanguage } = useLearningLanguages();
@@ -133,38 +132,10 @@ function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   }, [onDismiss]);
 
   return (
-    <div
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        flex: 1,
-        color: theme.colors.ink,
-        maxWidth: 700,
-        width: '100%',
-        margin: '0 auto',
-      }}
+    <AnalyzerPage
+      trailing={text && <SpeakButton text={text} language={chooseSpeechLanguage([targetLanguage])} />}
     >
-      <div
-        style={{
-          display: 'flex',
-          alignItems: 'center',
-          padding: '16px 16px 0',
-        }}
-      >
-        <span
-          style={{
-            fontSize: 12,
-            fontWeight: 700,
-            letterSpacing: 2,
-            opacity: 0.45,
-          }}
-        >
-          {t('header')}
-        </span>
-        <span style={{ flex: 1 }} />
-        {text && <SpeakButton text={text} language={chooseSpeechLanguage([targetLanguage])} />}
-      </div>
       <CaptureAnalyzer key={text} sourceText={text} sourceUrl={sourceUrl} />
-    </div>
+    </AnalyzerPage>
   );
 }

@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../foundation/navigation/placeholder-screen';
+import { ShareScreen } from '../capture/share/share-screen';
 
-export default function ShareScreen() {
-  return <PlaceholderScreen name="Share" />;
-}
+export default ShareScreen;

@@ -45,13 +45,9 @@ class analysis_routes_test : public service_fixture {
   http_response post(const std::string& path, const json& body) {
     return call_as(learner.access_token, "POST", path, body.dump());
   }
-  void set_preferences(const json& document) {
-    auto db = app().database().acquire();
-    auto q = db->prepare(
-        "INSERT INTO preferences (learner_id, document, updated_at) VALUES (:learner, :document, 0) "
-        "ON CONFLICT (learner_id) DO UPDATE SET document = excluded.document");
-    q->bind(":learner", learner.learner_id).bind(":document", document.dump());
-    q->step();
+  // As the program sets them: the target language makes the active learning profile.
+  void set_preferences(const json& members) {
+    ASSERT_EQ(call_as(learner.access_token, "PATCH", "/v1/preferences", members.dump()).status, 200);
   }
 
   signed_in learner;
@@ -98,6 +94,27 @@ TEST_F(analysis_routes_test, answers_the_plain_call_with_the_same_analysis_in_th
       json_of(post("/v1/lexicons/analyze", {{"word", "maison"}, {"selectedText", "La maison."}}))["data"];
   EXPECT_EQ(french["language"], "fr");
   EXPECT_EQ(french["translations"]["en"]["translation"], "house");
+
+  // The profile the capture view names decides over the active one; one of another learner
+  // or none at all leaves the active one.
+  auto profiles = json_of(call_as(learner.access_token, "GET", "/v1/preferences/profiles", ""))["data"];
+  std::string english_profile, french_profile;
+  for (const auto& profile : profiles) {
+    if (profile["targetLanguage"] == "en") english_profile = profile["id"];
+    if (profile["targetLanguage"] == "fr") french_profile = profile["id"];
+  }
+  ASSERT_FALSE(english_profile.empty());
+  ASSERT_FALSE(french_profile.empty());
+  auto named =
+      json_of(post("/v1/lexicons/analyze",
+                   {{"word", "houses"}, {"selectedText", "Old houses."}, {"profileId", english_profile}}));
+  EXPECT_EQ(named["data"]["language"], "en");
+  EXPECT_EQ(named["data"]["lemma"], "house");
+  auto other = new_learner("someone-else");
+  auto foreign = json_of(
+      call_as(other.access_token, "POST", "/v1/lexicons/analyze",
+              json{{"word", "house"}, {"selectedText", "A house."}, {"profileId", french_profile}}.dump()));
+  EXPECT_EQ(foreign["data"]["language"], "en");  // their own active language, not this learner's French
 }
 
 TEST_F(analysis_routes_test, an_unknown_word_is_an_error_event_or_an_error_answer) {

@@ -146,7 +146,7 @@ TEST_F(preferences_test, onboarding_submissions_that_are_refused) {
       {"unknown interest", {{"interestTopics", {"gossip"}}}, "common.invalid_field"},
       {"lower-case country", {{"country", "de"}}, "common.invalid_field"},
       {"language not offered", {{"targetLanguage", "xx"}}, "common.invalid_field"},
-      {"a language the analysis cannot serve", {{"targetLanguage", "de"}}, "common.invalid_field"},
+      {"a language the analysis cannot serve", {{"targetLanguage", "ja"}}, "common.invalid_field"},
       {"missing time zone", {{"timezone", nullptr}}, "common.invalid_field"},
       {"daily goal of zero", {{"dailyGoalWords", 0}}, "common.invalid_field"},
   };

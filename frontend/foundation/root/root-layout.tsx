@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { ApiQueryProvider } from '../api/api-query-provider';
 import { useAuthStore } from '../auth/auth-store';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
@@ -14,9 +14,10 @@ import { decideWindowKind } from './window-kind';
  * The root of every route. It starts the language runtime and hydrates the stores, and draws
  * nothing until the interface can be drawn: the language has settled and the theme and
  * desktop-chrome stores are hydrated. The session and the voice choices are not waited for; screens that need it
- * wait for its own loading flag.
+ * wait for its own loading flag. `intentGate` is mounted beside the global hooks: the gate that
+ * turns a text shared into the program into a visit of the share screen.
  */
-export function RootLayout() {
+export function RootLayout({ intentGate }: { intentGate?: ReactNode } = {}) {
   const [languageReady, setLanguageReady] = useState(false);
   // The launch splash never shows in the capture panel.
   const [splashDone, setSplashDone] = useState(() => decideWindowKind() === 'capture');
@@ -47,7 +48,7 @@ export function RootLayout() {
   return (
     <ApiQueryProvider>
       <ThemeProvider mode={mode} palette={palette}>
-        <RootShell />
+        <RootShell intentGate={intentGate} />
         {!splashDone && <LaunchSplash onDone={() => setSplashDone(true)} />}
       </ThemeProvider>
     </ApiQueryProvider>

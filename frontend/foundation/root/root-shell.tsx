@@ -1,4 +1,4 @@
-import { useEffect, useState, type CSSProperties } from 'react';
+import { useEffect, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Outlet, useMatches } from 'react-router';
 import { applyCapturePanelPageChrome } from '../../bridge/page-chrome';
@@ -28,7 +28,7 @@ const CONTAINER_RADIUS: Record<WindowKind, number> = {
  * beside the page; the desktop windows draw the page with rounded corners over a
  * transparent window.
  */
-export function RootShell() {
+export function RootShell({ intentGate }: { intentGate?: ReactNode }) {
   const [windowKind] = useState(decideWindowKind);
   const theme = useTheme();
   const { i18n } = useTranslation();
@@ -62,6 +62,7 @@ export function RootShell() {
       {showRail && <SideRail autoHide userInitial={resolveInitial(user, i18n.language)} />}
       <div data-page-container="" style={page}>
         <GlobalHooks />
+        {intentGate}
         <Outlet />
         <ShareCardPicker />
         <DesktopWindowControls />

@@ -157,4 +157,21 @@ std::vector<std::string> dictd_dictionary::entries(std::string_view headword) {
   return texts;
 }
 
+void dictd_dictionary::for_each_entry(
+    const std::function<void(std::string_view headword, std::string_view text)>& visit) {
+  std::vector<std::pair<location, const std::string*>> all;
+  std::uint64_t end = 0;
+  for (const auto& [headword, where] : m_index) {
+    all.emplace_back(where, &headword);
+    end = std::max(end, where.offset + where.length);
+  }
+  std::sort(all.begin(), all.end(),
+            [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
+  auto text = m_dict.read(0, end);
+  for (const auto& [where, headword] : all) {
+    if (where.offset >= text.size()) break;
+    visit(*headword, std::string_view(text).substr(where.offset, where.length));
+  }
+}
+
 }  // namespace korvel::analysis

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class dictd_dictionary {
 
   // The entry texts filed under `headword` (compared without letter case), in file order.
   std::vector<std::string> entries(std::string_view headword);
+
+  // Every entry with its headword (in lower case), in file order; the file is inflated once.
+  void for_each_entry(const std::function<void(std::string_view headword, std::string_view text)>& visit);
 
  private:
   struct location {

@@ -70,6 +70,23 @@ std::vector<std::string> marks_of(std::string_view line) {
   return marks;
 }
 
+// "\"ein Haus bauen\"  - build a house" -> "ein Haus bauen - build a house".
+std::string example_text(std::string_view line) {
+  std::string text;
+  bool space = false;
+  for (char c : line) {
+    if (c == '"') continue;
+    if (c == ' ') {
+      space = !text.empty();
+      continue;
+    }
+    if (space) text += ' ';
+    space = false;
+    text += c;
+  }
+  return text;
+}
+
 }  // namespace
 
 dictionary_entry parse_dictionary_entry(std::string_view text) {
@@ -111,7 +128,17 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
                    line.starts_with("Note:");
     if (comment) {
       entry.commentary += line + "\n";
-      if (line.front() == '"') ++entry.example_count;
+      if (line.front() == '"') {
+        ++entry.example_count;
+        if (entry.examples.size() < 3) entry.examples.push_back(example_text(line));
+      }
+      if (line.starts_with("Synonym")) {
+        for (auto open = line.find('{'); open != std::string::npos; open = line.find('{', open + 1)) {
+          auto close = line.find('}', open);
+          if (close == std::string::npos) break;
+          entry.synonyms.push_back(line.substr(open + 1, close - open - 1));
+        }
+      }
     }
     if (sense_ended) continue;
     if (line.starts_with("Note:")) {
@@ -162,6 +189,27 @@ dictionary_shelf::dictionary_shelf(std::filesystem::path directory) {
     slot->dict_path = dict_path;
     m_pairs.emplace(std::pair{std::string(*from), std::string(*to)}, std::move(slot));
   }
+  // Other dictionaries from English in dictd form, by file name.
+  constexpr std::pair<std::string_view, std::string_view> more_from_english[] = {{"mueller7", "ru"}};
+  for (auto [name, to] : more_from_english) {
+    auto slot = std::make_unique<shelf_slot>();
+    slot->index_path = directory / (std::string(name) + ".index");
+    slot->dict_path = directory / (std::string(name) + ".dict.dz");
+    if (std::filesystem::exists(slot->index_path) && std::filesystem::exists(slot->dict_path))
+      m_more_from_english.emplace_back(std::string(to), std::move(slot));
+  }
+}
+
+std::vector<dictd_dictionary*> dictionary_shelf::dictionaries_into(std::string_view to) {
+  std::vector<dictd_dictionary*> found;
+  if (auto pair = m_pairs.find({"en", std::string(to)}); pair != m_pairs.end()) {
+    if (auto* dictionary = open(*pair->second)) found.push_back(dictionary);
+  }
+  for (auto& [language, slot] : m_more_from_english) {
+    if (language != to) continue;
+    if (auto* dictionary = open(*slot)) found.push_back(dictionary);
+  }
+  return found;
 }
 
 bool dictionary_shelf::has_pair(std::string_view from, std::string_view to) const {

@@ -24,7 +24,10 @@ struct dictionary_entry {
   std::string note;                       // an explanatory note of the sense, when given
   std::string headword_ipa;               // the transcription on the headword line, without stress marks
   int example_count = 0;                  // quoted usage examples; a main sense has the most
-  std::string commentary;                 // notes, synonyms, examples and cross-references, joined
+  std::vector<std::string>
+      examples;  // the first few, with their rendering ("ein Haus bauen - build a house")
+  std::vector<std::string> synonyms;  // headwords the entry names as synonyms
+  std::string commentary;             // notes, synonyms, examples and cross-references, joined
 };
 
 // Reads one entry text: a headword line ("run /ɹˈʌn/ <v>"), then the senses.
@@ -43,6 +46,10 @@ class dictionary_shelf {
   std::vector<dictionary_entry> look_up(std::string_view from, std::string_view to,
                                         std::string_view headword);
 
+  // Every dictionary from English into `to`, for reading backwards: the FreeDict one and the
+  // others Debian ships in dictd form (the Russian one has no FreeDict pair in the other direction).
+  std::vector<dictd_dictionary*> dictionaries_into(std::string_view to);
+
   // Opens every installed dictionary now, so that the first look-up is as quick as later ones.
   void open_all();
 
@@ -56,6 +63,7 @@ class dictionary_shelf {
   dictd_dictionary* open(shelf_slot& slot);
 
   std::map<std::pair<std::string, std::string>, std::unique_ptr<shelf_slot>> m_pairs;
+  std::vector<std::pair<std::string, std::unique_ptr<shelf_slot>>> m_more_from_english;  // by target
 };
 
 }  // namespace korvel::analysis

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
+#include "analysis/languages.hpp"
 #include "analysis/level_estimate.hpp"
 #include "analysis/phonemes.hpp"
 
@@ -245,6 +247,8 @@ struct lexicon_analyzer::reading {
   std::string lemma;    // as stored: underscores in collocations
   std::optional<word_class> pos;
   std::vector<dictionary_entry> entries;  // for languages read from a dictionary
+  std::size_t chosen_entry = 0;           // of those, the one that reads the word best
+  std::vector<std::string> english;       // renderings in English, for languages other than English
   std::string gender;
   std::string ipa;
   std::string sentence;
@@ -252,7 +256,7 @@ struct lexicon_analyzer::reading {
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
-    : m_wordnet(paths.wordnet), m_dictionaries(paths.dictionaries) {}
+    : m_wordnet(paths.wordnet), m_dictionaries(paths.dictionaries), m_morphology(paths.spelling) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -321,24 +325,7 @@ lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& req
       found.pos = found.entries.front().pos;
     }
   } else {
-    // Other languages are read from their dictionaries into English (or any other language).
-    auto targets = m_dictionaries.targets_of(request.language);
-    for (const auto& form : {found.surface, found.lower}) {
-      for (const auto& target : targets) {
-        found.entries = m_dictionaries.look_up(request.language, target, form);
-        if (!found.entries.empty()) break;
-      }
-      if (!found.entries.empty()) {
-        found.lemma = form;
-        break;
-      }
-    }
-    if (found.entries.empty()) {
-      throw unknown_word("\"" + found.surface + "\" is not in the word lists of language \"" +
-                         request.language + "\".");
-    }
-    found.pos = found.entries.front().pos;
-    found.gender = found.entries.front().gender;
+    read_foreign_word(found, request);
   }
 
   if (auto voice = voice_for_language(request.language)) {
@@ -350,6 +337,226 @@ lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& req
   if (!found.ipa.empty()) look["ipa"] = found.ipa;
   found.first_look = std::move(look);
   return found;
+}
+
+namespace {
+
+// Read backwards from the dictionaries into them when their own dictionary into English has no
+// entry: Debian ships no Russian-English dictionary and small ones of the others. German's own
+// is large, and the one into it larger still (too much memory for the little it would add).
+constexpr std::string_view read_backwards[] = {"fr", "es", "it", "pt", "ru", "tr"};
+
+bool starts_in_capital(std::string_view word, std::string_view language) {
+  auto first = word.substr(0, std::min<std::size_t>(word.size(), 2));
+  if (!first.empty() && static_cast<unsigned char>(first[0]) < 0x80) first = first.substr(0, 1);
+  return lower_case(first, language) != first;
+}
+
+// Whether the word before `word` in the passage is an article, which makes a noun likelier.
+bool follows_article(std::string_view passage, std::string_view word, std::string_view language) {
+  static const std::map<std::string_view, std::set<std::string_view>> articles = {
+      {"fr", {"le", "la", "les", "l'", "un", "une", "des", "du"}},
+      {"de", {"der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "einem", "einer", "eines"}},
+      {"es", {"el", "la", "los", "las", "un", "una", "unos", "unas"}},
+      {"it", {"il", "lo", "la", "i", "gli", "le", "l'", "un", "una", "uno"}},
+      {"pt", {"o", "a", "os", "as", "um", "uma", "uns", "umas"}},
+  };
+  auto list = articles.find(language);
+  if (list == articles.end()) return false;
+  auto words = words_of(lower_case(passage, language));
+  auto wanted = lower_case(word, language);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // "l'homme": the article is joined to the word.
+    if (words[i].size() > wanted.size() && words[i].ends_with("'" + wanted))
+      return list->second.contains(words[i].substr(0, words[i].size() - wanted.size()));
+    if (words[i] == wanted) return i > 0 && list->second.contains(words[i - 1]);
+  }
+  return false;
+}
+
+// Whether `word` is an inflected form of the infinitive `lemma` in a Romance language: the
+// lemma has an infinitive ending and the word is not its plural ("comieron" of "comer", but
+// not "mares" of "mar").
+bool inflected_infinitive(std::string_view word, std::string_view lemma, std::string_view language) {
+  static const std::map<std::string_view, std::vector<std::string_view>> endings = {
+      {"fr", {"er", "ir", "re"}},
+      {"es", {"ar", "er", "ir"}},
+      {"it", {"are", "ere", "ire"}},
+      {"pt", {"ar", "er", "ir"}},
+  };
+  auto list = endings.find(language);
+  if (list == endings.end() || word == lemma) return false;
+  if (word == std::string(lemma) + "s" || word == std::string(lemma) + "es") return false;
+  return std::any_of(list->second.begin(), list->second.end(),
+                     [&](std::string_view ending) { return lemma.ends_with(ending); });
+}
+
+// A Turkish verb's dictionary form is its stem with the infinitive ending in the stem's
+// vowel harmony ("gel" -> "gelmek", "yap" -> "yapmak").
+std::string turkish_infinitive(std::string_view stem) {
+  static constexpr std::string_view front[] = {"e", "i", "ö", "ü"};
+  static constexpr std::string_view back[] = {"a", "ı", "o", "u"};
+  std::size_t last_front = 0, last_back = 0;
+  bool any_front = false, any_back = false;
+  for (auto v : front) {
+    if (auto at = stem.rfind(v); at != std::string_view::npos && (!any_front || at > last_front)) {
+      last_front = at;
+      any_front = true;
+    }
+  }
+  for (auto v : back) {
+    if (auto at = stem.rfind(v); at != std::string_view::npos && (!any_back || at > last_back)) {
+      last_back = at;
+      any_back = true;
+    }
+  }
+  if (!any_front && !any_back) return {};
+  bool front_harmony = any_front && (!any_back || last_front > last_back);
+  return std::string(stem) + (front_harmony ? "mek" : "mak");
+}
+
+// The English word's most common class in WordNet; "to go" is a verb.
+std::optional<word_class> english_class(const wordnet& database, std::string_view rendering) {
+  if (rendering.starts_with("to ")) return word_class::verb;
+  std::optional<word_class> best;
+  int best_count = -1;
+  for (const auto& form : database.base_forms(lower_ascii(rendering))) {
+    int count = database.tagged_count(form.lemma, form.pos);
+    if (count > best_count) {
+      best_count = count;
+      best = form.pos;
+    }
+  }
+  return best;
+}
+
+std::string english_lemma(std::string_view rendering) {
+  auto text = lower_ascii(rendering);
+  if (text.starts_with("to ")) text.erase(0, 3);
+  std::replace(text.begin(), text.end(), ' ', '_');
+  return text;
+}
+
+}  // namespace
+
+const reverse_dictionary* lexicon_analyzer::backwards(const std::string& language) {
+  if (std::find(std::begin(read_backwards), std::end(read_backwards), language) == std::end(read_backwards))
+    return nullptr;
+  std::lock_guard lock(m_backwards_mutex);
+  auto& slot = m_backwards[language];
+  if (!slot)
+    slot = std::make_unique<reverse_dictionary>(m_dictionaries.dictionaries_into(language), language);
+  return slot.get();
+}
+
+void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& request) {
+  const auto& language = request.language;
+  auto lower = lower_case(found.surface, language);
+
+  // Dictionary forms to try, best first: the stems the spelling dictionary gives (in the letter
+  // case of the selection first: a German noun keeps its capital), then the word as written.
+  struct candidate {
+    std::string form;
+    std::optional<word_class> pos;
+    std::string gender;
+  };
+  std::vector<candidate> candidates;
+  auto add = [&](candidate c) {
+    if (c.form.empty()) return;
+    for (const auto& known : candidates) {
+      if (known.form == c.form) return;
+    }
+    candidates.push_back(std::move(c));
+  };
+  auto readings = m_morphology.readings(language, found.surface);
+  if (readings.empty() && lower != found.surface) readings = m_morphology.readings(language, lower);
+  bool capital = starts_in_capital(found.surface, language);
+  bool after_article = follows_article(request.passage, found.surface, language);
+  auto order = [&](const morphological_reading& r) {
+    return (lower_case(r.stem, language) == lower ? 4 : 0) +
+           (after_article && r.pos != word_class::noun && r.pos != word_class::adjective ? 2 : 0) +
+           (starts_in_capital(r.stem, language) == capital ? 0 : 1);
+  };
+  std::stable_sort(readings.begin(), readings.end(),
+                   [&](const auto& a, const auto& b) { return order(a) < order(b); });
+  for (const auto& r : readings) {
+    add({r.stem, r.pos, r.gender});
+    if (language == "tr") add({turkish_infinitive(r.stem), word_class::verb, ""});
+  }
+  add({found.surface, std::nullopt, ""});
+  add({lower, std::nullopt, ""});
+
+  // Dictionaries of the language into English first, then into any other language.
+  auto targets = m_dictionaries.targets_of(language);
+  std::stable_partition(targets.begin(), targets.end(), [](const std::string& t) { return t == "en"; });
+  const candidate* chosen = nullptr;
+  std::string entries_language;
+  for (const auto& c : candidates) {
+    for (const auto& target : targets) {
+      found.entries = m_dictionaries.look_up(language, target, c.form);
+      if (!found.entries.empty()) {
+        entries_language = target;
+        break;
+      }
+    }
+    if (!found.entries.empty()) {
+      chosen = &c;
+      break;
+    }
+  }
+  if (chosen) {
+    // The entry of the word's class that documents it most fully (its main sense).
+    int best = -1;
+    for (std::size_t i = 0; i < found.entries.size(); ++i) {
+      const auto& e = found.entries[i];
+      int score = std::min(e.example_count, 5) + ((chosen->pos && e.pos == chosen->pos) ? 10 : 0);
+      if (score > best) {
+        best = score;
+        found.chosen_entry = i;
+      }
+    }
+    const auto& entry = found.entries[found.chosen_entry];
+    if (entries_language == "en") found.english = entry.translations;
+    found.pos = chosen->pos ? chosen->pos : entry.pos;
+    found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
+  } else if (auto* back = backwards(language)) {
+    for (const auto& c : candidates) {
+      auto hits = back->hits(lower_case(c.form, language));
+      if (hits.empty()) continue;
+      // Equally good renderings: the English word met most often first.
+      auto count = [&](const reverse_hit& hit) {
+        return hit.pos ? m_wordnet.tagged_count(english_lemma(hit.english), *hit.pos) : 0;
+      };
+      std::stable_sort(hits.begin(), hits.end(), [&](const reverse_hit& a, const reverse_hit& b) {
+        return a.rank != b.rank ? a.rank < b.rank : count(a) > count(b);
+      });
+      for (const auto& hit : hits) {
+        if (found.english.size() >= 3) break;
+        if (std::find(found.english.begin(), found.english.end(), hit.english) == found.english.end())
+          found.english.push_back(hit.english);
+      }
+      chosen = &c;
+      found.pos = c.pos ? c.pos : hits.front().pos;
+      found.gender = c.gender;
+      break;
+    }
+  }
+  if (!chosen && !readings.empty()) {
+    // A form the spelling dictionary knows but no dictionary explains: its lemma, class and sound.
+    chosen = &candidates.front();
+    found.pos = chosen->pos;
+    found.gender = chosen->gender;
+  }
+  if (!chosen) {
+    auto name = learning_language_of(language) ? "the " + language_name(language) + " word lists"
+                                               : "the word lists of language \"" + language + "\"";
+    throw unknown_word("\"" + found.surface + "\" is not in " + name + ".");
+  }
+  found.lemma = chosen->form;
+  if (!found.pos && inflected_infinitive(lower, lower_case(found.lemma, language), language))
+    found.pos = word_class::verb;
+  if (!found.pos && !found.english.empty()) found.pos = english_class(m_wordnet, found.english.front());
+  if (found.pos != word_class::noun) found.gender.clear();
 }
 
 nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const lexicon_request& request) {
@@ -465,6 +672,32 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const
     }
   }
   if (!found.ipa.empty()) analysis["pronunciations"] = json::array({{{"ipa", found.ipa}}});
+  std::string definition;
+  if (!found.entries.empty()) {
+    const auto& entry = found.entries[found.chosen_entry];
+    definition = entry.note;
+    for (const auto& e : entry.examples) add_unique(analysis["examples"], e, "", 3);
+    for (const auto& w : entry.synonyms) add_unique(analysis["synonyms"], w, lower_ascii(found.lemma), 8);
+  }
+  // Through its English rendering: the definition of the rendering's most frequent sense in its
+  // class, and the level at which learners meet the English word (an estimate).
+  if (!found.english.empty()) {
+    auto english = english_lemma(found.english.front());
+    auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english.front());
+    std::string lexicographer;
+    if (pos) {
+      const auto& senses = m_wordnet.senses(english, *pos);
+      if (!senses.empty()) {
+        if (auto sense = m_wordnet.read_synset(senses.front(), *pos)) {
+          if (definition.empty()) definition = sense->definition;
+          lexicographer = sense->lexicographer;
+        }
+      }
+    }
+    if (!lexicographer.empty())
+      analysis["cefrLevel"] = cefr_level(signals_of(m_wordnet, english, lexicographer));
+  }
+  if (!definition.empty()) analysis["definition"] = definition;
   return analysis;
 }
 
@@ -485,6 +718,16 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
     if (entries.empty() && found.lower != found.lemma) {
       entries = m_dictionaries.look_up(request.language, target, found.lower);
+    }
+    // A language without a dictionary into the target is rendered through English.
+    if (entries.empty() && request.language != "en" && !found.english.empty()) {
+      if (target == "en") {
+        std::string text;
+        for (const auto& t : found.english) text += (text.empty() ? "" : ", ") + t;
+        translations[target] = {{"translation", text}};
+        continue;
+      }
+      entries = m_dictionaries.look_up("en", target, found.english.front());
     }
     if (entries.empty()) continue;
     const auto* best = &entries.front();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,12 +16,16 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/freedict.hpp"
+#include "analysis/morphology.hpp"
+#include "analysis/reverse_dictionary.hpp"
 #include "analysis/wordnet.hpp"
 
 // The analysis of a word in its passage from offline lexical data: WordNet for English
 // lemmas, senses, synonyms and opposites, the speech engine for IPA, FreeDict for
-// translations. The first look (lemma, class, IPA) is quick and is what a stream sends
-// first; the whole analysis adds the rest. Results are kept, so a repeat answers at once.
+// translations; for the other languages, the hunspell dictionaries for lemmas and their
+// dictionaries into English (read backwards where there is none) for the rest. The first look (lemma, class,
+// IPA) is quick and is what a stream sends first; the whole analysis adds the rest. Results are kept, so a
+// repeat answers at once.
 namespace korvel::analysis {
 
 struct lexicon_request {
@@ -39,6 +44,7 @@ class unknown_word : public std::runtime_error {
 struct lexical_data_paths {
   std::filesystem::path wordnet = "/usr/share/wordnet";
   std::filesystem::path dictionaries = "/usr/share/dictd";
+  std::filesystem::path spelling = "/usr/share/hunspell";
 };
 
 class lexicon_analyzer {
@@ -60,6 +66,8 @@ class lexicon_analyzer {
  private:
   struct reading;  // what the first look found, kept for the rest of the analysis
   reading read_word(const lexicon_request& request);
+  void read_foreign_word(reading& found, const lexicon_request& request);
+  const reverse_dictionary* backwards(const std::string& language);
   nlohmann::json english_analysis(const reading& found, const lexicon_request& request);
   nlohmann::json dictionary_analysis(const reading& found, const lexicon_request& request);
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
@@ -69,6 +77,10 @@ class lexicon_analyzer {
 
   wordnet m_wordnet;
   dictionary_shelf m_dictionaries;
+  morphology m_morphology;
+
+  std::mutex m_backwards_mutex;
+  std::map<std::string, std::unique_ptr<reverse_dictionary>> m_backwards;  // built at a language's first use
 
   std::mutex m_cache_mutex;
   std::list<std::pair<std::string, nlohmann::json>> m_recent;  // most recent first

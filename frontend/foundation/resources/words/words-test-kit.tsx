@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { vi } from 'vitest';
 import { createApiClient } from '../../api/api-client';
 import { useAuthStore } from '../../auth/auth-store';
+import { TOKEN_KEYS } from '../../auth/token-storage';
 import type { UserVocabulary } from './words-records';
 
 export const PROFILE_ID = 'profile-de';
@@ -79,4 +80,15 @@ export function signIn(id: string | null) {
     isAuthenticated: id !== null,
     user: id ? { id, roles: [] } : null,
   });
+}
+
+/** Leaves a learner's session in token storage, for a window that hydrates its session store. */
+export function storeSessionTokens(subject = 'learner-1') {
+  const part = (value: unknown) => btoa(JSON.stringify(value)).replace(/=+$/u, '');
+  const expiresAt = Date.now() + 3600_000;
+  localStorage.setItem(
+    TOKEN_KEYS.accessToken,
+    `${part({ alg: 'none' })}.${part({ sub: subject, exp: Math.floor(expiresAt / 1000) })}.`,
+  );
+  localStorage.setItem(TOKEN_KEYS.expiresAt, String(expiresAt));
 }

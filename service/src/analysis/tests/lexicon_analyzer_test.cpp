@@ -4,21 +4,12 @@
 
 #include "analysis/level_estimate.hpp"
 #include "analysis/lexicon_analyzer.hpp"
+#include "analysis/tests/shared_analyzer.hpp"
 
 namespace korvel::analysis {
 namespace {
 
 using nlohmann::json;
-
-lexicon_analyzer& shared_analyzer() {
-  static lexicon_analyzer analyzer;
-  return analyzer;
-}
-
-json analyze(const std::string& word, const std::string& passage, const std::string& language = "en",
-             std::vector<std::string> translations = {}) {
-  return shared_analyzer().analyze({word, passage, language, std::move(translations)});
-}
 
 bool contains(const json& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();

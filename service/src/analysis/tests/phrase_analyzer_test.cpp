@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/phrase_analyzer.hpp"
+#include "analysis/tests/shared_analyzer.hpp"
 
 namespace korvel::analysis {
 namespace {
-
-lexicon_analyzer& shared_analyzer() {
-  static lexicon_analyzer analyzer;
-  return analyzer;
-}
 
 TEST(PhraseAnalyzerTest, ExplainsAFixedExpressionAndRendersIt) {
   auto result = analyze_phrase(shared_analyzer(), {"Kicked the bucket", "en", {"de", "fr", "en", "ja"}});

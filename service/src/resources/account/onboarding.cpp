@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "analysis/languages.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
@@ -18,11 +19,6 @@ struct option_entry {
   const char* own;  // the label in the language itself, for language options
 };
 
-// Only languages whose words the analysis can look up (its lexical data is English) are
-// offered to learn; a profile in any other language would analyse nothing.
-constexpr option_entry target_languages[] = {
-    {"en", "English", "English"},
-};
 constexpr option_entry native_languages[] = {
     {"en", "English", "English"}, {"tr", "Turkish", "Türkçe"},       {"de", "German", "Deutsch"},
     {"es", "Spanish", "Español"}, {"fr", "French", "Français"},      {"it", "Italian", "Italiano"},
@@ -60,6 +56,17 @@ constexpr const char* below_threshold_levels[] = {"a1", "a2"};
 constexpr int max_learning_purposes = 2;
 constexpr int max_interest_topics = 5;
 
+// Only languages whose words the analysis can read are offered to learn.
+nlohmann::json target_options() {
+  auto out = nlohmann::json::array();
+  for (const auto& language : analysis::learning_languages()) {
+    nlohmann::json labels = {{"en", language.english}};
+    labels[std::string(language.code)] = language.own;
+    out.push_back({{"code", language.code}, {"labels", labels}});
+  }
+  return out;
+}
+
 template <std::size_t N>
 nlohmann::json options_json(const option_entry (&entries)[N]) {
   auto out = nlohmann::json::array();
@@ -90,7 +97,7 @@ void check_codes(const option_entry (&entries)[N], const std::vector<std::string
 
 http_response options(request_context&) {
   return data_response({
-      {"targetLanguages", options_json(target_languages)},
+      {"targetLanguages", target_options()},
       {"nativeLanguages", options_json(native_languages)},
       {"purposes", options_json(purposes)},
       {"interests", options_json(interests)},
@@ -110,7 +117,7 @@ http_response complete(request_context& ctx) {
   auto native = body.text("nativeLanguage", 20);
   if (!offered(native_languages, native)) body_reader::reject("nativeLanguage", "is not offered.");
   auto target = body.text("targetLanguage", 20);
-  if (!offered(target_languages, target)) body_reader::reject("targetLanguage", "is not offered.");
+  if (!analysis::learning_language_of(target)) body_reader::reject("targetLanguage", "is not offered.");
   auto learning_purposes = body.text_list("learningPurposes", max_learning_purposes, 40);
   if (learning_purposes.empty()) body_reader::reject("learningPurposes", "needs at least one purpose.");
   check_codes(purposes, learning_purposes, "learningPurposes");

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 
+#include "analysis/languages.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
@@ -18,6 +19,14 @@ constexpr std::string_view interface_languages[] = {"en", "tr", "de", "es", "fr"
 std::string language_member(const body_reader& body, std::string_view name) {
   auto code = body.text(name, 20);
   if (!is_language_code(code)) body_reader::reject(name, "must be a language code such as \"en\".");
+  return code;
+}
+
+// A profile is made only for a language whose words the analysis can read.
+std::string learning_language_member(const body_reader& body, std::string_view name) {
+  auto code = language_member(body, name);
+  if (!analysis::learning_language_of(code))
+    body_reader::reject(name, "is not a language whose words the service can analyse.");
   return code;
 }
 
@@ -45,7 +54,7 @@ member_check list_of_text() {
 
 const std::map<std::string, member_check, std::less<>>& member_checks() {
   static const std::map<std::string, member_check, std::less<>> checks = {
-      {"targetLanguage", language_member},
+      {"targetLanguage", learning_language_member},
       {"nativeLanguage", language_member},
       {"appLanguage",
        [](const body_reader& body, std::string_view name) {

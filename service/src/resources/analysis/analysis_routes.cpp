@@ -13,6 +13,7 @@
 #include "analysis/phrase_analyzer.hpp"
 #include "http/api_error.hpp"
 #include "http/event_stream.hpp"
+#include "resources/account/preferences_store.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -69,19 +70,14 @@ struct learner_languages {
   std::string native;
 };
 
+// The target is the active learning profile's language; the stored preferences never hold it.
 learner_languages languages_of(request_context& ctx) {
   learner_languages languages;
-  auto q = ctx.db().prepare("SELECT document FROM preferences WHERE learner_id = :learner");
-  q->bind(":learner", ctx.learner_id());
-  if (q->step()) {
-    auto document = json::parse(q->text(0), nullptr, false);
-    if (document.is_object()) {
-      if (auto v = document.find("targetLanguage"); v != document.end() && v->is_string())
-        languages.target = *v;
-      if (auto v = document.find("nativeLanguage"); v != document.end() && v->is_string())
-        languages.native = *v;
-    }
-  }
+  auto preferences = read_preferences(ctx.db(), ctx.learner_id());
+  if (auto v = preferences.find("targetLanguage"); v != preferences.end() && v->is_string())
+    languages.target = *v;
+  if (auto v = preferences.find("nativeLanguage"); v != preferences.end() && v->is_string())
+    languages.native = *v;
   return languages;
 }
 
@@ -94,6 +90,15 @@ analysis::lexicon_request lexicon_request_of(request_context& ctx) {
   request.passage = required_text(body, "selectedText", passage_max_characters, true);
   auto languages = languages_of(ctx);
   request.language = languages.target.empty() ? "en" : languages.target;
+  // The capture view names the profile it picked for the text's language.
+  if (auto profile = body.find("profileId"); profile != body.end() && profile->is_string()) {
+    auto q = ctx.db().prepare(
+        "SELECT target_language FROM learning_profile WHERE id = :id AND learner_id = :learner AND "
+        "archived_at IS NULL");
+    q->bind(":id", profile->get<std::string>()).bind(":learner", ctx.learner_id());
+    // A profile archived or deleted since the view loaded leaves the active one.
+    if (q->step()) request.language = q->text(0);
+  }
   for (const auto& code : {languages.native, primary_language(ctx.request.header("Accept-Language"))}) {
     if (!code.empty() && code != request.language &&
         std::find(request.translation_languages.begin(), request.translation_languages.end(), code) ==

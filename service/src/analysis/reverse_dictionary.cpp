@@ -1,0 +1,175 @@
+#include "analysis/reverse_dictionary.hpp"
+
+#include <algorithm>
+
+#include "analysis/languages.hpp"
+
+namespace korvel::analysis {
+
+namespace {
+
+// Senses past these say less and less about the headword's main meaning.
+constexpr int senses_read = 4;
+constexpr int words_per_rendering = 3;
+
+std::string trim(std::string_view text) {
+  auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(" \t\r");
+  if (last == std::string_view::npos || last < first) return {};
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string without_brackets(std::string_view text) {
+  std::string out;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(' || c == '[' || c == '<' || c == '{')
+      ++depth;
+    else if ((c == ')' || c == ']' || c == '>' || c == '}') && depth > 0)
+      --depth;
+    else if (depth == 0)
+      out += c;
+  }
+  return out;
+}
+
+// Class marks: FreeDict's "<n>", "<v>" on the headword line; the Russian dictionary's "_n.", "_v.".
+std::optional<word_class> class_mark(std::string_view line) {
+  static const std::pair<std::string_view, word_class> marks[] = {
+      {"<n", word_class::noun},       {"<v", word_class::verb},      {"<adj", word_class::adjective},
+      {"<adv", word_class::adverb},   {"_n.", word_class::noun},     {"_v.", word_class::verb},
+      {"_a.", word_class::adjective}, {"_adv.", word_class::adverb},
+  };
+  std::optional<word_class> found;
+  std::size_t at = std::string_view::npos;
+  for (auto [mark, pos] : marks) {
+    auto where = line.find(mark);
+    if (where == std::string_view::npos || where > at) continue;
+    // "<n>" and "<n," but not "<num>"; "_v." and not "_vi.".
+    auto after = where + mark.size();
+    if (mark.front() == '<' && after < line.size() && line[after] != '>' && line[after] != ',') continue;
+    at = where;
+    found = pos;
+  }
+  return found;
+}
+
+// "1. ", "2) " or "а) " at the start of a sense.
+std::string without_numbering(const std::string& line) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  if (at == 0 && line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xD0) at = 2;  // а..п
+  if (at == 0 || at >= line.size() || (line[at] != '.' && line[at] != ')')) return line;
+  ++at;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return line.substr(at);
+}
+
+// Without words that start with "_" (usage labels such as "_разг.").
+std::string without_labels(const std::string& line) {
+  std::string out;
+  bool skipping = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '_' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '(')) skipping = true;
+    if (skipping && (c == ' ' || c == ',' || c == ';')) skipping = false;
+    if (!skipping) out += c;
+  }
+  return out;
+}
+
+int word_count(std::string_view text) {
+  int words = 0;
+  bool in_word = false;
+  for (char c : text) {
+    bool space = c == ' ';
+    if (!space && !in_word) ++words;
+    in_word = !space;
+  }
+  return words;
+}
+
+}  // namespace
+
+reverse_dictionary::reverse_dictionary(const std::vector<dictd_dictionary*>& sources,
+                                       std::string_view language)
+    : m_language(language) {
+  for (auto* source : sources) {
+    source->for_each_entry(
+        [this](std::string_view headword, std::string_view text) { add_entry(headword, text); });
+  }
+  finish();
+}
+
+void reverse_dictionary::finish() {
+  for (auto& [word, hits] : m_hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
+  }
+}
+
+void reverse_dictionary::add_entry(std::string_view headword, std::string_view text) {
+  // Abbreviation lists and other front matter are filed under headwords that start with "_".
+  if (headword.empty() || headword.front() == '_') return;
+  auto english = static_cast<std::uint32_t>(m_headwords.size());
+  bool used = false;
+  int sense = 0;
+  std::optional<word_class> pos;
+  bool first_line = true;
+  std::size_t start = 0;
+  while (start < text.size() && sense < senses_read) {
+    auto end = std::min(text.find('\n', start), text.size());
+    auto line = text.substr(start, end - start);
+    start = end + 1;
+    if (first_line) {
+      first_line = false;
+      pos = class_mark(line);
+      continue;
+    }
+    auto content = trim(line);
+    if (content.empty() || content.front() == '"' || content.front() == '[' || content.starts_with("see:") ||
+        content.starts_with("Synonym") || content.starts_with("Note:")) {
+      continue;
+    }
+    // "1. _n." opens a class; "1) книга, ..." and "1. köşeli, ..." are senses.
+    content = without_numbering(content);
+    if (auto mark = class_mark(content); mark && content.size() < 8) {
+      pos = mark;
+      continue;
+    }
+    // Usage labels ("_разг.") and bracketed notes say nothing of the rendering itself; a long
+    // sense runs on in sentences, of which the first holds the renderings.
+    auto plain = without_brackets(without_labels(content));
+    if (auto stop = plain.find(". "); stop != std::string::npos) plain.resize(stop);
+    int position = 0;
+    std::size_t from = 0;
+    while (from <= plain.size()) {
+      auto cut = std::min(plain.find_first_of(",;", from), plain.size());
+      auto rendering = trim(std::string_view(plain).substr(from, cut - from));
+      while (!rendering.empty() && std::string_view(".:!?").find(rendering.back()) != std::string_view::npos)
+        rendering.pop_back();
+      from = cut + 1;
+      if (rendering.empty() || word_count(rendering) > words_per_rendering) continue;
+      auto& hits = m_hits[lower_case(rendering, m_language)];
+      hits.push_back({english, static_cast<std::int16_t>(sense * 10 + position++),
+                      static_cast<std::int8_t>(pos ? static_cast<int>(*pos) : -1)});
+      used = true;
+    }
+    ++sense;
+  }
+  if (used) m_headwords.emplace_back(headword);
+}
+
+std::vector<reverse_hit> reverse_dictionary::hits(const std::string& word) const {
+  std::vector<reverse_hit> out;
+  auto found = m_hits.find(word);
+  if (found == m_hits.end()) return out;
+  for (const auto& hit : found->second) {
+    std::optional<word_class> pos;
+    if (hit.pos >= 0) pos = static_cast<word_class>(hit.pos);
+    out.push_back({m_headwords[hit.headword], pos, hit.rank});
+  }
+  return out;
+}
+
+}  // namespace korvel::analysis
