@@ -79,7 +79,7 @@ export function DuelLeaderboard({ leaderboard, isMe }: DuelLeaderboardProps) {
                 padding: me ? '12px 8px' : '12px 0',
                 borderBottom: last ? 'none' : `0.5px solid ${theme.colors.inkFaint}`,
                 borderRadius: me ? 12 : 0,
-                backgroundColor: me ? withAlpha(theme.colors.inkFaint, 0.18) : 'transparent',
+                backgroundColor: me ? withAlpha(theme.colors.inkFaint, 0.1) : 'transparent',
               }}
             >
               <span style={{ width: 24, textAlign: 'center' }}>
@@ -129,7 +129,7 @@ export function DuelLeaderboard({ leaderboard, isMe }: DuelLeaderboardProps) {
                   opacity: me ? 1 : 0.65,
                   overflow: 'hidden',
                   textOverflow: 'ellipsis',
-                  whiteSpace: 'nowrap',
+                  whiteSpace: 'pre',
                 }}
               >
                 {entry.displayName}

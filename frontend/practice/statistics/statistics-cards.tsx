@@ -270,9 +270,10 @@ function QualityCurve({ trend }: { trend: ExerciseStats['accuracyTrend'] }) {
   const { t } = useTranslation('statistics');
   const theme = useTheme();
   const [width, setWidth] = useState(0);
-  const ref = useElementWidth<HTMLDivElement>(setWidth);
   const runs = qualityRuns(trend);
   const last = runs.at(-1)?.at(-1);
+  // Measured once there is a curve to draw: the statistics may arrive after the first render.
+  const ref = useElementWidth<HTMLDivElement>(setWidth, last !== undefined);
   if (!last) {
     return (
       <p data-testid="quality-empty" style={{ margin: 0, fontSize: typography.size.caption, opacity: 0.7 }}>

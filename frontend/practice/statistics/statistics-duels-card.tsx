@@ -40,7 +40,7 @@ export function StatisticsDuelsCard({
   const title = upperCase(t('duels.title'), locale);
 
   if (!isLoading && rows.length === 0) {
-    const accent = theme.accentAt(1).fill;
+    const accent = theme.onGround(theme.accentAt(1).fill);
     return (
       <StatCard title={title} style={style} testId="statistics-duels">
         <p style={{ margin: '0 0 14px', fontSize: 12, opacity: 0.75 }}>{t('duels.empty')}</p>
@@ -140,7 +140,13 @@ export function StatisticsDuelsCard({
               </span>
               <span
                 data-testid="statistics-duel-score"
-                style={{ width: 52, textAlign: 'right', fontSize: 13, fontWeight: quiet ? 400 : 700 }}
+                style={{
+                  minWidth: 52,
+                  textAlign: 'right',
+                  fontSize: 13,
+                  fontWeight: quiet ? 400 : 700,
+                  whiteSpace: 'nowrap',
+                }}
               >
                 {duelScoreText(row, (yours) => t('duels.pending', { yours }))}
               </span>

@@ -50,6 +50,8 @@ export function StatisticsScreen() {
     navigate(WORD_BANK_ROUTE);
   };
 
+  // Wide windows share the page between the cards; narrow ones stack them at their own height.
+  const cardStyle = layout.isTablet ? { flex: 1 } : undefined;
   const origin = (
     <OriginCard
       stats={words.data}
@@ -59,16 +61,16 @@ export function StatisticsScreen() {
       onOpenContext={(entry) =>
         openWordBank((filters) => entry.codes.forEach((code) => filters.addContextTag(code)))
       }
-      style={{ flex: 1 }}
+      style={cardStyle}
     />
   );
-  const quality = <QualityCard stats={exercises.data} style={{ flex: 1 }} />;
+  const quality = <QualityCard stats={exercises.data} style={cardStyle} />;
   const level = (
     <LevelCard
       bands={bands}
       learnerTitle={words.data?.learnerTitle}
       onOpenLevel={(band) => openWordBank((filters) => filters.toggleCefrLevel(band.level))}
-      style={{ flex: 1 }}
+      style={cardStyle}
     />
   );
   const duels = (
@@ -77,7 +79,7 @@ export function StatisticsScreen() {
       isLoading={sent.isPending}
       onOpenDuel={(row) => navigate(practiceSessionPath(row.sourceExerciseSessionId))}
       onSend={() => navigate(PRACTICES_ROUTE)}
-      style={{ flex: 1 }}
+      style={cardStyle}
     />
   );
   const wide = layout.isTablet;
