@@ -4,6 +4,7 @@
 
 #include "practice_test_kit.hpp"
 #include "resources/dialogues/dialogue_writer.hpp"
+#include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
 
 namespace korvel::service::testing {
@@ -121,7 +122,9 @@ TEST_F(dialogues_test, a_written_dialogue_marks_the_learners_words_in_real_sente
   EXPECT_NE(all.find("The baker sold fresh bread every morning."), std::string::npos) << all;
   for (std::size_t i = 0; i < dialogue["turns"].size(); ++i) {
     EXPECT_EQ(dialogue["turns"][i]["ordinal"], i);
-    if (i > 0) EXPECT_NE(dialogue["turns"][i]["speaker"], dialogue["turns"][i - 1]["speaker"]);
+    if (i > 0) {
+      EXPECT_NE(dialogue["turns"][i]["speaker"], dialogue["turns"][i - 1]["speaker"]);
+    }
   }
 
   // The same words write the same dialogue again.

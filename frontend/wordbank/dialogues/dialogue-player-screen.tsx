@@ -470,7 +470,19 @@ function DialogueControls({ player, turnCount }: { player: Player; turnCount: nu
         >
           <Icon name="forward-step" size={16} color={theme.colors.ink} />
         </button>
-        <div style={{ ...clockStyle, flex: 1, textAlign: 'right' }}>{clock}</div>
+        <div
+          style={{
+            ...clockStyle,
+            flex: 1,
+            minWidth: 0,
+            textAlign: 'right',
+            whiteSpace: 'nowrap',
+            overflow: 'hidden',
+            textOverflow: 'ellipsis',
+          }}
+        >
+          {clock}
+        </div>
         <button
           type="button"
           aria-label={t('player.speed', { speed: speedText.replace('×', '') })}
