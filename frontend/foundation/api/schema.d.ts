@@ -992,9 +992,9 @@ export interface paths {
         put?: never;
         /**
          * Ask the service to write a dialogue from the saved words of a context
-         * @description Refused with `dialogue.dialogue.not_enough_words` (param `found`) when the context has
-         *     too few saved words and with `dialogue.dialogue.already_writing` while another
-         *     dialogue of the learner is pending.
+         * @description Refused with 422 `dialogue.dialogue.not_enough_words` (params `found` and `required`)
+         *     when the context has too few saved words and with 409 `dialogue.dialogue.already_writing`
+         *     while another dialogue of the learner is pending.
          */
         post: operations["requestDialogue"];
         delete?: never;

@@ -1,5 +1,1 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
-
-export default function DialogueScreen() {
-  return <PlaceholderScreen name="Dialogue" />;
-}
+export { DialoguePlayerScreen as default } from '../../wordbank/dialogues/dialogue-player-screen';

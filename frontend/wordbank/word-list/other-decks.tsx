@@ -1,16 +1,17 @@
 // The phrase and dialogue decks of the word bank, under the same segmented control. Until the
-// phrasebook and the dialogues have their screens, each deck shows its empty state.
+// phrasebook has its screens, its deck shows its empty state.
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
 import {
   CONTENT_MAX_WIDTH,
-  EmptyState,
   TABLET_PAGE_TOP_PADDING,
   typography,
   useTheme,
   useThemeLayout,
 } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
+import { DialogueList } from '../dialogues/dialogue-list';
 import type { Deck } from './deck-switch';
 
 function PhrasebookEmpty() {
@@ -42,15 +43,6 @@ function PhrasebookEmpty() {
   );
 }
 
-function DialoguesEmpty() {
-  const { t } = useTranslation('dialogues');
-  return (
-    <div style={{ paddingTop: 40 }}>
-      <EmptyState icon="comments" message={t('list.empty')} />
-    </div>
-  );
-}
-
 /** The deck's page: the segmented control (`children`) over the deck's content. */
 export function OtherDeck({
   deck,
@@ -63,6 +55,7 @@ export function OtherDeck({
 }) {
   const theme = useTheme();
   const layout = useThemeLayout();
+  const navigate = useNavigate();
   const column =
     deck === 'dialogues'
       ? { maxWidth: CONTENT_MAX_WIDTH, width: '100%', margin: '0 auto' }
@@ -81,10 +74,18 @@ export function OtherDeck({
         boxSizing: 'border-box',
       }}
     >
-      <div style={{ ...column, display: 'flex', flexDirection: 'column' }}>
-        {children}
-        {deck === 'phrases' ? <PhrasebookEmpty /> : <DialoguesEmpty />}
-      </div>
+      {deck === 'dialogues' ? (
+        <DialogueList
+          ListHeaderComponent={children}
+          contentContainerStyle={column}
+          onOpen={(dialogue) => navigate(`/dialogue/${dialogue.id}`)}
+        />
+      ) : (
+        <div style={{ ...column, display: 'flex', flexDirection: 'column' }}>
+          {children}
+          <PhrasebookEmpty />
+        </div>
+      )}
     </div>
   );
 }

@@ -304,6 +304,21 @@ ALTER TABLE challenge_entry_next RENAME TO challenge_entry;
 CREATE INDEX challenge_session ON challenge (session_id, created_at);
 CREATE UNIQUE INDEX challenge_entry_learner ON challenge_entry (token, learner_id);
 )sql",
+    /* dialogues written from a learner's saved words of one theme */ R"sql(
+CREATE TABLE dialogue (
+  id TEXT PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  status TEXT NOT NULL CHECK (status IN ('pending', 'ready', 'failed')),
+  title TEXT NOT NULL DEFAULT '',
+  context TEXT NOT NULL,
+  source_language TEXT NOT NULL DEFAULT '',
+  target_language TEXT NOT NULL,
+  turns TEXT NOT NULL DEFAULT '[]',
+  heard_count INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX dialogue_learner ON dialogue (learner_id, created_at);
+)sql",
 };
 
 }  // namespace

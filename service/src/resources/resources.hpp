@@ -47,5 +47,7 @@ void register_leaderboard_routes(route_table& routes);
 void register_motivation_routes(route_table& routes);
 // POST /v1/shares and, outside /v1/, the public page and story image of each share link.
 void register_share_routes(route_table& routes);
+// The dialogues written from the learner's saved words of one theme.
+void register_dialogue_routes(route_table& routes);
 
 }  // namespace korvel::service

@@ -119,8 +119,8 @@ std::vector<analysis::synset> senses_of(const wordnet& lexicon, const std::strin
   return senses;
 }
 
-// The real sentences that may hold the word: the learner's passage, the entry's examples and,
-// for English, the examples of the word's commonest senses.
+}  // namespace
+
 std::vector<std::string> sentences_for(const practice_word& word, const wordnet* lexicon) {
   std::vector<std::string> sentences = sentences_of(word.passage);
   for (const auto& example : word.examples) {
@@ -142,6 +142,8 @@ bool is_form_of(const std::string& token, const std::string& lemma, const wordne
   auto forms = lexicon->base_forms(token);
   return std::any_of(forms.begin(), forms.end(), [&](const auto& form) { return form.lemma == lemma; });
 }
+
+namespace {
 
 struct blank_in_sentence {
   std::string sentence;

@@ -57,6 +57,12 @@ struct item_draft {
 // games, which are played locally; nothing for the rest.
 nlohmann::json client_answer_key(std::string_view type, const nlohmann::json& answer_key);
 
+// The real sentences that may hold the word: the learner's passage, the entry's examples and,
+// for English (`lexicon` not null), the examples of the word's commonest senses.
+std::vector<std::string> sentences_for(const practice_word& word, const analysis::wordnet* lexicon);
+// Whether a lower-case word of a sentence is `lemma` or, by the lexicon's base forms, a form of it.
+bool is_form_of(const std::string& token, const std::string& lemma, const analysis::wordnet* lexicon);
+
 // Up to `target` items over the words (the first words first), spread over as many types as
 // the words support; the learner's `preferred` types (none: no preference) come up twice as
 // often as the others. `lexicon` is the English WordNet (null: only types that need no lexicon).

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -19,8 +20,6 @@
 
 namespace korvel::service {
 
-namespace {
-
 const analysis::wordnet* english_lexicon() {
   try {
     return &shared_lexicon_analyzer().database();
@@ -30,12 +29,14 @@ const analysis::wordnet* english_lexicon() {
   }
 }
 
+namespace {
+
 // One thread for the whole process; jobs run in the order they came.
 class builder {
  public:
-  void add(std::string database_path, std::string session_id) {
+  void add(std::function<void()> job) {
     std::lock_guard lock(m_mutex);
-    m_jobs.emplace_back(std::move(database_path), std::move(session_id));
+    m_jobs.push_back(std::move(job));
     if (!m_started) {
       m_started = true;
       std::thread([this] { run(); }).detach();
@@ -46,7 +47,7 @@ class builder {
  private:
   void run() {
     for (;;) {
-      std::pair<std::string, std::string> job;
+      std::function<void()> job;
       {
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return !m_jobs.empty(); });
@@ -54,7 +55,7 @@ class builder {
         m_jobs.pop_front();
         m_building = true;
       }
-      build_with_retries(job.first, job.second);
+      job();
       {
         std::lock_guard lock(m_mutex);
         m_building = false;
@@ -69,7 +70,6 @@ class builder {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_building; });
   }
 
- private:
   // A database busy for longer than a connection waits (a burst of writes on a slow machine)
   // must not leave the session waiting for ever: the build is tried again a little later.
   static void build_with_retries(const std::string& database_path, const std::string& session_id) {
@@ -96,10 +96,11 @@ class builder {
     }
   }
 
+ private:
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
-  std::deque<std::pair<std::string, std::string>> m_jobs;
+  std::deque<std::function<void()>> m_jobs;
   bool m_started = false;
   bool m_building = false;
 };
@@ -112,7 +113,12 @@ builder& shared_builder() {
 }  // namespace
 
 void build_in_background(const std::string& database_path, const std::string& session_id) {
-  shared_builder().add(database_path, session_id);
+  shared_builder().add(
+      [database_path, session_id] { builder::build_with_retries(database_path, session_id); });
+}
+
+void run_in_background(std::function<void()> job) {
+  shared_builder().add(std::move(job));
 }
 
 void wait_for_background_builds() {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "clock.hpp"
 #include "db/sqlite.hpp"
+
+namespace korvel::analysis {
+class wordnet;
+}
 
 // Sessions are built off the request threads: a request creates a Pending session and hands it
 // here; one builder thread writes the items while the client polls the session.
@@ -11,6 +16,12 @@ namespace korvel::service {
 
 // Queues the build of a Pending session of the database at `database_path`.
 void build_in_background(const std::string& database_path, const std::string& session_id);
+
+// The English WordNet of the analysis; null (with a line on standard error) when it cannot be read.
+const analysis::wordnet* english_lexicon();
+
+// Queues any other work that the client polls for (a dialogue being written) on the same thread.
+void run_in_background(std::function<void()> job);
 
 // Returns once no build is queued or running (a test waits for it before its database goes,
 // so that no build is left running when the process ends).

@@ -1,0 +1,186 @@
+// The meaning of one saved word or phrase of the current turn, beside the player.
+import type { CSSProperties, ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { apiClient } from '../../foundation/api/api-client';
+import { localizePartOfSpeech, radii, typography, useTheme } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/filter-chips';
+import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
+import type { DialogueSpan, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
+import { useUserVocabulary } from '../../foundation/resources/words/words-queries';
+import { toCssStyle } from '../../foundation/theme/css-style';
+import { Spinner } from '../word-list/spinner';
+import { upperCaseFor } from '../word-list/word-bank-row';
+import { SpanText } from './span-text';
+
+function Section({ label, children }: { label: string; children: ReactNode }) {
+  const theme = useTheme();
+  const { i18n } = useTranslation();
+  return (
+    <div style={{ ...toCssStyle(theme.cardSurface(3)), borderRadius: radii.card, padding: 16 }}>
+      <div
+        style={{
+          fontSize: typography.size.micro,
+          letterSpacing: typography.tracking.widest,
+          color: theme.colors.inkMuted,
+          marginBottom: 9,
+        }}
+      >
+        {upperCaseFor(label, i18n.language)}
+      </div>
+      {children}
+    </div>
+  );
+}
+
+export function DialogueSpanPanel({
+  span,
+  turn,
+  language,
+  onClose,
+  onOpenInBank,
+}: {
+  span: DialogueSpan;
+  turn: DialogueTurn;
+  language: SpeechLanguage;
+  onClose: () => void;
+  onOpenInBank: () => void;
+}) {
+  const theme = useTheme();
+  const { t, i18n } = useTranslation('dialogues');
+  const isWord = span.kind === 'word';
+  const word = useUserVocabulary(apiClient, isWord ? span.refId : undefined);
+  const speech = useSpeak(language);
+  const entry = word.data?.vocabulary;
+  // A phrase shows the words the turn holds; its saved renderings live in the phrasebook.
+  const head = isWord ? entry?.lemma : turn.text.slice(span.start, span.end);
+  const loading = isWord && word.isPending;
+  const missing = isWord && !word.isPending && !entry;
+  const round: CSSProperties = {
+    width: 40,
+    height: 40,
+    flexShrink: 0,
+    borderRadius: radii.chip,
+    border: `0.5px solid ${theme.colors.inkFaint}`,
+    background: 'transparent',
+    cursor: 'pointer',
+  };
+  const chips = entry
+    ? [
+        localizePartOfSpeech(i18n.language, entry.partOfSpeech) ?? '',
+        entry.cefrLevel ?? '',
+        entry.context ? `#${entry.context}` : '',
+      ].filter(Boolean)
+    : [];
+  return (
+    <div
+      data-testid="span-panel"
+      style={{ display: 'flex', flexDirection: 'column', gap: 12, height: '100%' }}
+    >
+      <div style={{ display: 'flex', alignItems: 'flex-start', gap: 10 }}>
+        <button type="button" aria-label={t('definition.close')} onClick={onClose} style={round}>
+          <Icon name="xmark" size={16} color={theme.colors.ink} />
+        </button>
+        <div style={{ flex: 1, minWidth: 0 }}>
+          {loading ? (
+            <Spinner size={20} color={theme.colors.inkMuted} />
+          ) : missing ? (
+            <div style={{ fontSize: typography.size.label, color: theme.colors.inkMuted }}>
+              {t('definition.missing')}
+            </div>
+          ) : (
+            <>
+              <div
+                style={{
+                  fontSize: typography.size.heading,
+                  lineHeight: 1.1,
+                  overflowWrap: 'anywhere',
+                  ...toCssStyle(theme.emboss()),
+                }}
+              >
+                {head}
+              </div>
+              {entry?.ipa && (
+                <div style={{ fontStyle: 'italic', color: theme.colors.inkMuted, marginTop: 4 }}>
+                  {entry.ipa}
+                </div>
+              )}
+            </>
+          )}
+        </div>
+        {speech.isSupported && head && (
+          <button
+            type="button"
+            aria-label={t('definition.hear')}
+            onClick={() => speech.speak(head)}
+            style={round}
+          >
+            <Icon name="volume-high" size={16} color={theme.colors.ink} />
+          </button>
+        )}
+      </div>
+      {!missing && !loading && (
+        <div style={{ flex: 1, overflowY: 'auto', display: 'flex', flexDirection: 'column', gap: 12 }}>
+          {chips.length > 0 && (
+            <div style={{ display: 'flex', gap: 8, flexWrap: 'wrap' }}>
+              {chips.map((chip) => (
+                <span
+                  key={chip}
+                  style={{
+                    border: `0.5px solid ${theme.colors.inkFaint}`,
+                    borderRadius: radii.pill,
+                    padding: '3px 9px',
+                    fontSize: typography.size.micro,
+                  }}
+                >
+                  {upperCaseFor(chip, i18n.language)}
+                </span>
+              ))}
+            </div>
+          )}
+          <Section label={t('definition.means')}>
+            <div style={{ lineHeight: 1.5 }}>{(isWord && entry?.definition) || '-'}</div>
+          </Section>
+          <Section label={t('definition.inThisTurn')}>
+            <div
+              style={{ borderLeft: `2px solid ${theme.colors.inkFaint}`, paddingLeft: 10, lineHeight: 1.5 }}
+            >
+              <SpanText text={turn.text} spans={[span]} color={theme.colors.inkMuted} />
+            </div>
+          </Section>
+          {isWord && (
+            <Section label={t('definition.also')}>
+              {entry?.synonyms?.length || entry?.opposites?.length ? (
+                <div style={{ lineHeight: 1.5 }}>
+                  {entry.synonyms?.length ? <div>≈ {entry.synonyms.join(', ')}</div> : null}
+                  {entry.opposites?.length ? <div>≠ {entry.opposites.join(', ')}</div> : null}
+                </div>
+              ) : (
+                <span style={{ color: theme.colors.inkFaint }}>—</span>
+              )}
+            </Section>
+          )}
+        </div>
+      )}
+      <button
+        type="button"
+        onClick={onOpenInBank}
+        style={{
+          height: 46,
+          borderRadius: radii.chip,
+          border: `0.5px solid ${theme.colors.inkFaint}`,
+          background: 'transparent',
+          fontFamily: theme.fonts.base,
+          color: theme.colors.ink,
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
+          gap: 8,
+          cursor: 'pointer',
+        }}
+      >
+        {upperCaseFor(t('definition.openInBank'), i18n.language)}
+        <Icon name="chevron-right" size={12} color={theme.colors.ink} />
+      </button>
+    </div>
+  );
+}

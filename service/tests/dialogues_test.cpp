@@ -1,0 +1,222 @@
+#include <set>
+
+#include <glib.h>
+
+#include "practice_test_kit.hpp"
+#include "resources/dialogues/dialogue_writer.hpp"
+#include "resources/practice/sentences.hpp"
+#include "resources/practice/session_builder.hpp"
+
+namespace korvel::service::testing {
+namespace {
+
+using nlohmann::json;
+
+// The UTF-16 code units of a text, for reading spans as the program does.
+std::u16string utf16(const std::string& text) {
+  glong written = 0;
+  gunichar2* units = g_utf8_to_utf16(text.c_str(), -1, nullptr, &written, nullptr);
+  std::u16string out(reinterpret_cast<char16_t*>(units), static_cast<std::size_t>(written));
+  g_free(units);
+  return out;
+}
+
+std::string utf8(const std::u16string& units) {
+  gchar* text = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(units.data()),
+                                static_cast<glong>(units.size()), nullptr, nullptr, nullptr);
+  std::string out(text);
+  g_free(text);
+  return out;
+}
+
+// The text of every span of a dialogue's turns, after checking that it lies inside its turn.
+std::vector<std::pair<std::string, std::string>> span_texts(const json& turns) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& turn : turns) {
+    auto text = utf16(turn["text"]);
+    for (const auto& span : turn["spans"]) {
+      std::size_t start = span["start"];
+      std::size_t end = span["end"];
+      EXPECT_LT(start, end) << turn.dump();
+      EXPECT_LE(end, text.size()) << turn.dump();
+      if (start < end && end <= text.size())
+        out.emplace_back(span["refId"], utf8(text.substr(start, end - start)));
+    }
+  }
+  return out;
+}
+
+class dialogues_test : public practice_fixture {
+ public:
+  // Saves an analysed English word under a theme; gives the saved word's id.
+  std::string save_in_theme(const std::string& word, const std::string& passage, const std::string& context) {
+    auto analysis = shared_lexicon_analyzer().analyze({word, passage, "en", {}});
+    analysis["language"] = "en";
+    analysis["sourceText"] = passage;
+    analysis["context"] = context;
+    auto answer = post("/v1/vocabularies", analysis);
+    EXPECT_EQ(answer.status / 100, 2) << answer.body;
+    return json_of(answer)["data"]["id"];
+  }
+
+  std::map<std::string, std::string> save_food_words() {
+    std::map<std::string, std::string> ids;
+    ids[save_in_theme("apple", "She ate an apple after lunch and felt better.", "food")] = "apple";
+    ids[save_in_theme("bread", "The baker sold fresh bread every morning.", "food")] = "bread";
+    ids[save_in_theme("cheese", "We bought some cheese at the market on Sunday.", "food")] = "cheese";
+    ids[save_in_theme("soup", "Her grandmother made a pot of soup for the whole family.", "food")] = "soup";
+    return ids;
+  }
+
+  json written(const std::string& id) {
+    wait_for_background_builds();
+    return get("/v1/dialogues/" + id);
+  }
+
+  void set_status(const std::string& id, const std::string& status) {
+    auto db = app().database().acquire();
+    auto q = db->prepare("UPDATE dialogue SET status = :status WHERE id = :id");
+    q->bind(":status", status).bind(":id", id).run();
+  }
+};
+
+TEST_F(dialogues_test, themes_count_the_saved_words_of_each_context_with_the_shortfall) {
+  save_food_words();
+  save_in_theme("dog", "The dog slept by the door all afternoon.", "animal");
+  save_in_theme("horse", "A horse stood alone in the wet field.", "animal");
+  save_in_theme("sparrow", "A sparrow landed on the window sill.", "animal");
+  save_in_theme("river", "The river ran fast after the storm.", "object");
+
+  EXPECT_EQ(get("/v1/dialogues/themes"), json::parse(R"([
+              {"context": "food", "eligible": true, "wordCount": 4, "shortfall": 0},
+              {"context": "animal", "eligible": false, "wordCount": 3, "shortfall": 1},
+              {"context": "object", "eligible": false, "wordCount": 1, "shortfall": 3}
+            ])"));
+}
+
+TEST_F(dialogues_test, a_written_dialogue_marks_the_learners_words_in_real_sentences) {
+  auto ids = save_food_words();
+  auto asked = post("/v1/dialogues", {{"context", "food"}});
+  ASSERT_EQ(asked.status, 201) << asked.body;
+  auto pending = json_of(asked)["data"];
+  EXPECT_EQ(pending["status"], "pending");
+  EXPECT_EQ(pending["context"], "food");
+
+  auto dialogue = written(pending["id"]);
+  ASSERT_EQ(dialogue["status"], "ready") << dialogue.dump(2);
+  EXPECT_EQ(dialogue["targetLanguage"], "en");
+  EXPECT_EQ(dialogue["turnCount"], dialogue["turns"].size());
+  EXPECT_GE(dialogue["turns"].size(), 4u);
+
+  std::set<std::string> marked;
+  for (const auto& [ref, text] : span_texts(dialogue["turns"])) {
+    ASSERT_TRUE(ids.contains(ref)) << ref;
+    // The span holds the saved word itself or a form of it ("apples" for "apple").
+    EXPECT_EQ(lower_text(text).rfind(ids[ref], 0), 0u) << text << " for " << ids[ref];
+    marked.insert(ref);
+  }
+  EXPECT_EQ(marked.size(), ids.size()) << dialogue.dump(2);
+  // The learner's own passages are among the lines.
+  std::string all;
+  for (const auto& turn : dialogue["turns"]) all += turn["text"].get<std::string>() + "\n";
+  EXPECT_NE(all.find("The baker sold fresh bread every morning."), std::string::npos) << all;
+  for (std::size_t i = 0; i < dialogue["turns"].size(); ++i) {
+    EXPECT_EQ(dialogue["turns"][i]["ordinal"], i);
+    if (i > 0) {
+      EXPECT_NE(dialogue["turns"][i]["speaker"], dialogue["turns"][i - 1]["speaker"]);
+    }
+  }
+
+  // The same words write the same dialogue again.
+  auto again = post("/v1/dialogues", {{"context", "food"}});
+  ASSERT_EQ(again.status, 201) << again.body;
+  auto second = written(json_of(again)["data"]["id"]);
+  EXPECT_EQ(second["turns"], dialogue["turns"]);
+  EXPECT_EQ(second["title"], dialogue["title"]);
+  EXPECT_EQ(get("/v1/dialogues").size(), 2u);
+}
+
+TEST_F(dialogues_test, a_request_is_refused_while_one_is_written_and_for_a_short_theme) {
+  save_food_words();
+  save_in_theme("dog", "The dog slept by the door all afternoon.", "animal");
+  save_in_theme("horse", "A horse stood alone in the wet field.", "animal");
+
+  auto short_theme = post("/v1/dialogues", {{"context", "animal"}});
+  ASSERT_TRUE(is_error_body(short_theme, 422, "dialogue.dialogue.not_enough_words"));
+  EXPECT_EQ(json_of(short_theme)["params"], (json{{"found", 2}, {"required", 4}}));
+  EXPECT_TRUE(is_error_body(post("/v1/dialogues", {{"context", "weather"}}), 422,
+                            "dialogue.dialogue.not_enough_words"));
+  EXPECT_TRUE(is_error_body(post("/v1/dialogues", {{"context", ""}}), 400));
+
+  auto first = json_of(post("/v1/dialogues", {{"context", "food"}}))["data"];
+  wait_for_background_builds();
+  // Held pending as while the writer works on it.
+  set_status(first["id"], "pending");
+  EXPECT_TRUE(
+      is_error_body(post("/v1/dialogues", {{"context", "food"}}), 409, "dialogue.dialogue.already_writing"));
+  EXPECT_EQ(get("/v1/dialogues").size(), 1u);
+}
+
+TEST_F(dialogues_test, a_failed_dialogue_is_written_again_heard_and_deleted) {
+  save_food_words();
+  auto id = json_of(post("/v1/dialogues", {{"context", "food"}}))["data"]["id"].get<std::string>();
+  ASSERT_EQ(written(id)["status"], "ready");
+
+  EXPECT_TRUE(is_error_body(post("/v1/dialogues/" + id + "/retry"), 409, "dialogue.dialogue.not_failed"));
+  set_status(id, "failed");
+  EXPECT_TRUE(is_error_body(post("/v1/dialogues/" + id + "/heard"), 409, "dialogue.dialogue.not_ready"));
+  auto retried = post("/v1/dialogues/" + id + "/retry");
+  ASSERT_EQ(retried.status, 200) << retried.body;
+  EXPECT_EQ(json_of(retried)["data"]["status"], "pending");
+  ASSERT_EQ(written(id)["status"], "ready");
+
+  EXPECT_EQ(post("/v1/dialogues/" + id + "/heard").status, 204);
+  EXPECT_EQ(post("/v1/dialogues/" + id + "/heard").status, 204);
+  EXPECT_EQ(get("/v1/dialogues/" + id)["heardCount"], 2);
+
+  auto bob = new_learner("bob");
+  EXPECT_TRUE(is_error_body(call_as(bob.access_token, "GET", "/v1/dialogues/" + id), 404));
+  EXPECT_TRUE(is_error_body(call_as(bob.access_token, "DELETE", "/v1/dialogues/" + id), 404));
+  EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/dialogues/" + id).status, 204);
+  EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/dialogues/" + id), 404));
+}
+
+// The writer on its own: words of a language without frames, a span after letters outside
+// the basic plane, a word in no sentence.
+TEST(dialogue_writer, spans_count_utf16_units_and_nothing_is_written_without_sentences) {
+  auto word = [](std::int64_t id, std::string lemma, std::string passage) {
+    practice_word w;
+    w.id = id;
+    w.language = "de";
+    w.lemma = std::move(lemma);
+    w.passage = std::move(passage);
+    return w;
+  };
+  std::vector<practice_word> words = {
+      word(1, "Straße", "Die Straße war nass nach dem Regen."),
+      word(2, "Café", "\xF0\x9F\x98\x80 Das Café an der Straße öffnet früh."),
+      word(3, "Brot", "Wir kaufen Brot beim Bäcker um die Ecke."),
+      word(4, "Zug", ""),
+  };
+  dialogue_setting setting{"de", "essen", "Ada", "Sam", {{3, "bread"}}};
+  auto dialogue = write_dialogue(words, nullptr, setting);
+  ASSERT_TRUE(dialogue);
+  std::set<std::string> marked;
+  for (const auto& [ref, text] : span_texts(dialogue->turns)) {
+    marked.insert(ref);
+    EXPECT_TRUE(text == "Straße" || text == "Café" || text == "Brot") << text;
+  }
+  EXPECT_EQ(marked, (std::set<std::string>{"1", "2", "3"}));
+  bool glossed = false;
+  for (const auto& turn : dialogue->turns) glossed |= turn.value("translation", "") == "Brot \u2014 bread";
+  EXPECT_TRUE(glossed) << dialogue->turns.dump(2);
+  EXPECT_EQ(dialogue->title, "Essen: Café, Straße, Brot");
+
+  EXPECT_FALSE(write_dialogue({word(4, "Zug", ""), word(5, "Bahn", "Nichts davon.")}, nullptr, setting));
+  EXPECT_EQ(utf16_length("a\xF0\x9F\x98\x80"
+                         "b"),
+            4u);
+}
+
+}  // namespace
+}  // namespace korvel::service::testing
