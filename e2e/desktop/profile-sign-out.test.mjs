@@ -50,10 +50,16 @@ const MAIN_SCRIPT = `
     const signOut = [...document.querySelectorAll('[data-testid="identity-panel"] button')].find(
       (button) => button.textContent === 'SIGN OUT',
     );
+    // As a learner would scroll to it, were the window too low to show it.
+    if (signOut && signOut.getBoundingClientRect().bottom > innerHeight) signOut.scrollIntoView({ block: 'center' });
+    // The panel flies in when the tab opens: its link is given once it has come to rest.
+    const piece = document.querySelector('[data-testid="identity-panel"]')?.parentElement;
+    const shift = piece ? getComputedStyle(piece).transform : 'none';
+    const resting = shift === 'none' || shift === 'matrix(1, 0, 0, 1, 0, 0)';
     const state = {
       path: location.pathname,
       tab: place(document.querySelector('[role="tab"][aria-label="Profile"]')),
-      signOut: place(signOut),
+      signOut: resting ? place(signOut) : null,
     };
     const json = JSON.stringify(state);
     if (json !== last) {
