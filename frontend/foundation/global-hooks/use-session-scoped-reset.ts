@@ -4,6 +4,7 @@ import { useEffect, useRef } from 'react';
 import { useAuthStore, type AuthState } from '../auth/auth-store';
 import { usePracticeStore } from '../stores/practice-store';
 import { useVocabularySelectionStore } from '../stores/vocabulary-selection-store';
+import { usePendingThemeStore } from '../theme/pending-theme';
 
 const learnerIdOf = (state: AuthState): string | null =>
   state.isAuthenticated ? (state.user?.id ?? null) : null;
@@ -16,6 +17,8 @@ function dropLearnerState(queryClient: QueryClient): void {
   practice.clearLastCompletion();
   practice.setLastRunMistakes([]);
   useVocabularySelectionStore.getState().exitSelectionMode();
+  // Appearance choices not yet stored belong to the previous learner's account.
+  usePendingThemeStore.getState().clear();
 }
 
 /**
