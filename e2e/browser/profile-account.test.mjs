@@ -84,21 +84,27 @@ test('the profile tab opens every sheet of its own', async () => {
     await page.getByTestId('identity-panel').getByText('ada@example.org').waitFor();
     await page.locator('[data-identity-row="device"]').getByText('—').waitFor({ state: 'detached' });
     await shot(page, 'wide');
-    const sheets = [
-      ['profile', page.getByTestId('profile-info')],
-      ['account', page.getByRole('button', { name: /Permanently Delete/ })],
-      ['devices', page.getByTestId('devices-sheet')],
-      ['history', page.getByTestId('history-sheet')],
-      ['capture', page.getByTestId('capture-sheet')],
-    ];
-    for (const [key, content] of sheets) {
+    // Every tile opens its sheet; each is shown once its content has loaded.
+    const tiles = await page
+      .locator('[data-tile]')
+      .evaluateAll((found) => found.map((tile) => tile.dataset.tile));
+    assert.equal(tiles.length, 11);
+    for (const key of tiles) {
       await page.locator(`[data-tile="${key}"] button`).click();
-      await content.waitFor();
-      await page.waitForTimeout(0);
+      const sheet = page.locator('[data-sheet-index="0"]');
+      await sheet.waitFor();
+      await sheet.locator('h2, h3, [data-testid]').first().waitFor();
+      await sheet.getByRole('progressbar').waitFor({ state: 'detached' });
       await shot(page, `sheet-${key}`);
       await page.keyboard.press('Escape');
-      await content.waitFor({ state: 'detached' });
+      await sheet.waitFor({ state: 'detached' });
     }
+    // The notification drawer opens from the avatar badge.
+    await page.getByRole('button', { name: 'Avatar ve Bildirimler' }).click();
+    const back = page.getByRole('button', { name: 'Back', exact: true }).first();
+    await back.waitFor();
+    await shot(page, 'notifications');
+    await back.click();
     // The sign-in of this learner is in the history as a success of this session.
     await page.locator('[data-tile="history"] button').click();
     await page.locator('[data-status="success"]').first().waitFor();
