@@ -103,6 +103,7 @@ test('the profile tab opens every sheet of its own', async () => {
     await page.getByRole('button', { name: 'Avatar ve Bildirimler' }).click();
     const back = page.getByRole('button', { name: 'Back', exact: true }).first();
     await back.waitFor();
+    await page.getByRole('progressbar').waitFor({ state: 'detached' });
     await shot(page, 'notifications');
     await back.click();
     // The sign-in of this learner is in the history as a success of this session.
