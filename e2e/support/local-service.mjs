@@ -69,8 +69,11 @@ export async function startLocalService({ dataDir, port = 0, browserOrigins = []
 
 const base64url = (buffer) => buffer.toString('base64url');
 
-/** Registers a learner on the identity server's registration page; gives their tokens. */
-export async function registerLearner(serviceUrl, username, password = 'correct horse battery') {
+/**
+ * Posts the learner's form to an identity-server page (the registration or the sign-in page)
+ * with a PKCE authorization request, and exchanges the code it answers with; gives the tokens.
+ */
+async function authorizeWithForm(serviceUrl, page, fields) {
   const verifier = base64url(randomBytes(48));
   const realm = `${serviceUrl}/realms/korvel/protocol/openid-connect`;
   const redirectUri = 'korvel://callback';
@@ -82,20 +85,15 @@ export async function registerLearner(serviceUrl, username, password = 'correct 
     state: 'e2e-state',
     code_challenge: base64url(createHash('sha256').update(verifier).digest()),
     code_challenge_method: 'S256',
-    email: `${username}@example.org`,
-    username,
-    givenName: username,
-    familyName: 'Tester',
-    password,
-    passwordConfirmation: password,
+    ...fields,
   });
-  const registered = await fetch(`${realm}/registrations`, {
+  const answered = await fetch(`${realm}/${page}`, {
     method: 'POST',
     body: form,
     redirect: 'manual',
   });
-  const code = new URL(registered.headers.get('location') ?? 'korvel://callback').searchParams.get('code');
-  if (!code) throw new Error(`registration of ${username} failed with status ${registered.status}`);
+  const code = new URL(answered.headers.get('location') ?? 'korvel://callback').searchParams.get('code');
+  if (!code) throw new Error(`${page} for ${fields.username} failed with status ${answered.status}`);
   const tokens = await fetch(`${realm}/token`, {
     method: 'POST',
     body: new URLSearchParams({
@@ -106,8 +104,38 @@ export async function registerLearner(serviceUrl, username, password = 'correct 
       code_verifier: verifier,
     }),
   }).then((answer) => answer.json());
-  if (!tokens.access_token) throw new Error(`no tokens for ${username}: ${JSON.stringify(tokens)}`);
+  if (!tokens.access_token) throw new Error(`no tokens for ${fields.username}: ${JSON.stringify(tokens)}`);
   return tokens;
+}
+
+/** Registers a learner on the identity server's registration page; gives their tokens. */
+export function registerLearner(serviceUrl, username, password = 'correct horse battery') {
+  return authorizeWithForm(serviceUrl, 'registrations', {
+    email: `${username}@example.org`,
+    username,
+    givenName: username,
+    familyName: 'Tester',
+    password,
+    passwordConfirmation: password,
+  });
+}
+
+/** Signs a learner in on the identity server's sign-in page (a new session); gives its tokens. */
+export function signInLearner(serviceUrl, username, password = 'correct horse battery') {
+  return authorizeWithForm(serviceUrl, 'auth', { username, password });
+}
+
+/** Asks the identity server for new tokens with a refresh token; gives the answer's status. */
+export async function refreshStatus(serviceUrl, refreshToken) {
+  const answer = await fetch(`${serviceUrl}/realms/korvel/protocol/openid-connect/token`, {
+    method: 'POST',
+    body: new URLSearchParams({
+      grant_type: 'refresh_token',
+      refresh_token: refreshToken,
+      client_id: 'korvel-mobile',
+    }),
+  });
+  return answer.status;
 }
 
 /** Local-storage entries that sign the page in with these tokens. */

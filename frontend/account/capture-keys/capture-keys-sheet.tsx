@@ -1,4 +1,5 @@
 // The capture sheet: connect a browser extension by the code it shows, and list or disconnect
+import '@fortawesome/fontawesome-free/css/brands.min.css';
 // the connected browsers.
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';

@@ -6,10 +6,11 @@ import { InfoRow, SectionTitle, useTheme } from '../../foundation/design-system'
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { usePreferences } from '../../foundation/resources/account/preferences';
 import { useLanguageName } from '../onboarding/onboarding-steps';
+import { LearningProfileList } from '../settings/learning/learning-profiles-sheet';
 
 const NONE = '—';
 
-export function ProfileInfoSheet() {
+export function ProfileInfoSheet({ onSwitched }: { onSwitched: () => void }) {
   const { t, i18n } = useTranslation('profile');
   const theme = useTheme();
   const { user } = useAuth();
@@ -67,6 +68,7 @@ export function ProfileInfoSheet() {
       <p style={{ margin: '0 0 16px', fontSize: 12, lineHeight: 1.5, color: theme.colors.inkMuted }}>
         {t('profiles.sectionCaption')}
       </p>
+      <LearningProfileList onSwitched={onSwitched} />
     </div>
   );
 }

@@ -138,9 +138,7 @@ export function ProfileScreen() {
   const name = user?.fullName || resolveDisplayName(user);
   const initial = resolveInitial(user, locale);
   const unreadCount = notifications.data?.unreadCount ?? 0;
-  const openDrawer = () => {
-    if (NOTIFICATION_LIST) setDrawerOpen(true);
-  };
+  const openDrawer = () => setDrawerOpen(true);
 
   const email = user?.email;
   const address = identityAddress(sessions.data, history.data);
@@ -279,7 +277,6 @@ export function ProfileScreen() {
   }
 
   const entry = shownKey ? PROFILE_SHEETS[shownKey] : undefined;
-  const DrawerList = NOTIFICATION_LIST;
   return (
     <PuzzleStage>
       <div
@@ -340,17 +337,15 @@ export function ProfileScreen() {
           </Suspense>
         )}
       </AppBottomSheet>
-      {DrawerList && (
-        <NotificationDrawer
-          visible={drawerOpen}
-          onClose={() => setDrawerOpen(false)}
-          panelWidth={wide ? 500 : undefined}
-        >
-          <Suspense fallback={<SheetLoading />}>
-            <DrawerList onNavigate={() => setDrawerOpen(false)} />
-          </Suspense>
-        </NotificationDrawer>
-      )}
+      <NotificationDrawer
+        visible={drawerOpen}
+        onClose={() => setDrawerOpen(false)}
+        panelWidth={wide ? 500 : undefined}
+      >
+        <Suspense fallback={<SheetLoading />}>
+          <NOTIFICATION_LIST onNavigate={() => setDrawerOpen(false)} />
+        </Suspense>
+      </NotificationDrawer>
       <HelpGuideTour guide={guide} tour="profile" steps={PROFILE_TOUR_STEPS} />
     </PuzzleStage>
   );

@@ -29,7 +29,26 @@ export const PROFILE_SHEETS: Partial<Record<ProfileSheetKey, ProfileSheetEntry>>
   devices: sheet(() => import('../devices/devices-sheet').then((m) => m.DevicesSheet)),
   history: sheet(() => import('../devices/login-history-sheet').then((m) => m.LoginHistorySheet)),
   capture: sheet(() => import('../capture-keys/capture-keys-sheet').then((m) => m.CaptureKeysSheet)),
+  profiles: sheet(
+    () => import('../settings/learning/learning-profiles-sheet').then((m) => m.LearningProfilesSheet),
+    ['70%', '88%'],
+  ),
+  learning: sheet(() => import('../settings/learning/learning-sheet').then((m) => m.LearningSheet)),
+  lookup: sheet(() =>
+    import('../settings/appearance/lookup-settings-sheet').then((m) => m.LookupSettingsSheet),
+  ),
+  notification: sheet(() =>
+    import('../settings/notifications/notification-settings-sheet').then((m) => m.NotificationSettingsSheet),
+  ),
+  theme: sheet(() => import('../settings/appearance/theme-sheet').then((m) => m.ThemeSheet)),
+  appLanguage: sheet(() => import('../settings/language/app-language-sheet').then((m) => m.AppLanguageSheet)),
+  desktop: sheet(() =>
+    import('../settings/desktop/desktop-settings-sheet').then((m) => m.DesktopSettingsSheet),
+  ),
+  feedback: sheet(() => import('../settings/feedback/feedback-sheet').then((m) => m.FeedbackSheet)),
 };
 
 /** The list inside the notification drawer; `onNavigate` runs before it leaves for another screen. */
-export const NOTIFICATION_LIST: LazyExoticComponent<ComponentType<{ onNavigate: () => void }>> | null = null;
+export const NOTIFICATION_LIST: LazyExoticComponent<ComponentType<{ onNavigate: () => void }>> = lazy(
+  async () => ({ default: (await import('../settings/notifications/notification-list')).NotificationList }),
+);
