@@ -1,7 +1,3 @@
-import { useTranslation } from 'react-i18next';
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { ProfileScreen } from '../../account/profile/profile-screen';
 
-export default function ProfileScreen() {
-  const { t } = useTranslation();
-  return <PlaceholderScreen name={t('tabs.profile')} />;
-}
+export default ProfileScreen;

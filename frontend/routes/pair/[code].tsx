@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { PairingScreen } from '../../account/pairing/pairing-screen';
 
-export default function PairingScreen() {
-  return <PlaceholderScreen name="Pairing" />;
-}
+export default PairingScreen;

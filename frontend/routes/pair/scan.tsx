@@ -1,5 +1,3 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
+import { PairingScanner } from '../../account/pairing/pairing-scanner';
 
-export default function PairingScanScreen() {
-  return <PlaceholderScreen name="Pairing by scan" />;
-}
+export default PairingScanner;

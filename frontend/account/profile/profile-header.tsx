@@ -1,0 +1,88 @@
+// The narrow layout's header: the learner's name, the profile switch and the sign-out icon.
+import { useTranslation } from 'react-i18next';
+import { useTheme } from '../../foundation/design-system';
+import { useFittedFontSize } from '../../foundation/design-system/interaction';
+import { toCssStyle } from '../../foundation/theme/css-style';
+
+export interface ProfileHeaderProps {
+  name: string;
+  onProfilesPress: () => void;
+  currentProfileCode?: string;
+  hasMultipleProfiles: boolean;
+  onSignOutPress: () => void;
+  switchLabel: string;
+}
+
+export function ProfileHeader({
+  name,
+  onProfilesPress,
+  currentProfileCode,
+  onSignOutPress,
+  switchLabel,
+}: ProfileHeaderProps) {
+  const { t } = useTranslation('profile');
+  const theme = useTheme();
+  const { fontSize: nameSize, onLayout: nameBox } = useFittedFontSize(name, {
+    size: 33,
+    minSize: 18,
+    tracking: 3,
+  });
+  const ink = theme.colors.ink;
+  return (
+    <div style={{ flex: 1, minWidth: 0, display: 'flex', alignItems: 'flex-start', gap: 8 }}>
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <strong
+          ref={nameBox}
+          style={{
+            display: 'block',
+            fontSize: nameSize,
+            fontWeight: 900,
+            letterSpacing: 3,
+            whiteSpace: 'nowrap',
+            overflow: 'hidden',
+            textOverflow: 'ellipsis',
+            ...toCssStyle(theme.emboss()),
+          }}
+        >
+          {name}
+        </strong>
+        <button
+          type="button"
+          onClick={onProfilesPress}
+          style={{
+            marginTop: 8,
+            display: 'inline-flex',
+            alignItems: 'center',
+            gap: 6,
+            padding: '5px 12px',
+            borderRadius: 999,
+            border: `0.75px solid ${ink}`,
+            background: 'none',
+            color: ink,
+            fontFamily: theme.fonts.base,
+            fontSize: 10,
+            fontWeight: 900,
+            cursor: 'pointer',
+          }}
+        >
+          <i aria-hidden className="fa-solid fa-right-left" />
+          <span>{switchLabel}</span>
+          {currentProfileCode && (
+            <>
+              <span aria-hidden style={{ width: 1, height: 10, backgroundColor: ink, opacity: 0.4 }} />
+              <span>{currentProfileCode}</span>
+            </>
+          )}
+        </button>
+      </div>
+      <button
+        type="button"
+        onClick={onSignOutPress}
+        aria-label={t('accountCard.actions.signOut.label')}
+        style={{ padding: 4, border: 'none', background: 'none', color: ink, cursor: 'pointer' }}
+      >
+        <i aria-hidden className="fa-solid fa-arrow-right-from-bracket" style={{ fontSize: 24 }} />
+      </button>
+    </div>
+  );
+}
