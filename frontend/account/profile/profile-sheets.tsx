@@ -29,7 +29,17 @@ export const PROFILE_SHEETS: Partial<Record<ProfileSheetKey, ProfileSheetEntry>>
   devices: sheet(() => import('../devices/devices-sheet').then((m) => m.DevicesSheet)),
   history: sheet(() => import('../devices/login-history-sheet').then((m) => m.LoginHistorySheet)),
   capture: sheet(() => import('../capture-keys/capture-keys-sheet').then((m) => m.CaptureKeysSheet)),
+  learning: sheet(() => import('../settings').then((m) => m.LearningSheet)),
+  profiles: sheet(() => import('../settings').then((m) => m.LearningProfilesSheet)),
+  appLanguage: sheet(() => import('../settings').then((m) => m.AppLanguageSheet)),
+  desktop: sheet(() => import('../settings').then((m) => m.DesktopSettingsSheet)),
+  feedback: sheet(() => import('../settings').then((m) => m.FeedbackSheet)),
+  notification: sheet(() => import('../settings').then((m) => m.NotificationSettingsSheet)),
+  theme: sheet(() => import('../settings').then((m) => m.ThemeSheet)),
+  lookup: sheet(() => import('../settings').then((m) => m.LookupSettingsSheet)),
 };
 
 /** The list inside the notification drawer; `onNavigate` runs before it leaves for another screen. */
-export const NOTIFICATION_LIST: LazyExoticComponent<ComponentType<{ onNavigate: () => void }>> | null = null;
+export const NOTIFICATION_LIST: LazyExoticComponent<ComponentType<{ onNavigate: () => void }>> | null = lazy(
+  async () => ({ default: (await import('../settings')).NotificationList }),
+);
