@@ -3,7 +3,7 @@
 // headless Chromium and in the real program under Xvfb (see page-measure.mjs for what the page
 // measures).
 //
-//   node bench/word-list/measure.mjs [words] [requests]
+//   node bench/word-list/measure.mjs [words] [requests] [--service-only]
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -15,8 +15,10 @@ import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { MEASURE_WORD_LIST } from './page-measure.mjs';
 
-const wordCount = Number(process.argv[2] ?? 10000);
-const requestCount = Number(process.argv[3] ?? 500);
+const numbers = process.argv.slice(2).filter((argument) => !argument.startsWith('--'));
+const wordCount = Number(numbers[0] ?? 10000);
+const requestCount = Number(numbers[1] ?? 500);
+const serviceOnly = process.argv.includes('--service-only');
 const LEVELS = ['a1', 'a2', 'b1', 'b2', 'c1', 'c2'];
 const CONTEXTS = ['body', 'animal', 'artifact', 'communication', 'act', 'cognition'];
 const IN_FLIGHT = 16;
@@ -49,15 +51,12 @@ async function saveWords(serviceUrl, tokens) {
   await Promise.all(Array.from({ length: IN_FLIGHT }, save));
 }
 
-async function servicePages(serviceUrl, tokens, query) {
-  const pages = Math.ceil(wordCount / 20);
+// Times `requestCount` GETs of the paths `pathOf(n)` gives, one after another.
+async function timeRequests(serviceUrl, tokens, pathOf) {
   const times = [];
   for (let n = 0; n < requestCount; n += 1) {
-    const page = 1 + ((n * 7919) % pages);
     const start = performance.now();
-    const answer = await fetch(`${serviceUrl}/v1/user-vocabularies?page=${page}&limit=20${query}`, {
-      headers: { Authorization: `Bearer ${tokens.access_token}` },
-    });
+    const answer = await fetch(`${serviceUrl}${pathOf(n)}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } });
     await answer.arrayBuffer();
     times.push(performance.now() - start);
   }
@@ -126,12 +125,21 @@ try {
   const savingStart = performance.now();
   await saveWords(service.url, tokens);
   console.log(`${wordCount} words saved through the service in ${(performance.now() - savingStart) / 1000} s`);
-  console.log(`service: a page of 20 at ${wordCount} words over ${requestCount} requests: ${await servicePages(service.url, tokens, '')}`);
+  const pageCount = Math.ceil(wordCount / 20);
+  const listPage = (query) => (n) => `/v1/user-vocabularies?page=${1 + ((n * 7919) % pageCount)}&limit=20${query}`;
   console.log(
-    `service: the same with level and context filters: ${await servicePages(service.url, tokens, '&cefrLevel=b1&cefrLevel=b2&context=body&context=act')}`,
+    `service: a page of 20 at ${wordCount} words over ${requestCount} requests: ${await timeRequests(service.url, tokens, listPage(''))}`,
   );
-  describe('chromium', await inChromium(pages, service.url, tokens));
-  describe('program', await inProgram(service.url, tokens));
+  console.log(
+    `service: the same with level and context filters: ${await timeRequests(service.url, tokens, listPage('&cefrLevel=b1&cefrLevel=b2&context=body&context=act'))}`,
+  );
+  console.log(
+    `service: word statistics at ${wordCount} words: ${await timeRequests(service.url, tokens, () => '/v1/user-vocabularies/stats')}`,
+  );
+  if (!serviceOnly) {
+    describe('chromium', await inChromium(pages, service.url, tokens));
+    describe('program', await inProgram(service.url, tokens));
+  }
 } finally {
   await service.stop();
   await pages.close();

@@ -104,15 +104,6 @@ describe('start of the runtime', () => {
 });
 
 describe('texts through the runtime', () => {
-  // Small stand-ins for texts of other languages; English comes from the real files.
-  const RUSSIAN_TURNS = {
-    list: {
-      turns_one: '{{count}} реплика',
-      turns_few: '{{count}} реплики',
-      turns_other: '{{count}} реплик',
-    },
-  };
-
   it.each([
     { language: 'en', count: 1, expected: '1 turn' },
     { language: 'en', count: 0, expected: '0 turns' },
@@ -121,15 +112,17 @@ describe('texts through the runtime', () => {
     { language: 'ru', count: 3, expected: '3 реплики' },
     { language: 'ru', count: 21, expected: '21 реплика' },
     { language: 'ru', count: 1.5, expected: '1.5 реплик' },
-    // Russian "many" has no member in this family: the English "other" text shows.
-    { language: 'ru', count: 5, expected: '5 turns' },
-    { language: 'ru', count: 11, expected: '11 turns' },
-    // A language without the family falls back to the English text of the English category.
-    { language: 'ja', count: 1, expected: '1 turn' },
+    // Russian "many" has no member in this family: the Russian "other" text shows, not English.
+    { language: 'ru', count: 5, expected: '5 реплик' },
+    { language: 'ru', count: 11, expected: '11 реплик' },
+    // Japanese only ever asks for "other", even for 1.
+    { language: 'ja', count: 1, expected: '1 往復' },
+    { language: 'de', count: 1, expected: '1 Beitrag' },
+    // French "many" (a million) has no member anywhere: the French "other" text shows.
+    { language: 'fr', count: 1_000_000, expected: '1000000 répliques' },
   ])('$language with count $count reads "$expected"', async ({ language, count, expected }) => {
     const window = await startedWindow();
-    window.i18n.addResourceBundle('ru', 'dialogues', RUSSIAN_TURNS);
-    await window.changeLanguage(language as 'en' | 'ru' | 'ja');
+    await window.changeLanguage(language as 'en' | 'ru' | 'ja' | 'de' | 'fr');
     expect(window.i18n.t('dialogues:list.turns', { count })).toBe(expected);
   });
 

@@ -50,3 +50,39 @@ function collectResources(): Record<InterfaceLanguage, LanguageResources> {
 
 /** Every language's texts by namespace. */
 export const textResources: Readonly<Record<InterfaceLanguage, LanguageResources>> = collectResources();
+
+const OTHER_SUFFIX = '_other';
+
+function withOwnOtherTexts(tree: TextResource, categories: readonly string[]): TextResource {
+  const completed: TextResource = {};
+  for (const [key, value] of Object.entries(tree)) {
+    completed[key] = typeof value === 'string' ? value : withOwnOtherTexts(value, categories);
+  }
+  for (const [key, value] of Object.entries(tree)) {
+    if (typeof value !== 'string' || !key.endsWith(OTHER_SUFFIX)) continue;
+    const base = key.slice(0, -OTHER_SUFFIX.length);
+    for (const category of categories) completed[`${base}_${category}`] ??= value;
+  }
+  return completed;
+}
+
+/**
+ * The resources with every plural family complete for its language's categories: a category
+ * a family has no text for (Russian "many" of a family that only needs one, few and other, the
+ * "many" of a million in French) reads the same language's `_other` text rather than English.
+ * Needs the plural rules in place (`ensurePluralRules`).
+ */
+export function withOwnPluralFallbacks(
+  resources: Readonly<Record<InterfaceLanguage, LanguageResources>>,
+): Record<InterfaceLanguage, LanguageResources> {
+  return Object.fromEntries(
+    Object.entries(resources).map(([language, namespaces]) => {
+      const categories = new Intl.PluralRules(language).resolvedOptions().pluralCategories;
+      const completed = Object.entries(namespaces).map(([namespace, tree]) => [
+        namespace,
+        withOwnOtherTexts(tree, categories),
+      ]);
+      return [language, Object.fromEntries(completed)];
+    }),
+  ) as Record<InterfaceLanguage, LanguageResources>;
+}

@@ -1,9 +1,9 @@
 #include "http/cors.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 
 namespace korvel::service {
 
@@ -16,11 +16,6 @@ constexpr std::string_view allowed_headers[] = {
 };
 constexpr std::string_view allowed_method_names[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"};
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string trim(std::string_view text) {
   auto begin = text.find_first_not_of(" \t");
   if (begin == std::string_view::npos) return {};
@@ -31,7 +26,7 @@ std::string trim(std::string_view text) {
 bool headers_allowed(std::string_view requested) {
   while (!requested.empty()) {
     auto comma = requested.find(',');
-    auto name = lower(trim(requested.substr(0, comma)));
+    auto name = lower_ascii(trim(requested.substr(0, comma)));
     requested = comma == std::string_view::npos ? std::string_view() : requested.substr(comma + 1);
     if (name.empty()) continue;
     if (std::find(std::begin(allowed_headers), std::end(allowed_headers), name) ==

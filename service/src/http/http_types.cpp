@@ -1,14 +1,13 @@
 #include "http/http_types.hpp"
+#include "http/ascii_case.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace korvel::service {
 
 bool case_insensitive_less::operator()(std::string_view a, std::string_view b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return lower_ascii(x) < lower_ascii(y); });
 }
 
 std::optional<std::string> find_param(const param_list& params, std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "http/cors.hpp"
 #include "http/form.hpp"
 #include "identity/identity_store.hpp"
@@ -441,9 +442,7 @@ std::optional<learner_identity> identity_server::authenticate(connection& db,
                                                               const http_request& request) const {
   auto header = request.header("Authorization");
   constexpr std::string_view scheme = "bearer ";
-  if (header.size() <= scheme.size() ||
-      !std::equal(scheme.begin(), scheme.end(), header.begin(),
-                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+  if (header.size() <= scheme.size() || !starts_with_ignoring_ascii_case(header, scheme)) {
     return std::nullopt;
   }
   auto claims = m_signer.read_access_token(std::string_view(header).substr(scheme.size()), m_config.clock());

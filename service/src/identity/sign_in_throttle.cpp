@@ -1,7 +1,7 @@
 #include "identity/sign_in_throttle.hpp"
+#include "http/ascii_case.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace korvel::service {
 
@@ -21,10 +21,7 @@ std::optional<unix_seconds> limit_reached_until(connection& db, const char* colu
 
 std::string sign_in_account_key(std::string_view login, const std::optional<std::string>& learner_id) {
   if (learner_id) return "learner:" + *learner_id;
-  std::string folded = "login:";
-  std::transform(login.begin(), login.end(), std::back_inserter(folded),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return folded;
+  return "login:" + lower_ascii(login);
 }
 
 std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account,

@@ -7,6 +7,7 @@
 
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -80,8 +81,7 @@ bool is_json_request(const http_request& request) {
   std::string type = request.header("Content-Type");
   type = type.substr(0, type.find(';'));
   std::erase_if(type, [](unsigned char c) { return std::isspace(c); });
-  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  return type == "application/json";
+  return equals_ignoring_ascii_case(type, "application/json");
 }
 
 http_response start_pairing(request_context& ctx) {

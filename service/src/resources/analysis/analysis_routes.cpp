@@ -12,6 +12,7 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/phrase_analyzer.hpp"
 #include "http/api_error.hpp"
+#include "http/event_stream.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -127,10 +128,6 @@ json error_body(const api_error& error) {
           {"params", error.params()},
           {"message", error.what()},
           {"code", error.status()}};
-}
-
-std::string event_frame(std::string_view event, const json& data) {
-  return "event: " + std::string(event) + "\ndata: " + json_text(data) + "\n\n";
 }
 
 // An answer whose body is written as events by `produce` once the handler has returned.

@@ -1,11 +1,11 @@
 // Motivational lines in the ten interface languages. `locale` picks the language by its first
 // subtag ("pt-BR" -> pt, "zh-Hans" -> zh); English when it is absent or not one of the ten.
-#include <cctype>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -236,8 +236,7 @@ const std::map<std::string_view, lines>& motivations() {
 void register_motivation_routes(route_table& routes) {
   routes.add("GET", "/v1/motivations", [](request_context& ctx) {
     auto locale = ctx.request.query_value("locale").value_or("en");
-    auto language = locale.substr(0, locale.find_first_of("-_"));
-    for (auto& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto language = lower_ascii(locale.substr(0, locale.find_first_of("-_")));
     auto found = motivations().find(language);
     const auto& chosen = found != motivations().end() ? found->second : motivations().at("en");
     auto list = nlohmann::json::array();

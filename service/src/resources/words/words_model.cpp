@@ -8,6 +8,8 @@
 #include <map>
 #include <span>
 
+#include "http/ascii_case.hpp"
+
 namespace korvel::service {
 
 namespace {
@@ -21,12 +23,6 @@ constexpr unix_seconds day_seconds = 86'400;
 
 [[noreturn]] void invalid_member(const std::string& member, const std::string& why) {
   throw api_error(400, "common.invalid_body", "The member " + member + " " + why + ".", {{"member", member}});
-}
-
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 std::string trimmed(std::string_view text) {
@@ -269,16 +265,14 @@ void bind_filter(statement& query, const word_scope& scope, const word_filter& f
       .bind(":title", filter.source_title);
 }
 
-// Words of the learner in scope, grouped by one column: [{key, count}], largest first.
-std::vector<std::pair<std::string, std::int64_t>> count_by(connection& db, const word_scope& scope,
-                                                           std::string_view column) {
-  auto query = db.prepare("SELECT " + std::string(column) + " AS k, COUNT(*) AS n" +
-                          std::string(filtered_words) + " AND " + std::string(column) + " IS NOT NULL AND " +
-                          std::string(column) + " <> '' GROUP BY k ORDER BY n DESC, k");
-  bind_filter(*query, scope, {});
-  std::vector<std::pair<std::string, std::int64_t>> counts;
-  while (query->step()) counts.emplace_back(query->text(0), query->integer(1));
-  return counts;
+// Keys of one column with their word counts: largest first, then by key.
+using key_counts = std::vector<std::pair<std::string, std::int64_t>>;
+
+key_counts largest_first(const std::map<std::string, std::int64_t>& counts) {
+  key_counts sorted(counts.begin(), counts.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  return sorted;
 }
 
 // The band with the most words among `levels` (the higher one on a tie), if any has words.
@@ -433,39 +427,53 @@ word_page list_vocabularies(connection& db, const word_scope& scope, const page_
 }
 
 json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
-  auto totals = db.prepare(
-      "SELECT COUNT(*), MIN(u.created_at), "
+  // One pass over the learner's words: a row per (level, context, source) with its counts,
+  // summed here into the totals and the three distributions.
+  auto groups = db.prepare(
+      "SELECT u.cefr_level, u.context, u.source_platform, COUNT(*), MIN(u.created_at), "
       "SUM(CASE WHEN u.created_at >= :week THEN 1 ELSE 0 END), "
       "SUM(CASE WHEN u.created_at >= :month THEN 1 ELSE 0 END)" +
-      std::string(filtered_words));
-  bind_filter(*totals, scope, {});
-  totals->bind(":week", now - 7 * day_seconds).bind(":month", now - 30 * day_seconds);
-  totals->step();
-  auto total = totals->integer(0);
+      std::string(filtered_words) + " GROUP BY 1, 2, 3");
+  bind_filter(*groups, scope, {});
+  groups->bind(":week", now - 7 * day_seconds).bind(":month", now - 30 * day_seconds);
+  std::int64_t total = 0, week = 0, month = 0;
+  unix_seconds first_saved = now;
+  std::map<std::string, std::int64_t> by_level, by_context, by_platform;
+  auto add = [&](std::map<std::string, std::int64_t>& counts, int column, std::int64_t n) {
+    auto key = groups->optional_text(column);
+    if (key && !key->empty()) counts[*key] += n;
+  };
+  while (groups->step()) {
+    auto n = groups->integer(3);
+    total += n;
+    first_saved = std::min<unix_seconds>(first_saved, groups->integer(4));
+    week += groups->integer(5);
+    month += groups->integer(6);
+    add(by_level, 0, n);
+    add(by_context, 1, n);
+    add(by_platform, 2, n);
+  }
   // Days since the first save, the day of the first save counting as the first.
-  double days =
-      total == 0 ? 1 : double(std::max<unix_seconds>(0, now - totals->integer(1)) / day_seconds + 1);
+  double days = total == 0 ? 1 : double(std::max<unix_seconds>(0, now - first_saved) / day_seconds + 1);
 
   json stats = {{"totalWords", total},
-                {"addedThisWeek", total == 0 ? 0 : totals->integer(2)},
-                {"addedThisMonth", total == 0 ? 0 : totals->integer(3)},
+                {"addedThisWeek", week},
+                {"addedThisMonth", month},
                 {"avgPerDay", std::round(double(total) / days * 100) / 100},
                 {"cefrDistribution", json::array()},
                 {"contextDistribution", json::array()},
                 {"sourceDistribution", json::array()},
                 {"learnerTitle", nullptr}};
 
-  std::map<std::string, std::int64_t> by_level;
-  for (const auto& [level, count] : count_by(db, scope, "u.cefr_level")) by_level[level] = count;
   for (auto level : cefr_levels) {
     auto found = by_level.find(std::string(level));
     if (found != by_level.end())
       stats["cefrDistribution"].push_back({{"level", level}, {"count", found->second}});
   }
-  for (const auto& [context, count] : count_by(db, scope, "u.context")) {
+  for (const auto& [context, count] : largest_first(by_context)) {
     stats["contextDistribution"].push_back({{"context", context}, {"count", count}});
   }
-  for (const auto& [platform, count] : count_by(db, scope, "u.source_platform")) {
+  for (const auto& [platform, count] : largest_first(by_platform)) {
     stats["sourceDistribution"].push_back({{"platform", platform}, {"count", count}});
   }
   if (auto level = heaviest_band(by_level, cefr_levels)) stats["vocabularyLevel"] = upper_ascii(*level);
