@@ -20,8 +20,8 @@ import {
 } from './capture-support.mjs';
 import { startDesktop } from './harness.mjs';
 
-// How long after a press a capture event would have come. Only a check that nothing comes: a
-// slow machine can hide an extra event here, never fail a good run.
+// How long after the expected capture events a further one would count as extra. Only a check
+// that nothing more comes: a slow machine can hide an extra event here, never fail a good run.
 const NO_EVENT_MS = 800;
 
 let driverDir;
@@ -85,9 +85,14 @@ async function record(session, desktop, keys) {
   });
 }
 
-async function capturesAfter(session, env, keys) {
+// Presses the keys and gives the capture events that follow: waits for the `expected` number,
+// then a moment more to catch an extra one.
+async function capturesAfter(session, env, keys, expected) {
   const before = session.panel.events.length;
   await pressKeys(env, keys);
+  await waitFor(() => session.panel.events.length >= before + expected, {
+    what: `${expected} capture event(s) after ${keys}`,
+  });
   await sleep(NO_EVENT_MS);
   const events = session.panel.events.slice(before).map((event) => event.payload);
   if (events.length > 0) await session.panel.invoke('hide_capture_panel');
@@ -110,11 +115,11 @@ test(
 
     await copyText(desktop.env, 'Rabe');
     assert.deepEqual(
-      await capturesAfter(session, desktop.env, 'ctrl+shift+v'),
+      await capturesAfter(session, desktop.env, 'ctrl+shift+v', 0),
       [],
       'the old shortcut is given back',
     );
-    assert.deepEqual(await capturesAfter(session, desktop.env, 'ctrl+alt+k'), [
+    assert.deepEqual(await capturesAfter(session, desktop.env, 'ctrl+alt+k', 1), [
       { text: 'Rabe', sourceUrl: null },
     ]);
 
@@ -154,7 +159,7 @@ test(
       what: 'the saved shortcut shown',
     });
     await copyText(desktop.env, 'Krähe');
-    assert.deepEqual(await capturesAfter(again, desktop.env, 'ctrl+alt+k'), [
+    assert.deepEqual(await capturesAfter(again, desktop.env, 'ctrl+alt+k', 1), [
       { text: 'Krähe', sourceUrl: null },
     ]);
   },
