@@ -1,7 +1,9 @@
 // Another program holding a system-wide shortcut, for the desktop tests: grabs
 // one key combination on the root window, prints "ready" and keeps it until it
-// is ended.
-//   korvel-test-key-grabber KEYSYM [shift] [control] [alt]
+// is ended. With "capslock" it holds the combination only while Caps Lock is on, so
+// the plain combination still reaches the focused window while a program that grabs
+// every lock variant of it is refused.
+//   korvel-test-key-grabber KEYSYM [shift] [control] [alt] [capslock]
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -9,7 +11,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s KEYSYM [shift] [control] [alt]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s KEYSYM [shift] [control] [alt] [capslock]\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "shift")) modifiers |= ShiftMask;
     if (!std::strcmp(argv[i], "control")) modifiers |= ControlMask;
     if (!std::strcmp(argv[i], "alt")) modifiers |= Mod1Mask;
+    if (!std::strcmp(argv[i], "capslock")) modifiers |= LockMask;
   }
   const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(argv[1]));
   if (key == 0) return 1;
