@@ -1,46 +1,15 @@
-// The phrase and dialogue decks of the word bank, under the same segmented control. Until the
-// phrasebook and the dialogues have their screens, each deck shows its empty state.
+// The dialogue deck of the word bank, under the same segmented control. Until the dialogues
+// have their screens, the deck shows its empty state.
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   CONTENT_MAX_WIDTH,
   EmptyState,
   TABLET_PAGE_TOP_PADDING,
-  typography,
   useTheme,
   useThemeLayout,
 } from '../../foundation/design-system';
-import { toCssStyle } from '../../foundation/theme/css-style';
 import type { Deck } from './deck-switch';
-
-function PhrasebookEmpty() {
-  const theme = useTheme();
-  const { t } = useTranslation('phrasebook');
-  return (
-    <div
-      style={{
-        ...toCssStyle(theme.cardSurface(5)),
-        borderRadius: 16,
-        padding: 20,
-        maxWidth: CONTENT_MAX_WIDTH,
-        fontFamily: theme.fonts.base,
-        color: theme.colors.ink,
-      }}
-    >
-      <div style={{ fontSize: typography.size.title, fontWeight: 700 }}>{t('list.emptyTitle')}</div>
-      <div
-        style={{
-          marginTop: 8,
-          fontSize: typography.size.label,
-          color: theme.colors.inkMuted,
-          lineHeight: 1.5,
-        }}
-      >
-        {t('list.emptyBody')}
-      </div>
-    </div>
-  );
-}
 
 function DialoguesEmpty() {
   const { t } = useTranslation('dialogues');
@@ -83,7 +52,7 @@ export function OtherDeck({
     >
       <div style={{ ...column, display: 'flex', flexDirection: 'column' }}>
         {children}
-        {deck === 'phrases' ? <PhrasebookEmpty /> : <DialoguesEmpty />}
+        <DialoguesEmpty />
       </div>
     </div>
   );

@@ -72,6 +72,20 @@ std::vector<std::string> marks_of(std::string_view line) {
 
 }  // namespace
 
+std::string plain_sense(std::string_view sense) {
+  return trim(without_spans(without_spans(without_spans(sense, '(', ')'), '<', '>'), '[', ']'));
+}
+
+std::vector<std::string> usage_labels(std::string_view sense) {
+  std::vector<std::string> labels;
+  for (auto open = sense.find('['); open != std::string_view::npos; open = sense.find('[', open + 1)) {
+    auto close = sense.find(']', open);
+    if (close == std::string_view::npos) break;
+    labels.push_back(trim(sense.substr(open + 1, close - open - 1)));
+  }
+  return labels;
+}
+
 dictionary_entry parse_dictionary_entry(std::string_view text) {
   dictionary_entry entry;
   std::vector<std::string_view> lines;
@@ -112,6 +126,13 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
     if (comment) {
       entry.commentary += line + "\n";
       if (line.front() == '"') ++entry.example_count;
+      if (line.starts_with("Synonym")) {
+        for (auto open = line.find('{'); open != std::string::npos; open = line.find('{', open + 1)) {
+          auto close = line.find('}', open);
+          if (close == std::string::npos) break;
+          entry.synonyms.push_back(line.substr(open + 1, close - open - 1));
+        }
+      }
     }
     if (sense_ended) continue;
     if (line.starts_with("Note:")) {
@@ -125,6 +146,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
     if (comment) continue;
     static const std::regex numbering(R"(^\d+\.\s*)");
     line = std::regex_replace(line, numbering, "");
+    entry.sense = line;
     line = without_spans(line, '(', ')');
     // Long numbered senses run on with ". "; the first sentence is the translation.
     if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);

@@ -25,10 +25,17 @@ struct dictionary_entry {
   std::string headword_ipa;               // the transcription on the headword line, without stress marks
   int example_count = 0;                  // quoted usage examples; a main sense has the most
   std::string commentary;                 // notes, synonyms, examples and cross-references, joined
+  std::string sense;                      // the first sense's line as written, usage labels included
+  std::vector<std::string> synonyms;      // headwords the entry names as its synonyms
 };
 
 // Reads one entry text: a headword line ("run /ɹˈʌn/ <v>"), then the senses.
 dictionary_entry parse_dictionary_entry(std::string_view text);
+
+// A sense line without its usage labels ("[ugs.]"), grammar marks ("<v>") and glosses ("(...)").
+std::string plain_sense(std::string_view sense);
+// The usage labels of a sense line, without brackets: "[ugs.] How does it go?" -> {"ugs."}.
+std::vector<std::string> usage_labels(std::string_view sense);
 
 class dictionary_shelf {
  public:

@@ -47,5 +47,6 @@ void register_leaderboard_routes(route_table& routes);
 void register_motivation_routes(route_table& routes);
 // POST /v1/shares and, outside /v1/, the public page and story image of each share link.
 void register_share_routes(route_table& routes);
+void register_phrase_routes(route_table& routes);
 
 }  // namespace korvel::service
