@@ -1,6 +1,7 @@
 #include "analysis/phrase_analyzer.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace korvel::analysis {
@@ -27,20 +28,45 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
                      [&](std::string_view n) { return text.find(n) != std::string_view::npos; });
 }
 
-// The headwords a dictionary may file the phrase under: as written (any letter case), then
-// without or with the closing mark it may have ("Guten Morgen!" is filed with its "!").
+// A text as dictd files it in an index: lower case, punctuation left out (spaces stay, so
+// "Ich wäre Ihnen sehr verbunden, wenn …" is filed as "ich wäre ihnen sehr verbunden wenn ").
+// Letters outside ASCII stay as they are; the punctuation of Latin-1 and the general
+// punctuation block ("…", "„") goes like ASCII punctuation.
+std::string index_key(std::string_view text) {
+  std::string key;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    auto piece = text.substr(i, length);
+    i += length;
+    if (c < 0x80) {
+      if (std::isalnum(c))
+        key += static_cast<char>(std::tolower(c));
+      else if (c == ' ')
+        key += ' ';
+      continue;
+    }
+    bool latin1_punctuation = c == 0xC2;
+    bool general_punctuation = piece.size() == 3 && c == 0xE2 && static_cast<unsigned char>(piece[1]) == 0x80;
+    if (!latin1_punctuation && !general_punctuation) key += piece;
+  }
+  auto first = key.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : key.substr(first);
+}
+
+// The keys a dictionary may file the phrase under: as written, with and without the space a
+// trailing gap leaves, then its bare words.
 std::vector<std::string> headword_forms(const std::string& text, const std::string& joined_words) {
   std::vector<std::string> forms;
-  auto add = [&forms](std::string form) {
-    form = trimmed(form);
+  auto add = [&forms](const std::string& form) {
     if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
   };
-  auto bare = trimmed(text);
+  auto key = index_key(text);
+  add(key);
+  auto bare = key;
+  while (!bare.empty() && bare.back() == ' ') bare.pop_back();
   add(bare);
-  while (!bare.empty() && std::string_view(".!?").find(bare.back()) != std::string_view::npos)
-    bare.pop_back();
-  add(bare);
-  for (const char* mark : {"!", "?", "."}) add(bare + mark);
+  add(bare + " ");
   add(joined_words);
   return forms;
 }
@@ -109,7 +135,7 @@ std::vector<std::string> alternatives_of(std::string_view line) {
 
 std::string first_translation(dictionary_shelf& shelf, const std::string& from, const std::string& to,
                               const std::string& text) {
-  for (const auto& entry : shelf.look_up(from, to, text)) {
+  for (const auto& entry : shelf.look_up(from, to, index_key(text))) {
     if (!entry.translations.empty()) return entry.translations.front();
   }
   return {};
@@ -151,7 +177,7 @@ void add_dictionary_renderings(dictionary_shelf& shelf, const phrase_request& re
                           {"literalness", marks.literalness}};
         if (rendering["kind"] == "frame") rendering["frame"] = text;
         if (!entry.note.empty()) rendering["whenToUse"] = entry.note;
-        auto back = first_translation(shelf, target, request.language, lower_ascii(text));
+        auto back = first_translation(shelf, target, request.language, text);
         if (!back.empty()) rendering["backTranslation"] = back;
         out.add(std::move(rendering));
       }
@@ -159,12 +185,12 @@ void add_dictionary_renderings(dictionary_shelf& shelf, const phrase_request& re
   };
   for (const auto& form : forms) {
     if (out.full()) return;
-    add_entries(lower_ascii(form), true);
+    add_entries(form, true);
     if (!out.empty()) break;
   }
   for (const auto& synonym : synonyms) {
     if (out.full()) return;
-    add_entries(lower_ascii(synonym), false);
+    add_entries(index_key(synonym), false);
   }
 }
 

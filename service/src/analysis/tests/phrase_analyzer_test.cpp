@@ -65,10 +65,11 @@ TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
   auto thanks = analyze_phrase(shared_analyzer(), {"Vielen Dank, sehr nett von Ihnen.", "de", {"en"}});
   EXPECT_EQ(thanks["renderings"][0]["text"], "Thank you, I appreciate it.");
   // A colloquial rendering says so.
+  auto unknown = analyze_phrase(shared_analyzer(), {"Keine Ahnung!", "de", {"en"}});
   bool informal = false;
-  for (const auto& r : analyze_phrase(shared_analyzer(), {"Keine Ahnung!", "de", {"en"}})["renderings"])
+  for (const auto& r : unknown["renderings"])
     informal = informal || (r["text"] == "Your guess is as good as mine." && r["register"] == "informal");
-  EXPECT_TRUE(informal);
+  EXPECT_TRUE(informal) << unknown.dump();
 }
 
 TEST(PhraseAnalyzerTest, RendersAnOrdinaryPhraseWordByWord) {
