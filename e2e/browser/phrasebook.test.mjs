@@ -76,6 +76,7 @@ test('asking how to say something, saving two renderings, and a double click sav
   await cards.filter({ hasText: 'How are things?' }).waitFor();
   await cards.filter({ hasText: 'How is it going?' }).waitFor();
   await page.getByText('WAYS TO SAY IT').waitFor();
+  await page.screenshot({ path: join(screenshotDir, 'phrasebook-composer.png') });
 
   await cards.filter({ hasText: 'How are things?' }).getByRole('button', { name: 'SAVE' }).click();
   await cards.filter({ hasText: 'How are things?' }).getByText('SAVED').waitFor();
@@ -88,10 +89,13 @@ test('asking how to say something, saving two renderings, and a double click sav
   assert.ok(saved.every((p) => p.sourceText === "Wie geht's?" && p.targetLanguage === 'en'));
 
   // Editing the text drops the analysis; an empty field lists the book.
+  const wholeBook = page.waitForResponse(
+    (answer) => answer.url().includes('/v1/user-phrases?') && !answer.url().includes('search='),
+  );
   await field.fill('');
   await page.getByText('WAYS TO SAY IT').waitFor({ state: 'detached' });
-  await page.getByTestId('phrase-card').nth(1).waitFor();
-  assert.equal(await page.getByTestId('phrase-card').count(), 2);
+  await wholeBook;
+  await page.waitForFunction(() => document.querySelectorAll('[data-testid="phrase-card"]').length === 2);
   await page.screenshot({ path: join(screenshotDir, 'phrasebook-narrow.png') });
 
   // The search finds a rendering; nothing matching leaves the ask button.

@@ -113,7 +113,7 @@ export function PhrasebookList(props: PhrasebookListProps) {
   const column: CSSProperties = props.isWide ? { maxWidth: CONTENT_MAX_WIDTH, width: '100%' } : {};
 
   const header = (
-    <div style={{ ...column, paddingBottom: 4 }}>
+    <div style={{ ...column, paddingBottom: 10 }}>
       {props.ListHeaderComponent}
       <PhraseComposer
         text={text}

@@ -211,7 +211,7 @@ export function PhraseDetailScreen() {
           minHeight: 0,
           overflowY: dragging ? 'hidden' : 'auto',
           overscrollBehavior: 'none',
-          padding: `${wide ? 24 : 0}px ${layout.pageHorizontalPadding}px 0`,
+          padding: `${wide ? 24 : 16}px ${layout.pageHorizontalPadding}px 0`,
         }}
       >
         {content}
