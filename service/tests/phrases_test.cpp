@@ -37,7 +37,8 @@ class phrases_test : public service_fixture {
                        {{"Authorization", "Bearer " + (who ? *who : ada).access_token}}, query);
     EXPECT_EQ(answer.status, 200) << answer.body;
     std::vector<std::string> texts;
-    for (const auto& phrase : json_of(answer)["data"]) texts.push_back(phrase["sourceText"]);
+    auto body = json_of(answer);  // kept: the loop below walks a part of it
+    for (const auto& phrase : body["data"]) texts.push_back(phrase["sourceText"]);
     return texts;
   }
 };
