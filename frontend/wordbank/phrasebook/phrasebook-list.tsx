@@ -220,6 +220,7 @@ export function PhrasebookList(props: PhrasebookListProps) {
       }
       bottomPadding={32}
       onEndReached={onEndReached}
+      style={{ minWidth: 0 }}
       contentStyle={props.contentContainerStyle}
     />
   );

@@ -41,7 +41,13 @@ export function PhrasesDeckPage({ isWide, children }: { isWide: boolean; childre
   return (
     <div
       data-testid="phrases-deck"
-      style={{ flex: 1, minHeight: 0, display: 'flex', backgroundColor: theme.colors.background }}
+      style={{
+        flex: 1,
+        minWidth: 0,
+        minHeight: 0,
+        display: 'flex',
+        backgroundColor: theme.colors.background,
+      }}
     >
       {isWide ? (
         <div
@@ -64,6 +70,7 @@ export function PhrasesDeckPage({ isWide, children }: { isWide: boolean; childre
         <div
           style={{
             flex: 1,
+            minWidth: 0,
             minHeight: 0,
             display: 'flex',
             padding: `12px ${layout.pageHorizontalPadding}px 0`,
