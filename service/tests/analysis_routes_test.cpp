@@ -149,7 +149,11 @@ TEST_F(analysis_routes_test, refuses_bad_bodies_before_any_stream_begins) {
 }
 
 TEST_F(analysis_routes_test, renders_a_phrase_in_the_target_language) {
-  set_preferences({{"targetLanguage", "de"}, {"nativeLanguage", "en"}});
+  // The phrase goes into the active profile's language.
+  ASSERT_EQ(call_as(learner.access_token, "PATCH", "/v1/preferences",
+                    json{{"targetLanguage", "de"}, {"nativeLanguage", "en"}}.dump())
+                .status,
+            200);
   auto events = events_of(post("/v1/phrases/analyze/stream", {{"sourceText", "give up"}}));
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].name, "partial");

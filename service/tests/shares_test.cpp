@@ -267,5 +267,41 @@ TEST(story_image, finds_the_word_in_its_passage_ignoring_case_and_endings) {
   for (const auto& e : examples) EXPECT_EQ(find_in_passage(e.passage, e.word), e.found) << e.passage;
 }
 
+TEST_F(shares_test, a_shared_phrase_shows_what_was_wanted_and_the_rendering_in_use_until_it_is_deleted) {
+  auto saved = post("/v1/user-phrases", {{"sourceText", "Guten Morgen <alle>!"},
+                                         {"function", "a greeting"},
+                                         {"renderings",
+                                          {{{"text", "Good morning!"},
+                                            {"kind", "fixed"},
+                                            {"register", "neutral"},
+                                            {"literalness", "natural_paraphrase"}},
+                                           {{"text", "Morning!"},
+                                            {"kind", "fixed"},
+                                            {"register", "informal"},
+                                            {"literalness", "natural_paraphrase"}}}}});
+  ASSERT_EQ(saved.status, 201) << saved.body;
+  std::string id = json_of(saved)["data"]["id"];
+  ASSERT_EQ(
+      call_as(ada.access_token, "PATCH", "/v1/user-phrases/" + id + "/selection", R"({"selectedIndex":1})")
+          .status,
+      200);
+
+  auto bob = new_learner("bob");
+  EXPECT_TRUE(is_error_body(share(bob, "Phrase", id), 404, "shares.subject.not_found"));
+  auto link = shared(ada, "Phrase", id);
+  EXPECT_EQ(shared(ada, "Phrase", id)["token"], link["token"]);
+
+  auto page = call("GET", path_of(link["url"]));
+  ASSERT_EQ(page.status, 200) << page.body;
+  for (const char* shown : {"Guten Morgen &lt;alle&gt;!", "Morning!", "a greeting"})
+    EXPECT_NE(page.body.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(page.body.find("Good morning!"), std::string::npos);
+  // Phrases have no story image.
+  EXPECT_EQ(call("GET", path_of(link["url"]) + "/story.png").status, 404);
+
+  ASSERT_EQ(call_as(ada.access_token, "DELETE", "/v1/user-phrases/" + id).status, 204);
+  EXPECT_EQ(call("GET", path_of(link["url"])).status, 404);
+}
+
 }  // namespace
 }  // namespace korvel::service::testing

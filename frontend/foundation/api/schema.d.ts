@@ -1742,6 +1742,12 @@ export interface components {
             kind: components["schemas"]["PhraseKind"];
             register: components["schemas"]["PhraseRegister"];
             literalness: components["schemas"]["PhraseLiteralness"];
+            /** @description The rendering translated back */
+            backTranslation?: string;
+            /** @description The reusable pattern of a frame. */
+            frame?: string;
+            /** @description A note on when the rendering fits. */
+            whenToUse?: string;
         };
         UserPhrase: {
             id: string;

@@ -1,5 +1,1 @@
-import { PlaceholderScreen } from '../../foundation/navigation/placeholder-screen';
-
-export default function PhraseDetailScreen() {
-  return <PlaceholderScreen name="Phrase detail" />;
-}
+export { PhraseDetailScreen as default } from '../../wordbank/phrasebook/phrase-detail/phrase-detail-screen';

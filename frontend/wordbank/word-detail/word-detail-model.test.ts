@@ -192,13 +192,25 @@ describe('the card stack', () => {
   });
 
   it('places the cards and sizes the stack', () => {
-    expect([0, 3, 4].map(cardPlacement)).toEqual([
+    expect([0, 3, 4].map((n) => cardPlacement(n))).toEqual([
       { top: 10, inset: 28, zIndex: 1 },
       { top: 166, inset: 7, zIndex: 4 },
       { top: 218, inset: 0, zIndex: 100 },
     ]);
     expect(stackHeight(100)).toBe(10 + 208 + 210 + 20);
     expect(stackHeight(400)).toBe(10 + 208 + 400 + 20);
+  });
+
+  it('works the same for a stack of fewer cards', () => {
+    expect(drawOrder(0, 3)).toEqual([1, 2, 0]);
+    expect(drawOrder(1, 2)).toEqual([0, 1]);
+    expect([0, 1].map((n) => cardPlacement(n, 2))).toEqual([
+      { top: 10, inset: 7, zIndex: 1 },
+      { top: 62, inset: 0, zIndex: 100 },
+    ]);
+    expect(stackHeight(100, 3, 260)).toBe(10 + 104 + 260 + 20);
+    expect(frontAfterDrag(2, -21, 0, 3)).toBe(0);
+    expect(frontAfterDrag(0, 21, 0, 3)).toBe(2);
   });
 
   it.each([

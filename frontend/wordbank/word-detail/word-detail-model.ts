@@ -247,24 +247,28 @@ const INSET = 7;
 export const MIN_FRONT_HEIGHT = 210;
 export const UNMEASURED_FRONT_HEIGHT = 300;
 
-/** Card indexes in drawing order: the four behind from the farthest, then the front. */
-export function drawOrder(front: number): number[] {
-  const behind = [0, 1, 2, 3].map((t) => (front - 4 + t + 2 * SECTION_COUNT) % SECTION_COUNT);
+/** Card indexes in drawing order: the cards behind from the farthest, then the front. */
+export function drawOrder(front: number, count: number = SECTION_COUNT): number[] {
+  const behind = Array.from({ length: count - 1 }, (_, t) => (front - (count - 1) + t + 2 * count) % count);
   return [...behind, front];
 }
 
-/** Where drawn position n (0..4) sits. */
-export function cardPlacement(n: number) {
-  const isFront = n === SECTION_COUNT - 1;
+/** Where drawn position n (0..count - 1) sits. */
+export function cardPlacement(n: number, count: number = SECTION_COUNT) {
+  const isFront = n === count - 1;
   return {
     top: TOP + STEP * n,
-    inset: isFront ? 0 : INSET * (SECTION_COUNT - 1 - n),
+    inset: isFront ? 0 : INSET * (count - 1 - n),
     zIndex: isFront ? 100 : n + 1,
   };
 }
 
-export function stackHeight(frontHeight: number): number {
-  return TOP + STEP * 4 + Math.max(frontHeight, MIN_FRONT_HEIGHT) + 20;
+export function stackHeight(
+  frontHeight: number,
+  count: number = SECTION_COUNT,
+  minFrontHeight: number = MIN_FRONT_HEIGHT,
+): number {
+  return TOP + STEP * (count - 1) + Math.max(frontHeight, minFrontHeight) + 20;
 }
 
 export const DRAG_LIMIT = 34;
@@ -272,9 +276,14 @@ const DRAG_DISTANCE = 20;
 const DRAG_SPEED = 0.35;
 
 /** The front card after a vertical drag: down shows the previous card, up the next. */
-export function frontAfterDrag(front: number, movement: number, velocity: number): number {
-  if (movement > DRAG_DISTANCE || velocity > DRAG_SPEED) return (front - 1 + SECTION_COUNT) % SECTION_COUNT;
-  if (movement < -DRAG_DISTANCE || velocity < -DRAG_SPEED) return (front + 1) % SECTION_COUNT;
+export function frontAfterDrag(
+  front: number,
+  movement: number,
+  velocity: number,
+  count: number = SECTION_COUNT,
+): number {
+  if (movement > DRAG_DISTANCE || velocity > DRAG_SPEED) return (front - 1 + count) % count;
+  if (movement < -DRAG_DISTANCE || velocity < -DRAG_SPEED) return (front + 1) % count;
   return front;
 }
 

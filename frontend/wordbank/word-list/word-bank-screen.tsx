@@ -36,6 +36,7 @@ import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
 import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
 import { ExportSheet } from '../export/export-sheet';
 import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
+import { PhrasesDeckPage } from '../phrasebook/phrases-deck-page';
 import { DeckSwitch, type Deck } from './deck-switch';
 import { OtherDeck } from './other-decks';
 import { SaveWordsHowTo } from './save-words-how-to';
@@ -259,6 +260,7 @@ export function WordBankScreen() {
     />
   );
 
+  if (deck === 'phrases') return <PhrasesDeckPage isWide={isWide}>{deckSwitch}</PhrasesDeckPage>;
   if (deck !== 'words') {
     return (
       <OtherDeck deck={deck} isWide={isWide}>

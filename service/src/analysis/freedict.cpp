@@ -89,6 +89,20 @@ std::string example_text(std::string_view line) {
 
 }  // namespace
 
+std::string plain_sense(std::string_view sense) {
+  return trim(without_spans(without_spans(without_spans(sense, '(', ')'), '<', '>'), '[', ']'));
+}
+
+std::vector<std::string> usage_labels(std::string_view sense) {
+  std::vector<std::string> labels;
+  for (auto open = sense.find('['); open != std::string_view::npos; open = sense.find('[', open + 1)) {
+    auto close = sense.find(']', open);
+    if (close == std::string_view::npos) break;
+    labels.push_back(trim(sense.substr(open + 1, close - open - 1)));
+  }
+  return labels;
+}
+
 dictionary_entry parse_dictionary_entry(std::string_view text) {
   dictionary_entry entry;
   std::vector<std::string_view> lines;
@@ -152,6 +166,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
     if (comment) continue;
     static const std::regex numbering(R"(^\d+\.\s*)");
     line = std::regex_replace(line, numbering, "");
+    entry.sense = line;
     line = without_spans(line, '(', ')');
     // Long numbered senses run on with ". "; the first sentence is the translation.
     if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);

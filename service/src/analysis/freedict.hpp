@@ -28,10 +28,16 @@ struct dictionary_entry {
       examples;  // the first few, with their rendering ("ein Haus bauen - build a house")
   std::vector<std::string> synonyms;  // headwords the entry names as synonyms
   std::string commentary;             // notes, synonyms, examples and cross-references, joined
+  std::string sense;                  // the first sense's line as written, usage labels included
 };
 
 // Reads one entry text: a headword line ("run /ɹˈʌn/ <v>"), then the senses.
 dictionary_entry parse_dictionary_entry(std::string_view text);
+
+// A sense line without its usage labels ("[ugs.]"), grammar marks ("<v>") and glosses ("(...)").
+std::string plain_sense(std::string_view sense);
+// The usage labels of a sense line, without brackets: "[ugs.] How does it go?" -> {"ugs."}.
+std::vector<std::string> usage_labels(std::string_view sense);
 
 class dictionary_shelf {
  public:

@@ -319,6 +319,35 @@ CREATE TABLE dialogue (
 );
 CREATE INDEX dialogue_learner ON dialogue (learner_id, created_at);
 )sql",
+    /* saved phrases and their practice history */ R"sql(
+CREATE TABLE user_phrase (
+  id INTEGER PRIMARY KEY,
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  profile_id TEXT,
+  source_text TEXT NOT NULL,
+  source_language TEXT NOT NULL,
+  target_language TEXT NOT NULL,
+  function TEXT NOT NULL DEFAULT '',
+  renderings TEXT NOT NULL,
+  selected_index INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX user_phrase_learner ON user_phrase (learner_id, target_language, created_at);
+CREATE TABLE phrase_schedule (
+  user_phrase_id INTEGER PRIMARY KEY REFERENCES user_phrase(id) ON DELETE CASCADE,
+  box INTEGER NOT NULL CHECK (box BETWEEN 1 AND 5),
+  due_at INTEGER NOT NULL
+);
+CREATE TABLE phrase_review (
+  id INTEGER PRIMARY KEY,
+  user_phrase_id INTEGER NOT NULL REFERENCES user_phrase(id) ON DELETE CASCADE,
+  session_id TEXT REFERENCES exercise_session(id) ON DELETE SET NULL,
+  reviewed_at INTEGER NOT NULL,
+  box INTEGER NOT NULL,
+  is_correct INTEGER NOT NULL
+);
+CREATE INDEX phrase_review_phrase ON phrase_review (user_phrase_id, reviewed_at);
+)sql",
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ void register_resources(route_table& routes) {
   register_motivation_routes(routes);
   register_share_routes(routes);
   register_dialogue_routes(routes);
+  register_phrase_routes(routes);
 }
 
 }  // namespace korvel::service

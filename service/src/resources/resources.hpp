@@ -49,5 +49,6 @@ void register_motivation_routes(route_table& routes);
 void register_share_routes(route_table& routes);
 // The dialogues written from the learner's saved words of one theme.
 void register_dialogue_routes(route_table& routes);
+void register_phrase_routes(route_table& routes);
 
 }  // namespace korvel::service

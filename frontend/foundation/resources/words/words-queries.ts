@@ -49,7 +49,7 @@ export function useVocabularyList(client: ApiClient) {
  * The active profile's id, and whether the profiles have been read: queries that wait for them
  * are fetched once, under their profile's key, instead of once before and once after.
  */
-function useProfileScope(client: ApiClient) {
+export function useProfileScope(client: ApiClient) {
   const { data, isPending } = useLearningProfiles(client);
   return { profile: activeProfileId(data), ready: !isPending };
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "analysis/phrase_analyzer.hpp"
 #include "analysis/tests/shared_analyzer.hpp"
 
@@ -17,7 +20,52 @@ TEST(PhraseAnalyzerTest, ExplainsAFixedExpressionAndRendersIt) {
     EXPECT_EQ(rendering["kind"], "fixed");
   }
   // No rendering into the phrase's own language or into a language without a dictionary.
-  EXPECT_LE(result["renderings"].size(), 2u);
+  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"Kicked the bucket", "en", {"en", "ja"}}), unknown_word);
+}
+
+std::vector<std::string> texts_of(const nlohmann::json& analysis) {
+  std::vector<std::string> texts;
+  for (const auto& rendering : analysis["renderings"]) texts.push_back(rendering["text"]);
+  return texts;
+}
+
+TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
+  struct expectation {
+    std::string source, from, to;
+    std::string first_text;  // the first rendering
+    std::string kind, register_name;
+  };
+  for (const auto& c : std::vector<expectation>{
+           // Filed with its "!", asked without it; the synonym's rendering is the same and kept once.
+           {"Guten Morgen", "de", "en", "Good morning!", "fixed", "neutral"},
+           // Two renderings on one line, separated after their question marks.
+           {"Wie geht's?", "de", "en", "How are things?", "fixed", "neutral"},
+           // A gap for the learner's own words, in a formal register.
+           {"Ich wäre Ihnen sehr verbunden, wenn …", "de", "en", "I'd appreciate it if …", "frame", "formal"},
+       }) {
+    auto result = analyze_phrase(shared_analyzer(), {c.source, c.from, {c.to}});
+    ASSERT_FALSE(result["renderings"].empty()) << c.source;
+    const auto& first = result["renderings"][0];
+    EXPECT_EQ(first["text"], c.first_text) << c.source;
+    EXPECT_EQ(first["kind"], c.kind) << c.source;
+    EXPECT_EQ(first["register"], c.register_name) << c.source;
+    EXPECT_NE(first["literalness"], "literal") << c.source;
+    if (c.kind == "frame") EXPECT_EQ(first["frame"], c.first_text);
+    auto texts = texts_of(result);
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << c.source;
+  }
+
+  auto how = texts_of(analyze_phrase(shared_analyzer(), {"Wie geht's?", "de", {"en"}}));
+  EXPECT_NE(std::find(how.begin(), how.end(), "How is it going?"), how.end());
+  // One sentence with a comma stays whole.
+  auto thanks = analyze_phrase(shared_analyzer(), {"Vielen Dank, sehr nett von Ihnen.", "de", {"en"}});
+  EXPECT_EQ(thanks["renderings"][0]["text"], "Thank you, I appreciate it.");
+  // A colloquial rendering says so.
+  auto unknown = analyze_phrase(shared_analyzer(), {"Keine Ahnung!", "de", {"en"}});
+  bool informal = false;
+  for (const auto& r : unknown["renderings"])
+    informal = informal || (r["text"] == "Your guess is as good as mine." && r["register"] == "informal");
+  EXPECT_TRUE(informal) << unknown.dump();
 }
 
 TEST(PhraseAnalyzerTest, RendersAnOrdinaryPhraseWordByWord) {

@@ -14,6 +14,7 @@
 #include "http/api_error.hpp"
 #include "http/event_stream.hpp"
 #include "resources/account/preferences_store.hpp"
+#include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -110,17 +111,14 @@ analysis::lexicon_request lexicon_request_of(request_context& ctx) {
 }
 
 // The phrase request: what the learner wants to say, in the native language (else the
-// interface language), rendered in the target language.
+// interface language), rendered in the active profile's language; as the phrasebook saves it.
 analysis::phrase_request phrase_request_of(request_context& ctx) {
   auto body = ctx.json_body();
   analysis::phrase_request request;
   request.source_text = required_text(body, "sourceText", phrase_max_characters, false);
-  auto languages = languages_of(ctx);
-  auto interface_language = primary_language(ctx.request.header("Accept-Language"));
-  request.language = !languages.native.empty()     ? languages.native
-                     : !interface_language.empty() ? interface_language
-                                                   : "en";
-  request.target_languages = {languages.target.empty() ? "en" : languages.target};
+  auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
+  request.language = languages.source;
+  request.target_languages = {languages.target};
   return request;
 }
 

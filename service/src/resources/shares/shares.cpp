@@ -1,15 +1,17 @@
-// Share links: a learner turns a saved word or a finished practice session into a public link.
-// The link's page (/share/<token>) needs no sign-in and shows only what was shared: for a word,
-// the word itself, its reading, part of speech, level, definition and the passage it was saved
-// from (never where it was read, nor who saved it); for a session, its score. A word's story
-// image is at the link followed by "/story.png". The page reads the subject as it is now, so a
-// deleted word or session takes its page with it. One link per subject: sharing again gives
+// Share links: a learner turns a saved word, a phrase or a finished practice session into a
+// public link. The link's page (/share/<token>) needs no sign-in and shows only what was
+// shared: for a word, the word itself, its reading, part of speech, level, definition and the
+// passage it was saved from (never where it was read, nor who saved it); for a phrase, what
+// the learner wanted to say and the rendering they learn; for a session, its score. A word's
+// story image is at the link followed by "/story.png". The page reads the subject as it is
+// now, so a deleted word, phrase or session takes its page with it. One link per subject: sharing again gives
 // the same link.
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "http/form.hpp"
 #include "identity/sign_in_pages.hpp"
+#include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "resources/shares/story_image.hpp"
 #include "resources/words/words_model.hpp"
@@ -71,7 +73,7 @@ bool subject_exists(connection& db, const std::string& learner_id, const std::st
                     const std::string& id) {
   if (type == "Vocabulary") return find_word(db, learner_id, id).has_value();
   if (type == "PracticeSession") return finished_session(db, learner_id, id).has_value();
-  // The service keeps no phrases of learners yet, so there is none to share.
+  if (type == "Phrase") return find_phrase(db, learner_id, id).has_value();
   return false;
 }
 
@@ -209,6 +211,20 @@ http_response session_page(const session_result& result) {
   return page_response(200, "A practice session on Korvel", body);
 }
 
+// A phrase's page: what the learner wanted to say and the way of saying it they learn.
+http_response phrase_page(const json& phrase) {
+  const auto& renderings = phrase["renderings"];
+  auto index = phrase["selectedIndex"].get<std::size_t>();
+  const auto& chosen = renderings.at(index < renderings.size() ? index : 0);
+  std::string body = "<div lang=\"" + html_escape(member(phrase, "sourceLanguage")) + "\" dir=\"auto\">" +
+                     paragraph(member(phrase, "sourceText"), "margin:0;opacity:.6") + "</div>" +
+                     "<p lang=\"" + html_escape(member(phrase, "targetLanguage")) +
+                     "\" dir=\"auto\" style=\"font-size:32px;font-weight:900;margin:8px 0 0\">" +
+                     html_escape(member(chosen, "text")) + "</p>" +
+                     paragraph(member(phrase, "function"), "opacity:.6");
+  return page_response(200, "A phrase from Korvel", body);
+}
+
 http_response share_page(request_context& ctx) {
   auto& db = ctx.db();
   auto share = find_share(db, ctx.path_param("token"));
@@ -220,6 +236,10 @@ http_response share_page(request_context& ctx) {
   if (share->subject_type == "PracticeSession") {
     auto result = finished_session(db, share->learner_id, share->subject_id);
     return result ? session_page(*result) : gone_page();
+  }
+  if (share->subject_type == "Phrase") {
+    auto phrase = find_phrase(db, share->learner_id, share->subject_id);
+    return phrase && !(*phrase)["renderings"].empty() ? phrase_page(*phrase) : gone_page();
   }
   return gone_page();
 }
