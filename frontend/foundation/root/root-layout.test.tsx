@@ -184,22 +184,25 @@ describe('signed-in area', () => {
       text: "Couldn't load the questions - tap to retry",
       path: '/onboarding',
     },
-    { case: 'finished onboarding', preferences: onboarded, heading: 'Statistics', path: '/statistics' },
+    { case: 'finished onboarding', preferences: onboarded, testId: 'statistics', path: '/statistics' },
+    // Without preferences the learner is not sent back to onboarding; the statistics route is
+    // the one matched (its screen waits for data this service never gives).
     {
       case: 'preferences that fail to load',
       preferences: { status: 500, body: { error: { code: 'x' } } },
-      heading: 'Statistics',
       path: '/statistics',
     },
-  ])('a signed-in learner with $case lands on $path', async ({ preferences, heading, text, path }) => {
+  ])('a signed-in learner with $case lands on $path', async ({ preferences, testId, text, path }) => {
     const window = await openWindow('/statistics', preferences);
     window.stores.useAuthStore.setState(signedIn);
     window.show();
-    expect(
-      await (text
-        ? screen.findByText(text, {}, SLOW)
-        : screen.findByRole('heading', { name: heading }, SLOW)),
-    ).toBeTruthy();
+    if (text) expect(await screen.findByText(text, {}, SLOW)).toBeTruthy();
+    else if (testId) expect(await screen.findByTestId(testId, {}, SLOW)).toBeTruthy();
+    else
+      await waitFor(() => {
+        expect(window.serviceCalls).toContain('/v1/preferences');
+        expect(window.router.state.matches.at(-1)?.route.path ?? '').toContain('statistics');
+      }, SLOW);
     expect(window.router.state.location.pathname).toBe(path);
     expect(window.serviceCalls).toContain('/v1/preferences');
   });

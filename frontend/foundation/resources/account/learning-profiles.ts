@@ -11,7 +11,12 @@ export function useLearningProfiles(client: ApiClient, { enabled = true }: { ena
   return useQuery({
     queryKey: accountKeys.learningProfiles,
     enabled,
-    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/preferences/profiles', { signal })) ?? [],
+    // Anything but a list (a broken answer) reads as no profiles rather than breaking every
+    // screen that asks for the active one.
+    queryFn: async ({ signal }) => {
+      const profiles: unknown = dataOf(await client.GET('/v1/preferences/profiles', { signal }));
+      return Array.isArray(profiles) ? (profiles as LearningProfile[]) : [];
+    },
   });
 }
 
