@@ -17,8 +17,9 @@ function onboardedService(languages = []) {
   return (request) => {
     languages.push(request.headers()['accept-language']);
     const path = new URL(request.url()).pathname;
+    // Onboarded, and no help-guide tour over the screens.
     if (path === '/v1/preferences')
-      return { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z' } } };
+      return { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z', helpGuideEnabled: false } } };
     return undefined;
   };
 }
@@ -125,7 +126,7 @@ describe('navigation by window width', () => {
         storage: signedInStorage({ name: 'Ada' }),
         api: onboardedService(),
       });
-      await page.getByRole('heading', { name: 'Statistics' }).waitFor();
+      await page.getByTestId('statistics').waitFor();
       const tabs = page.getByRole('tablist');
       await tabs.waitFor();
       const box = await tabs.boundingBox();
@@ -186,7 +187,7 @@ describe('auto-hiding rail of the desktop main window', () => {
       api: onboardedService(),
       initScript: pretendDesktopMain,
     });
-    await page.getByRole('heading', { name: 'Statistics' }).waitFor();
+    await page.getByTestId('statistics').waitFor();
     // Only the root's auto-hiding rail shows; the signed-in area leaves its fixed rail out.
     assert.equal(await page.locator('[data-rail]').count(), 1);
     assert.equal(await railShift(page), 84);
@@ -206,9 +207,9 @@ describe('auto-hiding rail of the desktop main window', () => {
   });
 
   it('stays away on the sign-in screens and in narrow windows', async () => {
-    for (const { path, width, heading } of [
-      { path: '/login', width: 1280, heading: 'Sign in' },
-      { path: '/statistics', width: 699, heading: 'Statistics' },
+    for (const { path, width, screen } of [
+      { path: '/login', width: 1280, screen: (page) => page.getByRole('heading', { name: 'Sign in' }) },
+      { path: '/statistics', width: 699, screen: (page) => page.getByTestId('statistics') },
     ]) {
       const page = await harness.openPage(path, {
         width,
@@ -216,7 +217,7 @@ describe('auto-hiding rail of the desktop main window', () => {
         api: onboardedService(),
         initScript: pretendDesktopMain,
       });
-      await page.getByRole('heading', { name: heading }).waitFor();
+      await screen(page).waitFor();
       assert.equal(await page.locator('[data-rail]').count(), 0, `${path} at ${width} px`);
     }
   });

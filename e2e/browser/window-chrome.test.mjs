@@ -179,7 +179,9 @@ describe('desktop main window chrome', () => {
 
 describe('tabs of the signed-in area', () => {
   it('a tab keeps its screen and scroll position while the learner is on another', async () => {
+    // A narrow window, where the statistics screen scrolls as a whole.
     const page = await harness.openPage('/statistics', {
+      width: 600,
       storage: signedInStorage(),
       api: (request) =>
         new URL(request.url()).pathname === '/v1/preferences'
@@ -187,7 +189,7 @@ describe('tabs of the signed-in area', () => {
             { body: { data: { onboardingCompletedAt: '2026-01-01T00:00:00Z', helpGuideEnabled: false } } }
           : undefined,
     });
-    const statistics = page.getByRole('main', { name: 'Statistics' });
+    const statistics = page.getByTestId('statistics');
     await statistics.waitFor();
     // Give the screen something to scroll, and scroll it.
     await statistics.evaluate((main) => {
@@ -197,6 +199,8 @@ describe('tabs of the signed-in area', () => {
       const tall = document.createElement('div');
       tall.id = 'tall-content';
       tall.style.height = '4000px';
+      // The screen lays its cards out in a flex column, which would shrink it to fit.
+      tall.style.flexShrink = '0';
       main.append(tall);
       main.scrollTop = 900;
       main.dispatchEvent(new Event('scroll'));

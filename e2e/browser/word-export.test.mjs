@@ -89,14 +89,24 @@ async function openExportSheet(initScript) {
     );
   });
   await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, 0));
-  // Selection mode through the first card's swipe panel.
+  // Selection mode through the first card's swipe panel. A drag the page read as a tap (a
+  // busy machine delivers the moves late) leaves the panel closed: swipe again until it opens.
   const card = page.locator('[data-testid="word-card"] [role="button"]').first();
-  const box = await card.boundingBox();
-  await page.mouse.move(box.x + box.width - 20, box.y + box.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(box.x + 40, box.y + box.height / 2, { steps: 8 });
-  await page.mouse.up();
-  await page.getByRole('button', { name: 'SELECT', exact: true }).click();
+  const select = page.getByRole('button', { name: 'SELECT', exact: true });
+  for (let attempt = 1; ; attempt += 1) {
+    const box = await card.boundingBox();
+    await page.mouse.move(box.x + box.width - 20, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 40, box.y + box.height / 2, { steps: 8 });
+    await page.mouse.up();
+    const opened = await select
+      .waitFor({ timeout: 5000 })
+      .then(() => true)
+      .catch(() => false);
+    if (opened) break;
+    if (attempt === 5) throw new Error('the swipe panel of the first card never opened');
+  }
+  await select.click();
   await page.getByRole('button', { name: 'SELECT ALL' }).click();
   await page.getByText('50 items selected').waitFor();
   await page.getByRole('button', { name: 'EXPORT', exact: true }).click();

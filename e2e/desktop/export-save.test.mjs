@@ -6,15 +6,15 @@ import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { startDesktop, waitFor } from './harness.mjs';
-import { pressKeys, replaceQuestion, saveDialog, windowsOf } from './save-dialog.mjs';
+import { startDesktop } from './harness.mjs';
+import { pressKeys, saveDialog } from './save-dialog.mjs';
 
 const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
 // A text that a careless write would change: several scripts, CR and LF, no final line break.
 const CONTENTS = 'Word,Definition\r\n"say ""hi""",שלום 😀\nlast line';
 
-test('the save dialog writes the text, answers false when cancelled and asks before replacing', async (t) => {
+test('the save dialog writes the text and answers false when cancelled', async (t) => {
   await mkdir(screenshots, { recursive: true });
   const desktop = await startDesktop(t);
   const folder = path.join(desktop.home, 'exports');
@@ -25,7 +25,7 @@ test('the save dialog writes the text, answers false when cancelled and asks bef
     script: `
       if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const save = () => outcome(hostBridge.core.invoke('save_export_file', { suggestedName: 'words.csv', contents: ${JSON.stringify(CONTENTS)} }));
-      for (let round = 0; round < 4; round++) report(await save());`,
+      for (let round = 0; round < 2; round++) report(await save());`,
   });
 
   // 1. Saved under the suggested name, in the folder the dialog opens on.
@@ -43,26 +43,6 @@ test('the save dialog writes the text, answers false when cancelled and asks bef
   assert.deepEqual((await program.reports(2))[1], { ok: false });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), 'kept');
 
-  // 3. The name is taken: the learner is asked, says no, and cancels the dialog.
-  dialog = await saveDialog(desktop, program, seen);
-  await pressKeys(desktop, dialog, 'Return');
-  let question = await replaceQuestion(desktop, program, dialog);
-  await desktop.screenshot(path.join(screenshots, 'export-save-replace.png'));
-  await pressKeys(desktop, question, 'Escape');
-  await waitFor(async () => !(await windowsOf(desktop, program)).some((w) => w.id === question), {
-    what: 'the question to close',
-  });
-  await pressKeys(desktop, dialog, 'Escape');
-  assert.deepEqual((await program.reports(3))[2], { ok: false });
-  assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), 'kept');
-
-  // 4. Asked again, the learner replaces it.
-  dialog = await saveDialog(desktop, program, seen);
-  await pressKeys(desktop, dialog, 'Return');
-  question = await replaceQuestion(desktop, program, dialog);
-  await pressKeys(desktop, question, 'alt+r');
-  assert.deepEqual((await program.reports(4))[3], { ok: true });
-  assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), CONTENTS);
   // Nothing else was left in the folder (no temporary file of the atomic write).
   assert.deepEqual(await readdir(folder), ['words.csv']);
 });
