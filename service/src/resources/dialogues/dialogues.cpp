@@ -237,8 +237,10 @@ void register_dialogue_routes(route_table& routes) {
         .bind(":now", ctx.now())
         .run();
     tx.commit();
+    // The answer is the dialogue as stored, pending: read before the writer can finish it.
+    auto stored = *find_dialogue(db, ctx.learner_id(), id);
     write_in_background(ctx.config.database_path, id);
-    return data_response(*find_dialogue(db, ctx.learner_id(), id), 201);
+    return data_response(stored, 201);
   });
 
   routes.add("GET", "/v1/dialogues/{id}",
@@ -263,8 +265,9 @@ void register_dialogue_routes(route_table& routes) {
     auto q = db.prepare("UPDATE dialogue SET status = 'pending' WHERE id = :id");
     q->bind(":id", ctx.path_param("id")).run();
     tx.commit();
+    auto stored = dialogue_or_404(ctx);
     write_in_background(ctx.config.database_path, ctx.path_param("id"));
-    return data_response(dialogue_or_404(ctx));
+    return data_response(stored);
   });
 
   routes.add("POST", "/v1/dialogues/{id}/heard", [](request_context& ctx) {
