@@ -56,8 +56,17 @@ test('a practice session answered in the real program', { timeout: 300000 }, asy
 
   const [windowId] = (await keyboard('search', '--onlyvisible', '--name', '^Korvel$')).trim().split('\n');
   await keyboard('windowfocus', '--sync', windowId);
-  await evaluate(
-    `(history.pushState(null, '', '/practice/${session.id}'), dispatchEvent(new PopStateEvent('popstate')), true)`,
+  // The signed-in start may still move the page home after a first push: push again whenever
+  // the page is somewhere else, until the runner shows.
+  const practicePath = `/practice/${session.id}`;
+  await waitFor(
+    () =>
+      evaluate(
+        `location.pathname === ${JSON.stringify(practicePath)}
+          ? document.querySelector('[data-testid="runner-position"]') !== null
+          : (history.pushState(null, '', ${JSON.stringify(practicePath)}), dispatchEvent(new PopStateEvent('popstate')), false)`,
+      ),
+    { what: 'the practice route' },
   );
 
   const count = session.items.length;
