@@ -19,4 +19,9 @@ bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view pre
   return text.size() >= prefix.size() && equals_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
 }
 
+std::string primary_language(std::string_view accept_language) {
+  auto code = lower_ascii(accept_language.substr(0, accept_language.find_first_of("-_,; ")));
+  return code.size() == 2 ? code : "";
+}
+
 }  // namespace korvel::service

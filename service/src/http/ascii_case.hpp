@@ -18,4 +18,8 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view prefix);
 
+// The two-letter code at the start of an Accept-Language value, lower-cased
+// ("de-DE,de;q=0.9" -> "de"); empty when it does not start with one.
+std::string primary_language(std::string_view accept_language);
+
 }  // namespace korvel::service

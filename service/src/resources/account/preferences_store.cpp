@@ -52,15 +52,20 @@ bool is_language_code(std::string_view code) {
   return std::regex_match(code.begin(), code.end(), pattern);
 }
 
+std::optional<active_profile> find_active_profile(connection& db, std::string_view learner_id) {
+  auto q = db.prepare(
+      "SELECT id, target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
+      "AND archived_at IS NULL");
+  q->bind(":learner", learner_id);
+  if (!q->step()) return std::nullopt;
+  return active_profile{q->text(0), q->text(1)};
+}
+
 nlohmann::json read_preferences(connection& db, std::string_view learner_id) {
   auto record = preference_defaults();
   record.update(stored_document(db, learner_id));
-  auto q = db.prepare(
-      "SELECT target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
-      "AND archived_at IS NULL");
-  q->bind(":learner", learner_id);
-  if (q->step())
-    record["targetLanguage"] = q->text(0);
+  if (auto profile = find_active_profile(db, learner_id))
+    record["targetLanguage"] = profile->target_language;
   else
     record.erase("targetLanguage");
   return record;

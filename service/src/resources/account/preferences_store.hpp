@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@
 // document of the members the learner has set; reading fills in the service's defaults,
 // the active profile's language and the onboarding and tour marks.
 namespace korvel::service {
+
+// The learning profile the learner works in now, if any.
+struct active_profile {
+  std::string id;
+  std::string target_language;
+};
+std::optional<active_profile> find_active_profile(connection& db, std::string_view learner_id);
 
 nlohmann::json read_preferences(connection& db, std::string_view learner_id);
 // Stores the given members over the stored ones (a null member is stored as null).

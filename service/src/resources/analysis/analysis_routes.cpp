@@ -12,6 +12,7 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/phrase_analyzer.hpp"
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "http/event_stream.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/phrases/phrases_model.hpp"
@@ -57,13 +58,6 @@ std::string required_text(const json& body, const char* field, std::size_t max_c
         {{"field", field}, {"max", max_characters}});
   }
   return text;
-}
-
-// The two-letter code at the start of an Accept-Language value ("de-DE,de;q=0.9" -> "de").
-std::string primary_language(std::string_view header) {
-  auto end = header.find_first_of("-_,; ");
-  auto code = analysis::lower_ascii(header.substr(0, end));
-  return code.size() == 2 ? code : "";
 }
 
 struct learner_languages {

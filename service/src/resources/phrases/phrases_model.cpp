@@ -2,8 +2,9 @@
 
 #include <charconv>
 
-#include "analysis/dictd.hpp"
+#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
+#include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
 
@@ -37,11 +38,6 @@ json phrase_of(const statement& row) {
           {"createdAt", iso8601(row.integer(7))}};
 }
 
-std::string_view primary_language(std::string_view header) {
-  auto code = header.substr(0, header.find_first_of("-_,; "));
-  return code.size() == 2 ? code : std::string_view();
-}
-
 [[noreturn]] void reject_rendering(std::size_t index, const std::string& why) {
   body_reader::reject("renderings", "entry " + std::to_string(index) + " " + why);
 }
@@ -66,22 +62,13 @@ json read_rendering(const json& value, std::size_t index) {
 phrase_languages phrase_languages_of(connection& db, const std::string& learner_id,
                                      std::string_view accept_language) {
   phrase_languages languages;
-  auto profile = db.prepare(
-      "SELECT id, target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
-      "AND archived_at IS NULL");
-  profile->bind(":learner", learner_id);
-  if (profile->step()) {
-    languages.profile_id = profile->text(0);
-    languages.target = analysis::lower_ascii(profile->text(1));
+  if (auto profile = find_active_profile(db, learner_id)) {
+    languages.profile_id = profile->id;
+    languages.target = lower_ascii(profile->target_language);
   }
-  auto preferences = db.prepare("SELECT document FROM preferences WHERE learner_id = :learner");
-  preferences->bind(":learner", learner_id);
-  if (preferences->step()) {
-    auto document = json::parse(preferences->text(0), nullptr, false);
-    if (document.is_object() && document.contains("nativeLanguage") && document["nativeLanguage"].is_string())
-      languages.source = analysis::lower_ascii(document["nativeLanguage"].get<std::string>());
-  }
-  if (languages.source.empty()) languages.source = analysis::lower_ascii(primary_language(accept_language));
+  auto native = read_preferences(db, learner_id).value("nativeLanguage", json());
+  if (native.is_string()) languages.source = lower_ascii(native.get<std::string>());
+  if (languages.source.empty()) languages.source = primary_language(accept_language);
   if (languages.source.empty()) languages.source = "en";
   if (languages.target.empty()) languages.target = "en";
   return languages;

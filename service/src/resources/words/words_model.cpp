@@ -9,6 +9,7 @@
 #include <span>
 
 #include "http/ascii_case.hpp"
+#include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
 
@@ -317,11 +318,8 @@ int digits(std::string_view text, std::size_t at, std::size_t count) {
 
 word_scope active_word_scope(connection& db, const std::string& learner_id) {
   word_scope scope{learner_id, std::nullopt};
-  auto query = db.prepare(
-      "SELECT target_language FROM learning_profile WHERE learner_id = :learner AND is_default = 1 "
-      "AND archived_at IS NULL");
-  query->bind(":learner", learner_id);
-  if (query->step()) scope.language = lower_ascii(query->text(0));
+  if (auto profile = find_active_profile(db, learner_id))
+    scope.language = lower_ascii(profile->target_language);
   return scope;
 }
 
