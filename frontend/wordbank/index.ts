@@ -15,9 +15,4 @@ export {
   type ShareLink,
   type ShareLinkRequest,
 } from './share/share-links';
-export {
-  canPrintHtmlDocument,
-  downloadHtmlDocument,
-  escapeHtml,
-  printHtmlDocument,
-} from './export/html-document';
+export { escapeHtml, printOrKeepHtmlDocument } from './export/html-document';

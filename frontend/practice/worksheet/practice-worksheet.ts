@@ -6,7 +6,7 @@ import {
   fetchPracticeSession,
   fetchSessionResult,
 } from '../../foundation/resources/practice/practice-queries';
-import { canPrintHtmlDocument, downloadHtmlDocument, escapeHtml, printHtmlDocument } from '../../wordbank';
+import { escapeHtml, printOrKeepHtmlDocument } from '../../wordbank';
 import { describeAnswer, describeQuestion } from '../exercise-types';
 
 export interface WorksheetQuestion {
@@ -125,6 +125,5 @@ export async function exportPracticeWorksheetAsPdf(data: WorksheetData, withAnsw
         : i18n.t('practices:worksheet.questionCountOther', { count }),
     answerKey: i18n.t('practices:worksheet.answerKey'),
   });
-  if (canPrintHtmlDocument()) await printHtmlDocument(html);
-  else await downloadHtmlDocument(worksheetFileName(data.title, withAnswers), html);
+  await printOrKeepHtmlDocument(worksheetFileName(data.title, withAnswers), html);
 }

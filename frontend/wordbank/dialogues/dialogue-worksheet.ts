@@ -1,9 +1,8 @@
 // The printable worksheet of a dialogue: every turn with its saved words underlined, the
 // translations, and a glossary of the learner's words in it. Printed by the web engine in a
 // browser; in the desktop windows saved through the native save dialog.
-import { isDesktopShell } from '../../bridge/desktop-shell';
-import { saveExportFile } from '../../bridge/host-commands';
 import type { Dialogue, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
+import { escapeHtml, printOrKeepHtmlDocument } from '../export/html-document';
 import { drawableSpans, worksheetFileName, type SavedItem } from './dialogue-model';
 
 export interface WorksheetLabels {
@@ -14,9 +13,6 @@ export interface WorksheetLabels {
 
 const PRODUCT = 'Korvel';
 const DOMAIN = 'korvel.app';
-
-const escapeHtml = (text: string) =>
-  text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 const STYLE = `@page { margin: 16mm 18mm; }
 body { margin: 0; font-family: 'Courier New', Courier, monospace; color: #555659; background: #fff; font-size: 12pt; line-height: 1.5; }
@@ -91,33 +87,6 @@ ${foot}
 </html>`;
 }
 
-/** The web engine prints in a plain browser; the desktop windows save the file instead. */
-export function canPrintHtmlDocument(): boolean {
-  return !isDesktopShell() && typeof window !== 'undefined' && typeof window.print === 'function';
-}
-
-/** Prints a document through a frame of its own, so the page itself is not printed. */
-export function printHtmlDocument(html: string): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const frame = document.createElement('iframe');
-    frame.setAttribute('aria-hidden', 'true');
-    frame.style.cssText = 'position:fixed;width:0;height:0;border:0;right:0;bottom:0';
-    frame.onload = () => {
-      try {
-        frame.contentWindow?.focus();
-        frame.contentWindow?.print();
-        resolve();
-      } catch (error) {
-        reject(error instanceof Error ? error : new Error(String(error)));
-      } finally {
-        setTimeout(() => frame.remove(), 1000);
-      }
-    };
-    frame.srcdoc = html;
-    document.body.appendChild(frame);
-  });
-}
-
 /** Prints the worksheet, or saves it where the learner chooses; rejects when it could not be made. */
 export async function exportDialogueAsPdf(
   dialogue: Dialogue,
@@ -125,6 +94,5 @@ export async function exportDialogueAsPdf(
   labels: WorksheetLabels,
 ): Promise<void> {
   const html = buildDialogueWorksheet(dialogue, glossary, labels);
-  if (canPrintHtmlDocument()) await printHtmlDocument(html);
-  else await saveExportFile(worksheetFileName(dialogue.title), html);
+  await printOrKeepHtmlDocument(worksheetFileName(dialogue.title), html);
 }

@@ -84,3 +84,9 @@ export async function keepTextFile(fileName: string, text: string, contentType: 
 export function downloadHtmlDocument(fileName: string, html: string): Promise<void> {
   return keepTextFile(fileName, html, 'text/html;charset=utf-8');
 }
+
+/** A worksheet's way out: printed in a plain browser, kept as a file in the desktop windows. */
+export async function printOrKeepHtmlDocument(fileName: string, html: string): Promise<void> {
+  if (canPrintHtmlDocument()) await printHtmlDocument(html);
+  else await downloadHtmlDocument(fileName, html);
+}
