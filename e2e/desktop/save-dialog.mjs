@@ -33,17 +33,6 @@ export async function saveDialog(desktop, program, seen = new Set()) {
   return id;
 }
 
-/** The question whether to replace a file, shown over the save dialog. */
-export function replaceQuestion(desktop, program, dialog) {
-  return waitFor(
-    async () =>
-      (await windowsOf(desktop, program)).find(
-        (w) => w.transientFor && Number(w.transientFor) === Number(dialog),
-      )?.id,
-    { what: 'the question whether to replace the file' },
-  );
-}
-
 /** Focuses window `id` and presses the keys (xdotool's names) there. */
 export async function pressKeys(desktop, id, ...keys) {
   await desktop.x11('xdotool', 'windowfocus', '--sync', id);
