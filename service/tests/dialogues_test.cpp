@@ -341,7 +341,8 @@ TEST_F(dialogues_test, a_german_learners_dialogue_is_joined_in_german) {
 }
 
 // The writer on its own: a span after letters outside the basic plane, a frame with words in
-// its gap, a word in no sentence, a language without conversational lines.
+// its gap, a phrase that is a saved word, a word in no sentence, a language without
+// conversational lines.
 TEST(dialogue_writer, spans_count_utf16_units_and_nothing_is_written_without_sentences) {
   auto word = [](std::int64_t id, std::string lemma, std::string passage) {
     practice_word w;
@@ -357,8 +358,11 @@ TEST(dialogue_writer, spans_count_utf16_units_and_nothing_is_written_without_sen
       word(3, "Brot", "Wir essen nicht nur Obst, sondern auch Brot."),
       word(4, "Zug", ""),
   };
-  std::vector<dialogue_phrase> phrases = {{7, "nicht nur … sondern auch", "not only … but also"},
-                                          {8, "Guten Morgen!", "good morning"}};
+  std::vector<dialogue_phrase> phrases = {
+      {7, "nicht nur … sondern auch", "not only … but also"},
+      {8, "Guten Morgen!", "good morning"},
+      // Where a phrase says no more than a saved word, the word is marked.
+      {9, "Brot", "bread"}};
   dialogue_setting setting{"de", "Essen", "Ada", "Sam", {{3, "bread"}}};
   auto dialogue = write_dialogue(words, phrases, nullptr, setting);
   ASSERT_TRUE(dialogue);

@@ -189,7 +189,7 @@ std::vector<mark> marks_in(const std::string& text, const std::vector<practice_w
   }
   std::sort(found.begin(), found.end(), [](const mark& a, const mark& b) {
     if (a.end - a.begin != b.end - b.begin) return a.end - a.begin > b.end - b.begin;
-    return a.begin < b.begin;
+    return a.begin != b.begin ? a.begin < b.begin : a.ref < b.ref;  // a word before a phrase of the same text
   });
   std::vector<mark> kept;
   for (const auto& m : found) {
