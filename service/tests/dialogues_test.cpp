@@ -386,6 +386,21 @@ TEST(dialogue_writer, spans_count_utf16_units_and_nothing_is_written_without_sen
   EXPECT_EQ(dialogue->title, "Essen: Café, Straße, Brot");
 
   EXPECT_FALSE(write_dialogue({word(4, "Zug", ""), word(5, "Bahn", "Nichts davon.")}, {}, nullptr, setting));
+  // Spanish closes its list with "e" before an "i" sound.
+  auto spanish = [&](std::int64_t id, std::string lemma, std::string passage) {
+    auto w = word(id, std::move(lemma), std::move(passage));
+    w.language = "es";
+    return w;
+  };
+  for (const auto& [last, joined] : std::vector<std::pair<std::string, std::string>>{
+           {"higo", "pan e higo."}, {"isla", "pan e isla."}, {"hielo", "pan y hielo."}}) {
+    auto spoken = write_dialogue({spanish(1, "pan", "Compramos pan en la tienda del barrio."),
+                                  spanish(2, last, "Aquí se habla del " + last + " todo el día.")},
+                                 {}, nullptr, {"es", "comida", "Ada", "Sam", {}});
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->turns.back()["text"], joined);
+  }
+
   setting.language = "ja";
   EXPECT_FALSE(write_dialogue(words, phrases, nullptr, setting));
   EXPECT_EQ(utf16_length("a\xF0\x9F\x98\x80"

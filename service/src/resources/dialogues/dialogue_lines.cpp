@@ -54,6 +54,7 @@ constexpr dialogue_lines spanish{
     .same_as = "Es parecido a «{word}».",
     .closing = "Digámoslas todas una vez más.",
     .last_joiner = " y ",
+    .last_joiner_before_i = " e ",
 };
 
 constexpr dialogue_lines italian{

@@ -20,6 +20,8 @@ struct dialogue_lines {
   std::string_view same_as;      // the word is much like "{word}", a synonym in its language
   std::string_view closing;      // before every saved item is said once more
   std::string_view last_joiner;  // before the last item of that list
+  // Spanish "y" becomes "e" before an "i" sound ("pan e higo"); empty in the other languages.
+  std::string_view last_joiner_before_i;
 };
 
 // The lines of a target language; none for a language without them (no dialogue is written

@@ -279,6 +279,17 @@ std::optional<line> meaning_of(const practice_word& word, const dialogue_lines& 
   return std::nullopt;
 }
 
+// The joiner before the last item of the closing list: Spanish says "e" for "y" before a word
+// that begins with an "i" sound ("pan e higo"), but not before the "ie" of "hielo".
+std::string_view last_joiner(const dialogue_lines& said, std::string_view next) {
+  if (said.last_joiner_before_i.empty()) return said.last_joiner;
+  auto lower = lower_text(next);
+  std::string_view word = lower;
+  if (word.starts_with("h")) word.remove_prefix(1);
+  bool i_sound = (word.starts_with("i") && !word.starts_with("ie")) || word.starts_with("í");
+  return i_sound ? said.last_joiner_before_i : said.last_joiner;
+}
+
 const practice_word* word_by_id(const std::vector<practice_word>& words, std::int64_t id) {
   auto found = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.id == id; });
   return found == words.end() ? nullptr : &*found;
@@ -417,8 +428,8 @@ std::optional<written_dialogue> write_dialogue(const std::vector<practice_word>&
   }
   line review;
   for (std::size_t i = 0; i < in_order.size(); ++i) {
-    if (i > 0) review.text += i + 1 == in_order.size() ? std::string(said->last_joiner) : ", ";
     const auto& [ref, surface] = in_order[i];
+    if (i > 0) review.text += i + 1 == in_order.size() ? std::string(last_joiner(*said, surface)) : ", ";
     review.marks.push_back({review.text.size(), review.text.size() + surface.size(), ref});
     review.text += surface;
   }
