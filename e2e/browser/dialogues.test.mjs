@@ -233,3 +233,60 @@ test('a narrow window shows the deck and the player with its panel over the scre
   await page.screenshot({ path: join(screenshotDir, 'dialogue-script-narrow.png') });
   await context.close();
 });
+
+test('a saved phrase is marked in the dialogue and pressing it shows the phrase', async () => {
+  const { data: phrase } = await call('POST', '/v1/user-phrases', {
+    sourceText: 'für die ganze Familie',
+    renderings: [
+      {
+        text: 'for the whole family',
+        backTranslation: 'for the entire family',
+        kind: 'fixed',
+        register: 'neutral',
+        literalness: 'natural_paraphrase',
+      },
+    ],
+  });
+  const { data: requested } = await call('POST', '/v1/dialogues', { context: 'food' });
+  const written = await waitFor(
+    async () => {
+      const { data } = await call('GET', `/v1/dialogues/${requested.id}`);
+      return data.status === 'ready' && data;
+    },
+    { what: 'the dialogue written' },
+  );
+  const at = written.turns.findIndex((turn) => turn.spans.some((span) => span.kind === 'phrase'));
+  assert.ok(at >= 0, JSON.stringify(written.turns));
+  const span = written.turns[at].spans.find((s) => s.kind === 'phrase');
+  assert.equal(span.refId, phrase.id);
+  const surface = written.turns[at].text.slice(span.start, span.end);
+  assert.equal(surface, 'for the whole family');
+
+  const { context, page } = await openSignedInPage(browser, `${pages.url}/dialogue/${written.id}`, {
+    serviceUrl: service.url,
+    tokens,
+    viewport: { width: 1280, height: 800 },
+    reducedMotion: 'reduce',
+    initScript: fakeEngine,
+  });
+  await untilSplashEnds(page);
+  await page.getByTestId('dialogue-controls').waitFor();
+  for (let turn = 0; turn < at; turn += 1) {
+    await page.getByRole('button', { name: 'Next line' }).click();
+    await page
+      .getByText(`Turn ${turn + 2} of ${written.turns.length}`)
+      .first()
+      .waitFor();
+  }
+  await page.getByRole('link', { name: surface }).click();
+  const panel = page.getByTestId('span-panel');
+  await panel.getByTestId('span-head').getByText('for the whole family').waitFor();
+  await panel.getByText('für die ganze Familie').waitFor();
+  await panel.getByText('for the entire family').waitFor();
+  await page.screenshot({ path: join(screenshotDir, 'dialogue-phrase.png') });
+
+  await panel.getByRole('button', { name: 'OPEN IN THE BANK' }).click();
+  await page.waitForURL(`**/phrase/${phrase.id}`);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});

@@ -993,8 +993,9 @@ export interface paths {
         /**
          * Ask the service to write a dialogue from the saved words of a context
          * @description Refused with 422 `dialogue.dialogue.not_enough_words` (params `found` and `required`)
-         *     when the context has too few saved words and with 409 `dialogue.dialogue.already_writing`
-         *     while another dialogue of the learner is pending.
+         *     when the context has too few saved words, with 422 `dialogue.dialogue.language_unsupported`
+         *     (param `language`) when no dialogue can be written in the profile's language, and with 409
+         *     `dialogue.dialogue.already_writing` while another dialogue of the learner is pending.
          */
         post: operations["requestDialogue"];
         delete?: never;

@@ -6,8 +6,10 @@ import { localizePartOfSpeech, radii, typography, useTheme } from '../../foundat
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import type { DialogueSpan, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
+import { useUserPhrase } from '../../foundation/resources/phrases/phrases';
 import { useUserVocabulary } from '../../foundation/resources/words/words-queries';
 import { toCssStyle } from '../../foundation/theme/css-style';
+import { selectedRendering } from '../phrasebook/phrase-labels';
 import { Spinner } from '../word-list/spinner';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { SpanText } from './span-text';
@@ -49,12 +51,15 @@ export function DialogueSpanPanel({
   const { t, i18n } = useTranslation('dialogues');
   const isWord = span.kind === 'word';
   const word = useUserVocabulary(apiClient, isWord ? span.refId : undefined);
+  const phrase = useUserPhrase(apiClient, isWord ? undefined : span.refId);
   const speech = useSpeak(language);
-  const entry = word.data?.vocabulary;
-  // A phrase shows the words the turn holds; its saved renderings live in the phrasebook.
-  const head = isWord ? entry?.lemma : turn.text.slice(span.start, span.end);
-  const loading = isWord && word.isPending;
-  const missing = isWord && !word.isPending && !entry;
+  const entry = isWord ? word.data?.vocabulary : undefined;
+  const rendering =
+    !isWord && phrase.data ? selectedRendering(phrase.data.renderings, phrase.data.selectedIndex) : undefined;
+  const head = isWord ? entry?.lemma : rendering?.text;
+  const meaning = isWord ? entry?.definition : phrase.data?.sourceText;
+  const loading = (isWord ? word : phrase).isPending;
+  const missing = !loading && !head;
   const round: CSSProperties = {
     width: 40,
     height: 40,
@@ -90,6 +95,7 @@ export function DialogueSpanPanel({
           ) : (
             <>
               <div
+                data-testid="span-head"
                 style={{
                   fontSize: typography.size.heading,
                   lineHeight: 1.1,
@@ -138,7 +144,14 @@ export function DialogueSpanPanel({
             </div>
           )}
           <Section label={t('definition.means')}>
-            <div style={{ lineHeight: 1.5 }}>{(isWord && entry?.definition) || '-'}</div>
+            <div style={{ lineHeight: 1.5 }}>{meaning || '-'}</div>
+            {rendering?.backTranslation && (
+              <div
+                style={{ lineHeight: 1.5, fontStyle: 'italic', color: theme.colors.inkMuted, marginTop: 4 }}
+              >
+                {rendering.backTranslation}
+              </div>
+            )}
           </Section>
           <Section label={t('definition.inThisTurn')}>
             <div

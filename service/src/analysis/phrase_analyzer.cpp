@@ -23,11 +23,6 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool contains_any(std::string_view text, std::initializer_list<std::string_view> needles) {
-  return std::any_of(needles.begin(), needles.end(),
-                     [&](std::string_view n) { return text.find(n) != std::string_view::npos; });
-}
-
 // A text as dictd files it in an index: lower case, punctuation left out (spaces stay, so
 // "Ich wäre Ihnen sehr verbunden, wenn …" is filed as "ich wäre ihnen sehr verbunden wenn ").
 // Letters outside ASCII stay as they are; the punctuation of Latin-1 and the general
@@ -95,7 +90,8 @@ rendering_marks marks_of(const std::vector<std::string>& labels, bool fixed_expr
 
 // A rendering with a gap for the learner's own words ("I'd be grateful if …", "to do sth.").
 bool is_frame(std::string_view text) {
-  return contains_any(text, {"…", "...", "sth.", "sb.", "etw.", "jdn.", "jdm.", "jds."});
+  return std::any_of(std::begin(rendering_gaps), std::end(rendering_gaps),
+                     [&](std::string_view gap) { return text.find(gap) != std::string_view::npos; });
 }
 
 // The renderings one sense line holds. A line of sentences separates them after their closing

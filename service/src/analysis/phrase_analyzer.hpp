@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,11 @@
 // expression) and its renderings in the learner's other languages from the dictionaries,
 // whole where a dictionary has the phrase, else word by word.
 namespace korvel::analysis {
+
+// What stands for the learner's own words in a rendering ("to do sth.", "I'd be grateful if …");
+// a rendering with one is a frame.
+inline constexpr std::string_view rendering_gaps[] = {"…",    "...",  "sth.", "sb.",
+                                                      "etw.", "jdn.", "jdm.", "jds."};
 
 struct phrase_request {
   std::string source_text;

@@ -3,10 +3,13 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <compare>
 #include <set>
 #include <string_view>
 
+#include "analysis/phrase_analyzer.hpp"
 #include "analysis/wordnet.hpp"
+#include "resources/dialogues/dialogue_lines.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/sentences.hpp"
 
@@ -21,32 +24,6 @@ constexpr std::size_t max_sentence_lines = 6;  // real sentences in one dialogue
 constexpr std::size_t min_line_words = 4;
 constexpr std::size_t max_line_words = 30;
 
-// The conversational frames of one target language. "{topic}" and "{word}" are filled in.
-struct frames {
-  std::string_view opener;
-  std::string_view first;  // before the first sentence
-  std::vector<std::string_view> connectors;
-  std::string_view ask;     // after a sentence: what the word means
-  std::string_view about;   // a word no sentence holds
-  std::string_view answer;  // before the saved definition
-  std::string_view closing;
-  std::string_view last_joiner;  // before the last word of the closing list
-};
-
-const frames* frames_for(std::string_view language) {
-  static const frames english{
-      "Shall we go over some words about {topic}?",
-      "Sure. I saved this one: ",
-      {"Here is one from me: ", "And this one: ", "I have another: ", "Listen to this: "},
-      "What does \u201c{word}\u201d mean?",
-      "What about \u201c{word}\u201d?",
-      "I saved it as: ",
-      "Let's say them all once more.",
-      " and ",
-  };
-  return language == "en" ? &english : nullptr;
-}
-
 std::string filled(std::string_view frame, std::string_view name, std::string_view value) {
   std::string text(frame);
   auto at = text.find(name);
@@ -54,11 +31,18 @@ std::string filled(std::string_view frame, std::string_view name, std::string_vi
   return text;
 }
 
-// A saved word inside a line, by bytes.
+// A saved word or phrase of the dialogue.
+struct item {
+  bool phrase = false;
+  std::int64_t id = 0;
+  auto operator<=>(const item&) const = default;
+};
+
+// A saved item inside a line, by bytes.
 struct mark {
   std::size_t begin = 0;
   std::size_t end = 0;
-  std::int64_t word_id = 0;
+  item ref;
 };
 
 struct line {
@@ -97,9 +81,87 @@ std::string as_written_line(std::string_view sentence) {
   return text;
 }
 
-// Every saved word in the text (longer words first where two would overlap).
+// A saved phrase as runs of lower-case words: a frame's gaps ("to do sth.") split it, and a
+// few words of the sentence may stand in each gap.
+struct phrase_pattern {
+  std::int64_t id = 0;
+  std::vector<std::vector<std::string>> pieces;
+};
+
+constexpr std::size_t max_gap_words = 4;
+
+phrase_pattern pattern_of(const dialogue_phrase& phrase, std::string_view language) {
+  phrase_pattern pattern{phrase.id, {}};
+  std::string_view rest = phrase.text;
+  while (!rest.empty()) {
+    auto gap_at = rest.size();
+    auto gap_size = std::size_t{0};
+    for (auto gap : analysis::rendering_gaps) {
+      auto at = rest.find(gap);
+      if (at < gap_at) {
+        gap_at = at;
+        gap_size = gap.size();
+      }
+    }
+    std::vector<std::string> piece;
+    for (auto& word : words_in(lower_text(rest.substr(0, gap_at)))) piece.push_back(std::move(word.lower));
+    if (!piece.empty()) pattern.pieces.push_back(std::move(piece));
+    rest.remove_prefix(std::min(rest.size(), gap_at + gap_size));
+  }
+  // English renderings of verbs are infinitives ("to pay the bill"); sentences say "paid the bill".
+  if (language == "en" && !pattern.pieces.empty() && pattern.pieces.front().size() > 1 &&
+      pattern.pieces.front().front() == "to") {
+    pattern.pieces.front().erase(pattern.pieces.front().begin());
+  }
+  return pattern;
+}
+
+// A word of a sentence with the dictionary forms it may be of (itself first).
+struct token_forms {
+  sentence_word word;
+  std::vector<std::string> forms;
+};
+
+std::vector<token_forms> forms_in(const std::string& text, const analysis::wordnet* lexicon) {
+  std::vector<token_forms> out;
+  for (auto& word : words_in(text)) {
+    token_forms token{word, {word.lower}};
+    if (lexicon) {
+      for (const auto& form : lexicon->base_forms(word.lower)) token.forms.push_back(form.lemma);
+    }
+    out.push_back(std::move(token));
+  }
+  return out;
+}
+
+bool piece_at(const std::vector<token_forms>& tokens, std::size_t at, const std::vector<std::string>& piece) {
+  if (at + piece.size() > tokens.size()) return false;
+  for (std::size_t k = 0; k < piece.size(); ++k) {
+    const auto& forms = tokens[at + k].forms;
+    if (std::find(forms.begin(), forms.end(), piece[k]) == forms.end()) return false;
+  }
+  return true;
+}
+
+// Where the phrase stands in the sentence from word `at`: the index past its last word.
+std::optional<std::size_t> phrase_end(const std::vector<token_forms>& tokens, std::size_t at,
+                                      const phrase_pattern& pattern) {
+  if (!piece_at(tokens, at, pattern.pieces.front())) return std::nullopt;
+  std::size_t next = at + pattern.pieces.front().size();
+  for (std::size_t p = 1; p < pattern.pieces.size(); ++p) {
+    std::optional<std::size_t> found;
+    for (std::size_t gap = 1; gap <= max_gap_words && !found; ++gap) {
+      if (piece_at(tokens, next + gap, pattern.pieces[p])) found = next + gap;
+    }
+    if (!found) return std::nullopt;
+    next = *found + pattern.pieces[p].size();
+  }
+  return next;
+}
+
+// Every saved word and phrase in the text; where two would overlap, the longer one.
 std::vector<mark> marks_in(const std::string& text, const std::vector<practice_word>& words,
-                           const analysis::wordnet* lexicon) {
+                           const std::vector<phrase_pattern>& phrases, const analysis::wordnet* lexicon) {
   auto tokens = words_in(text);
   std::vector<mark> found;
   for (const auto& word : words) {
@@ -112,60 +174,77 @@ std::vector<mark> marks_in(const std::string& text, const std::vector<practice_w
         match = k + 1 == parts.size() ? is_form_of(tokens[i + k].lower, parts[k].lower, own_lexicon)
                                       : tokens[i + k].lower == parts[k].lower;
       }
-      if (match) found.push_back({tokens[i].begin, tokens[i + parts.size() - 1].end, word.id});
+      if (match) found.push_back({tokens[i].begin, tokens[i + parts.size() - 1].end, {false, word.id}});
+    }
+  }
+  if (!phrases.empty()) {
+    auto forms = forms_in(text, lexicon);
+    for (const auto& phrase : phrases) {
+      for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (auto end = phrase_end(forms, i, phrase)) {
+          found.push_back({forms[i].word.begin, forms[*end - 1].word.end, {true, phrase.id}});
+        }
+      }
     }
   }
   std::sort(found.begin(), found.end(), [](const mark& a, const mark& b) {
-    return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    if (a.end - a.begin != b.end - b.begin) return a.end - a.begin > b.end - b.begin;
+    return a.begin != b.begin ? a.begin < b.begin : a.ref < b.ref;  // a word before a phrase of the same text
   });
   std::vector<mark> kept;
   for (const auto& m : found) {
-    if (kept.empty() || m.begin >= kept.back().end) kept.push_back(m);
+    bool overlaps = std::any_of(kept.begin(), kept.end(),
+                                [&](const mark& k) { return m.begin < k.end && k.begin < m.end; });
+    if (!overlaps) kept.push_back(m);
   }
+  std::sort(kept.begin(), kept.end(), [](const mark& a, const mark& b) { return a.begin < b.begin; });
   return kept;
 }
 
-std::set<std::int64_t> ids_of(const std::vector<mark>& marks) {
-  std::set<std::int64_t> ids;
-  for (const auto& m : marks) ids.insert(m.word_id);
-  return ids;
+std::set<item> items_of(const std::vector<mark>& marks) {
+  std::set<item> items;
+  for (const auto& m : marks) items.insert(m.ref);
+  return items;
 }
 
-// The real sentences that hold saved words, each once, in the order the words give them.
-std::vector<line> candidate_lines(const std::vector<practice_word>& words, const analysis::wordnet* lexicon) {
+// The real sentences that hold saved words or phrases, each once, in the order the words give them.
+std::vector<line> candidate_lines(const std::vector<practice_word>& words,
+                                  const std::vector<phrase_pattern>& phrases,
+                                  const analysis::wordnet* lexicon) {
   std::vector<line> lines;
   std::set<std::string> seen;
   for (const auto& word : words) {
-    for (const auto& sentence : sentences_for(word, word.language == "en" ? lexicon : nullptr)) {
+    const auto* own_lexicon = word.language == "en" ? lexicon : nullptr;
+    for (const auto& sentence : sentences_for(word, own_lexicon)) {
       auto count = words_in(sentence).size();
       if (count < min_line_words || count > max_line_words) continue;
       auto text = as_written_line(sentence);
       if (!seen.insert(text).second) continue;
-      auto marks = marks_in(text, words, lexicon);
+      auto marks = marks_in(text, words, phrases, own_lexicon);
       if (!marks.empty()) lines.push_back({std::move(text), std::move(marks)});
     }
   }
   return lines;
 }
 
-// Sentences that together hold as many of the words as they can: each next one the sentence
-// that adds the most words not yet held (the earlier one on a tie).
+// Sentences that together hold as many of the saved items as they can: each next one the
+// sentence that adds the most items not yet held (the earlier one on a tie).
 std::vector<line> chosen_lines(std::vector<line> candidates) {
   std::vector<line> chosen;
-  std::set<std::int64_t> held;
+  std::set<item> held;
   while (chosen.size() < max_sentence_lines) {
     std::size_t best = candidates.size();
     std::size_t best_gain = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       std::size_t gain = 0;
-      for (auto id : ids_of(candidates[i].marks)) gain += held.contains(id) ? 0 : 1;
+      for (auto ref : items_of(candidates[i].marks)) gain += held.contains(ref) ? 0 : 1;
       if (gain > best_gain) {
         best = i;
         best_gain = gain;
       }
     }
     if (best == candidates.size()) break;
-    for (auto id : ids_of(candidates[best].marks)) held.insert(id);
+    for (auto ref : items_of(candidates[best].marks)) held.insert(ref);
     chosen.push_back(std::move(candidates[best]));
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
   }
@@ -181,12 +260,34 @@ line with_prefix(std::string_view prefix, const line& body) {
   return out;
 }
 
-// A frame with the word's surface in it, the word marked.
+// A line with the word's surface in place of "{word}", the word marked.
 line framed_word(std::string_view frame, const practice_word& word) {
   auto at = frame.find("{word}");
   line out{filled(frame, "{word}", word.lemma), {}};
-  if (at != std::string_view::npos) out.marks.push_back({at, at + word.lemma.size(), word.id});
+  if (at != std::string_view::npos) out.marks.push_back({at, at + word.lemma.size(), {false, word.id}});
   return out;
+}
+
+// What the partner answers when asked what a word means: its saved definition where the
+// definitions are in the dialogue's language, else a synonym in that language; nothing when
+// there is neither.
+std::optional<line> meaning_of(const practice_word& word, const dialogue_lines& said) {
+  if (!said.answer.empty() && !word.definition.empty())
+    return line{std::string(said.answer) + as_written_line(word.definition), {}};
+  if (!word.synonyms.empty() && !trimmed(word.synonyms.front()).empty())
+    return line{filled(said.same_as, "{word}", trimmed(word.synonyms.front())), {}};
+  return std::nullopt;
+}
+
+// The joiner before the last item of the closing list: Spanish says "e" for "y" before a word
+// that begins with an "i" sound ("pan e higo"), but not before the "ie" of "hielo".
+std::string_view last_joiner(const dialogue_lines& said, std::string_view next) {
+  if (said.last_joiner_before_i.empty()) return said.last_joiner;
+  auto lower = lower_text(next);
+  std::string_view word = lower;
+  if (word.starts_with("h")) word.remove_prefix(1);
+  bool i_sound = (word.starts_with("i") && !word.starts_with("ie")) || word.starts_with("í");
+  return i_sound ? said.last_joiner_before_i : said.last_joiner;
 }
 
 const practice_word* word_by_id(const std::vector<practice_word>& words, std::int64_t id) {
@@ -194,18 +295,31 @@ const practice_word* word_by_id(const std::vector<practice_word>& words, std::in
   return found == words.end() ? nullptr : &*found;
 }
 
-json turn_json(std::size_t ordinal, const line& body, bool learner, const dialogue_setting& setting) {
+// What each item means in the learner's language, for the translation lines.
+struct glosses {
+  const std::map<std::int64_t, std::string>& words;
+  std::map<std::int64_t, std::string> phrases;
+
+  const std::string* of(const item& ref) const {
+    const auto& table = ref.phrase ? phrases : words;
+    auto found = table.find(ref.id);
+    return found == table.end() || found->second.empty() ? nullptr : &found->second;
+  }
+};
+
+json turn_json(std::size_t ordinal, const line& body, bool learner, const dialogue_setting& setting,
+               const glosses& meanings) {
   json spans = json::array();
-  std::vector<std::string> glosses;
-  std::set<std::int64_t> glossed;
+  std::vector<std::string> glossed_lines;
+  std::set<item> glossed;
   for (const auto& m : body.marks) {
     spans.push_back({{"start", utf16_length(std::string_view(body.text).substr(0, m.begin))},
                      {"end", utf16_length(std::string_view(body.text).substr(0, m.end))},
-                     {"kind", "word"},
-                     {"refId", std::to_string(m.word_id)}});
-    auto translation = setting.translations.find(m.word_id);
-    if (translation != setting.translations.end() && glossed.insert(m.word_id).second) {
-      glosses.push_back(body.text.substr(m.begin, m.end - m.begin) + " \u2014 " + translation->second);
+                     {"kind", m.ref.phrase ? "phrase" : "word"},
+                     {"refId", std::to_string(m.ref.id)}});
+    const auto* meaning = meanings.of(m.ref);
+    if (meaning && glossed.insert(m.ref).second) {
+      glossed_lines.push_back(body.text.substr(m.begin, m.end - m.begin) + " \u2014 " + *meaning);
     }
   }
   json turn = {{"ordinal", ordinal},
@@ -213,9 +327,9 @@ json turn_json(std::size_t ordinal, const line& body, bool learner, const dialog
                {"speakerLabel", learner ? setting.learner_name : setting.partner_name},
                {"text", body.text},
                {"spans", std::move(spans)}};
-  if (!glosses.empty()) {
+  if (!glossed_lines.empty()) {
     std::string gloss;
-    for (const auto& g : glosses) gloss += (gloss.empty() ? "" : "; ") + g;
+    for (const auto& g : glossed_lines) gloss += (gloss.empty() ? "" : "; ") + g;
     turn["translation"] = gloss;
   }
   return turn;
@@ -241,85 +355,101 @@ std::size_t utf16_length(std::string_view text) {
 }
 
 std::optional<written_dialogue> write_dialogue(const std::vector<practice_word>& all_words,
+                                               const std::vector<dialogue_phrase>& phrases,
                                                const analysis::wordnet* lexicon,
                                                const dialogue_setting& setting) {
+  const dialogue_lines* said = dialogue_lines_for(setting.language);
+  if (!said) return std::nullopt;
   std::vector<practice_word> words;
   for (const auto& word : all_words) {
     if (!trimmed(word.lemma).empty()) words.push_back(word);
   }
   std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
   if (words.size() > max_words) words.erase(words.begin(), words.end() - max_words);
+  std::vector<phrase_pattern> patterns;
+  glosses meanings{setting.translations, {}};
+  for (const auto& phrase : phrases) {
+    auto pattern = pattern_of(phrase, setting.language);
+    if (pattern.pieces.empty()) continue;
+    patterns.push_back(std::move(pattern));
+    meanings.phrases[phrase.id] = trimmed(phrase.gloss);
+  }
 
-  const frames* frame = frames_for(setting.language);
-  auto sentences = chosen_lines(candidate_lines(words, lexicon));
+  auto sentences = chosen_lines(candidate_lines(words, patterns, lexicon));
 
   // The lines in order, the speakers taking turns.
   std::vector<line> lines;
-  if (frame) lines.push_back({filled(frame->opener, "{topic}", setting.topic), {}});
+  lines.push_back({filled(said->opener, "{topic}", setting.topic), {}});
   std::set<std::int64_t> asked;
-  std::set<std::int64_t> held;
+  std::set<item> held;
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     const auto& sentence = sentences[i];
-    for (auto id : ids_of(sentence.marks)) held.insert(id);
-    if (!frame) {
-      lines.push_back(sentence);
-      continue;
-    }
-    auto prefix = i == 0 ? frame->first : frame->connectors[(i - 1) % frame->connectors.size()];
+    for (auto ref : items_of(sentence.marks)) held.insert(ref);
+    auto prefix = i == 0 ? said->first : said->connectors[(i - 1) % said->connectors.size()];
     lines.push_back(with_prefix(prefix, sentence));
     // Every other sentence, the other speaker asks what its first saved word means.
     if (i % 2 == 1) continue;
-    const auto* word = word_by_id(words, sentence.marks.front().word_id);
-    if (!word || word->definition.empty() || !asked.insert(word->id).second) continue;
-    lines.push_back(framed_word(frame->ask, *word));
-    lines.push_back({std::string(frame->answer) + as_written_line(word->definition), {}});
+    auto first_word = std::find_if(sentence.marks.begin(), sentence.marks.end(),
+                                   [](const mark& m) { return !m.ref.phrase; });
+    if (first_word == sentence.marks.end()) continue;
+    const auto* word = word_by_id(words, first_word->ref.id);
+    if (!word || asked.contains(word->id)) continue;
+    auto meaning = meaning_of(*word, *said);
+    if (!meaning) continue;
+    asked.insert(word->id);
+    lines.push_back(framed_word(said->ask, *word));
+    lines.push_back(std::move(*meaning));
   }
-  // Words no sentence holds are asked about by name and answered with their saved meaning.
-  if (frame) {
-    for (const auto& word : words) {
-      if (held.contains(word.id) || word.definition.empty()) continue;
-      held.insert(word.id);
-      lines.push_back(framed_word(frame->about, word));
-      lines.push_back({std::string(frame->answer) + as_written_line(word.definition), {}});
-    }
+  // Words no sentence holds are asked about by name and answered with what they mean.
+  for (const auto& word : words) {
+    if (held.contains({false, word.id})) continue;
+    auto meaning = meaning_of(word, *said);
+    if (!meaning) continue;
+    held.insert({false, word.id});
+    lines.push_back(framed_word(said->about, word));
+    lines.push_back(std::move(*meaning));
   }
 
-  std::size_t lines_with_words =
-      std::count_if(lines.begin(), lines.end(), [](const line& l) { return !l.marks.empty(); });
-  if (lines_with_words < 2) return std::nullopt;
+  auto holds_a_word = [](const line& l) {
+    return std::any_of(l.marks.begin(), l.marks.end(), [](const mark& m) { return !m.ref.phrase; });
+  };
+  if (std::count_if(lines.begin(), lines.end(), holds_a_word) < 2) return std::nullopt;
 
-  // The close: every word of the dialogue once more, in the order it came.
-  std::vector<const practice_word*> in_order;
-  std::set<std::int64_t> listed;
+  // The close: every saved item of the dialogue once more, in the order it came (a word as
+  // saved, a phrase as its first line says it).
+  std::vector<std::pair<item, std::string>> in_order;
+  std::set<item> listed;
   for (const auto& l : lines) {
     for (const auto& m : l.marks) {
-      if (listed.insert(m.word_id).second) in_order.push_back(word_by_id(words, m.word_id));
+      if (!listed.insert(m.ref).second) continue;
+      in_order.emplace_back(
+          m.ref, m.ref.phrase ? l.text.substr(m.begin, m.end - m.begin) : word_by_id(words, m.ref.id)->lemma);
     }
   }
   line review;
   for (std::size_t i = 0; i < in_order.size(); ++i) {
-    if (i > 0) review.text += frame && i + 1 == in_order.size() ? std::string(frame->last_joiner) : ", ";
-    review.marks.push_back(
-        {review.text.size(), review.text.size() + in_order[i]->lemma.size(), in_order[i]->id});
-    review.text += in_order[i]->lemma;
+    const auto& [ref, surface] = in_order[i];
+    if (i > 0) review.text += i + 1 == in_order.size() ? std::string(last_joiner(*said, surface)) : ", ";
+    review.marks.push_back({review.text.size(), review.text.size() + surface.size(), ref});
+    review.text += surface;
   }
   review.text += '.';
-  if (frame) lines.push_back({std::string(frame->closing), {}});
+  lines.push_back({std::string(said->closing), {}});
   lines.push_back(std::move(review));
 
   written_dialogue dialogue;
-  // The speakers take turns; the partner opens when there is an opening line.
-  bool learner_starts = !frame;
+  // The speakers take turns; the partner opens.
   dialogue.turns = json::array();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    bool learner = (i % 2 == 0) == learner_starts;
-    dialogue.turns.push_back(turn_json(i, lines[i], learner, setting));
+    dialogue.turns.push_back(turn_json(i, lines[i], i % 2 == 1, setting, meanings));
   }
 
   auto topic = capitalized(setting.topic);
   std::string names;
-  for (std::size_t i = 0; i < std::min<std::size_t>(3, in_order.size()); ++i) {
-    names += (i ? ", " : "") + in_order[i]->lemma;
+  std::size_t named = 0;
+  for (const auto& [ref, surface] : in_order) {
+    if (ref.phrase || named == 3) continue;
+    names += (named++ ? ", " : "") + surface;
   }
   dialogue.title = topic.empty() ? names : topic + ": " + names;
   return dialogue;

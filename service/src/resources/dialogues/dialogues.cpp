@@ -1,11 +1,12 @@
 #include <iostream>
 #include <map>
 
+#include "analysis/languages.hpp"
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "resources/account/preferences_store.hpp"
+#include "resources/dialogues/dialogue_lines.hpp"
 #include "resources/dialogues/dialogue_writer.hpp"
-#include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
 #include "resources/resources.hpp"
 #include "resources/words/vocabulary_contexts.hpp"
@@ -73,7 +74,8 @@ void refuse_while_writing(connection& db, const std::string& learner_id) {
   }
 }
 
-// The theme's name in the target language where the service has one, else in English.
+// The theme's name in the target language where the service has one (else in English), as
+// said inside a sentence: in lower case, but for German, whose nouns keep their capital.
 std::string topic_of(std::string_view context, std::string_view language) {
   for (const auto& known : vocabulary_contexts()) {
     if (known.code != context) continue;
@@ -81,9 +83,31 @@ std::string topic_of(std::string_view context, std::string_view language) {
     for (std::size_t i = 0; i < std::size(context_label_languages); ++i) {
       if (context_label_languages[i] == language) label = known.labels[i];
     }
-    return lower_text(label);
+    return language == "de" ? std::string(label) : analysis::lower_case(label, language);
   }
   return std::string(context);
+}
+
+// The learner's saved phrases in the dialogue's language, oldest first, each by the rendering
+// in use; glossed with what the learner wrote when that is in the dialogue's source language.
+std::vector<dialogue_phrase> saved_phrases(connection& db, const std::string& learner_id,
+                                           const std::string& target_language,
+                                           const std::string& source_language) {
+  auto q = db.prepare(
+      "SELECT id, renderings, selected_index, source_text, source_language FROM user_phrase"
+      " WHERE learner_id = :learner AND target_language = :target ORDER BY id");
+  q->bind(":learner", learner_id).bind(":target", target_language);
+  std::vector<dialogue_phrase> phrases;
+  while (q->step()) {
+    auto renderings = json::parse(q->text(1), nullptr, false);
+    if (!renderings.is_array() || renderings.empty()) continue;
+    auto index = static_cast<std::size_t>(std::max<std::int64_t>(0, q->integer(2)));
+    const auto& chosen = index < renderings.size() ? renderings[index] : renderings[0];
+    if (!chosen.is_object() || !chosen.value("text", json()).is_string()) continue;
+    phrases.push_back({q->integer(0), chosen["text"].get<std::string>(),
+                       q->text(4) == source_language ? q->text(3) : std::string()});
+  }
+  return phrases;
 }
 
 std::string learner_name(connection& db, const std::string& learner_id) {
@@ -138,7 +162,9 @@ void write_pending_dialogue(connection& db, const std::string& id) {
     setting.learner_name = learner_name(db, learner_id);
     setting.partner_name = "Sam";
     setting.translations = translations_of(db, ids, source_language);
-    written = write_dialogue(load_practice_words(db, ids), english_lexicon(), setting);
+    written = write_dialogue(load_practice_words(db, ids),
+                             saved_phrases(db, learner_id, target_language, source_language),
+                             english_lexicon(), setting);
   }
   auto update = db.prepare(
       "UPDATE dialogue SET status = :status, title = :title, turns = :turns WHERE id = :id AND status = "
@@ -213,6 +239,12 @@ void register_dialogue_routes(route_table& routes) {
     auto scope = active_word_scope(db, ctx.learner_id());
     transaction tx(db);
     refuse_while_writing(db, ctx.learner_id());
+    auto language = scope_language(scope);
+    if (!dialogue_lines_for(language)) {
+      throw api_error(422, "dialogue.dialogue.language_unsupported",
+                      "Dialogues are not written in " + analysis::language_name(language) + ".",
+                      {{"language", language}});
+    }
     auto found = static_cast<int>(theme_word_ids(db, scope, context).size());
     if (found < dialogue_required_words) {
       throw api_error(422, "dialogue.dialogue.not_enough_words",
@@ -233,7 +265,7 @@ void register_dialogue_routes(route_table& routes) {
         .bind(":learner", ctx.learner_id())
         .bind(":context", context)
         .bind(":source", native)
-        .bind(":target", scope_language(scope))
+        .bind(":target", language)
         .bind(":now", ctx.now())
         .run();
     tx.commit();
