@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "db/migrations.hpp"
@@ -339,6 +343,206 @@ TEST_F(words_test, statistics_count_the_words_in_scope) {
   EXPECT_EQ(stats["sourceDistribution"], json::parse(R"([{"platform":"youtube","count":2}])"));
   EXPECT_EQ(stats["vocabularyLevel"], "B1") << "a tie goes to the higher level";
   EXPECT_EQ(stats["learnerTitle"]["cefrLevel"], "b1");
+}
+
+// The statistics and the list totals come from counts kept beside the words; after every kind
+// of write they must equal a count of the rows themselves.
+TEST_F(words_test, kept_counts_stay_exact_through_every_write) {
+  auto bea = new_learner("bea");
+  const json youtube = {{"captureSurface", "web"}, {"sourcePlatform", "youtube"}};
+  const json blank_source = {{"captureSurface", "web"}, {"sourcePlatform", ""}};
+  std::map<std::string, std::string> ids;
+  auto keep = [&](const std::string& lemma, const json& payload, const signed_in* who = nullptr) {
+    ids[lemma] = save_word(payload, who);
+  };
+  // Time passes for both learners; their access tokens would have run out.
+  auto pass = [&](unix_seconds seconds) {
+    later(seconds);
+    auto tokens = json_of(refresh(bea.refresh_token));
+    bea.access_token = tokens.value("access_token", "");
+    bea.refresh_token = tokens.value("refresh_token", "");
+  };
+  auto delete_one = [&](const std::string& lemma) {
+    EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/user-vocabularies/" + ids[lemma]).status, 204);
+  };
+
+  // The rows themselves, counted as the statistics define them.
+  auto direct = [&](const std::string& learner, const std::optional<std::string>& language) {
+    auto db = app().database().acquire();
+    const std::string scope =
+        " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id WHERE u.learner_id = :learner"
+        " AND (:language IS NULL OR v.language = :language)";
+    auto totals = db->prepare(
+        "SELECT COUNT(*), COALESCE(SUM(u.created_at >= :week), 0),"
+        " COALESCE(SUM(u.created_at >= :month), 0), MIN(u.created_at)" +
+        scope);
+    totals->bind(":learner", learner).bind(":language", language);
+    totals->bind(":week", now() - 7 * day).bind(":month", now() - 30 * day);
+    totals->step();
+    json counted = {{"totalWords", totals->integer(0)},
+                    {"addedThisWeek", totals->integer(1)},
+                    {"addedThisMonth", totals->integer(2)}};
+    auto first = totals->optional_text(3) ? totals->integer(3) : now();
+    double days = totals->integer(0) == 0 ? 1 : double(std::max<unix_seconds>(0, now() - first) / day + 1);
+    counted["avgPerDay"] = std::round(double(totals->integer(0)) / days * 100) / 100;
+    const std::pair<const char*, const char*> columns[] = {{"cefr_level", "cefrDistribution"},
+                                                           {"context", "contextDistribution"},
+                                                           {"source_platform", "sourceDistribution"}};
+    for (const auto& [column, member] : columns) {
+      auto groups = db->prepare(std::string("SELECT u.") + column + ", COUNT(*)" + scope + " AND u." +
+                                column + " <> '' GROUP BY 1");
+      groups->bind(":learner", learner).bind(":language", language);
+      json by_key = json::object();
+      while (groups->step()) by_key[groups->text(0)] = groups->integer(1);
+      counted[member] = by_key;
+    }
+    return counted;
+  };
+  auto answered = [&](const signed_in& who) {
+    auto stats = json_of(call_as(who.access_token, "GET", "/v1/user-vocabularies/stats"))["data"];
+    json seen = {{"totalWords", stats["totalWords"]},
+                 {"addedThisWeek", stats["addedThisWeek"]},
+                 {"addedThisMonth", stats["addedThisMonth"]},
+                 {"avgPerDay", stats["avgPerDay"]}};
+    const std::pair<const char*, const char*> members[] = {{"cefrDistribution", "level"},
+                                                           {"contextDistribution", "context"},
+                                                           {"sourceDistribution", "platform"}};
+    for (const auto& [member, key] : members) {
+      json by_key = json::object();
+      for (const auto& row : stats[member]) by_key[row[key].get<std::string>()] = row["count"];
+      seen[member] = by_key;
+    }
+    return seen;
+  };
+  // List totals with the filters the kept counts answer, against a count of the rows.
+  const std::vector<std::pair<param_list, std::string>> filters = {
+      {{}, ""},
+      {{{"cefrLevel", "b1"}}, " AND u.cefr_level = 'b1'"},
+      {{{"cefrLevel", "A1"}, {"cefrLevel", "b1"}, {"context", "motion"}},
+       " AND u.cefr_level IN ('a1', 'b1') AND u.context = 'motion'"},
+      {{{"context", "food"}}, " AND u.context = 'food'"},
+      {{{"sourcePlatform", "youtube"}}, " AND u.source_platform = 'youtube'"},
+      {{{"sourcePlatform", ""}}, " AND u.source_platform = ''"},
+      {{{"cefrLevel", ""}}, " AND u.cefr_level = ''"},
+  };
+  auto check = [&](const std::string& after, const std::optional<std::string>& language) {
+    for (const auto* who : {&ada, &bea}) {
+      EXPECT_EQ(answered(*who), direct(who->learner_id, who == &ada ? language : std::nullopt)) << after;
+    }
+    for (const auto& [query, condition] : filters) {
+      auto db = app().database().acquire();
+      auto count = db->prepare(
+          "SELECT COUNT(*) FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
+          " WHERE u.learner_id = :learner AND (:language IS NULL OR v.language = :language)" +
+          condition);
+      count->bind(":learner", ada.learner_id).bind(":language", language);
+      count->step();
+      auto page = list(query);
+      EXPECT_EQ(page["pagination"]["total"], count->integer(0)) << after << condition;
+    }
+  };
+
+  struct step {
+    const char* what;
+    std::function<void()> act;
+    std::optional<std::string> language;  // of ada's active profile afterwards
+    int total;                            // ada's words in that scope
+  };
+  const step steps[] = {
+      {"nothing saved", [] {}, std::nullopt, 0},
+      {"saves",
+       [&] {
+         keep("Hund", word("Hund", {{"cefrLevel", "a1"}, {"context", "food"}, {"captureSource", youtube}}));
+         keep("Katze", word("Katze", {{"cefrLevel", "b1"}, {"context", "motion"}}));
+         keep("Vogel", word("Vogel", {{"captureSource", blank_source}}));
+         keep("chien", {{"language", "fr"}, {"lemma", "chien"}, {"cefrLevel", "a2"}});
+         keep("bea-Hund", word("Hund", {{"cefrLevel", "c2"}}), &bea);
+       },
+       std::nullopt, 4},
+      {"hours later, more saves",
+       [&] {
+         pass(5 * 3600);
+         keep("Maus", word("Maus", {{"cefrLevel", "b1"}, {"context", "motion"}, {"captureSource", youtube}}));
+         keep("Reise", word("Reise", {{"cefrLevel", "A1"}, {"context", "motion"}}));
+       },
+       std::nullopt, 6},
+      {"a repeated save fills in the level it lacked",
+       [&] {
+         save_word(word("Vogel", {{"cefrLevel", "b2"}, {"context", "animal"}}));
+       },
+       std::nullopt, 6},
+      {"the German profile", [&] { set_target_language(ada, "de"); }, "de", 5},
+      {"a week and a bit later, across the week's edge", [&] { pass(7 * day - 2 * 3600); }, "de", 5},
+      {"a delete", [&] { delete_one("Katze"); }, "de", 4},
+      {"a bulk delete, with a word of another learner",
+       [&] {
+         auto bulk = call_as(ada.access_token, "POST", "/v1/user-vocabularies/bulk-delete",
+                             json{{"ids", {ids["Maus"], ids["chien"], ids["bea-Hund"]}}}.dump());
+         EXPECT_EQ(json_of(bulk)["data"]["deleted"], 2);
+       },
+       "de", 3},
+      {"the French profile", [&] { set_target_language(ada, "fr"); }, "fr", 0},
+      {"weeks later, across the month's edge, saves again",
+       [&] {
+         pass(25 * day);
+         keep("Katze", word("Katze", {{"cefrLevel", "b1"}, {"context", "motion"}}));
+         keep("chat", {{"language", "fr"}, {"lemma", "chat"}, {"context", "animal"}});
+       },
+       "fr", 1},
+      {"back to German", [&] { set_target_language(ada, "de"); }, "de", 4},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    check(s.what, s.language);
+    EXPECT_EQ(answered(ada)["totalWords"], s.total) << s.what;
+  }
+
+  // Deleting an account takes its counts with it and leaves the others' as they were.
+  auto before = answered(ada);
+  EXPECT_EQ(call_as(bea.access_token, "DELETE", "/v1/account").status / 100, 2);
+  EXPECT_EQ(answered(ada), before);
+  auto db = app().database().acquire();
+  auto left = db->prepare(
+      "SELECT (SELECT COUNT(*) FROM word_count WHERE learner_id = :bea)"
+      " + (SELECT COUNT(*) FROM word_day WHERE learner_id = :bea)");
+  left->bind(":bea", bea.learner_id);
+  left->step();
+  EXPECT_EQ(left->integer(0), 0);
+}
+
+// Words saved before the counts were kept are counted when the database is brought up to date.
+TEST(word_counts_migration, counts_the_words_already_saved) {
+  connection db(":memory:");
+  db.exec("PRAGMA foreign_keys = OFF");
+  auto steps = schema_migrations();
+  auto counts_step = std::find_if(steps.begin(), steps.end(), [](std::string_view step) {
+    return step.find("CREATE TABLE word_count") != std::string_view::npos;
+  });
+  ASSERT_NE(counts_step, steps.end());
+  migrate(db, steps.first(static_cast<std::size_t>(counts_step - steps.begin())));
+  db.exec(
+      "INSERT INTO vocabulary (id, language, lemma, created_at) VALUES (1, 'de', 'Hund', 1), (2, 'fr', "
+      "'chien', 1)");
+  db.exec(
+      "INSERT INTO user_vocabulary (learner_id, vocabulary_id, cefr_level, source_platform, created_at) "
+      "VALUES"
+      " ('l1', 1, 'a1', NULL, 100), ('l1', 2, 'a1', NULL, 90000), ('l2', 1, NULL, 'youtube', 200)");
+  migrate(db);
+  auto counts = db.prepare(
+      "SELECT learner_id, language, COALESCE(cefr_level, '-'), COALESCE(source_platform, '-'), words"
+      " FROM word_count ORDER BY 1, 2");
+  std::vector<std::string> rows;
+  while (counts->step()) {
+    rows.push_back(counts->text(0) + " " + counts->text(1) + " " + counts->text(2) + " " + counts->text(3) +
+                   " " + std::to_string(counts->integer(4)));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"l1 de a1 - 1", "l1 fr a1 - 1", "l2 de - youtube 1"}));
+  auto days = db.prepare(
+      "SELECT learner_id || ' ' || language || ' ' || day || ' ' || words FROM word_day ORDER BY 1");
+  rows.clear();
+  while (days->step()) rows.push_back(days->text(0));
+  EXPECT_EQ(rows, (std::vector<std::string>{"l1 de 0 1", "l1 fr 1 1", "l2 de 0 1"}));
 }
 
 TEST_F(words_test, context_tags_have_a_label_in_every_interface_language) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -25,6 +25,17 @@ std::uint64_t decode_base64_number(std::string_view text) {
 
 std::uint32_t little_endian16(const unsigned char* bytes) {
   return bytes[0] | (bytes[1] << 8);
+}
+
+unsigned char fold(unsigned char c) {
+  return c < 0x80 ? static_cast<unsigned char>(std::tolower(c)) : c;
+}
+
+// Headwords in the order of their lower-case forms (as lower_ascii makes them).
+bool folded_less(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+  });
 }
 
 }  // namespace
@@ -105,6 +116,12 @@ std::string dictzip_file::inflate_chunk(std::size_t chunk) {
   return out;
 }
 
+std::string dictzip_file::chunk(std::size_t index) {
+  std::lock_guard lock(m_mutex);
+  if (index + 1 >= m_chunk_starts.size()) return {};
+  return inflate_chunk(index);
+}
+
 std::string dictzip_file::read(std::uint64_t offset, std::uint64_t length) {
   std::lock_guard lock(m_mutex);
   std::string text;
@@ -121,34 +138,55 @@ std::string dictzip_file::read(std::uint64_t offset, std::uint64_t length) {
 
 dictd_dictionary::dictd_dictionary(const std::filesystem::path& index_path,
                                    const std::filesystem::path& dict_path)
-    : m_dict(dict_path) {
-  std::ifstream in(index_path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + index_path.string());
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = std::move(buffer).str();
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    auto end = rest.find('\n');
-    auto line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    : m_index_file(index_path), m_dict(dict_path) {
+  auto text = m_index_file.text();
+  if (text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::runtime_error(index_path.string() + " is too large");
+  for (std::size_t start = 0; start < text.size();) {
+    auto end = std::min(text.find('\n', start), text.size());
+    auto line = text.substr(start, end - start);
     auto tab1 = line.find('\t');
     auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos || tab1 == 0) continue;
     auto headword = line.substr(0, tab1);
-    if (headword.starts_with("00-database") || headword.starts_with("00database")) continue;
-    auto length_text = line.substr(tab2 + 1);
-    if (!length_text.empty() && length_text.back() == '\r') length_text.remove_suffix(1);
-    m_index.emplace(lower_ascii(headword),
-                    location{decode_base64_number(line.substr(tab1 + 1, tab2 - tab1 - 1)),
-                             decode_base64_number(length_text)});
+    if (tab2 != std::string_view::npos && tab1 != 0 && !headword.starts_with("00-database") &&
+        !headword.starts_with("00database")) {
+      line_at(static_cast<std::uint32_t>(start));  // a damaged number throws here rather than at a look-up
+      m_lines.push_back(static_cast<std::uint32_t>(start));
+    }
+    start = end + 1;
   }
+  std::stable_sort(m_lines.begin(), m_lines.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return folded_less(headword_at(a), headword_at(b));
+  });
+  m_lines.shrink_to_fit();
+  // Look-ups touch a few pages of the index; the pass over all of it need not stay resident.
+  m_index_file.release_pages();
+}
+
+std::string_view dictd_dictionary::headword_at(std::uint32_t start) const {
+  auto text = m_index_file.text().substr(start);
+  return text.substr(0, text.find('\t'));
+}
+
+dictd_dictionary::index_line dictd_dictionary::line_at(std::uint32_t start) const {
+  auto text = m_index_file.text().substr(start);
+  auto line = text.substr(0, text.find('\n'));
+  auto tab1 = line.find('\t');
+  auto tab2 = line.find('\t', tab1 + 1);
+  auto length_text = line.substr(tab2 + 1);
+  if (!length_text.empty() && length_text.back() == '\r') length_text.remove_suffix(1);
+  return {line.substr(0, tab1),
+          {decode_base64_number(line.substr(tab1 + 1, tab2 - tab1 - 1)), decode_base64_number(length_text)}};
 }
 
 std::vector<std::string> dictd_dictionary::entries(std::string_view headword) {
-  auto [first, last] = m_index.equal_range(lower_ascii(headword));
+  auto first = std::partition_point(m_lines.begin(), m_lines.end(), [&](std::uint32_t start) {
+    return folded_less(headword_at(start), headword);
+  });
+  auto last = std::partition_point(
+      first, m_lines.end(), [&](std::uint32_t start) { return !folded_less(headword, headword_at(start)); });
   std::vector<location> found;
-  for (auto it = first; it != last; ++it) found.push_back(it->second);
+  for (auto it = first; it != last; ++it) found.push_back(line_at(*it).where);
   // Keep the order of the dictionary file, which is the order of its senses.
   std::sort(found.begin(), found.end(),
             [](const location& a, const location& b) { return a.offset < b.offset; });
@@ -159,19 +197,40 @@ std::vector<std::string> dictd_dictionary::entries(std::string_view headword) {
 
 void dictd_dictionary::for_each_entry(
     const std::function<void(std::string_view headword, std::string_view text)>& visit) {
-  std::vector<std::pair<location, const std::string*>> all;
-  std::uint64_t end = 0;
-  for (const auto& [headword, where] : m_index) {
-    all.emplace_back(where, &headword);
-    end = std::max(end, where.offset + where.length);
+  std::vector<std::pair<location, std::uint32_t>> all;
+  all.reserve(m_lines.size());
+  for (auto start : m_lines) all.emplace_back(line_at(start).where, start);
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return a.first.offset != b.first.offset ? a.first.offset < b.first.offset : a.second < b.second;
+  });
+  // A window over the text that moves forward a chunk at a time: an entry is read once the
+  // window reaches its end, and what lies before it is let go.
+  const std::uint64_t chunk_length = m_dict.chunk_length();
+  std::string window;
+  std::uint64_t window_start = 0;
+  std::size_t next_chunk = 0;
+  bool ended = false;
+  for (const auto& [where, start] : all) {
+    if (where.offset >= window_start + window.size()) {
+      if (ended) break;
+      // Nothing of the window is needed any more: go straight to the entry's chunk.
+      window.clear();
+      next_chunk = std::max<std::size_t>(next_chunk, where.offset / chunk_length);
+      window_start = next_chunk * chunk_length;
+    } else {
+      window.erase(0, where.offset - window_start);
+      window_start = where.offset;
+    }
+    while (!ended && window_start + window.size() < where.offset + where.length) {
+      auto piece = m_dict.chunk(next_chunk++);
+      ended = piece.size() < chunk_length;
+      window += piece;
+    }
+    if (where.offset >= window_start + window.size()) break;
+    auto skip = where.offset - window_start;
+    visit(lower_ascii(line_at(start).headword), std::string_view(window).substr(skip, where.length));
   }
-  std::sort(all.begin(), all.end(),
-            [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
-  auto text = m_dict.read(0, end);
-  for (const auto& [where, headword] : all) {
-    if (where.offset >= text.size()) break;
-    visit(*headword, std::string_view(text).substr(where.offset, where.length));
-  }
+  m_index_file.release_pages();
 }
 
 }  // namespace korvel::analysis

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "analysis/mapped_file.hpp"
 
 // A reader of dictd dictionaries: the `.index` file (headword, base64 offset, base64
 // length per line) and the `.dict.dz` file, a gzip stream in independently
@@ -23,6 +24,11 @@ class dictzip_file {
 
   // `length` bytes of the uncompressed text from `offset`.
   std::string read(std::uint64_t offset, std::uint64_t length);
+
+  // The uncompressed text of one chunk (of `chunk_length()` bytes, the last one may be
+  // shorter); empty past the last chunk.
+  std::string chunk(std::size_t index);
+  std::uint32_t chunk_length() const { return m_chunk_length; }
 
  private:
   std::string inflate_chunk(std::size_t chunk);
@@ -40,7 +46,8 @@ class dictd_dictionary {
   // The entry texts filed under `headword` (compared without letter case), in file order.
   std::vector<std::string> entries(std::string_view headword);
 
-  // Every entry with its headword (in lower case), in file order; the file is inflated once.
+  // Every entry with its headword (in lower case), in the order of the text; the file is
+  // inflated once, a chunk at a time.
   void for_each_entry(const std::function<void(std::string_view headword, std::string_view text)>& visit);
 
  private:
@@ -48,7 +55,17 @@ class dictd_dictionary {
     std::uint64_t offset;
     std::uint64_t length;
   };
-  std::unordered_multimap<std::string, location> m_index;
+  struct index_line {
+    std::string_view headword;  // as written
+    location where;
+  };
+  index_line line_at(std::uint32_t start) const;
+  std::string_view headword_at(std::uint32_t start) const;
+
+  // The index stays in the mapped file; what is kept is where each of its entry lines
+  // starts, ordered by headword without letter case (then by place in the file).
+  mapped_file m_index_file;
+  std::vector<std::uint32_t> m_lines;
   dictzip_file m_dict;
 };
 

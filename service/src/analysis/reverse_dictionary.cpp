@@ -1,6 +1,7 @@
 #include "analysis/reverse_dictionary.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/languages.hpp"
 
@@ -103,9 +104,20 @@ reverse_dictionary::reverse_dictionary(const std::vector<dictd_dictionary*>& sou
 }
 
 void reverse_dictionary::finish() {
-  for (auto& [word, hits] : m_hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
+  std::stable_sort(m_hits.begin(), m_hits.end(), [this](const stored_hit& a, const stored_hit& b) {
+    auto a_text = rendering_of(a), b_text = rendering_of(b);
+    return a_text != b_text ? a_text < b_text : a.rank < b.rank;
+  });
+  // One copy of each rendering.
+  std::string renderings;
+  for (std::size_t i = 0; i < m_hits.size(); ++i) {
+    auto text = rendering_of(m_hits[i]);
+    if (i == 0 || text != rendering_of(m_hits[i - 1])) renderings += text;
+    m_hits[i].rendering = static_cast<std::uint32_t>(renderings.size() - text.size());
   }
+  m_renderings = std::move(renderings);
+  m_renderings.shrink_to_fit();
+  m_hits.shrink_to_fit();
 }
 
 void reverse_dictionary::add_entry(std::string_view headword, std::string_view text) {
@@ -150,9 +162,16 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
         rendering.pop_back();
       from = cut + 1;
       if (rendering.empty() || word_count(rendering) > words_per_rendering) continue;
-      auto& hits = m_hits[lower_case(rendering, m_language)];
-      hits.push_back({english, static_cast<std::int16_t>(sense * 10 + position++),
-                      static_cast<std::int8_t>(pos ? static_cast<int>(*pos) : -1)});
+      auto key = lower_case(rendering, m_language);
+      if (key.size() > std::numeric_limits<std::uint16_t>::max() ||
+          m_renderings.size() + key.size() > std::numeric_limits<std::uint32_t>::max()) {
+        continue;
+      }
+      m_hits.push_back({static_cast<std::uint32_t>(m_renderings.size()), english,
+                        static_cast<std::uint16_t>(key.size()),
+                        static_cast<std::int16_t>(sense * 10 + position++),
+                        static_cast<std::int8_t>(pos ? static_cast<int>(*pos) : -1)});
+      m_renderings += key;
       used = true;
     }
     ++sense;
@@ -161,13 +180,13 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
 }
 
 std::vector<reverse_hit> reverse_dictionary::hits(const std::string& word) const {
+  auto first = std::partition_point(m_hits.begin(), m_hits.end(),
+                                    [&](const stored_hit& hit) { return rendering_of(hit) < word; });
   std::vector<reverse_hit> out;
-  auto found = m_hits.find(word);
-  if (found == m_hits.end()) return out;
-  for (const auto& hit : found->second) {
+  for (auto hit = first; hit != m_hits.end() && rendering_of(*hit) == word; ++hit) {
     std::optional<word_class> pos;
-    if (hit.pos >= 0) pos = static_cast<word_class>(hit.pos);
-    out.push_back({m_headwords[hit.headword], pos, hit.rank});
+    if (hit->pos >= 0) pos = static_cast<word_class>(hit->pos);
+    out.push_back({m_headwords[hit->headword], pos, hit->rank});
   }
   return out;
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/dictd.hpp"
@@ -35,18 +34,24 @@ class reverse_dictionary {
   void add_entry(std::string_view headword, std::string_view text);
   void finish();
 
-  std::size_t size() const { return m_hits.size(); }
-
  private:
-  // Kept small: a language's index holds hundreds of thousands of hits.
+  // Kept small: a language's index holds hundreds of thousands of hits. A hit's rendering is
+  // a span of m_renderings, shared by every hit of the same rendering once `finish` has run.
   struct stored_hit {
-    std::uint32_t headword;  // in m_headwords
+    std::uint32_t rendering;  // where it starts in m_renderings
+    std::uint32_t headword;   // in m_headwords
+    std::uint16_t rendering_length;
     std::int16_t rank;
     std::int8_t pos;  // a word_class, or -1
   };
+  std::string_view rendering_of(const stored_hit& hit) const {
+    return std::string_view(m_renderings).substr(hit.rendering, hit.rendering_length);
+  }
+
   std::string m_language;
   std::vector<std::string> m_headwords;
-  std::unordered_map<std::string, std::vector<stored_hit>> m_hits;
+  std::string m_renderings;
+  std::vector<stored_hit> m_hits;  // by rendering, then rank, then as added
 };
 
 }  // namespace korvel::analysis

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -113,6 +114,27 @@ T number(std::string_view text, int base = 10) {
   return value;
 }
 
+// The lemma an index line files: its first field.
+std::string_view lemma_of(std::string_view line) {
+  return line.substr(0, line.find_first_of(" \n"));
+}
+
+// The synset offsets of an index line, most frequent sense first:
+// lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offset...
+// Nothing for a line that does not read so.
+std::optional<std::vector<std::uint32_t>> synset_offsets(std::string_view line) {
+  auto f = fields_of(line);
+  if (f.size() < 6) return std::nullopt;
+  auto synset_count = number<std::size_t>(f[2]);
+  auto pointer_count = number<std::size_t>(f[3]);
+  auto first_offset = 4 + pointer_count + 2;
+  if (f.size() < first_offset + synset_count) return std::nullopt;
+  std::vector<std::uint32_t> offsets;
+  for (std::size_t i = 0; i < synset_count; ++i)
+    offsets.push_back(number<std::uint32_t>(f[first_offset + i]));
+  return offsets;
+}
+
 std::string with_underscores(std::string_view word) {
   std::string key(word);
   std::replace(key.begin(), key.end(), ' ', '_');
@@ -192,21 +214,24 @@ wordnet::wordnet(const std::filesystem::path& directory) {
     auto& t = m_tables[static_cast<int>(pos)];
     auto suffix = std::string(file_suffix(pos));
 
-    // index.<pos>: lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offset...
-    auto index_text = read_file(directory / ("index." + suffix));
-    for_each_line(index_text, [&](std::string_view line) {
-      if (line.empty() || line.front() == ' ') return;  // the licence header lines begin with spaces
-      auto f = fields_of(line);
-      if (f.size() < 6) return;
-      auto synset_count = number<std::size_t>(f[2]);
-      auto pointer_count = number<std::size_t>(f[3]);
-      auto first_offset = 4 + pointer_count + 2;
-      if (f.size() < first_offset + synset_count) return;
-      std::vector<std::uint32_t> offsets;
-      for (std::size_t i = 0; i < synset_count; ++i)
-        offsets.push_back(number<std::uint32_t>(f[first_offset + i]));
-      t.index.emplace(std::string(f[0]), std::move(offsets));
+    t.index_file = std::make_unique<mapped_file>(directory / ("index." + suffix));
+    auto index_text = t.index_file->text();
+    if (index_text.size() > std::numeric_limits<std::uint32_t>::max())
+      throw std::runtime_error("index." + suffix + " is too large");
+    for (std::size_t start = 0; start < index_text.size();) {
+      auto end = std::min(index_text.find('\n', start), index_text.size());
+      auto line = index_text.substr(start, end - start);
+      // The licence header lines begin with spaces.
+      if (!line.empty() && line.front() != ' ' && synset_offsets(line))
+        t.index_lines.push_back(static_cast<std::uint32_t>(start));
+      start = end + 1;
+    }
+    // The first line of a lemma wins, as in the file.
+    std::stable_sort(t.index_lines.begin(), t.index_lines.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return lemma_of(index_text.substr(a)) < lemma_of(index_text.substr(b));
     });
+    t.index_lines.shrink_to_fit();
+    t.index_file->release_pages();
 
     auto exceptions_text = read_file(directory / (suffix + ".exc"));
     for_each_line(exceptions_text, [&](std::string_view line) {
@@ -217,8 +242,9 @@ wordnet::wordnet(const std::filesystem::path& directory) {
       }
     });
 
-    t.data = read_file(directory / ("data." + suffix));
-    count_gloss_words(t.data, m_gloss_counts);
+    t.data = std::make_unique<mapped_file>(directory / ("data." + suffix));
+    count_gloss_words(t.data->text(), m_gloss_counts);
+    t.data->release_pages();
   }
 
   // cntlist.rev: sense_key sense_number tag_cnt, where sense_key = lemma%ss_type:...
@@ -237,11 +263,20 @@ wordnet::wordnet(const std::filesystem::path& directory) {
   });
 }
 
-const std::vector<std::uint32_t>& wordnet::senses(std::string_view lemma, word_class pos) const {
-  static const std::vector<std::uint32_t> none;
-  const auto& index = tables(pos).index;
-  auto found = index.find(with_underscores(lemma));
-  return found == index.end() ? none : found->second;
+std::optional<std::string_view> wordnet::index_line(const class_tables& t, std::string_view lemma) const {
+  auto text = t.index_file->text();
+  auto found = std::partition_point(t.index_lines.begin(), t.index_lines.end(), [&](std::uint32_t start) {
+    return lemma_of(text.substr(start)) < lemma;
+  });
+  if (found == t.index_lines.end() || lemma_of(text.substr(*found)) != lemma) return std::nullopt;
+  auto line = text.substr(*found);
+  return line.substr(0, line.find('\n'));
+}
+
+std::vector<std::uint32_t> wordnet::senses(std::string_view lemma, word_class pos) const {
+  auto line = index_line(tables(pos), with_underscores(lemma));
+  if (!line) return {};
+  return synset_offsets(*line).value_or(std::vector<std::uint32_t>{});
 }
 
 int wordnet::tagged_count(std::string_view lemma, word_class pos) const {
@@ -262,10 +297,10 @@ std::vector<std::string> wordnet::irregular_forms(std::string_view lemma, word_c
 }
 
 std::optional<synset> wordnet::read_synset(std::uint32_t offset, word_class pos) const {
-  const auto& data = tables(pos).data;
+  auto data = tables(pos).data->text();
   if (offset >= data.size()) return std::nullopt;
   auto end = data.find('\n', offset);
-  std::string_view line(data.data() + offset, (end == std::string::npos ? data.size() : end) - offset);
+  std::string_view line(data.data() + offset, (end == std::string_view::npos ? data.size() : end) - offset);
   auto bar = line.find(" | ");
   auto f = fields_of(line.substr(0, bar));
   // offset lex_filenum ss_type w_cnt(hex) [word lex_id]... p_cnt [symbol offset pos source/target]...
@@ -337,19 +372,19 @@ std::vector<std::string> wordnet::base_forms_of_one(const std::string& word, wor
   if (auto listed = t.exceptions.find(word); listed != t.exceptions.end()) {
     for (const auto& base : listed->second) add_unique(found, base);
   }
-  if (t.index.contains(word)) add_unique(found, word);
+  if (lists(t, word)) add_unique(found, word);
   // Nouns ending in "ss" ("glass") and very short words take no suffix rule.
   if (word.size() <= 2 || (pos == word_class::noun && ends_with(word, "ss"))) return found;
   for (const auto& rule : detachments(pos)) {
     if (!ends_with(word, rule.ending) || word.size() <= rule.ending.size()) continue;
     std::string stem = word.substr(0, word.size() - rule.ending.size());
     std::string base = stem + std::string(rule.replacement);
-    if (t.index.contains(base)) add_unique(found, base);
+    if (lists(t, base)) add_unique(found, base);
     // "stopped", "bigger": a final consonant doubled before the suffix.
     if (rule.replacement.empty() && stem.size() >= 3 && stem.back() == stem[stem.size() - 2] &&
         std::string_view("aeiou").find(stem.back()) == std::string_view::npos) {
       auto undoubled = stem.substr(0, stem.size() - 1);
-      if (t.index.contains(undoubled)) add_unique(found, undoubled);
+      if (lists(t, undoubled)) add_unique(found, undoubled);
     }
   }
   return found;
@@ -371,12 +406,12 @@ std::vector<base_form> wordnet::base_forms(std::string_view text) const {
     if (first_break == std::string::npos) continue;
     for (auto& head : base_forms_of_one(word.substr(0, first_break), pos)) {
       auto joined = head + word.substr(first_break);
-      if (tables(pos).index.contains(joined)) add(joined, pos);
+      if (lists(tables(pos), joined)) add(joined, pos);
     }
     auto last_break = word.rfind('_');
     for (auto& tail : base_forms_of_one(word.substr(last_break + 1), pos)) {
       auto joined = word.substr(0, last_break + 1) + tail;
-      if (tables(pos).index.contains(joined)) add(joined, pos);
+      if (lists(tables(pos), joined)) add(joined, pos);
     }
   }
   return forms;

@@ -3,15 +3,20 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// An in-memory reader of the WordNet database files (index.*, data.*, *.exc and
+#include "analysis/mapped_file.hpp"
+
+// A reader of the WordNet database files (index.*, data.*, *.exc and
 // cntlist.rev): lemmas and their senses, synsets with glosses, pointers and the
-// sense-tagged corpus counts, and the morphological base forms of inflected words.
+// sense-tagged corpus counts, and the morphological base forms of inflected words. The index
+// and data files stay mapped rather than copied: a look-up finds its line by a sorted table of
+// line starts and reads it where it is.
 namespace korvel::analysis {
 
 enum class word_class : std::uint8_t { noun, verb, adjective, adverb };
@@ -52,7 +57,7 @@ class wordnet {
   explicit wordnet(const std::filesystem::path& directory);
 
   // The synset offsets of `lemma` in `pos`, most frequent sense first (empty when unknown).
-  const std::vector<std::uint32_t>& senses(std::string_view lemma, word_class pos) const;
+  std::vector<std::uint32_t> senses(std::string_view lemma, word_class pos) const;
   bool knows(std::string_view lemma, word_class pos) const { return !senses(lemma, pos).empty(); }
 
   std::optional<synset> read_synset(std::uint32_t offset, word_class pos) const;
@@ -78,14 +83,18 @@ class wordnet {
 
  private:
   struct class_tables {
-    std::unordered_map<std::string, std::vector<std::uint32_t>> index;
+    std::unique_ptr<mapped_file> index_file;
+    std::vector<std::uint32_t> index_lines;  // where each lemma's line starts, by lemma
     std::unordered_map<std::string, std::vector<std::string>> exceptions;          // inflected -> bases
     std::unordered_map<std::string, std::vector<std::string>> reverse_exceptions;  // base -> inflected
     std::unordered_map<std::string, int> tagged_counts;
-    std::string data;
+    std::unique_ptr<mapped_file> data;
   };
 
   const class_tables& tables(word_class pos) const { return m_tables[static_cast<int>(pos)]; }
+  // The index line of `lemma` (underscores between the parts of a collocation), if listed.
+  std::optional<std::string_view> index_line(const class_tables& t, std::string_view lemma) const;
+  bool lists(const class_tables& t, std::string_view lemma) const { return index_line(t, lemma).has_value(); }
   std::vector<std::string> base_forms_of_one(const std::string& word, word_class pos) const;
 
   std::array<class_tables, 4> m_tables;

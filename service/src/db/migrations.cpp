@@ -348,6 +348,72 @@ CREATE TABLE phrase_review (
 );
 CREATE INDEX phrase_review_phrase ON phrase_review (user_phrase_id, reviewed_at);
 )sql",
+    /* word counts kept beside the saved words (statistics, list totals) by the words' own triggers */ R"sql(
+CREATE TABLE word_count (
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  language TEXT NOT NULL,
+  cefr_level TEXT,
+  context TEXT,
+  source_platform TEXT,
+  words INTEGER NOT NULL
+);
+CREATE INDEX word_count_learner ON word_count (learner_id, language);
+CREATE TABLE word_day (
+  learner_id TEXT NOT NULL REFERENCES learner(id) ON DELETE CASCADE,
+  language TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  words INTEGER NOT NULL,
+  PRIMARY KEY (learner_id, language, day)
+) WITHOUT ROWID;
+INSERT INTO word_count (learner_id, language, cefr_level, context, source_platform, words)
+  SELECT u.learner_id, v.language, u.cefr_level, u.context, u.source_platform, COUNT(*)
+  FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id
+  GROUP BY u.learner_id, v.language, u.cefr_level, u.context, u.source_platform;
+INSERT INTO word_day (learner_id, language, day, words)
+  SELECT u.learner_id, v.language, u.created_at / 86400, COUNT(*)
+  FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id
+  GROUP BY u.learner_id, v.language, u.created_at / 86400;
+-- One change of a word's count: +1 for a word that comes, -1 for one that goes. The triggers
+-- of the saved words insert into this view, and its own trigger moves both tables.
+CREATE VIEW word_count_change AS
+  SELECT learner_id, vocabulary_id, cefr_level, context, source_platform, created_at, 0 AS delta
+  FROM user_vocabulary WHERE 0;
+CREATE TRIGGER word_count_changed INSTEAD OF INSERT ON word_count_change BEGIN
+  INSERT INTO word_count (learner_id, language, cefr_level, context, source_platform, words)
+    SELECT NEW.learner_id, v.language, NEW.cefr_level, NEW.context, NEW.source_platform, 0
+    FROM vocabulary v WHERE v.id = NEW.vocabulary_id AND NEW.delta > 0 AND NOT EXISTS (
+      SELECT 1 FROM word_count c WHERE c.learner_id = NEW.learner_id AND c.language = v.language
+      AND c.cefr_level IS NEW.cefr_level AND c.context IS NEW.context
+      AND c.source_platform IS NEW.source_platform);
+  UPDATE word_count SET words = words + NEW.delta
+    WHERE learner_id = NEW.learner_id AND language = (SELECT language FROM vocabulary WHERE id = NEW.vocabulary_id)
+    AND cefr_level IS NEW.cefr_level AND context IS NEW.context AND source_platform IS NEW.source_platform;
+  INSERT INTO word_day (learner_id, language, day, words)
+    SELECT NEW.learner_id, language, NEW.created_at / 86400, 0 FROM vocabulary
+    WHERE id = NEW.vocabulary_id AND NEW.delta > 0
+    ON CONFLICT (learner_id, language, day) DO NOTHING;
+  UPDATE word_day SET words = words + NEW.delta
+    WHERE learner_id = NEW.learner_id AND language = (SELECT language FROM vocabulary WHERE id = NEW.vocabulary_id)
+    AND day = NEW.created_at / 86400;
+  DELETE FROM word_count WHERE learner_id = NEW.learner_id AND words <= 0;
+  DELETE FROM word_day WHERE learner_id = NEW.learner_id AND words <= 0;
+END;
+CREATE TRIGGER word_counted AFTER INSERT ON user_vocabulary BEGIN
+  INSERT INTO word_count_change
+    VALUES (NEW.learner_id, NEW.vocabulary_id, NEW.cefr_level, NEW.context, NEW.source_platform, NEW.created_at, 1);
+END;
+CREATE TRIGGER word_uncounted AFTER DELETE ON user_vocabulary BEGIN
+  INSERT INTO word_count_change
+    VALUES (OLD.learner_id, OLD.vocabulary_id, OLD.cefr_level, OLD.context, OLD.source_platform, OLD.created_at, -1);
+END;
+CREATE TRIGGER word_recounted
+AFTER UPDATE OF learner_id, vocabulary_id, cefr_level, context, source_platform, created_at ON user_vocabulary BEGIN
+  INSERT INTO word_count_change
+    VALUES (OLD.learner_id, OLD.vocabulary_id, OLD.cefr_level, OLD.context, OLD.source_platform, OLD.created_at, -1);
+  INSERT INTO word_count_change
+    VALUES (NEW.learner_id, NEW.vocabulary_id, NEW.cefr_level, NEW.context, NEW.source_platform, NEW.created_at, 1);
+END;
+)sql",
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "analysis/freedict.hpp"
 
@@ -31,6 +35,34 @@ TEST(DictdTest, ReadsEntriesAnywhereInACompressedDictionary) {
     ASSERT_FALSE(texts.empty()) << word;
     for (const auto& text : texts) EXPECT_TRUE(text.starts_with(word)) << text;
   }
+}
+
+// The pass over every entry moves through the text a chunk at a time; each entry it gives must
+// be the whole entry a look-up of its headword reads, including those that cross a chunk's end.
+TEST(DictdTest, ThePassOverEveryEntryAgreesWithLookUps) {
+  dictd_dictionary turkish("/usr/share/dictd/freedict-eng-tur.index",
+                           "/usr/share/dictd/freedict-eng-tur.dict.dz");
+  std::size_t visited = 0;
+  std::uint64_t read = 0;
+  turkish.for_each_entry([&](std::string_view headword, std::string_view text) {
+    ++visited;
+    EXPECT_EQ(headword, lower_ascii(headword));
+    read += text.size();
+    if (visited % 10 != 0) return;  // a look-up inflates its chunk again: every tenth is enough
+    auto texts = turkish.entries(headword);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << headword;
+  });
+  EXPECT_GT(visited, 10'000u);
+  EXPECT_GT(read, 4u * 65'536) << "the text spans many chunks, and entries cross from one into the next";
+}
+
+TEST(DictdTest, ADamagedIndexIsRefused) {
+  auto folder = std::filesystem::temp_directory_path() / ("korvel-dictd-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "bad.index") << "house\tA\tB\nroom\tA*\tB\n";
+  EXPECT_THROW(dictd_dictionary(folder / "bad.index", "/usr/share/dictd/freedict-eng-fra.dict.dz"),
+               std::runtime_error);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {

@@ -251,7 +251,8 @@ constexpr std::string_view filtered_words =
     " AND (:platform IS NULL OR u.source_platform = :platform)"
     " AND (:title IS NULL OR u.source_title = :title)";
 
-void bind_filter(statement& query, const word_scope& scope, const word_filter& filter) {
+// Binds the filters the kept counts can answer: the scope, levels, contexts and source.
+void bind_counted_filter(statement& query, const word_scope& scope, const word_filter& filter) {
   std::vector<std::string> levels;
   for (const auto& level : filter.cefr_levels) levels.push_back(lower_ascii(level));
   std::vector<std::string> contexts;
@@ -260,10 +261,36 @@ void bind_filter(statement& query, const word_scope& scope, const word_filter& f
       .bind(":language", scope.language)
       .bind(":levels", text_list(levels))
       .bind(":contexts", text_list(contexts))
-      .bind(":ids", id_list(filter.vocabulary_ids))
+      .bind(":platform", filter.source_platform);
+}
+
+void bind_filter(statement& query, const word_scope& scope, const word_filter& filter) {
+  bind_counted_filter(query, scope, filter);
+  query.bind(":ids", id_list(filter.vocabulary_ids))
       .bind(":since", filter.created_since_ms)
-      .bind(":platform", filter.source_platform)
       .bind(":title", filter.source_title);
+}
+
+// How many words pass `filter`: from the kept counts when it asks only for levels, contexts
+// and a source (each page of a long list would otherwise count every row again), otherwise
+// by counting the rows.
+std::int64_t counted_words(connection& db, const word_scope& scope, const word_filter& filter) {
+  bool kept = filter.vocabulary_ids.empty() && !filter.created_since_ms && !filter.source_title;
+  if (!kept) {
+    auto count = db.prepare("SELECT COUNT(*)" + std::string(filtered_words));
+    bind_filter(*count, scope, filter);
+    count->step();
+    return count->integer(0);
+  }
+  auto count = db.prepare(
+      "SELECT COALESCE(SUM(words), 0) FROM word_count"
+      " WHERE learner_id = :learner AND (:language IS NULL OR language = :language)"
+      " AND (:levels IS NULL OR cefr_level IN (SELECT value FROM json_each(:levels)))"
+      " AND (:contexts IS NULL OR context IN (SELECT value FROM json_each(:contexts)))"
+      " AND (:platform IS NULL OR source_platform = :platform)");
+  bind_counted_filter(*count, scope, filter);
+  count->step();
+  return count->integer(0);
 }
 
 // Keys of one column with their word counts: largest first, then by key.
@@ -312,6 +339,35 @@ int digits(std::string_view text, std::size_t at, std::size_t count) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
+}
+
+// The words in scope saved at `since` or later: whole days from the daily counts, and the
+// day `since` falls in counted row by row (one day of saves at most, through the learner's
+// index on the time of saving).
+std::int64_t words_saved_since(connection& db, const word_scope& scope, unix_seconds since) {
+  auto count = db.prepare(
+      "SELECT (SELECT COALESCE(SUM(words), 0) FROM word_day"
+      "  WHERE learner_id = :learner AND (:language IS NULL OR language = :language)"
+      "  AND day > :since / 86400)"
+      " + (SELECT COUNT(*) FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
+      "  WHERE u.learner_id = :learner AND u.created_at >= :since AND u.created_at < :since + 86400"
+      "  AND u.created_at / 86400 = :since / 86400 AND (:language IS NULL OR v.language = :language))");
+  count->bind(":learner", scope.learner_id).bind(":language", scope.language).bind(":since", since);
+  count->step();
+  return count->integer(0);
+}
+
+// When the first word in scope was saved: the earliest save from the first day with words on.
+std::optional<unix_seconds> first_save(connection& db, const word_scope& scope) {
+  auto first = db.prepare(
+      "SELECT u.created_at FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
+      " WHERE u.learner_id = :learner AND (:language IS NULL OR v.language = :language)"
+      " AND u.created_at >= (SELECT MIN(day) FROM word_day"
+      "  WHERE learner_id = :learner AND (:language IS NULL OR language = :language)) * 86400 - 86400"
+      " ORDER BY u.created_at LIMIT 1");
+  first->bind(":learner", scope.learner_id).bind(":language", scope.language);
+  if (!first->step()) return std::nullopt;
+  return first->integer(0);
 }
 
 }  // namespace
@@ -388,11 +444,7 @@ std::int64_t delete_words(connection& db, const std::string& learner_id,
 
 word_page list_words(connection& db, const word_scope& scope, const word_filter& filter,
                      const page_request& page) {
-  auto count = db.prepare("SELECT COUNT(*)" + std::string(filtered_words));
-  bind_filter(*count, scope, filter);
-  count->step();
-  word_page result{json::array(), count->integer(0)};
-
+  word_page result{json::array(), counted_words(db, scope, filter)};
   auto order =
       filter.newest_first ? " ORDER BY u.created_at DESC, u.id DESC" : " ORDER BY u.created_at, u.id";
   auto rows = db.prepare("SELECT " + std::string(word_columns) + std::string(filtered_words) + order +
@@ -408,10 +460,7 @@ word_page list_vocabularies(connection& db, const word_scope& scope, const page_
   constexpr std::string_view in_scope =
       " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
       " WHERE u.learner_id = :learner AND (:language IS NULL OR v.language = :language)";
-  auto count = db.prepare("SELECT COUNT(*)" + std::string(in_scope));
-  count->bind(":learner", scope.learner_id).bind(":language", scope.language);
-  count->step();
-  word_page result{json::array(), count->integer(0)};
+  word_page result{json::array(), counted_words(db, scope, {})};
   auto rows = db.prepare("SELECT v.id, v.language, v.lemma, u.entry" + std::string(in_scope) +
                          " ORDER BY v.lemma, v.id LIMIT :limit OFFSET :offset");
   rows->bind(":learner", scope.learner_id)
@@ -425,17 +474,13 @@ word_page list_vocabularies(connection& db, const word_scope& scope, const page_
 }
 
 json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
-  // One pass over the learner's words: a row per (level, context, source) with its counts,
-  // summed here into the totals and the three distributions.
+  // The counts the words' triggers keep: a row per (level, context, source), summed here into
+  // the total and the three distributions.
   auto groups = db.prepare(
-      "SELECT u.cefr_level, u.context, u.source_platform, COUNT(*), MIN(u.created_at), "
-      "SUM(CASE WHEN u.created_at >= :week THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN u.created_at >= :month THEN 1 ELSE 0 END)" +
-      std::string(filtered_words) + " GROUP BY 1, 2, 3");
-  bind_filter(*groups, scope, {});
-  groups->bind(":week", now - 7 * day_seconds).bind(":month", now - 30 * day_seconds);
-  std::int64_t total = 0, week = 0, month = 0;
-  unix_seconds first_saved = now;
+      "SELECT cefr_level, context, source_platform, words FROM word_count"
+      " WHERE learner_id = :learner AND (:language IS NULL OR language = :language)");
+  groups->bind(":learner", scope.learner_id).bind(":language", scope.language);
+  std::int64_t total = 0;
   std::map<std::string, std::int64_t> by_level, by_context, by_platform;
   auto add = [&](std::map<std::string, std::int64_t>& counts, int column, std::int64_t n) {
     auto key = groups->optional_text(column);
@@ -444,13 +489,13 @@ json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
   while (groups->step()) {
     auto n = groups->integer(3);
     total += n;
-    first_saved = std::min<unix_seconds>(first_saved, groups->integer(4));
-    week += groups->integer(5);
-    month += groups->integer(6);
     add(by_level, 0, n);
     add(by_context, 1, n);
     add(by_platform, 2, n);
   }
+  auto week = words_saved_since(db, scope, now - 7 * day_seconds);
+  auto month = words_saved_since(db, scope, now - 30 * day_seconds);
+  unix_seconds first_saved = std::min(now, first_save(db, scope).value_or(now));
   // Days since the first save, the day of the first save counting as the first.
   double days = total == 0 ? 1 : double(std::max<unix_seconds>(0, now - first_saved) / day_seconds + 1);
 
