@@ -348,6 +348,9 @@ CREATE TABLE phrase_review (
 );
 CREATE INDEX phrase_review_phrase ON phrase_review (user_phrase_id, reviewed_at);
 )sql",
+    /* the saved phrase an exercise item practises */ R"sql(
+ALTER TABLE exercise_item ADD COLUMN phrase_id INTEGER REFERENCES user_phrase(id) ON DELETE SET NULL;
+)sql",
 };
 
 }  // namespace
