@@ -54,14 +54,19 @@ std::optional<item_draft> make_recognition(const practice_phrase& p, phrase_cont
   std::set<std::string> taken;
   for (const auto& own : p.renderings) taken.insert(comparable_answer(own));
   auto source = comparable_answer(p.source_text);
-  std::vector<std::string> others;
+  // Drawn at random from the book, looking only as far as it takes.
+  std::vector<const practice_phrase*> candidates;
   for (const auto& other : c.pool) {
-    if (other.id == p.id || comparable_answer(other.source_text) == source) continue;
-    if (taken.insert(comparable_answer(other.text)).second) others.push_back(other.text);
+    if (other.id != p.id) candidates.push_back(&other);
+  }
+  std::shuffle(candidates.begin(), candidates.end(), c.random);
+  std::vector<std::string> others;
+  for (const auto* other : candidates) {
+    if (others.size() == wrong_options) break;
+    if (comparable_answer(other->source_text) == source) continue;
+    if (taken.insert(comparable_answer(other->text)).second) others.push_back(other->text);
   }
   if (others.size() < 2) return std::nullopt;
-  std::shuffle(others.begin(), others.end(), c.random);
-  if (others.size() > wrong_options) others.resize(wrong_options);
   return for_phrase(choice_item("PhraseRecognition", "Which one says " + quoted(p.source_text) + "?", p.text,
                                 others, {}, c.random),
                     p);
