@@ -1,6 +1,6 @@
-// The practice engine's speed with a learner of 1,000 saved words: building a 20-item session,
-// grading one answer and the statistics call, each measured many times in the service itself
-// (no HTTP), on a database file like the service's own.
+// The practice engine's speed with a learner of 1,000 saved words and 200 saved phrases: building a 20-item
+// session, grading one answer and the statistics call, each measured many times in the service itself (no
+// HTTP), on a database file like the service's own.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "analysis/wordnet.hpp"
 #include "db/migrations.hpp"
 #include "db/sqlite.hpp"
+#include "resources/phrases/phrases_model.hpp"
 #include "resources/practice/practice_stats.hpp"
 #include "resources/practice/sessions.hpp"
 #include "resources/resources.hpp"
@@ -25,6 +26,7 @@ using clock_type = std::chrono::steady_clock;
 namespace {
 
 constexpr int word_count = 1000;
+constexpr int phrase_count = 200;
 constexpr unix_seconds start_time = 1'800'000'000;
 
 double ms_since(clock_type::time_point start) {
@@ -69,6 +71,24 @@ void save_words(connection& db, const std::string& learner, unix_seconds now) {
   }
 }
 
+// Phrases as the phrasebook keeps them: set phrases and, one in five, a pattern with a gap.
+void save_phrases(connection& db, const std::string& learner, unix_seconds now) {
+  phrase_languages languages{"de", "en", std::nullopt};
+  for (int i = 0; i < phrase_count; ++i) {
+    auto n = std::to_string(i);
+    bool frame = i % 5 == 0;
+    std::string text =
+        frame ? "Could you bring me … number " + n : "See you at the station number " + n + "!";
+    nlohmann::json rendering = {{"text", text},
+                                {"kind", frame ? "frame" : "fixed"},
+                                {"register", "neutral"},
+                                {"literalness", "literal"}};
+    if (frame) rendering["frame"] = text;
+    save_phrase(db, learner, languages,
+                {{"sourceText", "Satz " + n}, {"renderings", nlohmann::json::array({rendering})}}, now);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -83,6 +103,7 @@ int main() {
         "'', 0)");
     auto started = clock_type::now();
     save_words(db, "l1", start_time);
+    save_phrases(db, "l1", start_time);
     std::cerr << "saved " << word_count << " words in " << ms_since(started) / 1000 << " s\n";
 
     const auto* lexicon = &shared_lexicon_analyzer().database();
@@ -109,7 +130,8 @@ int main() {
     }
     auto b = percentiles(builds), a = percentiles(attempts), s = percentiles(stats);
     std::cout << std::fixed << std::setprecision(2) << "practice engine, learner with " << word_count
-              << " saved words (" << double(items) / 100 << " items a session on average)\n"
+              << " saved words and " << phrase_count << " saved phrases (" << double(items) / 100
+              << " items a session on average)\n"
               << "  build a session:  p50 " << b.p50 << " ms  p99 " << b.p99 << " ms  (target p99 < 100 ms)\n"
               << "  grade an answer:  p50 " << a.p50 << " ms  p99 " << a.p99 << " ms  (target p99 < 5 ms)\n"
               << "  statistics call:  p50 " << s.p50 << " ms  p99 " << s.p99 << " ms  (target p99 < 20 ms)\n";

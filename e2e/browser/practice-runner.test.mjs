@@ -17,10 +17,12 @@ import {
   startStaticServer,
   untilSplashEnds,
 } from './support/browser-harness.mjs';
+import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 import {
   answerByKeyboard,
   createPracticeLearner,
   preparedSession,
+  serviceCaller,
   storedAnswerKeys,
 } from '../support/practice-learner.mjs';
 
@@ -133,6 +135,62 @@ test('a whole session of every type, answered right and wrong by keyboard alone'
   await page.goto(`${pages.url}/practice/${session.id}`);
   await page.getByTestId('practice-result').waitFor();
   assert.equal(await page.getByTestId('streak-note').textContent(), "Re-takes don't affect your streak");
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('saved phrases get their own items, answered by keyboard, and each answer joins the phrase log', async () => {
+  const { tokens } = await createOnboardedLearner(service.url, 'cai', 'correct horse battery');
+  const call = serviceCaller(service.url, tokens);
+  await call('PATCH', '/v1/preferences', { helpGuideEnabled: false });
+  const rendering = (text) => ({
+    text,
+    kind: 'fixed',
+    register: 'neutral',
+    literalness: 'natural_paraphrase',
+  });
+  const phrases = [];
+  for (const [sourceText, text] of [
+    ['Guten Morgen', 'Good morning!'],
+    ['Wie geht es dir?', 'How are you doing?'],
+    ['Vielen Dank für Ihre Hilfe', 'Thank you very much for your help.'],
+    ['Bis später', 'See you later'],
+  ])
+    phrases.push(await call('POST', '/v1/user-phrases', { sourceText, renderings: [rendering(text)] }));
+
+  const session = await preparedSession(call);
+  const keys = await storedAnswerKeys(join(workDir, 'data'), session.id);
+  assert.deepEqual(
+    new Set(session.items.map((item) => item.type)),
+    new Set(['PhraseRecognition', 'PhraseOrder', 'PhraseVanishingCue', 'PhraseProduction']),
+  );
+  const { context, page } = await openSession(session.id, tokens);
+  const expected = new Map();
+  for (const [index, item] of session.items.entries()) {
+    await untilItemOrResult(page, index + 1, session.items.length);
+    await page.screenshot({ path: join(screenshotDir, `practice-service-${item.type}.png`) });
+    const right = index % 2 === 0;
+    expected.set(item.id, await answerByKeyboard(page, item, keys.get(item.id), right));
+    await page
+      .locator(
+        `[role="list"] [role="listitem"]:nth-child(${index + 1})[data-result="${right ? 'correct' : 'wrong'}"]`,
+      )
+      .waitFor({ timeout: 20_000 });
+  }
+  await page.getByTestId('practice-result').waitFor({ timeout: 30_000 });
+
+  // Each phrase was asked once; its log holds that answer's grade.
+  const result = await call('GET', `/v1/exercises/sessions/${session.id}/result`);
+  const grades = result.attempts.map((attempt) => attempt.isCorrect).sort();
+  assert.deepEqual(grades, [...expected.values()].sort());
+  const logged = [];
+  for (const phrase of phrases) {
+    const log = await call('GET', `/v1/practice/phrases/${phrase.id}/log`);
+    assert.equal(log.reviews.length, 1, `${phrase.sourceText}: ${JSON.stringify(log)}`);
+    assert.equal(log.currentBox, log.reviews[0].isCorrect ? 2 : 1);
+    logged.push(log.reviews[0].isCorrect);
+  }
+  assert.deepEqual(logged.sort(), grades);
   assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -151,7 +151,8 @@ export async function answerByKeyboard(page, item, key, right) {
     case 'Collocation':
     case 'Register':
     case 'OddOneOut':
-    case 'ParaphrasePick': {
+    case 'ParaphrasePick':
+    case 'PhraseRecognition': {
       const correct = prompt.options.findIndex((option) => option.id === key.correctOptionId);
       const index = right ? correct : (correct + 1) % prompt.options.length;
       await page.keyboard.press(String(index + 1));
@@ -180,7 +181,8 @@ export async function answerByKeyboard(page, item, key, right) {
         );
       }
       return right;
-    case 'SentenceBuilder': {
+    case 'SentenceBuilder':
+    case 'PhraseOrder': {
       const order = right
         ? chunkOrder(prompt.chunks, key.correctAnswer)
         : prompt.chunks.map((_, index) => index);
@@ -190,6 +192,17 @@ export async function answerByKeyboard(page, item, key, right) {
       await check.waitFor();
       await pressOn(check);
       // The service never sends the pieces in order, so the bank's own order is wrong.
+      return right;
+    }
+    case 'PhraseVanishingCue':
+    case 'PhraseProduction':
+    case 'PhraseSlotSwap': {
+      // Enter writes a line break in a phrase: the check control sends it.
+      await page.getByRole('textbox').focus();
+      await page.keyboard.type(right ? key.correctAnswer : 'zzzz');
+      const check = page.getByRole('button', { name: 'CHECK', disabled: false });
+      await check.waitFor();
+      await pressOn(check);
       return right;
     }
     case 'Hangman': {

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "resources/practice/answer_text.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
+#include "resources/practice/phrase_items.hpp"
 
 namespace korvel::service {
 namespace {
 
 using nlohmann::json;
 
-TEST(practice_grading, typed_answers_ignore_case_and_spaces_but_not_diacritics) {
+TEST(practice_grading, typed_answers_ignore_case_spaces_and_closing_marks_but_not_diacritics) {
   struct row {
     const char* expected;
     const char* given;
@@ -29,6 +31,14 @@ TEST(practice_grading, typed_answers_ignore_case_and_spaces_but_not_diacritics) 
       {"decision", "decisions", false},
       {"decision", "", false},
       {"decision", "   ", false},
+      // The marks that close or open a sentence do not count, only at its ends.
+      {"Guten Morgen!", "guten morgen", true},
+      {"¿Qué tal?", "Qué tal", true},
+      {"Thanks …", "thanks", true},
+      {"Good morning.", "Good morning", true},
+      {"Guten Morgen!", "Guten", false},
+      {"Hi!", "!", false},
+      {"Dr. Who", "Dr Who", false},
   };
   for (const auto& r : rows) {
     auto grade = grade_answer("ExactMatch", {{"correctAnswer", r.expected}}, {{"answer", r.given}}, {7});
@@ -37,6 +47,14 @@ TEST(practice_grading, typed_answers_ignore_case_and_spaces_but_not_diacritics) 
     EXPECT_EQ(grade.correct_answer, json({{"correctAnswer", r.expected}}));
   }
   EXPECT_EQ(comparable_answer("  A  b "), "a b");
+}
+
+TEST(practice_grading, a_phrase_may_be_any_of_its_saved_renderings) {
+  json key = {{"correctAnswer", "How are you doing?"}, {"acceptedAnswers", {"How are things?"}}};
+  auto other = grade_answer("ExactMatch", key, {{"answer", "how are things"}}, {});
+  EXPECT_TRUE(other.is_correct);
+  EXPECT_EQ(other.correct_answer, json({{"correctAnswer", "How are you doing?"}}));
+  EXPECT_FALSE(grade_answer("ExactMatch", key, {{"answer", "How are"}}, {}).is_correct);
 }
 
 TEST(practice_grading, choices_match_the_option_id_exactly_and_skips_are_wrong) {
@@ -145,6 +163,75 @@ TEST(practice_items, only_the_letter_games_show_their_word_to_the_program) {
   EXPECT_EQ(client_answer_key("LetterGrid", key), key);
   EXPECT_TRUE(client_answer_key("Flashcard", key).empty());
   EXPECT_TRUE(client_answer_key("MultipleChoice", {{"correctOptionId", "2"}}).empty());
+}
+
+TEST(practice_items, a_vanishing_cue_shows_less_of_each_word_as_the_phrase_climbs_the_boxes) {
+  const std::tuple<const char*, int, const char*> rows[] = {
+      {"Guten Morgen!", 1, "Gut__ Mor___!"},
+      {"Guten Morgen!", 2, "Gu___ Mo____!"},
+      {"Guten Morgen!", 3, "G____ M_____!"},
+      {"Guten Morgen!", 5, "_____ ______!"},
+      {"Ça va ?", 1, "Ç_ v_ ?"},
+      {"Всё хорошо", 3, "В__ х_____"},
+  };
+  for (const auto& [text, box, skeleton] : rows) EXPECT_EQ(vanishing_skeleton(text, box), skeleton) << text;
+}
+
+practice_phrase phrase(std::int64_t id, const std::string& source, const std::string& text,
+                       const std::string& kind = "fixed") {
+  practice_phrase p;
+  p.id = id;
+  p.source_text = source;
+  p.target_language = "en";
+  p.text = text;
+  p.kind = kind;
+  if (kind == "frame") p.frame = text;
+  p.renderings = {text};
+  return p;
+}
+
+// The types a phrase is given over many sessions (seeds).
+std::set<std::string> phrase_types(const std::vector<practice_phrase>& pool,
+                                   const std::vector<practice_word>& words) {
+  std::set<std::string> types;
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 random(seed);
+    for (const auto& item : compose_phrase_items(pool, 1, words, random)) {
+      EXPECT_EQ(item.phrase_id, pool.front().id);
+      EXPECT_TRUE(item.word_ids.empty()) << "a phrase item moved a word in the schedule";
+      types.insert(item.type);
+    }
+  }
+  return types;
+}
+
+TEST(practice_items, a_phrase_gets_only_the_phrase_items_it_supports) {
+  std::vector<practice_word> nouns = {word("apple", "fruit", ""), word("Hund", "dog", "", "de")};
+  auto good_morning = phrase(1, "Guten Morgen", "Good morning!");
+  // Two renderings of one request saved apart are never each other's wrong option, so this
+  // book has one phrase too few to ask which one says "Guten Morgen".
+  auto good_day = phrase(2, "Guten Morgen", "Good day to you");
+  auto thank = phrase(3, "jdm. danken", "to thank sb.", "frame");
+  EXPECT_EQ(phrase_types({good_morning, good_day, thank}, nouns),
+            (std::set<std::string>{"PhraseVanishingCue", "PhraseProduction"}));
+  EXPECT_TRUE(phrase_types({good_morning, good_day, thank, phrase(4, "Hallo", "Hello")}, nouns)
+                  .contains("PhraseRecognition"));
+  // A gap for a person is not filled with a saved noun.
+  EXPECT_EQ(phrase_types({thank}, nouns), (std::set<std::string>{"PhraseOrder", "PhraseProduction"}));
+
+  // A gap for a thing takes a saved noun of the phrase's language.
+  auto like = phrase(5, "Ich hätte gern …", "I would like …", "frame");
+  EXPECT_TRUE(phrase_types({like}, nouns).contains("PhraseSlotSwap"));
+  EXPECT_FALSE(phrase_types({like}, {word("Hund", "dog", "", "de")}).contains("PhraseSlotSwap"));
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 random(seed);
+    for (const auto& item : compose_phrase_items({like}, 1, nouns, random)) {
+      if (item.type != "PhraseSlotSwap") continue;
+      EXPECT_EQ(item.answer_key["correctAnswer"], "I would like apple");
+      EXPECT_EQ(item.prompt["sourceText"], "apple");
+      EXPECT_EQ(item.prompt["frame"], "I would like …");
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <functional>
+#include <map>
 #include <set>
 
 #include "practice_test_kit.hpp"
+#include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
 
 namespace korvel::service::testing {
@@ -61,12 +63,25 @@ bool traceable(const std::vector<std::string>& cells, int size, const std::vecto
   return false;
 }
 
+json phrase_rendering(const std::string& text, const std::string& kind = "fixed") {
+  json rendering = {
+      {"text", text}, {"kind", kind}, {"register", "neutral"}, {"literalness", "natural_paraphrase"}};
+  if (kind == "frame") rendering["frame"] = text;
+  return rendering;
+}
+
 class practice_sessions_test : public practice_fixture {
  public:
   void save_words(std::size_t count) {
     for (std::size_t i = 0; i < count && i < std::size(practice_words); ++i)
       save_analysed(practice_words[i].first, practice_words[i].second);
   }
+  std::string save_phrase(const std::string& source, const std::vector<json>& renderings) {
+    auto saved = post("/v1/user-phrases", {{"sourceText", source}, {"renderings", renderings}});
+    EXPECT_EQ(saved.status, 201) << saved.body;
+    return json_of(saved)["data"]["id"];
+  }
+  json phrase_log(const std::string& id) { return get("/v1/practice/phrases/" + id + "/log"); }
 };
 
 TEST_F(practice_sessions_test,
@@ -272,6 +287,123 @@ TEST_F(practice_sessions_test, the_service_prepares_one_daily_session_for_learne
   EXPECT_EQ(session["source"], "Cron");
   EXPECT_EQ(session["status"], "Ready");
   EXPECT_FALSE(session["items"].empty());
+}
+
+TEST_F(practice_sessions_test, saved_phrases_are_practised_in_every_phrase_type_they_allow_and_logged) {
+  save_words(12);
+  std::vector<std::string> phrase_ids = {
+      save_phrase("Guten Morgen", {phrase_rendering("Good morning!")}),
+      save_phrase("Wie geht es dir?",
+                  {phrase_rendering("How are you doing?"), phrase_rendering("How are things?")}),
+      save_phrase("Ich hätte gern …", {phrase_rendering("I would like …", "frame")}),
+      save_phrase("Vielen Dank für Ihre Hilfe", {phrase_rendering("Thank you very much for your help.")}),
+      save_phrase("Bis später", {phrase_rendering("See you later")}),
+  };
+  const std::set<std::string> chosen_renderings = {"Good morning!", "How are you doing?", "I would like …",
+                                                   "Thank you very much for your help.", "See you later"};
+
+  auto session = start_session();
+  ASSERT_EQ(session["status"], "Ready");
+  ASSERT_EQ(session["items"].size(), 20u);
+  std::map<std::string, json> phrase_items;
+  std::vector<std::size_t> positions;
+  for (const auto& item : session["items"]) {
+    std::string type = item["type"];
+    if (!type.starts_with("Phrase")) continue;
+    SCOPED_TRACE(item.dump());
+    positions.push_back(item["position"]);
+    EXPECT_TRUE(passes_prompt_check(item));
+    EXPECT_FALSE(item.contains("answerKey")) << "the program would see the answer";
+    EXPECT_TRUE(phrase_items.emplace(type, item).second) << "two items of one type for five phrases";
+    const auto& prompt = item["prompt"];
+    auto key = answer_key(item["id"]);
+    if (type == "PhraseRecognition") {
+      std::set<std::string> texts;
+      for (const auto& option : prompt["options"]) texts.insert(option["text"].get<std::string>());
+      EXPECT_EQ(texts.size(), prompt["options"].size());
+      EXPECT_EQ(texts.size(), 4u);
+      // Every option is one of the learner's renderings; the other rendering of the asked
+      // phrase ("How are things?") never stands as a wrong one.
+      for (const auto& text : texts) EXPECT_TRUE(chosen_renderings.contains(text)) << text;
+      continue;
+    }
+    auto answer = key["correctAnswer"].get<std::string>();
+    EXPECT_TRUE(chosen_renderings.contains(answer) || type == "PhraseSlotSwap") << answer;
+    EXPECT_FALSE(prompt.value("sourceText", "").empty());
+    if (type == "PhraseOrder") {
+      std::string joined;
+      for (const auto& chunk : prompt["chunks"])
+        joined += (joined.empty() ? "" : " ") + chunk.get<std::string>();
+      EXPECT_NE(joined, answer) << "the pieces came in their right order";
+      EXPECT_EQ(joined.size(), answer.size());
+    }
+    if (type == "PhraseVanishingCue") {
+      auto skeleton = prompt["skeleton"].get<std::string>();
+      EXPECT_NE(skeleton, answer);
+      EXPECT_EQ(code_points(skeleton), code_points(answer));
+      EXPECT_EQ(skeleton.front(), answer.front()) << "a new phrase shows the start of each word";
+    }
+    if (type == "PhraseSlotSwap") {
+      EXPECT_EQ(prompt["frame"], "I would like …");
+      EXPECT_EQ(answer, "I would like " + prompt["sourceText"].get<std::string>());
+    }
+  }
+  for (const char* type :
+       {"PhraseRecognition", "PhraseOrder", "PhraseVanishingCue", "PhraseProduction", "PhraseSlotSwap"}) {
+    EXPECT_TRUE(phrase_items.contains(type)) << type;
+  }
+  ASSERT_EQ(positions.size(), 5u);
+  EXPECT_LT(positions.front(), 10u) << "the phrase items wait at the end of the session";
+
+  for (const auto& item : session["items"]) {
+    auto graded = answer(session["id"], item, true);
+    EXPECT_TRUE(graded["isCorrect"]) << item.dump();
+  }
+  // Each phrase was practised once, right: one review, one box up, due again in three days.
+  for (const auto& id : phrase_ids) {
+    auto log = phrase_log(id);
+    ASSERT_EQ(log["reviews"].size(), 1u) << id;
+    EXPECT_EQ(log["reviews"][0]["isCorrect"], true);
+    EXPECT_EQ(log["reviews"][0]["leitnerBox"], 2);
+    EXPECT_EQ(log["currentBox"], 2);
+    EXPECT_EQ(log["nextDueAt"], iso8601(now() + 3 * practice_day));
+  }
+  auto done = post("/v1/exercises/sessions/" + session["id"].get<std::string>() + "/complete");
+  ASSERT_EQ(done.status, 200) << done.body;
+  EXPECT_EQ(json_of(done)["data"]["score"], 100);
+}
+
+TEST_F(practice_sessions_test, a_phrase_answer_counts_any_saved_rendering_and_a_miss_sends_the_phrase_back) {
+  // A pattern of one word and its gap, and no saved word for its slot: only producing it is left.
+  auto id = save_phrase(
+      "Danke für …", {phrase_rendering("Thanks …", "frame"), phrase_rendering("Thank you for …", "frame")});
+  auto first = start_session();
+  ASSERT_EQ(first["items"].size(), 1u) << first.dump();
+  const auto& item = first["items"][0];
+  EXPECT_EQ(item["type"], "PhraseProduction");
+  EXPECT_EQ(item["prompt"]["sourceText"], "Danke für …");
+  std::string path = "/v1/exercises/sessions/" + first["id"].get<std::string>();
+  // The other saved rendering, without its closing mark, is right too.
+  auto graded = post(path + "/items/" + item["id"].get<std::string>() + "/attempts",
+                     {{"submittedAnswer", {{"answer", "thank you for"}}}, {"responseTimeMs", 900}});
+  ASSERT_EQ(graded.status, 200) << graded.body;
+  EXPECT_EQ(json_of(graded)["data"],
+            (json{{"isCorrect", true}, {"correctAnswer", {{"correctAnswer", "Thanks …"}}}}));
+  ASSERT_EQ(post(path + "/complete").status, 200);
+  EXPECT_EQ(phrase_log(id)["currentBox"], 2);
+
+  later(3 * practice_day);
+  auto second = start_session();
+  ASSERT_EQ(second["items"].size(), 1u);
+  answer(second["id"], second["items"][0], false);
+  // A repeat of the same answer is not a second review.
+  answer(second["id"], second["items"][0], false);
+  auto log = phrase_log(id);
+  ASSERT_EQ(log["reviews"].size(), 2u);
+  EXPECT_EQ(log["reviews"][1]["isCorrect"], false);
+  EXPECT_EQ(log["missCount"], 1);
+  EXPECT_EQ(log["currentBox"], 1);
+  EXPECT_EQ(log["nextDueAt"], iso8601(now() + practice_day));
 }
 
 }  // namespace

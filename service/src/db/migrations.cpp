@@ -414,6 +414,9 @@ AFTER UPDATE OF learner_id, vocabulary_id, cefr_level, context, source_platform,
     VALUES (NEW.learner_id, NEW.vocabulary_id, NEW.cefr_level, NEW.context, NEW.source_platform, NEW.created_at, 1);
 END;
 )sql",
+    /* the saved phrase an exercise item practises */ R"sql(
+ALTER TABLE exercise_item ADD COLUMN phrase_id INTEGER REFERENCES user_phrase(id) ON DELETE SET NULL;
+)sql",
 };
 
 }  // namespace

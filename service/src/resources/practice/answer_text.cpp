@@ -34,6 +34,26 @@ std::string comparable_answer(std::string_view text) {
     pending_space = false;
     out += *c;
   }
+  // The marks that open and close a sentence do not count ("Guten Morgen!" is "guten morgen").
+  static constexpr std::string_view closing[] = {".", "!", "?", "\u2026", "\u3002", "\uff01", "\uff1f"};
+  static constexpr std::string_view opening[] = {"\u00a1", "\u00bf"};
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    for (auto mark : closing) {
+      if (out.ends_with(mark)) {
+        out.erase(out.size() - mark.size());
+        trimmed = true;
+      }
+    }
+    for (auto mark : opening) {
+      if (out.starts_with(mark)) {
+        out.erase(0, mark.size());
+        trimmed = true;
+      }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back(), trimmed = true;
+    while (!out.empty() && out.front() == ' ') out.erase(0, 1), trimmed = true;
+  }
   return out;
 }
 

@@ -143,6 +143,63 @@ bool is_form_of(const std::string& token, const std::string& lemma, const wordne
   return std::any_of(forms.begin(), forms.end(), [&](const auto& form) { return form.lemma == lemma; });
 }
 
+item_draft typed_item(std::string type, json prompt, const std::string& answer,
+                      std::vector<std::int64_t> words) {
+  return {std::move(type), std::move(prompt), {{"correctAnswer", answer}},
+          "ExactMatch",    std::move(words),  {}};
+}
+
+item_draft choice_item(std::string type, const std::string& question, const std::string& correct,
+                       const std::vector<std::string>& others, std::vector<std::int64_t> words,
+                       std::mt19937& random) {
+  std::vector<std::string> texts = others;
+  texts.push_back(correct);
+  std::shuffle(texts.begin(), texts.end(), random);
+  json options = json::array();
+  std::string correct_id;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    auto id = std::to_string(i + 1);
+    options.push_back({{"id", id}, {"text", texts[i]}});
+    if (texts[i] == correct) correct_id = id;
+  }
+  return {std::move(type),
+          {{"question", question}, {"options", std::move(options)}},
+          {{"correctOptionId", correct_id}},
+          "ExactMatch",
+          std::move(words),
+          {}};
+}
+
+std::optional<item_draft> chunked_item(std::string type, json prompt, const std::vector<std::string>& tokens,
+                                       std::size_t longest, std::vector<std::int64_t> words,
+                                       std::mt19937& random) {
+  std::vector<std::string> chunks;
+  std::uniform_int_distribution<std::size_t> span(1, std::max<std::size_t>(longest, 1));
+  for (std::size_t i = 0; i < tokens.size();) {
+    std::size_t n = std::min(span(random), tokens.size() - i);
+    std::string chunk;
+    for (std::size_t k = 0; k < n; ++k) chunk += (k ? " " : "") + tokens[i + k];
+    chunks.push_back(chunk);
+    i += n;
+  }
+  if (chunks.size() < 3) return std::nullopt;
+  std::string answer;
+  for (const auto& t : tokens) answer += (answer.empty() ? "" : " ") + t;
+  // Chunks that read the same in every order (all alike) cannot be put out of order.
+  auto joined = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (const auto& chunk : list) text += (text.empty() ? "" : " ") + chunk;
+    return text;
+  };
+  auto ordered = chunks;
+  for (int tries = 0; tries < 10 && chunks == ordered; ++tries)
+    std::shuffle(chunks.begin(), chunks.end(), random);
+  if (chunks == ordered) std::rotate(chunks.begin(), chunks.begin() + 1, chunks.end());
+  if (joined(chunks) == answer) return std::nullopt;
+  prompt["chunks"] = chunks;
+  return typed_item(std::move(type), std::move(prompt), answer, std::move(words));
+}
+
 namespace {
 
 struct blank_in_sentence {
@@ -177,31 +234,6 @@ std::optional<blank_in_sentence> find_word(const std::vector<std::string>& sente
     }
   }
   return std::nullopt;
-}
-
-item_draft typed_item(std::string type, json prompt, const std::string& answer,
-                      std::vector<std::int64_t> words) {
-  return {std::move(type), std::move(prompt), {{"correctAnswer", answer}}, "ExactMatch", std::move(words)};
-}
-
-// A choice item: the options shuffled, ids "1" to "n" in the order shown.
-item_draft choice_item(std::string type, const std::string& question, const std::string& correct,
-                       const std::vector<std::string>& others, std::int64_t word_id, std::mt19937& random) {
-  std::vector<std::string> texts = others;
-  texts.push_back(correct);
-  std::shuffle(texts.begin(), texts.end(), random);
-  json options = json::array();
-  std::string correct_id;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    auto id = std::to_string(i + 1);
-    options.push_back({{"id", id}, {"text", texts[i]}});
-    if (texts[i] == correct) correct_id = id;
-  }
-  return {std::move(type),
-          {{"question", question}, {"options", std::move(options)}},
-          {{"correctOptionId", correct_id}},
-          "ExactMatch",
-          {word_id}};
 }
 
 bool all_distinct(const std::string& correct, const std::vector<std::string>& others) {
@@ -284,7 +316,7 @@ std::optional<item_draft> make_multiple_choice(const practice_word& w, maker_con
   if (w.definition.empty()) return std::nullopt;
   auto others = distractors_for(w, c, choice_count - 1);
   if (others.size() < choice_count - 1 || !all_distinct(w.lemma, others)) return std::nullopt;
-  return choice_item("MultipleChoice", "Which word means \"" + w.definition + "\"?", w.lemma, others, w.id,
+  return choice_item("MultipleChoice", "Which word means \"" + w.definition + "\"?", w.lemma, others, {w.id},
                      c.random);
 }
 
@@ -313,7 +345,7 @@ std::optional<item_draft> make_collocation(const practice_word& w, maker_context
       if (others.size() < choice_count - 1) continue;
       auto sentence = with_blank(found->sentence, neighbour.begin, neighbour.end);
       return choice_item("Collocation", "Which word goes with \"" + found->surface + "\" here? " + sentence,
-                         neighbour.lower, others, w.id, c.random);
+                         neighbour.lower, others, {w.id}, c.random);
     }
   }
   return std::nullopt;
@@ -350,7 +382,7 @@ std::optional<item_draft> make_register(const practice_word& w, maker_context& c
   for (std::string_view option : {"Formal", "Neutral", "Informal"}) {
     if (option != answer) others.emplace_back(option);
   }
-  return choice_item("Register", "In which register is \"" + w.lemma + "\" used?", answer, others, w.id,
+  return choice_item("Register", "In which register is \"" + w.lemma + "\" used?", answer, others, {w.id},
                      c.random);
 }
 
@@ -390,7 +422,7 @@ std::optional<item_draft> make_odd_one_out(const practice_word& w, maker_context
       }
       if (belongs) continue;
       std::vector<std::string> group = {w.lemma, members[0], members[1]};
-      return choice_item("OddOneOut", "Which word does not belong with the others?", odd, group, w.id,
+      return choice_item("OddOneOut", "Which word does not belong with the others?", odd, group, {w.id},
                          c.random);
     }
   }
@@ -413,7 +445,7 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
   auto question = found ? "What does \"" + found->surface + "\" mean in: " + found->sentence
                         : "What does \"" + w.lemma + "\" mean?";
-  return choice_item("ParaphrasePick", question, w.definition, glosses, w.id, c.random);
+  return choice_item("ParaphrasePick", question, w.definition, glosses, {w.id}, c.random);
 }
 
 // Letters to find: a word of three or more letters and nothing else.
@@ -506,36 +538,11 @@ std::optional<item_draft> make_sentence_builder(const practice_word& w, maker_co
   auto lexicon = lexicon_for(w, c);
   auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
   if (!found) return std::nullopt;
-  std::vector<std::string> tokens;
-  std::string token;
-  for (char ch : found->sentence) {
-    if (ch == ' ') {
-      if (!token.empty()) tokens.push_back(token);
-      token.clear();
-    } else {
-      token += ch;
-    }
-  }
-  if (!token.empty()) tokens.push_back(token);
+  auto tokens = space_separated(found->sentence);
   if (tokens.size() < min_sentence_words || tokens.size() > max_builder_words) return std::nullopt;
-  std::vector<std::string> chunks;
-  std::uniform_int_distribution<std::size_t> span(1, tokens.size() > 8 ? 3 : 2);
-  for (std::size_t i = 0; i < tokens.size();) {
-    std::size_t n = std::min(span(c.random), tokens.size() - i);
-    std::string chunk;
-    for (std::size_t k = 0; k < n; ++k) chunk += (k ? " " : "") + tokens[i + k];
-    chunks.push_back(chunk);
-    i += n;
-  }
-  if (chunks.size() < 3) return std::nullopt;
-  auto ordered = chunks;
-  for (int tries = 0; tries < 10 && chunks == ordered; ++tries)
-    std::shuffle(chunks.begin(), chunks.end(), c.random);
-  if (chunks == ordered) std::rotate(chunks.begin(), chunks.begin() + 1, chunks.end());
-  std::string answer;
-  for (const auto& t : tokens) answer += (answer.empty() ? "" : " ") + t;
-  json prompt = {{"instruction", "Put the pieces in order to make the sentence."}, {"chunks", chunks}};
-  return typed_item("SentenceBuilder", std::move(prompt), answer, {w.id});
+  json prompt = {{"instruction", "Put the pieces in order to make the sentence."}};
+  return chunked_item("SentenceBuilder", std::move(prompt), tokens, tokens.size() > 8 ? 3 : 2, {w.id},
+                      c.random);
 }
 
 // ---------------------------------------------------------------- the makers of several words
@@ -559,7 +566,8 @@ std::optional<item_draft> make_matching(const std::vector<const practice_word*>&
                     {{"instruction", "Match each word with its meaning."}, {"pairs", std::move(pairs)}},
                     {{"pairs", std::move(key)}},
                     "SetMatch",
-                    std::move(ids)};
+                    std::move(ids),
+                    {}};
 }
 
 std::optional<item_draft> make_synonym_match(const std::vector<const practice_word*>& words,
@@ -611,7 +619,8 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
                      {"pairs", std::move(pairs)}},
                     {{"pairs", std::move(key)}},
                     "SetMatch",
-                    std::move(ids)};
+                    std::move(ids),
+                    {}};
 }
 
 using single_maker = std::optional<item_draft> (*)(const practice_word&, maker_context&);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -49,9 +50,24 @@ struct item_draft {
   std::string type;
   nlohmann::json prompt;
   nlohmann::json answer_key;
-  std::string graded_by;               // "ExactMatch" or "SetMatch"
-  std::vector<std::int64_t> word_ids;  // the saved words the item tests
+  std::string graded_by;                  // "ExactMatch" or "SetMatch"
+  std::vector<std::int64_t> word_ids;     // the saved words the item tests
+  std::optional<std::int64_t> phrase_id;  // the saved phrase the item tests, if it tests one
 };
+
+// A typed item: the answer key holds `answer` as its correctAnswer.
+item_draft typed_item(std::string type, nlohmann::json prompt, const std::string& answer,
+                      std::vector<std::int64_t> words);
+// A choice item: `correct` among `others`, shuffled, with option ids "1" to "n" in the order shown.
+item_draft choice_item(std::string type, const std::string& question, const std::string& correct,
+                       const std::vector<std::string>& others, std::vector<std::int64_t> words,
+                       std::mt19937& random);
+// An ordering item: the words `tokens` cut into chunks of one to `longest` words, shuffled out
+// of their order; the answer is the tokens joined by single spaces. Nothing when there would be
+// fewer than three chunks or no order that differs from the answer.
+std::optional<item_draft> chunked_item(std::string type, nlohmann::json prompt,
+                                       const std::vector<std::string>& tokens, std::size_t longest,
+                                       std::vector<std::int64_t> words, std::mt19937& random);
 
 // The part of the answer key the learner's program sees: the word itself for the two letter
 // games, which are played locally; nothing for the rest.

@@ -11,6 +11,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr const char* accepted_member = "acceptedAnswers";
+
 std::optional<std::string> text_member(const json& object, const char* member) {
   if (!object.is_object() || !object.contains(member) || !object[member].is_string()) return std::nullopt;
   return object[member].get<std::string>();
@@ -23,7 +25,14 @@ bool exact_match(const json& key, const json& submitted) {
   auto given = text_member(submitted, "answer");
   if (!expected || !given) return false;
   auto folded = comparable_answer(*given);
-  return !folded.empty() && folded == comparable_answer(*expected);
+  if (folded.empty()) return false;
+  if (folded == comparable_answer(*expected)) return true;
+  if (key.contains(accepted_member) && key[accepted_member].is_array()) {
+    for (const auto& other : key[accepted_member]) {
+      if (other.is_string() && folded == comparable_answer(other.get<std::string>())) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -32,6 +41,7 @@ graded_answer grade_answer(std::string_view graded_by, const json& answer_key, c
                            const std::vector<std::int64_t>& word_ids) {
   graded_answer grade;
   grade.correct_answer = answer_key;
+  if (grade.correct_answer.is_object()) grade.correct_answer.erase(accepted_member);
   if (graded_by != "SetMatch") {
     grade.is_correct = exact_match(answer_key, submitted);
     for (auto id : word_ids) grade.word_results[id] = grade.is_correct;

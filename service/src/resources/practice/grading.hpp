@@ -9,7 +9,9 @@
 
 // Grading of one answer against an item's answer key.
 //  - ExactMatch: a typed answer ({answer}) equals the key's correctAnswer under the folding of
-//    answer_text.hpp; a choice ({selectedOptionId}) is the key's correctOptionId exactly.
+//    answer_text.hpp, or one of the key's acceptedAnswers when it has them (the other saved
+//    renderings of a phrase, which count as right too; the correct answer sent back names only
+//    correctAnswer); a choice ({selectedOptionId}) is the key's correctOptionId exactly.
 //  - SetMatch: every pair of the key ({vocabularyId, correctValue}) has a submitted pair of the
 //    same vocabularyId whose submittedValue equals it under the same folding.
 // An empty or missing answer (a skipped item, a give-up) is wrong.

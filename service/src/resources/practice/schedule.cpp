@@ -92,6 +92,29 @@ void record_reviews(connection& db, const std::string& session_id, const std::ve
   }
 }
 
+void record_phrase_review(connection& db, std::int64_t user_phrase_id, const std::string& session_id,
+                          bool correct, unix_seconds now) {
+  auto current = db.prepare(
+      "SELECT COALESCE(s.box, 1) FROM user_phrase p LEFT JOIN phrase_schedule s ON s.user_phrase_id = p.id"
+      " WHERE p.id = :id");
+  current->bind(":id", user_phrase_id);
+  if (!current->step()) return;
+  int next = box_after(static_cast<int>(current->integer(0)), correct);
+  auto schedule = db.prepare(
+      "INSERT INTO phrase_schedule (user_phrase_id, box, due_at) VALUES (:id, :box, :due)"
+      " ON CONFLICT (user_phrase_id) DO UPDATE SET box = excluded.box, due_at = excluded.due_at");
+  schedule->bind(":id", user_phrase_id).bind(":box", next).bind(":due", due_after_review(next, now)).run();
+  auto log = db.prepare(
+      "INSERT INTO phrase_review (user_phrase_id, session_id, reviewed_at, box, is_correct)"
+      " VALUES (:id, :session, :now, :box, :correct)");
+  log->bind(":id", user_phrase_id)
+      .bind(":session", session_id)
+      .bind(":now", now)
+      .bind(":box", next)
+      .bind(":correct", correct ? 1 : 0)
+      .run();
+}
+
 std::optional<practice_group> parse_practice_group(std::string_view text) {
   static constexpr std::pair<std::string_view, practice_group> names[] = {
       {"now", practice_group::now},           {"thisWeek", practice_group::this_week},

@@ -41,6 +41,11 @@ struct word_review {
 void record_reviews(connection& db, const std::string& session_id, const std::vector<word_review>& reviews,
                     unix_seconds now);
 
+// A saved phrase follows the same boxes: each answer of an item that practises it is one
+// review, written when the answer is graded. Nothing happens when the phrase is gone.
+void record_phrase_review(connection& db, std::int64_t user_phrase_id, const std::string& session_id,
+                          bool correct, unix_seconds now);
+
 // The schedule groups (due now, within a week, later), the memory bands and the rescued words.
 enum class practice_group { now, this_week, later, learning, settling, settled, rescued };
 std::optional<practice_group> parse_practice_group(std::string_view text);

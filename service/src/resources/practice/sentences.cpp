@@ -91,6 +91,21 @@ std::vector<sentence_word> words_in(std::string_view sentence) {
   return words;
 }
 
+std::vector<std::string> space_separated(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += ch;
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
 std::string with_blank(std::string_view sentence, std::size_t begin, std::size_t end) {
   return std::string(sentence.substr(0, begin)) + "___" + std::string(sentence.substr(end));
 }

@@ -20,6 +20,9 @@ struct sentence_word {
 // Letters (any script), digits, inner apostrophes and hyphens make a word.
 std::vector<sentence_word> words_in(std::string_view sentence);
 
+// The parts of a text between its spaces, punctuation kept ("Guten", "Morgen!").
+std::vector<std::string> space_separated(std::string_view text);
+
 // The sentence with bytes [begin, end) replaced by three underscores.
 std::string with_blank(std::string_view sentence, std::size_t begin, std::size_t end);
 

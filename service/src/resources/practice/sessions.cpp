@@ -11,6 +11,8 @@
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/practice/learner_calendar.hpp"
+#include "resources/practice/phrase_items.hpp"
+#include "resources/practice/practice_phrase.hpp"
 #include "resources/practice/practice_word.hpp"
 #include "resources/practice/schedule.hpp"
 
@@ -170,6 +172,16 @@ std::set<std::string, std::less<>> preferred_types(connection& db, const std::st
   return picked;
 }
 
+// Spreads the phrase items evenly among the word items, so that a session left part way has
+// practised some of both.
+void interleave(std::vector<item_draft>& items, std::vector<item_draft> phrase_items) {
+  auto total = items.size() + phrase_items.size();
+  for (std::size_t k = 0; k < phrase_items.size(); ++k) {
+    auto at = std::min(items.size(), (k + 1) * total / (phrase_items.size() + 1));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(phrase_items[k]));
+  }
+}
+
 }  // namespace
 
 std::string create_session(connection& db, const word_scope& scope, std::string_view source,
@@ -201,8 +213,12 @@ void build_session(connection& db, const std::string& session_id, const analysis
   // The same session always gets the same items.
   std::seed_seq seed(session_id.begin(), session_id.end());
   std::mt19937 random(seed);
-  auto drafts =
-      compose_items(words, lexicon, random, session_item_count, preferred_types(db, row.learner_id));
+  // A few of the learner's phrases each get one item; the words fill the rest.
+  auto phrases = load_practice_phrases(db, scope, row.created_at);
+  auto phrase_drafts = compose_phrase_items(phrases, session_phrase_count, words, random);
+  auto drafts = compose_items(words, lexicon, random, session_item_count - phrase_drafts.size(),
+                              preferred_types(db, row.learner_id));
+  interleave(drafts, std::move(phrase_drafts));
 
   std::set<std::int64_t> used;
   for (const auto& draft : drafts) used.insert(draft.word_ids.begin(), draft.word_ids.end());
@@ -214,8 +230,8 @@ void build_session(connection& db, const std::string& session_id, const analysis
   transaction tx(db);
   for (std::size_t i = 0; i < drafts.size(); ++i) {
     auto insert = db.prepare(
-        "INSERT INTO exercise_item (id, session_id, position, type, prompt, answer_key, graded_by, word_ids)"
-        " VALUES (:id, :session, :position, :type, :prompt, :key, :graded, :words)");
+        "INSERT INTO exercise_item (id, session_id, position, type, prompt, answer_key, graded_by, word_ids,"
+        " phrase_id) VALUES (:id, :session, :position, :type, :prompt, :key, :graded, :words, :phrase)");
     insert->bind(":id", new_uuid())
         .bind(":session", session_id)
         .bind(":position", static_cast<std::int64_t>(i))
@@ -224,6 +240,7 @@ void build_session(connection& db, const std::string& session_id, const analysis
         .bind(":key", json_text(drafts[i].answer_key))
         .bind(":graded", drafts[i].graded_by)
         .bind(":words", json_text(drafts[i].word_ids))
+        .bind(":phrase", drafts[i].phrase_id)
         .run();
   }
   auto ready = db.prepare("UPDATE exercise_session SET status = 'Ready', words = :words WHERE id = :id");
@@ -305,13 +322,15 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
   auto session = load_session(db, learner_id, session_id);
   if (!session) throw session_not_found();
   auto item = db.prepare(
-      "SELECT answer_key, graded_by, word_ids FROM exercise_item WHERE id = :id AND session_id = :session");
+      "SELECT answer_key, graded_by, word_ids, phrase_id FROM exercise_item WHERE id = :id AND session_id ="
+      " :session");
   item->bind(":id", item_id).bind(":session", session_id);
   if (!item->step())
     throw api_error(404, "exercises.item.not_found", "This item is not part of the session.");
   auto key = parsed(item->text(0), json::object());
   auto graded_by = item->text(1);
   auto word_ids = id_list(parsed(item->text(2), json::array()));
+  auto phrase_id = item->optional_integer(3);
 
   // A repeat (the offline queue may send an answer twice) gives the first grade again.
   auto earlier = db.prepare("SELECT is_correct, correct_answer FROM exercise_attempt WHERE item_id = :id");
@@ -339,6 +358,7 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
       .bind(":ms", response_time)
       .bind(":now", now)
       .run();
+  if (phrase_id) record_phrase_review(db, *phrase_id, session_id, grade.is_correct, now);
   if (session->status == "Ready") set_status(db, session_id, "InProgress");
   tx.commit();
   return {{"isCorrect", grade.is_correct}, {"correctAnswer", grade.correct_answer}};

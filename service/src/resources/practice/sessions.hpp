@@ -22,6 +22,8 @@ namespace korvel::service {
 
 inline constexpr std::size_t session_word_count = 10;
 inline constexpr std::size_t session_item_count = 20;
+// Of those, at most this many practise saved phrases, one item each.
+inline constexpr std::size_t session_phrase_count = 5;
 inline constexpr unix_seconds session_lifetime = 7 * 86'400;
 // A day counts towards the streak once this many answers of finished sessions fall on it.
 inline constexpr std::int64_t answers_to_hold_a_day = 5;
