@@ -3,8 +3,9 @@
 // floor first, each on a fresh private screen, session bus and home folder, the same
 // environment for both; the first pair is a warm-up. For every start:
 //   - mapped: exec to the first top-level window mapped;
-//   - colour: exec to the first frame whose inside is not black (map to colour is the time a
-//     black window shows);
+//   - colour: exec to the first frame whose inside is not black; black looks: how many times
+//     the watcher saw the window's inside all black before that (0: never black; the time from
+//     map to colour also holds the watcher's own latency on a loaded X server);
 //   - painted: exec to the first frame whose inside shows more than one colour (the page drew);
 //   - PSS and anonymous PSS of all the program's processes (its WebKit processes included)
 //     10 s after exec, from /proc/PID/smaps_rollup;
@@ -87,8 +88,9 @@ function startWatcher(env, folder) {
     const lines = rest.split('\n');
     rest = lines.pop();
     for (const line of lines) {
-      const [what, at] = line.split(' ');
+      const [what, at, count] = line.split(' ');
       moments[what] = at === undefined ? true : BigInt(at);
+      if (what === 'colour') moments.blackLooks = Number(count);
     }
   });
   return { watcher, moments };
@@ -126,6 +128,7 @@ async function measureOnce(command, shotsFolder) {
     return {
       mapped: moments.mapped ? msBetween(t0, moments.mapped) : NaN,
       colour: moments.colour ? msBetween(t0, moments.colour) : NaN,
+      black: moments.blackLooks ?? NaN,
       painted: moments.painted ? msBetween(t0, moments.painted) : NaN,
       pss: memory.pss,
       anon: memory.anon,
@@ -148,6 +151,7 @@ const median = (values) => {
 const FIGURES = [
   ['mapped', 'exec→mapped ms', 0],
   ['colour', 'exec→colour ms', 0],
+  ['black', 'black looks', 0],
   ['painted', 'exec→painted ms', 0],
   ['pss', 'PSS MB', 1],
   ['anon', 'anon PSS MB', 1],

@@ -2,7 +2,8 @@
  * Prints "ready" once it listens, then one line per moment, each with CLOCK_MONOTONIC in
  * nanoseconds:
  *   mapped <ns> <window id>   the window was mapped
- *   colour <ns>               its inside first shows something other than black
+ *   colour <ns> <looks>       its inside first shows something other than black, after that
+ *                             many looks that saw it all black (0: never seen black)
  *   painted <ns>              its inside first shows more than one colour (the page has drawn)
  * "Inside" leaves out a margin of 24 px, where rounded corners and the frame are. The window's
  * pixels are read at each damage report of the window, and every 10 ms besides. Ends after
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
 
   const int64_t start = now_ns();
   Window window = None;
-  int colour_seen = 0, first_look = 1;
+  int colour_seen = 0, first_look = 1, black_looks = 0;
   struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   for (;;) {
     while (XPending(display)) {
@@ -119,9 +120,10 @@ int main(int argc, char** argv) {
         first_look = 0;
         save(display, window, folder, "first.ppm");
       }
+      if (verdict == 0) ++black_looks;
       if (verdict >= 1 && !colour_seen) {
         colour_seen = 1;
-        printf("colour %lld\n", at);
+        printf("colour %lld %d\n", at, black_looks);
         fflush(stdout);
       }
       if (verdict == 2) {
