@@ -140,6 +140,14 @@ test('the wide word bank lists, pages, searches and filters the saved words', as
   assert.equal((await rowsNow(page))[0], 'filler21');
   await page.screenshot({ path: join(screenshotDir, 'word-bank-wide.png') });
 
+  // A row's own SELECT pressed with the mouse selects that row: the row's swipe sees the press
+  // as a tap and lets the click through. DONE leaves selection mode.
+  const firstRow = page.locator(`[data-testid="word-row"][data-word-id="${ids.get('filler21')}"]`);
+  await firstRow.getByRole('button', { name: 'SELECT', exact: true }).click();
+  await firstRow.locator('[role="button"][aria-pressed="true"]').waitFor();
+  await page.getByTestId('selection-bar').getByRole('button', { name: 'DONE' }).click();
+  await page.getByTestId('selection-bar').waitFor({ state: 'detached' });
+
   // Scrolling to the end loads the second page.
   await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, list.scrollHeight));
   await untilCount(page, 'WORD BANK \u00b7 25 / 25');

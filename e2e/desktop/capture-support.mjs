@@ -33,6 +33,18 @@ export async function copyText(env, text) {
   });
   xclip.stdin.end(text);
   await once(xclip, 'exit');
+  // xclip takes the selection just before it forks and the parent exits, but the request
+  // can still sit in the child's unflushed buffer: a shortcut pressed now may find the old
+  // clipboard. Read it back until the text is really there.
+  await waitFor(
+    async () => {
+      const { stdout } = await run('xclip', ['-o', '-selection', 'clipboard'], { env }).catch(() => ({
+        stdout: null,
+      }));
+      return stdout === text;
+    },
+    { what: 'the copied text on the clipboard' },
+  );
 }
 
 // Puts `text` on the clipboard marked secret, as a password manager does. Answers

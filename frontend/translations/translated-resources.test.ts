@@ -1,14 +1,23 @@
+// @vitest-environment node
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { SUPPORTED_LANGUAGES, type InterfaceLanguage } from '../foundation/i18n/supported-languages';
 import { flattenTextTree, textSetsByNamespace, type TextTree } from './text-tree';
 
-const files = import.meta.glob<TextTree>('./*/*.json', { eager: true, import: 'default' });
+// The files as written, read from disk: the bundle's copies have their plural families completed.
+const folder = fileURLToPath(new URL('.', import.meta.url));
 
 /** Every language's texts by namespace, from `translations/<language>/<namespace>.json`. */
 const textSets = new Map<string, Record<string, TextTree>>();
-for (const [path, tree] of Object.entries(files)) {
-  const [, language = ''] = /^\.\/([^/]+)\//.exec(path) ?? [];
-  textSets.set(language, { ...textSets.get(language), ...textSetsByNamespace({ [path]: tree }) });
+for (const language of readdirSync(folder, { withFileTypes: true })) {
+  if (!language.isDirectory()) continue;
+  for (const file of readdirSync(join(folder, language.name)).filter((name) => name.endsWith('.json'))) {
+    const path = `./${language.name}/${file}`;
+    const tree = JSON.parse(readFileSync(join(folder, language.name, file), 'utf8')) as TextTree;
+    textSets.set(language.name, { ...textSets.get(language.name), ...textSetsByNamespace({ [path]: tree }) });
+  }
 }
 
 function flatTexts(language: string): Map<string, unknown> {

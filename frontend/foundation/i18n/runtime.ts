@@ -10,7 +10,7 @@ import {
   TEXT_NAMESPACES,
   type InterfaceLanguage,
 } from './supported-languages';
-import { textResources, withOwnPluralFallbacks } from './text-resources';
+import { textResources } from './text-resources';
 
 /**
  * The window's one interface-language runtime. Outside components: `i18n.t` translates a
@@ -31,7 +31,7 @@ async function start(): Promise<void> {
   const resolved = resolveAppLocale(pinned);
   ensurePluralRules();
   await i18n.init({
-    resources: withOwnPluralFallbacks(textResources),
+    resources: textResources,
     lng: resolved,
     fallbackLng: INTERFACE_LOCALE_FALLBACK,
     ns: [...TEXT_NAMESPACES],

@@ -7,6 +7,17 @@ export const LONG_PRESS_MS = 220;
 /** After the swipe panel closes, presses are ignored this long. */
 export const PRESS_QUIET_MS = 120;
 
+/**
+ * Whether a pointer went down on a button inside the element whose handler sees it: the
+ * button's own press, not the card's. The card's handlers ask this instead of the button
+ * stopping the event, because the swipe must still see the press as a tap: a swipe that never
+ * saw the pointer go down swallows the click that follows.
+ */
+export function startsOnInnerButton(event: React.PointerEvent): boolean {
+  const button = (event.target as Element).closest('button');
+  return button !== null && button !== event.currentTarget && event.currentTarget.contains(button);
+}
+
 /** Pointer handlers that call `onLongPress` after the pointer has stayed down long enough. */
 export function useLongPress(onLongPress: (() => void) | undefined) {
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -19,7 +30,7 @@ export function useLongPress(onLongPress: (() => void) | undefined) {
   const handlers = {
     onPointerDown: (event: React.PointerEvent) => {
       fired.current = false;
-      if (!onLongPress || event.button !== 0) return;
+      if (!onLongPress || event.button !== 0 || startsOnInnerButton(event)) return;
       cancel();
       timer.current = setTimeout(() => {
         timer.current = null;

@@ -197,7 +197,6 @@ export const WordCard = memo(function WordCard({
                 type="button"
                 aria-label={row.word}
                 className={speakerReach.className}
-                onPointerDown={(event) => event.stopPropagation()}
                 onClick={(event) => {
                   event.stopPropagation();
                   tap();

@@ -8,7 +8,7 @@ import { Icon } from '../../foundation/design-system/filter-chips';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useCardPress } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
-import { useSwipePanel } from './press-gestures';
+import { startsOnInnerButton, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
 import { SwipeAction, SwipeFrame } from './swipe-frame';
 
@@ -82,7 +82,9 @@ export const WordListRow = memo(function WordListRow({
           tabIndex={0}
           aria-current={isSelected || undefined}
           aria-pressed={isSelectionModeActive ? isChecked : undefined}
-          onPointerDown={press.onPressIn}
+          onPointerDown={(event) => {
+            if (!startsOnInnerButton(event)) press.onPressIn();
+          }}
           onPointerUp={press.onPressOut}
           onPointerLeave={press.onPressOut}
           onClick={() => {
@@ -181,7 +183,7 @@ export const WordListRow = memo(function WordListRow({
   );
 });
 
-/** A small button at the row's end; its press does not press the row. */
+/** A small button at the row's end; its press does not press the row (see `startsOnInnerButton`). */
 function RowButton({ icon, label, onPress }: { icon: string; label: string; onPress: () => void }) {
   const theme = useTheme();
   const reach = hitArea(6);
@@ -198,7 +200,6 @@ function RowButton({ icon, label, onPress }: { icon: string; label: string; onPr
         opacity: 0.35,
         ...reach.style,
       }}
-      onPointerDown={(event) => event.stopPropagation()}
       onClick={(event) => {
         event.stopPropagation();
         onPress();

@@ -50,7 +50,9 @@ TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
     EXPECT_EQ(first["kind"], c.kind) << c.source;
     EXPECT_EQ(first["register"], c.register_name) << c.source;
     EXPECT_NE(first["literalness"], "literal") << c.source;
-    if (c.kind == "frame") EXPECT_EQ(first["frame"], c.first_text);
+    if (c.kind == "frame") {
+      EXPECT_EQ(first["frame"], c.first_text);
+    }
     auto texts = texts_of(result);
     EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << c.source;
   }
