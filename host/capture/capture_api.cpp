@@ -87,8 +87,6 @@ platform::window_options capture_panel_options() {
   options.resizable = false;
   options.decorations = false;
   options.transparent = true;
-  // The panel's page rounds its corners by 15 px.
-  options.ground = platform::window_ground{.corner_radius = 15};
   options.always_on_top = true;
   options.visible = false;
   options.focus = false;
