@@ -68,7 +68,7 @@ async function groupRunning(group) {
  * leave on their own once the program has, and go on writing into the home
  * folder until then.
  */
-async function stopProgram(child) {
+export async function stopProgram(child) {
   await stopChild(child);
   try {
     await waitFor(async () => !(await groupRunning(child.pid)), {

@@ -1,4 +1,4 @@
-import '@fortawesome/fontawesome-free/css/fontawesome.min.css';
+import '../../foundation/design-system/icon-font';
 import '@fortawesome/fontawesome-free/css/brands.min.css';
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';

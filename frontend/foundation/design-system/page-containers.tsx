@@ -1,5 +1,4 @@
-import '@fortawesome/fontawesome-free/css/fontawesome.min.css';
-import '@fortawesome/fontawesome-free/css/solid.min.css';
+import './icon-font';
 import type { CSSProperties, HTMLAttributes, ReactNode } from 'react';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';

@@ -1,5 +1,4 @@
-import '@fortawesome/fontawesome-free/css/fontawesome.css';
-import '@fortawesome/fontawesome-free/css/solid.css';
+import '../design-system/icon-font';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isDesktopShell } from '../../bridge/desktop-shell';

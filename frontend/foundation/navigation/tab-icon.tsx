@@ -1,5 +1,4 @@
-import '@fortawesome/fontawesome-free/css/fontawesome.css';
-import '@fortawesome/fontawesome-free/css/solid.css';
+import '../design-system/icon-font';
 import { TAB_GLYPHS, type TabIconKey } from './tabs';
 
 interface TabIconProps {
