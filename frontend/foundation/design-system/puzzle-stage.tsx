@@ -4,6 +4,7 @@ import {
   useContext,
   useEffect,
   useLayoutEffect,
+  useMemo,
   useRef,
   useState,
   type CSSProperties,
@@ -88,11 +89,12 @@ export default function PuzzleStage({ ready = true, children }: { ready?: boolea
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  return (
-    <EntranceContext.Provider value={{ ...entrance, ready, enabled: !reducedMotion }}>
-      {children}
-    </EntranceContext.Provider>
+  // The same value while nothing changes, so pieces kept by their parents are not built again.
+  const value = useMemo(
+    () => ({ ...entrance, ready, enabled: !reducedMotion }),
+    [entrance, ready, reducedMotion],
   );
+  return <EntranceContext.Provider value={value}>{children}</EntranceContext.Provider>;
 }
 
 export { PuzzleStage };

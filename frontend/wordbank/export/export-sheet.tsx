@@ -1,6 +1,6 @@
 // The export sheet of the selected words: the four formats, one export at a time; it closes
 // when the export is done and stays open with a notice when it failed.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
@@ -18,7 +18,7 @@ export interface ExportSheetProps {
 
 const SNAP_POINTS = ['50%', '80%'] as const;
 
-export function ExportSheet({ visible, onClose, items }: ExportSheetProps) {
+export const ExportSheet = memo(function ExportSheet({ visible, onClose, items }: ExportSheetProps) {
   const theme = useTheme();
   const { t } = useTranslation('vocabulary');
   const { t: errorText } = useTranslation('errors');
@@ -95,4 +95,4 @@ export function ExportSheet({ visible, onClose, items }: ExportSheetProps) {
       </div>
     </AppBottomSheet>
   );
-}
+});

@@ -41,6 +41,7 @@ export interface PhrasebookListProps {
   isWide?: boolean;
 }
 
+const phraseKey = (phrase: UserPhrase) => phrase.id;
 const withOut = (set: ReadonlySet<string>, text: string) => new Set([...set].filter((t) => t !== text));
 
 export function PhrasebookList(props: PhrasebookListProps) {
@@ -195,7 +196,7 @@ export function PhrasebookList(props: PhrasebookListProps) {
   return (
     <VirtualList
       items={phrases}
-      keyOf={(phrase) => phrase.id}
+      keyOf={phraseKey}
       estimateSize={CARD_ESTIMATE}
       renderItem={(phrase, index) => (
         <div style={column}>

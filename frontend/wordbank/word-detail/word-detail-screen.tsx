@@ -1,6 +1,6 @@
 // One saved word whole: the page `vocabulary/[id]` and the panel beside the word list in the
 // wide layout, with the same head, section stack and report sheet.
-import { useCallback, useMemo, useState, type CSSProperties } from 'react';
+import { memo, useCallback, useMemo, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
@@ -260,8 +260,8 @@ export interface WordDetailPanelProps {
   measureTourTarget?: () => void;
 }
 
-/** The word beside the list in the wide layout. */
-export function WordDetailPanel({
+/** The word beside the list in the wide layout (built again only when its word changes). */
+export const WordDetailPanel = memo(function WordDetailPanel({
   vocabularyId,
   registerTourTarget,
   measureTourTarget,
@@ -292,4 +292,4 @@ export function WordDetailPanel({
       />
     </div>
   );
-}
+});

@@ -1,6 +1,6 @@
 // A scrolling list that builds only the rows near the screen: a sticky header, the rows (each
 // measured once shown), an empty state in their place when there are none, and a footer.
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { measureElement, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 import {
   useCallback,
   useEffect,
@@ -18,7 +18,9 @@ const END_REACHED_SHARE = 0.5;
 
 export interface VirtualListProps<T> {
   items: readonly T[];
+  /** The item's key; give a function that stays the same between renders. */
   keyOf: (item: T) => string;
+  /** The height guessed for a row until one has been measured. */
   estimateSize: number;
   renderItem: (item: T, index: number) => ReactNode;
   header: ReactNode;
@@ -73,16 +75,37 @@ export function VirtualList<T>({
     return () => observer.disconnect();
   }, []);
 
+  // Rows of a list are mostly of one height: the first row measured gives the guess for the
+  // rows not yet shown, so that showing them moves nothing and starts no second render.
+  const measuredSize = useRef<number | null>(null);
+  const guessSize = useCallback(() => measuredSize.current ?? estimateSize, [estimateSize]);
+  const measureRow = useCallback(
+    (
+      element: Element,
+      entry: ResizeObserverEntry | undefined,
+      instance: Virtualizer<HTMLDivElement, Element>,
+    ) => {
+      const size = measureElement(element, entry, instance);
+      if (measuredSize.current === null && size > 0) measuredSize.current = size;
+      return size;
+    },
+    [],
+  );
+  // A new key function makes the virtualizer place every row again: keep it while the items
+  // stay the same.
+  const itemKey = useCallback((index: number) => keyOf(items[index]!), [keyOf, items]);
+
   // The virtualizer hands out new functions as the list scrolls; the compiler rightly leaves
   // this component unmemoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: items.length,
     getScrollElement: () => scroller.current,
-    estimateSize: () => estimateSize,
+    estimateSize: guessSize,
+    measureElement: measureRow,
     overscan: Math.ceil((SCREENS_BEYOND * viewHeight) / estimateSize),
     scrollMargin,
-    getItemKey: (index) => keyOf(items[index]!),
+    getItemKey: itemKey,
   });
 
   const endReached = useRef(onEndReached);

@@ -23,7 +23,7 @@ import {
   VOCABULARY_TOUR_STEPS,
 } from '../../foundation/design-system/help-guide-tours';
 import { buildWordRoute } from '../../foundation/design-system/interaction';
-import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
+import { PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import {
   useUserVocabularyList,
@@ -44,14 +44,15 @@ import { Spinner } from './spinner';
 import { useEndSelectionOnProfileChange, useWordBankRoute } from './use-word-bank-route';
 import { VirtualList } from './virtual-list';
 import { useWordBankRows } from './use-word-bank-rows';
-import { metaLine, resolveSelectedId, type WordBankRow } from './word-bank-row';
-import { WordCard } from './word-card';
-import { WordListRow } from './word-list-row';
+import { WordBankItem } from './word-bank-item';
+import { resolveSelectedId, type WordBankRow } from './word-bank-row';
 
 const LIST_COLUMN_WIDTH = 384;
 const CARD_ESTIMATE = 84;
 const ROW_ESTIMATE = 78;
 const BOTTOM_PADDING = TAB_BAR_HEIGHT + 24;
+const NOTHING_SELECTED: WordBankRow[] = [];
+const rowKey = (row: WordBankRow) => row.id;
 
 export function WordBankScreen() {
   const theme = useTheme();
@@ -92,10 +93,17 @@ export function WordBankScreen() {
   // The field shows each keystroke at once; the list follows as soon as it can.
   const listSearch = useDeferredValue(search);
   const rows = useWordBankRows(list.data?.pages, listSearch, { interfaceLanguage: language, contextLabel });
-  const rowIds = useMemo(() => rows.map((row) => row.id), [rows]);
   const selectedIds = selection.selected;
+  // The selection bar's ids and the export's rows are only made while there is a selection.
+  const rowIds = useMemo(
+    () => (selection.isSelectionModeActive ? rows.map((row) => row.id) : []),
+    [rows, selection.isSelectionModeActive],
+  );
   // The export takes the selected words that are visible, in list order.
-  const exportRows = useMemo(() => rows.filter((row) => selectedIds.has(row.id)), [rows, selectedIds]);
+  const exportRows = useMemo(
+    () => (selectedIds.size > 0 ? rows.filter((row) => selectedIds.has(row.id)) : NOTHING_SELECTED),
+    [rows, selectedIds],
+  );
   const searching = listSearch.trim() !== '';
   const narrowed = searching || hasActiveTokens(groups);
   const shownWordId = isWide ? resolveSelectedId(selectedWordId, rows) : null;
@@ -113,14 +121,13 @@ export function WordBankScreen() {
     (id: string) => (isSelectionModeActive ? toggleCardSelection(id) : setSelectedWordId(id)),
     [isSelectionModeActive, toggleCardSelection],
   );
-  const rowsById = useMemo(() => new Map(rows.map((row) => [row.id, row])), [rows]);
-  const removeById = useCallback(
-    (id: string) => {
-      const row = rowsById.get(id);
-      if (row) removeWord(row);
-    },
-    [rowsById, removeWord],
-  );
+  // The help guide's targets keep their functions, so the rows and the detail are not rebuilt.
+  const { register: registerTarget, measure: measureTarget } = guide;
+  const registerFirst = useMemo(() => registerTarget('swipe'), [registerTarget]);
+  const registerStack = useMemo(() => registerTarget('stack'), [registerTarget]);
+  const measureStack = useMemo(() => measureTarget('stack'), [measureTarget]);
+  const closeExport = useCallback(() => setExportOpen(false), []);
+  const posFallback = t('card.posFallback');
   const clearAll = useCallback(() => {
     reset();
     setSearch('');
@@ -204,37 +211,22 @@ export function WordBankScreen() {
   const isEmptyBank = !list.isPending && !list.isError && rows.length === 0 && !narrowed;
 
   const renderItem = (row: WordBankRow, index: number) => (
-    <PuzzlePiece index={index}>
-      <div ref={index === 0 ? guide.register('swipe') : undefined}>
-        {isWide ? (
-          <WordListRow
-            id={row.id}
-            lemma={row.word}
-            meta={metaLine(row, t('card.posFallback'))}
-            index={index}
-            emphasis={row.emphasisSyllable}
-            isSelected={row.id === shownWordId}
-            onPress={pressRow}
-            isSelectionModeActive={isSelectionModeActive}
-            isChecked={selection.selected.has(row.id)}
-            onToggleSelect={selectWord}
-            onRemove={removeById}
-          />
-        ) : (
-          <WordCard
-            row={row}
-            index={index}
-            isSelectionModeActive={isSelectionModeActive}
-            isChecked={selection.selected.has(row.id)}
-            longPressSelects={isDesktopShell()}
-            onOpen={openWord}
-            onSelect={selectWord}
-            onRemove={removeWord}
-            onShare={shareRow}
-          />
-        )}
-      </div>
-    </PuzzlePiece>
+    <WordBankItem
+      row={row}
+      index={index}
+      isWide={isWide}
+      isShown={row.id === shownWordId}
+      isSelectionModeActive={isSelectionModeActive}
+      isChecked={selection.selected.has(row.id)}
+      posFallback={posFallback}
+      longPressSelects={isDesktopShell()}
+      register={index === 0 ? registerFirst : undefined}
+      onPress={pressRow}
+      onOpen={openWord}
+      onSelect={selectWord}
+      onRemove={removeWord}
+      onShare={shareRow}
+    />
   );
 
   const filterChooser = isWide ? (
@@ -273,7 +265,7 @@ export function WordBankScreen() {
     <VirtualList
       key={isWide ? 'master' : 'list'}
       items={rows}
-      keyOf={(row) => row.id}
+      keyOf={rowKey}
       estimateSize={isWide ? ROW_ESTIMATE : CARD_ESTIMATE}
       renderItem={renderItem}
       header={header}
@@ -323,8 +315,8 @@ export function WordBankScreen() {
               {shownWordId && (
                 <WordDetailPanel
                   vocabularyId={shownWordId}
-                  registerTourTarget={guide.register('stack')}
-                  measureTourTarget={guide.measure('stack')}
+                  registerTourTarget={registerStack}
+                  measureTourTarget={measureStack}
                 />
               )}
             </div>
@@ -336,7 +328,7 @@ export function WordBankScreen() {
         )}
       </div>
       {filterChooser}
-      <ExportSheet visible={exportOpen} onClose={() => setExportOpen(false)} items={exportRows} />
+      <ExportSheet visible={exportOpen} onClose={closeExport} items={exportRows} />
       <HelpGuideTour
         guide={guide}
         tour="vocabulary"

@@ -1,0 +1,80 @@
+// One saved word of the list as the screen places it: its entrance piece around a row (wide
+// layout) or a card (narrow). Built again only when what it shows changes, so a keystroke in
+// the search, a new page or a scroll of the list leaves the words already shown alone.
+import { memo, useCallback } from 'react';
+import { PuzzlePiece } from '../../foundation/design-system/puzzle-stage';
+import { metaLine, type WordBankRow } from './word-bank-row';
+import { WordCard } from './word-card';
+import { WordListRow } from './word-list-row';
+
+export interface WordBankItemProps {
+  row: WordBankRow;
+  index: number;
+  isWide: boolean;
+  /** The word whose detail shows beside the list (wide layout). */
+  isShown: boolean;
+  isSelectionModeActive: boolean;
+  isChecked: boolean;
+  /** The part-of-speech text of a word without one. */
+  posFallback: string;
+  longPressSelects: boolean;
+  /** Receives the element of the first word (the help guide points at it). */
+  register?: (element: Element | null) => void;
+  onPress: (id: string) => void;
+  onOpen: (id: string) => void;
+  onSelect: (id: string) => void;
+  onRemove: (row: WordBankRow) => void;
+  onShare: (row: WordBankRow) => void;
+}
+
+export const WordBankItem = memo(function WordBankItem({
+  row,
+  index,
+  isWide,
+  isShown,
+  isSelectionModeActive,
+  isChecked,
+  posFallback,
+  longPressSelects,
+  register,
+  onPress,
+  onOpen,
+  onSelect,
+  onRemove,
+  onShare,
+}: WordBankItemProps) {
+  const removeRow = useCallback(() => onRemove(row), [onRemove, row]);
+  return (
+    <PuzzlePiece index={index}>
+      <div ref={register}>
+        {isWide ? (
+          <WordListRow
+            id={row.id}
+            lemma={row.word}
+            meta={metaLine(row, posFallback)}
+            index={index}
+            emphasis={row.emphasisSyllable}
+            isSelected={isShown}
+            onPress={onPress}
+            isSelectionModeActive={isSelectionModeActive}
+            isChecked={isChecked}
+            onToggleSelect={onSelect}
+            onRemove={removeRow}
+          />
+        ) : (
+          <WordCard
+            row={row}
+            index={index}
+            isSelectionModeActive={isSelectionModeActive}
+            isChecked={isChecked}
+            longPressSelects={longPressSelects}
+            onOpen={onOpen}
+            onSelect={onSelect}
+            onRemove={onRemove}
+            onShare={onShare}
+          />
+        )}
+      </div>
+    </PuzzlePiece>
+  );
+});
