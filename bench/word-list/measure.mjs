@@ -3,22 +3,38 @@
 // headless Chromium and in the real program under Xvfb (see page-measure.mjs for what the page
 // measures).
 //
-//   node bench/word-list/measure.mjs [words] [requests] [--service-only]
-import { mkdtemp, rm } from 'node:fs/promises';
+//   node bench/word-list/measure.mjs [words] [requests] [--service-only | --page-only]
+//        [--chromium-only] [--front-end DIR]... [--rounds N] [--profile DIR]
+//
+// --page-only skips the service's timings; --chromium-only skips the program. Each
+// --front-end names a built front end (default: the one the test build embeds); Chromium
+// measures them in turn, --rounds times, so that builds are compared in the same period.
+// --profile writes a CPU profile of each Chromium measurement into DIR.
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { parseArgs } from 'node:util';
 import { launchBrowser, openSignedInPage, startStaticServer, untilSplashEnds } from '../../e2e/browser/support/browser-harness.mjs';
 import { startDesktop } from '../../e2e/desktop/harness.mjs';
-import { signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
+import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { MEASURE_WORD_LIST } from './page-measure.mjs';
 
-const numbers = process.argv.slice(2).filter((argument) => !argument.startsWith('--'));
+const { values: options, positionals: numbers } = parseArgs({
+  allowPositionals: true,
+  options: {
+    'service-only': { type: 'boolean', default: false },
+    'page-only': { type: 'boolean', default: false },
+    'chromium-only': { type: 'boolean', default: false },
+    'front-end': { type: 'string', multiple: true, default: [] },
+    rounds: { type: 'string', default: '1' },
+    profile: { type: 'string' },
+  },
+});
 const wordCount = Number(numbers[0] ?? 10000);
 const requestCount = Number(numbers[1] ?? 500);
-const serviceOnly = process.argv.includes('--service-only');
 const LEVELS = ['a1', 'a2', 'b1', 'b2', 'c1', 'c2'];
 const CONTEXTS = ['body', 'animal', 'artifact', 'communication', 'act', 'cognition'];
 const IN_FLIGHT = 16;
@@ -78,16 +94,67 @@ function describe(where, result) {
   );
 }
 
-async function inChromium(pages, serviceUrl, tokens) {
+// Writes a CPU profile of each stage the page names (see page-measure.mjs) into `dir`.
+async function profileStages(page, dir) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  let running = null;
+  // The stage's frames over 50 ms, with the scripts that ran in them.
+  await page.exposeFunction('benchStage', async (name) => {
+    if (running) {
+      const { profile } = await cdp.send('Profiler.stop');
+      const file = path.join(dir, running.replace(/\W+/g, '-'));
+      await writeFile(`${file}.cpuprofile`, JSON.stringify(profile));
+      // What the page fetched in the stage, from its start.
+      const fetched = await page.evaluate((stage) => {
+        const from = performance.getEntriesByName(`bench: ${stage}`)[0].startTime;
+        return performance
+          .getEntriesByType('resource')
+          .filter((entry) => entry.startTime >= from)
+          .map((entry) => `${(entry.startTime - from).toFixed(1)} +${entry.duration.toFixed(1)} ms ${entry.name}`);
+      }, running);
+      await writeFile(`${file}.fetched.txt`, fetched.join('\n'));
+      // Its frames over 50 ms: what ran in them, and how long style and layout took.
+      const frames = await page.evaluate(() => {
+        window.benchFrames.observer.disconnect();
+        return window.benchFrames.list.map((frame) => {
+          const layout = frame.styleAndLayoutStart ? frame.startTime + frame.duration - frame.styleAndLayoutStart : 0;
+          const scripts = frame.scripts
+            .map((script) => `    ${script.duration.toFixed(0)} ms ${script.invoker} (${script.invokerType}), forced layout ${script.forcedStyleAndLayoutDuration.toFixed(0)} ms`)
+            .join('\n');
+          return `${frame.duration.toFixed(0)} ms frame, blocking ${frame.blockingDuration.toFixed(0)} ms, style and layout ${layout.toFixed(0)} ms\n${scripts}`;
+        });
+      });
+      await writeFile(`${file}.long-frames.txt`, frames.join('\n'));
+    }
+    running = name;
+    if (!name) return;
+    await page.evaluate(() => {
+      const list = [];
+      const observer = new PerformanceObserver((entries) => list.push(...entries.getEntries()));
+      observer.observe({ type: 'long-animation-frame' });
+      window.benchFrames = { list, observer };
+    });
+    await cdp.send('Profiler.start');
+  });
+}
+
+async function inChromium(pages, serviceUrl, tokens, profileDir) {
   const browser = await launchBrowser();
   try {
+    // The page's requests go straight to the service, as in the program (a start script moves
+    // them), not through the browser driver.
     const { page } = await openSignedInPage(browser, `${pages.url}/`, {
       serviceUrl,
       tokens,
+      initScript: serviceStartScript(serviceUrl),
       viewport: { width: 1280, height: 800 },
     });
     await untilSplashEnds(page);
-    return await page.evaluate(`(async () => { ${MEASURE_WORD_LIST} })()`);
+    if (profileDir) await profileStages(page, profileDir);
+    const result = await page.evaluate(`(async () => { ${MEASURE_WORD_LIST} })()`);
+    return result;
   } finally {
     await browser.close();
   }
@@ -113,8 +180,10 @@ async function inProgram(serviceUrl, tokens) {
 }
 
 const dataDir = await mkdtemp(path.join(tmpdir(), 'korvel-bench-word-list-'));
-const pages = await startStaticServer();
-const service = await startLocalService({ dataDir, browserOrigins: [pages.url] });
+const frontEnds = options['front-end'].length ? options['front-end'].map((dir) => path.resolve(dir)) : [undefined];
+const servers = [];
+for (const root of frontEnds) servers.push(await startStaticServer(root));
+const service = await startLocalService({ dataDir, browserOrigins: servers.map((server) => server.url) });
 try {
   const { tokens } = await createOnboardedLearner(service.url, 'ada', 'correct horse battery');
   await fetch(`${service.url}/v1/preferences`, {
@@ -125,23 +194,33 @@ try {
   const savingStart = performance.now();
   await saveWords(service.url, tokens);
   console.log(`${wordCount} words saved through the service in ${(performance.now() - savingStart) / 1000} s`);
-  const pageCount = Math.ceil(wordCount / 20);
-  const listPage = (query) => (n) => `/v1/user-vocabularies?page=${1 + ((n * 7919) % pageCount)}&limit=20${query}`;
-  console.log(
-    `service: a page of 20 at ${wordCount} words over ${requestCount} requests: ${await timeRequests(service.url, tokens, listPage(''))}`,
-  );
-  console.log(
-    `service: the same with level and context filters: ${await timeRequests(service.url, tokens, listPage('&cefrLevel=b1&cefrLevel=b2&context=body&context=act'))}`,
-  );
-  console.log(
-    `service: word statistics at ${wordCount} words: ${await timeRequests(service.url, tokens, () => '/v1/user-vocabularies/stats')}`,
-  );
-  if (!serviceOnly) {
-    describe('chromium', await inChromium(pages, service.url, tokens));
-    describe('program', await inProgram(service.url, tokens));
+  if (!options['page-only']) {
+    const pageCount = Math.ceil(wordCount / 20);
+    const listPage = (query) => (n) => `/v1/user-vocabularies?page=${1 + ((n * 7919) % pageCount)}&limit=20${query}`;
+    console.log(
+      `service: a page of 20 at ${wordCount} words over ${requestCount} requests: ${await timeRequests(service.url, tokens, listPage(''))}`,
+    );
+    console.log(
+      `service: the same with level and context filters: ${await timeRequests(service.url, tokens, listPage('&cefrLevel=b1&cefrLevel=b2&context=body&context=act'))}`,
+    );
+    console.log(
+      `service: word statistics at ${wordCount} words: ${await timeRequests(service.url, tokens, () => '/v1/user-vocabularies/stats')}`,
+    );
+  }
+  if (!options['service-only']) {
+    for (let round = 1; round <= Number(options.rounds); round += 1) {
+      for (const [n, server] of servers.entries()) {
+        const name = frontEnds.length > 1 ? `chromium ${path.basename(frontEnds[n])}` : 'chromium';
+        const profileDir = options.profile && path.join(options.profile, `${name.replace(/\W+/g, '-')}-${round}`);
+        if (profileDir) await mkdir(profileDir, { recursive: true });
+        console.log(`(${name}, round ${round}: load ${(await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ')})`);
+        describe(name, await inChromium(server, service.url, tokens, profileDir));
+      }
+    }
+    if (!options['chromium-only']) describe('program', await inProgram(service.url, tokens));
   }
 } finally {
   await service.stop();
-  await pages.close();
+  for (const server of servers) await server.close();
   await rm(dataDir, { recursive: true, force: true });
 }

@@ -26,8 +26,16 @@ export const MEASURE_WORD_LIST = String.raw`
   // After the next frame has been painted.
   const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
+  // Where the bench profiles the page, it starts a profile of each stage here.
+  const stage = async (name) => {
+    if (typeof window.benchStage !== 'function') return;
+    await window.benchStage(name);
+    if (name) performance.mark('bench: ' + name);
+  };
+
   const link = await appear('[role="tab"][aria-label="Vocabulary"]');
   await painted();
+  await stage('tab to first page');
   const pressedAt = performance.now();
   link.click();
   await appear('[data-word-id]');
@@ -71,9 +79,11 @@ export const MEASURE_WORD_LIST = String.raw`
     for (const text of ['word1', '', 'number 5', '', 'word2', '']) typed.push(await keystroke(text));
     return typed;
   };
+  await stage('keystrokes over the first page');
   const firstPageKeystrokes = await keystrokes();
   const domNodesFirst = list.querySelectorAll('*').length;
 
+  await stage('scrolling to the end');
   // Scroll to the end a screen at a time, each frame, until the last page is in.
   const frames = [];
   let last = performance.now();
@@ -95,7 +105,9 @@ export const MEASURE_WORD_LIST = String.raw`
   running = false;
   await painted();
   const domNodesEnd = list.querySelectorAll('*').length;
+  await stage('keystrokes over every page');
   const allLoadedKeystrokes = await keystrokes();
+  await stage(null);
   const sorted = [...frames].sort((a, b) => a - b);
   return {
     firstPageMs,
