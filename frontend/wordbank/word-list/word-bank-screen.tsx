@@ -1,7 +1,16 @@
 // The word-bank tab: the learner's saved words page by page, narrowed by the filters and a
 // search over the loaded pages, as cards (narrow windows) or rows beside the word's detail
 // (wide windows); the phrase and dialogue decks share its segmented control.
-import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
+import {
+  lazy,
+  Suspense,
+  useCallback,
+  useDeferredValue,
+  useEffect,
+  useMemo,
+  useState,
+  type ReactNode,
+} from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useShallow } from 'zustand/react/shallow';
@@ -36,9 +45,7 @@ import { useBulkDelete, useRemoveWord } from '../filters/use-word-removal';
 import { WordBankFilterBar, WordBankToolbar } from '../filters/word-bank-toolbar';
 import { ExportSheet } from '../export/export-sheet';
 import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
-import { PhrasesDeckPage } from '../phrasebook/phrases-deck-page';
 import { DeckSwitch, type Deck } from './deck-switch';
-import { OtherDeck } from './other-decks';
 import { SaveWordsHowTo } from './save-words-how-to';
 import { Spinner } from './spinner';
 import { useEndSelectionOnProfileChange, useWordBankRoute } from './use-word-bank-route';
@@ -53,6 +60,13 @@ const ROW_ESTIMATE = 78;
 const BOTTOM_PADDING = TAB_BAR_HEIGHT + 24;
 const NOTHING_SELECTED: WordBankRow[] = [];
 const rowKey = (row: WordBankRow) => row.id;
+
+// The phrase and dialogue decks load when first shown, or once the words are on screen, so the
+// words' first page waits for none of their code.
+const loadPhrasesDeck = () => import('../phrasebook/phrases-deck-page');
+const loadOtherDeck = () => import('./other-decks');
+const PhrasesDeckPage = lazy(async () => ({ default: (await loadPhrasesDeck()).PhrasesDeckPage }));
+const OtherDeck = lazy(async () => ({ default: (await loadOtherDeck()).OtherDeck }));
 
 export function WordBankScreen() {
   const theme = useTheme();
@@ -132,6 +146,13 @@ export function WordBankScreen() {
     reset();
     setSearch('');
   }, [reset]);
+
+  const wordsShown = !list.isPending;
+  useEffect(() => {
+    if (!wordsShown) return;
+    void loadPhrasesDeck();
+    void loadOtherDeck();
+  }, [wordsShown]);
 
   const { hasNextPage, isFetchingNextPage, fetchNextPage } = list;
   const onEndReached = useCallback(() => {
@@ -252,12 +273,17 @@ export function WordBankScreen() {
     />
   );
 
-  if (deck === 'phrases') return <PhrasesDeckPage isWide={isWide}>{deckSwitch}</PhrasesDeckPage>;
   if (deck !== 'words') {
     return (
-      <OtherDeck deck={deck} isWide={isWide}>
-        {deckSwitch}
-      </OtherDeck>
+      <Suspense fallback={null}>
+        {deck === 'phrases' ? (
+          <PhrasesDeckPage isWide={isWide}>{deckSwitch}</PhrasesDeckPage>
+        ) : (
+          <OtherDeck deck={deck} isWide={isWide}>
+            {deckSwitch}
+          </OtherDeck>
+        )}
+      </Suspense>
     );
   }
 
