@@ -4,9 +4,10 @@
 // measures).
 //
 //   node bench/word-list/measure.mjs [words] [requests] [--service-only | --page-only]
-//        [--chromium-only] [--front-end DIR]... [--rounds N] [--profile DIR]
+//        [--chromium-only | --program-only] [--front-end DIR]... [--rounds N] [--profile DIR]
 //
-// --page-only skips the service's timings; --chromium-only skips the program. Each
+// --page-only skips the service's timings; --chromium-only skips the program, --program-only
+// Chromium. Each
 // --front-end names a built front end (default: the one the test build embeds); Chromium
 // measures them in turn, --rounds times, so that builds are compared in the same period.
 // --profile writes a CPU profile of each Chromium measurement into DIR.
@@ -28,6 +29,7 @@ const { values: options, positionals: numbers } = parseArgs({
     'service-only': { type: 'boolean', default: false },
     'page-only': { type: 'boolean', default: false },
     'chromium-only': { type: 'boolean', default: false },
+    'program-only': { type: 'boolean', default: false },
     'front-end': { type: 'string', multiple: true, default: [] },
     rounds: { type: 'string', default: '1' },
     profile: { type: 'string' },
@@ -208,7 +210,8 @@ try {
     );
   }
   if (!options['service-only']) {
-    for (let round = 1; round <= Number(options.rounds); round += 1) {
+    const rounds = options['program-only'] ? 0 : Number(options.rounds);
+    for (let round = 1; round <= rounds; round += 1) {
       for (const [n, server] of servers.entries()) {
         const name = frontEnds.length > 1 ? `chromium ${path.basename(frontEnds[n])}` : 'chromium';
         const profileDir = options.profile && path.join(options.profile, `${name.replace(/\W+/g, '-')}-${round}`);

@@ -84,7 +84,9 @@ export const MEASURE_WORD_LIST = String.raw`
   const domNodesFirst = list.querySelectorAll('*').length;
 
   await stage('scrolling to the end');
-  // Scroll to the end a screen at a time, each frame, until the last page is in.
+  // Scroll to the end at a screen per 60th of a second, until the last page is in: a screen each
+  // frame where frames keep up, more in a slow frame (the program's software rendering), so that
+  // a slow renderer takes as long as a fast one, not a screen per frame of its own.
   const frames = [];
   let last = performance.now();
   let running = true;
@@ -97,9 +99,12 @@ export const MEASURE_WORD_LIST = String.raw`
   const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
   const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
   const deadline = performance.now() + 600000;
-  while (!(loaded() > 0 && loaded() === total() && list.scrollTop + list.clientHeight >= list.scrollHeight - 2)) {
+  for (let scrolledAt = performance.now(); ; ) {
+    if (loaded() > 0 && loaded() === total() && list.scrollTop + list.clientHeight >= list.scrollHeight - 2) break;
     if (performance.now() > deadline) throw new Error('the end of the bank was not reached: ' + countLabel());
-    list.scrollTop += list.clientHeight;
+    const now = performance.now();
+    list.scrollTop += list.clientHeight * Math.max(1, Math.round((now - scrolledAt) / (1000 / 60)));
+    scrolledAt = now;
     await new Promise((resolve) => requestAnimationFrame(resolve));
   }
   running = false;
