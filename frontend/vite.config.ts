@@ -2,8 +2,8 @@ import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { interfaceTexts } from './build/interface-texts';
 import { pageShape } from './build/page-shape';
-import { pluralFamilies } from './build/plural-families';
 import { woff2Only } from './build/woff2-only';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
@@ -13,10 +13,7 @@ export default defineConfig({
   base: '/',
   // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
   cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
-  plugins: [woff2Only(), react(), tailwindcss(), pageShape(), pluralFamilies()],
-  // The interface texts of every language are in the start-up bundle: as JSON strings parsed
-  // once they cost the page far less to load than the same texts as object literals.
-  json: { stringify: true, namedExports: false },
+  plugins: [woff2Only(), react(), tailwindcss(), pageShape(), interfaceTexts()],
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
     emptyOutDir: true,

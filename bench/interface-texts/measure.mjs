@@ -1,22 +1,31 @@
 // What handing every interface language to the page at start costs: the bytes of the start-up
-// script (raw, brotli, gzip) and, in headless Chromium, medians over fresh windows of
-//   scriptMs         loading, compiling and running the start-up script's top level, on a
-//                    blank page (where the texts are built: object literals or JSON.parse)
-//   firstPaintMs     the sign-in page's first contentful paint
-//   signInHeadingMs  the time until the sign-in heading is on screen
+// script (raw, brotli, gzip) and, in headless Chromium, for fresh windows of each build:
+//   scriptMs      loading, compiling and running the start-up script's top level on a blank
+//                 page (where the texts arrive), wall clock
+//   scriptCpuMs   the page's main-thread CPU time over the same
+//   paintMs       the sign-in page's first contentful paint, from the navigation's start
+//   headingMs     the start of the frame that first shows the sign-in heading
+//   cpuMs         the page's main-thread CPU time until then
 //
-//   node bench/interface-texts/measure.mjs [runs] [built-front-end...]
+//   node bench/interface-texts/measure.mjs runs built-front-end...
 //
-// Without folders it measures the built front end (frontend-dist). Give two builds, one
-// without the translated texts and one with, to compare them.
+// The first build is the baseline. Builds take turns within each round, in an order that
+// rotates from round to round, so that a busy moment of the machine falls on all of them
+// alike; the first round warms the browser and is not counted. Besides each build's medians it
+// prints, per figure, the median of the round-by-round differences from the baseline with
+// their middle half (25th to 75th percentile).
 import { readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launchBrowser, startStaticServer } from '../../e2e/browser/support/browser-harness.mjs';
 
-const runs = Number(process.argv[2] ?? 15);
+const runs = Number(process.argv[2]);
 const builds = process.argv.slice(3).map((dir) => resolve(dir));
-if (builds.length === 0) builds.push(resolve('frontend-dist'));
+if (!(runs > 0) || builds.length === 0) {
+  console.error('usage: measure.mjs runs built-front-end...');
+  process.exit(2);
+}
+const FIGURES = ['scriptMs', 'scriptCpuMs', 'paintMs', 'headingMs', 'cpuMs'];
 
 /** The path of the script the page loads first: the one its index.html names. */
 async function startScriptPath(dist) {
@@ -26,10 +35,46 @@ async function startScriptPath(dist) {
   return name;
 }
 
-const median = (values) => {
+function quantile(values, q) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
+  const at = (sorted.length - 1) * q;
+  const low = Math.floor(at);
+  return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
+}
+
+/** The page's main-thread CPU time so far, in ms. */
+async function threadCpuMs(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'ThreadTime').value * 1000;
+}
+
+/** Notes, in the page, the start of the first frame that shows the sign-in heading. */
+function watchForHeading() {
+  new MutationObserver((_, observer) => {
+    const heading = [...document.querySelectorAll('h1, h2, [role=heading]')].find(
+      (element) => element.textContent.trim() === 'Sign in',
+    );
+    if (!heading) return;
+    observer.disconnect();
+    requestAnimationFrame((frameStart) => {
+      window.benchHeadingFrame = frameStart;
+    });
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+/** The first contentful paint's time, which Chromium may report a while after the paint. */
+function firstContentfulPaint() {
+  return new Promise((resolve) => {
+    new PerformanceObserver((list, observer) => {
+      const paint = list.getEntriesByName('first-contentful-paint')[0];
+      if (!paint) return;
+      observer.disconnect();
+      resolve(paint.startTime);
+    }).observe({ type: 'paint', buffered: true });
+    // Not reported at all: the figure is left out.
+    setTimeout(() => resolve(NaN), 10_000);
+  });
+}
 
 /** One fresh window on `server`: the start-up script on a blank page, then the sign-in page. */
 async function oneStart(browser, server, scriptPath) {
@@ -42,21 +87,28 @@ async function oneStart(browser, server, scriptPath) {
       }),
     );
     const blank = await context.newPage();
+    const blankCdp = await context.newCDPSession(blank);
+    await blankCdp.send('Performance.enable');
     await blank.goto(`${server.url}/bench-blank`);
+    const cpuBefore = await threadCpuMs(blankCdp);
     const scriptMs = await blank.evaluate(async (src) => {
       const start = performance.now();
       await import(src);
       return performance.now() - start;
     }, `${server.url}/${scriptPath}`);
+    const scriptCpuMs = (await threadCpuMs(blankCdp)) - cpuBefore;
     await blank.close();
+
     const page = await context.newPage();
+    await page.addInitScript(watchForHeading);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
     await page.goto(`${server.url}/login`);
-    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
-    const [firstPaintMs, signInHeadingMs] = await page.evaluate(() => [
-      performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-      performance.now(),
-    ]);
-    return { scriptMs, firstPaintMs, signInHeadingMs };
+    await page.waitForFunction(() => window.benchHeadingFrame !== undefined);
+    const cpuMs = await threadCpuMs(cdp);
+    const headingMs = await page.evaluate(() => window.benchHeadingFrame);
+    const paintMs = await page.evaluate(firstContentfulPaint);
+    return { scriptMs, scriptCpuMs, paintMs, headingMs, cpuMs };
   } finally {
     await context.close();
   }
@@ -70,29 +122,30 @@ try {
     const script = await readFile(join(dist, scriptPath));
     measured.push({ dist, scriptPath, script, server: await startStaticServer(dist), starts: [] });
   }
-  // The builds take turns, so that a busy moment of the machine falls on all of them alike;
-  // the first round warms the browser's own caches and is not counted.
   for (let round = 0; round <= runs; round += 1) {
-    for (const build of measured) {
+    for (let turn = 0; turn < measured.length; turn += 1) {
+      const build = measured[(round + turn) % measured.length];
       const start = await oneStart(browser, build.server, build.scriptPath);
       if (round > 0) build.starts.push(start);
     }
   }
+  const [baseline] = measured;
   for (const { dist, script, starts } of measured) {
-    const of = (name) => Math.round(median(starts.map((start) => start[name])));
-    console.log(
-      JSON.stringify({
-        build: dist,
-        startScriptBytes: script.length,
-        startScriptBrotli: brotliCompressSync(script, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })
-          .length,
-        startScriptGzip: gzipSync(script, { level: 9 }).length,
-        scriptMs: of('scriptMs'),
-        firstPaintMs: of('firstPaintMs'),
-        signInHeadingMs: of('signInHeadingMs'),
-        runs,
-      }),
-    );
+    const result = {
+      build: dist,
+      startScriptBytes: script.length,
+      startScriptBrotli: brotliCompressSync(script, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+      startScriptGzip: gzipSync(script, { level: 9 }).length,
+      runs,
+    };
+    for (const figure of FIGURES) {
+      const values = starts.map((start) => start[figure]);
+      result[figure] = Math.round(quantile(values, 0.5));
+      if (starts === baseline.starts) continue;
+      const differences = starts.map((start, round) => start[figure] - baseline.starts[round][figure]);
+      result[`${figure}Added`] = [0.5, 0.25, 0.75].map((q) => Math.round(quantile(differences, q)));
+    }
+    console.log(JSON.stringify(result));
   }
 } finally {
   for (const { server } of measured) await server.close();

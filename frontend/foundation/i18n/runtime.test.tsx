@@ -1,6 +1,7 @@
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_LANGUAGE_STORAGE_KEY } from './language-pin';
+import { SUPPORTED_LANGUAGES } from './supported-languages';
 import { preferLanguages } from './test-support';
 
 // The runtime is one instance per window; each test loads a fresh copy of the modules, as a
@@ -164,6 +165,25 @@ describe('texts through the runtime', () => {
 });
 
 describe('switching the language', () => {
+  it('reads a language the page has not needed yet, and keeps it once read', async () => {
+    const window = await startedWindow();
+    const { textResources } = await import('./text-resources');
+    const unread = (language: string) =>
+      Object.getOwnPropertyDescriptor(textResources, language)?.get !== undefined;
+    // Started in English, the page has not parsed the nine other languages.
+    expect(SUPPORTED_LANGUAGES.filter(unread)).toEqual(SUPPORTED_LANGUAGES.filter((code) => code !== 'en'));
+
+    expect(window.i18n.getFixedT('ja', 'common')('close')).toBe('閉じる');
+    await window.changeLanguage('de');
+    expect(window.i18n.t('common:close')).toBe('Schließen');
+    expect(window.i18n.t('dialogues:list.turns', { count: 2 })).toBe('2 Beiträge');
+    expect(unread('de')).toBe(false);
+
+    // What the runtime adds to a language read once stays: it is not read afresh.
+    window.i18n.addResource('de', 'common', 'close', 'Zu');
+    expect(window.i18n.t('common:close')).toBe('Zu');
+  });
+
   it('changeLanguage switches the texts, the store and the header', async () => {
     const window = await startedWindow();
     await window.changeLanguage('ja');
