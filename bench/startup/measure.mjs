@@ -17,6 +17,10 @@
 // With KORVEL_BENCH_SHOTS=FOLDER, each start also saves the window at the first look after its
 // map and at its first painted frame (FOLDER/<program>-<run>/first.ppm, painted.ppm); saving
 // takes time, so figures of such a run are not for comparing.
+// With KORVEL_BENCH_ALSO=PROGRAM, a second build of the program (for example main's, for a
+// before/after) is started in the same turn after the first, and compared with the floor the
+// same way. With KORVEL_BENCH_QUICK=1, each start ends at its first painted frame: only the
+// three times are measured (memory and idle CPU print as NaN).
 import { spawn } from 'node:child_process';
 import { mkdir, readdir, readFile } from 'node:fs/promises';
 import os from 'node:os';
@@ -31,6 +35,8 @@ const IDLE_FROM_MS = 15_000;
 const IDLE_TO_MS = 45_000;
 const TICKS_PER_SECOND = 100;
 const shots = process.env.KORVEL_BENCH_SHOTS;
+const alsoPath = process.env.KORVEL_BENCH_ALSO && path.resolve(process.env.KORVEL_BENCH_ALSO);
+const quick = process.env.KORVEL_BENCH_QUICK === '1';
 
 const nowNs = () => process.hrtime.bigint();
 const msBetween = (from, to) => Number(to - from) / 1e6;
@@ -116,6 +122,13 @@ async function measureOnce(command, shotsFolder) {
       what: 'the first painted frame',
     });
     if (moments.failed) throw moments.failed;
+    const times = {
+      mapped: moments.mapped ? msBetween(t0, moments.mapped) : NaN,
+      colour: moments.colour ? msBetween(t0, moments.colour) : NaN,
+      black: moments.blackLooks ?? NaN,
+      painted: moments.painted ? msBetween(t0, moments.painted) : NaN,
+    };
+    if (quick) return { ...times, pss: NaN, anon: NaN, cpu: NaN };
     await until(t0, MEMORY_AT_MS);
     const memory = await groupMemory(program.pid);
     await until(t0, IDLE_FROM_MS);
@@ -126,10 +139,7 @@ async function measureOnce(command, shotsFolder) {
     for (const [pid, used] of after) ticks += used - (before.get(pid) ?? 0);
     const seconds = (IDLE_TO_MS - IDLE_FROM_MS) / 1000;
     return {
-      mapped: moments.mapped ? msBetween(t0, moments.mapped) : NaN,
-      colour: moments.colour ? msBetween(t0, moments.colour) : NaN,
-      black: moments.blackLooks ?? NaN,
-      painted: moments.painted ? msBetween(t0, moments.painted) : NaN,
+      ...times,
       pss: memory.pss,
       anon: memory.anon,
       cpu: (100 * ticks) / TICKS_PER_SECOND / seconds,
@@ -162,15 +172,23 @@ const row = (label, values) =>
   label.padEnd(16) + FIGURES.map(([key, , digits]) => values[key].toFixed(digits).padStart(17)).join('');
 
 console.log(`machine: ${os.cpus().length} cores, ${os.cpus()[0]?.model ?? ''}`);
-console.log(`load before: ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}`);
-console.log(`floor ${floorPath}\nprogram ${programPath}\n${runs} runs each after one warm-up pair`);
+console.log(
+  `load before: ${os
+    .loadavg()
+    .map((v) => v.toFixed(2))
+    .join(' ')}`,
+);
+const contenders = [
+  ['floor', floorPath],
+  ['program', programPath],
+  ...(alsoPath ? [['also', alsoPath]] : []),
+];
+for (const [name, command] of contenders) console.log(`${name} ${command}`);
+console.log(`${runs} runs each after one warm-up turn${quick ? '; times only' : ''}`);
 console.log(''.padEnd(16) + FIGURES.map(([, title]) => title.padStart(17)).join(''));
-const results = { floor: [], program: [] };
+const results = Object.fromEntries(contenders.map(([name]) => [name, []]));
 for (let run = 0; run <= runs; run += 1) {
-  for (const [name, command] of [
-    ['floor', floorPath],
-    ['program', programPath],
-  ]) {
+  for (const [name, command] of contenders) {
     const label = run === 0 ? `${name} warm-up` : `${name} ${run}`;
     const figures = await measureOnce(command, shots && path.join(shots, label.replace(' ', '-')));
     console.log(row(label, figures));
@@ -178,16 +196,26 @@ for (let run = 0; run <= runs; run += 1) {
   }
 }
 const medians = {};
-for (const name of ['floor', 'program']) {
+for (const [name] of contenders) {
   medians[name] = Object.fromEntries(FIGURES.map(([key]) => [key, median(results[name].map((r) => r[key]))]));
   console.log(row(`${name} median`, medians[name]));
 }
-const ratioOfMedians = Object.fromEntries(FIGURES.map(([key]) => [key, medians.program[key] / medians.floor[key]]));
-const medianOfRatios = Object.fromEntries(
-  FIGURES.map(([key]) => [key, median(results.program.map((r, i) => r[key] / results.floor[i][key]))]),
-);
 const ratioRow = (label, values) =>
   label.padEnd(16) + FIGURES.map(([key]) => `×${values[key].toFixed(2)}`.padStart(17)).join('');
-console.log(ratioRow('ratio medians', ratioOfMedians));
-console.log(ratioRow('median ratio', medianOfRatios));
-console.log(`load after: ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}`);
+for (const [name] of contenders.slice(1)) {
+  const ratioOfMedians = Object.fromEntries(
+    FIGURES.map(([key]) => [key, medians[name][key] / medians.floor[key]]),
+  );
+  const medianOfRatios = Object.fromEntries(
+    FIGURES.map(([key]) => [key, median(results[name].map((r, i) => r[key] / results.floor[i][key]))]),
+  );
+  const prefix = contenders.length > 2 ? `${name} ` : '';
+  console.log(ratioRow(`${prefix}ratio medians`, ratioOfMedians));
+  console.log(ratioRow(`${prefix}median ratio`, medianOfRatios));
+}
+console.log(
+  `load after: ${os
+    .loadavg()
+    .map((v) => v.toFixed(2))
+    .join(' ')}`,
+);

@@ -62,6 +62,9 @@ struct window::native {
   bool always_on_top = false;
   bool maximizable = true;
   bool minimizable = true;
+  // The ground painted under the page until the page reports its first frame; main thread.
+  std::optional<window_ground> ground;
+  bool server_background_dropped = false;  // the X background has made way for the drawn ground
 };
 
 // Sets up the web context (asset scheme, data folder). Main thread, once.

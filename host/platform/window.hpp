@@ -43,6 +43,19 @@ struct monitor_info {
   double scale_factor = 1.0;
 };
 
+// The colour the main window's page draws first, in every theme: the launch splash starts on
+// this ground and only then fades in the theme's own page colour. A light theme's colour as
+// the window's ground would show light, then the splash's dark, then light again. As 0xRRGGBB.
+inline constexpr std::uint32_t first_page_ground = 0x1A1A1A;
+
+// What a transparent window paints itself until its page has drawn its first frame: a colour
+// inside the page's rounded corners. The window then never shows empty (black on a desktop
+// without a compositor) between being mapped and the page's first frame.
+struct window_ground {
+  std::uint32_t rgb = first_page_ground;
+  double corner_radius = 0;
+};
+
 // How a web-view window is created. Sizes are logical pixels.
 struct window_options {
   std::string label;
@@ -71,6 +84,7 @@ struct window_options {
   bool skip_taskbar = false;
   bool drag_drop_enabled = true;
   bool zoom_hotkeys_enabled = false;
+  std::optional<window_ground> ground;  // transparent windows only
 };
 
 class window {

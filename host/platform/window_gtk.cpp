@@ -1,11 +1,15 @@
 // Web-view windows on GTK 3 and WebKitGTK: creation from window_options, the
 // navigation policy of their pages, and the window operations.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <algorithm>
 
 #include "platform/app_impl.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/shell_open.hpp"
+#include "platform/webkit_ref.hpp"
 
 namespace korvel::platform {
 
@@ -94,6 +98,104 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
   return TRUE;
 }
 
+// The X server fills a window with its background colour as it maps it, before the program
+// has drawn anything: the ground is that background until the window's first drawing, which
+// takes it over with the rounded corners (the server's fill is square) and leaves later
+// exposures to the program alone.
+void set_server_background(GtkWidget* widget, const std::optional<window_ground>& ground) {
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  const Window id = GDK_WINDOW_XID(gdk);
+  if (!ground) {
+    XSetWindowBackgroundPixmap(display, id, None);
+    return;
+  }
+  GdkVisual* visual = gdk_window_get_visual(gdk);
+  guint32 red = 0, green = 0, blue = 0;
+  gint red_shift = 0, green_shift = 0, blue_shift = 0;
+  gdk_visual_get_red_pixel_details(visual, &red, &red_shift, nullptr);
+  gdk_visual_get_green_pixel_details(visual, &green, &green_shift, nullptr);
+  gdk_visual_get_blue_pixel_details(visual, &blue, &blue_shift, nullptr);
+  unsigned long pixel = ((((ground->rgb >> 16) & 0xffUL) << red_shift) & red) |
+                        ((((ground->rgb >> 8) & 0xffUL) << green_shift) & green) |
+                        (((ground->rgb & 0xffUL) << blue_shift) & blue);
+  // An RGBA visual: the bits outside the colour are the alpha, opaque.
+  if (gdk_visual_get_depth(visual) == 32)
+    pixel |= 0xffffffffUL & ~static_cast<unsigned long>(red | green | blue);
+  XSetWindowBackground(display, id, pixel);
+}
+
+void on_realize_ground(GtkWidget* widget, gpointer data) {
+  set_server_background(widget, static_cast<window*>(data)->handle().ground);
+}
+
+// Until the page has drawn, a transparent window with a ground paints it: the page's first
+// colour inside the page's rounded corners. The web view draws over it.
+gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  if (!native.server_background_dropped) {
+    native.server_background_dropped = true;
+    set_server_background(widget, std::nullopt);
+  }
+  const auto& ground = native.ground;
+  if (!ground) return FALSE;
+  const double width = gtk_widget_get_allocated_width(widget);
+  const double height = gtk_widget_get_allocated_height(widget);
+  const double r = std::min(ground->corner_radius, std::min(width, height) / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, width - r, r, r, -G_PI / 2, 0);
+  cairo_arc(cr, width - r, height - r, r, 0, G_PI / 2);
+  cairo_arc(cr, r, height - r, r, G_PI / 2, G_PI);
+  cairo_arc(cr, r, r, r, G_PI, 3 * G_PI / 2);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, ((ground->rgb >> 16) & 0xff) / 255.0, ((ground->rgb >> 8) & 0xff) / 255.0,
+                       (ground->rgb & 0xff) / 255.0);
+  cairo_fill(cr);
+  return FALSE;
+}
+
+// Tells the host, two frames after the app's page first put something into its root element
+// (so that frame has reached the window), that the page draws its own ground from now on. A
+// page without a root element tells it once parsed.
+constexpr const char* page_drawn_script = R"(
+(() => {
+  const tell = () => requestAnimationFrame(() => requestAnimationFrame(() =>
+    window.webkit.messageHandlers.korvelPageDrawn.postMessage(null)));
+  const observer = new MutationObserver(() => {
+    if (!document.getElementById('root')?.firstChild) return;
+    observer.disconnect();
+    tell();
+  });
+  observer.observe(document, { childList: true, subtree: true });
+  document.addEventListener('DOMContentLoaded', () => {
+    if (document.getElementById('root')) return;
+    observer.disconnect();
+    tell();
+  }, { once: true });
+})();
+)";
+
+void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  if (!native.alive || !native.ground) return;
+  native.ground.reset();
+  gtk_widget_queue_draw(native.gtk_window);
+}
+
+void paint_ground_until_page_draws(window& target) {
+  auto& native = target.handle();
+  WebKitUserContentManager* manager = native.content_manager.get();
+  const auto script = glib_ref<WebKitUserScript>::take(
+      webkit_user_script_new(page_drawn_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+  webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
+  g_signal_connect(manager, "script-message-received::korvelPageDrawn", G_CALLBACK(on_page_drawn), &target);
+  g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
+  g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+}
+
 // Runs `fn(GtkWindow*)` on the main thread while the window lives.
 template <typename T, typename F>
 result<T> with_gtk_window(window::native& native, F&& fn) {
@@ -116,6 +218,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   native->always_on_top = options.always_on_top;
   native->maximizable = options.maximizable;
   native->minimizable = options.minimizable;
+  if (options.transparent) native->ground = options.ground;
   native->content_manager = glib_ref<WebKitUserContentManager>::take(webkit_user_content_manager_new());
 
   GtkWidget* gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -195,6 +298,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
   attach_bridge(self, *created);
+  if (raw->handle().ground) paint_ground_until_page_draws(*raw);
 
   const std::string address = std::string(app_origin) + "/" + options.url;
   webkit_web_view_load_uri(view, address.c_str());

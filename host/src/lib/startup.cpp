@@ -64,7 +64,13 @@ platform::app_config app_config_from(const context::application_context& built) 
   app.package_file_name = built.package->package_name;
   app.package_name = built.package->name;
   for (const auto& definition : config.windows) {
-    if (definition.create) app.windows.push_back(window_options_from(definition));
+    if (!definition.create) continue;
+    auto options = window_options_from(definition);
+    // The main window's page rounds its corners by the theme's chip radius, 12 px. The capture
+    // panel has no ground: its page, drawn while the panel is hidden, is translucent glass, which
+    // a ground would darken at its first showing.
+    if (definition.label == main_window_label) options.ground = platform::window_ground{.corner_radius = 12};
+    app.windows.push_back(std::move(options));
   }
 #ifdef KORVEL_TEST_BUILD
   // Test builds only: the tests may open the main window on a fixture page.
