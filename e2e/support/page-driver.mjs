@@ -4,6 +4,7 @@
 // service's address of the test.
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
+import { interfaceTextsPlugin } from './interface-texts-plugin.mjs';
 
 /**
  * Gives the source text of `entry` bundled as an immediately run script that leaves its
@@ -18,7 +19,7 @@ export async function buildPageDriver(entry, { settings = {} } = {}) {
   const output = await build({
     configFile: false,
     logLevel: 'error',
-    plugins: [react()],
+    plugins: [react(), await interfaceTextsPlugin()],
     define,
     build: {
       write: false,

@@ -5,6 +5,7 @@ import { existsSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { build } from 'vite';
 import react from '@vitejs/plugin-react';
+import { interfaceTextsPlugin } from '../../support/interface-texts-plugin.mjs';
 
 const pageHtml = (title, script) => `<!doctype html>
 <html lang="en">
@@ -38,6 +39,7 @@ export async function buildTestPage(sourceDir, outDir, { apiUrl, authIssuer } = 
     logLevel: 'error',
     plugins: [
       react(),
+      await interfaceTextsPlugin(),
       {
         name: 'test-page-html',
         resolveId: (id) => (id === html ? id : null),
