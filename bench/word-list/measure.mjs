@@ -173,7 +173,8 @@ async function inProgram(serviceUrl, tokens) {
         report(await (async () => { ${MEASURE_WORD_LIST} })());
       `,
     });
-    const [result] = await program.reports(1, { timeout: 900000 });
+    // The page's own waits grow with the bank (see page-measure.mjs); this one a little more.
+    const [result] = await program.reports(1, { timeout: 900000 + 120 * wordCount });
     if (result?.scriptError) throw new Error(result.scriptError);
     return result;
   } finally {

@@ -98,7 +98,8 @@ export const MEASURE_WORD_LIST = String.raw`
   requestAnimationFrame(tick);
   const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
   const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
-  const deadline = performance.now() + 600000;
+  // A slow renderer loads the pages more slowly still: the wait grows with the bank.
+  const deadline = performance.now() + 600000 + 100 * total();
   for (let scrolledAt = performance.now(); ; ) {
     if (loaded() > 0 && loaded() === total() && list.scrollTop + list.clientHeight >= list.scrollHeight - 2) break;
     if (performance.now() > deadline) throw new Error('the end of the bank was not reached: ' + countLabel());
