@@ -1,31 +1,39 @@
 // What handing every interface language to the page at start costs: the bytes of the start-up
-// script (raw, brotli, gzip) and, in headless Chromium, for fresh windows of each build:
+// script (raw, brotli, gzip) and, for fresh windows of each build, in headless Chromium:
 //   scriptMs      loading, compiling and running the start-up script's top level on a blank
 //                 page (where the texts arrive), wall clock
 //   scriptCpuMs   the page's main-thread CPU time over the same
 //   paintMs       the sign-in page's first contentful paint, from the navigation's start
 //   headingMs     the start of the frame that first shows the sign-in heading
 //   cpuMs         the page's main-thread CPU time until then
+// or, with --webkit, in WebKitGTK (the program's web engine: its MiniBrowser driven through
+// WebKitWebDriver on a private Xvfb screen, a new browser process for every start):
+//   paintMs       the sign-in page's first contentful paint
+//   headingMs     when the sign-in heading is first found in the page (looked for every 5 ms)
+//   cpuMs         the CPU time of the web process's main thread until both are known
 //
-//   node bench/interface-texts/measure.mjs runs built-front-end...
+//   node bench/interface-texts/measure.mjs [--webkit] runs built-front-end...
 //
 // The first build is the baseline. Builds take turns within each round, in an order that
 // rotates from round to round, so that a busy moment of the machine falls on all of them
-// alike; the first round warms the browser and is not counted. Besides each build's medians it
-// prints, per figure, the median of the round-by-round differences from the baseline with
-// their middle half (25th to 75th percentile).
+// alike; the first round warms up and is not counted. Besides each build's medians it prints,
+// per figure, the median of the round-by-round differences from the baseline with their
+// middle half (25th to 75th percentile).
 import { readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launchBrowser, startStaticServer } from '../../e2e/browser/support/browser-harness.mjs';
+import { startWebKit } from './webkit.mjs';
 
-const runs = Number(process.argv[2]);
-const builds = process.argv.slice(3).map((dir) => resolve(dir));
+const args = process.argv.slice(2);
+const webkit = args[0] === '--webkit';
+if (webkit) args.shift();
+const runs = Number(args[0]);
+const builds = args.slice(1).map((dir) => resolve(dir));
 if (!(runs > 0) || builds.length === 0) {
-  console.error('usage: measure.mjs runs built-front-end...');
+  console.error('usage: measure.mjs [--webkit] runs built-front-end...');
   process.exit(2);
 }
-const FIGURES = ['scriptMs', 'scriptCpuMs', 'paintMs', 'headingMs', 'cpuMs'];
 
 /** The path of the script the page loads first: the one its index.html names. */
 async function startScriptPath(dist) {
@@ -77,7 +85,7 @@ function firstContentfulPaint() {
 }
 
 /** One fresh window on `server`: the start-up script on a blank page, then the sign-in page. */
-async function oneStart(browser, server, scriptPath) {
+async function oneChromiumStart(browser, server, scriptPath) {
   const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
   try {
     await context.route('**/bench-blank', (route) =>
@@ -114,7 +122,16 @@ async function oneStart(browser, server, scriptPath) {
   }
 }
 
-const browser = await launchBrowser();
+async function chromium() {
+  const browser = await launchBrowser();
+  return {
+    figures: ['scriptMs', 'scriptCpuMs', 'paintMs', 'headingMs', 'cpuMs'],
+    oneStart: (server, scriptPath) => oneChromiumStart(browser, server, scriptPath),
+    close: () => browser.close(),
+  };
+}
+
+const engine = webkit ? await startWebKit() : await chromium();
 const measured = [];
 try {
   for (const dist of builds) {
@@ -125,7 +142,7 @@ try {
   for (let round = 0; round <= runs; round += 1) {
     for (let turn = 0; turn < measured.length; turn += 1) {
       const build = measured[(round + turn) % measured.length];
-      const start = await oneStart(browser, build.server, build.scriptPath);
+      const start = await engine.oneStart(build.server, build.scriptPath);
       if (round > 0) build.starts.push(start);
     }
   }
@@ -138,7 +155,7 @@ try {
       startScriptGzip: gzipSync(script, { level: 9 }).length,
       runs,
     };
-    for (const figure of FIGURES) {
+    for (const figure of engine.figures) {
       const values = starts.map((start) => start[figure]);
       result[figure] = Math.round(quantile(values, 0.5));
       if (starts === baseline.starts) continue;
@@ -149,5 +166,5 @@ try {
   }
 } finally {
   for (const { server } of measured) await server.close();
-  await browser.close();
+  await engine.close();
 }
