@@ -15,11 +15,6 @@ export const routes: RouteObject[] = [
     id: '_layout',
     path: '/',
     Component: RootLayout,
-    // The router holds back its first render until the screens of the start address have
-    // loaded. The root layout is also what it renders meanwhile (the same component in the
-    // same place, so it stays mounted): the language and the stores start, and the launch
-    // splash draws, while those screens load.
-    HydrateFallback: RootLayout,
     children: [
       ...routesFromFiles(routeFiles, '../../routes/'),
       // An address that names no screen leads to the start.
