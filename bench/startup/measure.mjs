@@ -17,9 +17,9 @@
 // With KORVEL_BENCH_SHOTS=FOLDER, each start also saves the window at the first look after its
 // map and at its first painted frame (FOLDER/<program>-<run>/first.ppm, painted.ppm); saving
 // takes time, so figures of such a run are not for comparing.
-// With KORVEL_BENCH_ALSO=PROGRAM, a second build of the program (for example main's, for a
-// before/after) is started in the same turn after the first, and compared with the floor the
-// same way. With KORVEL_BENCH_QUICK=1, each start ends at its first painted frame: only the
+// With KORVEL_BENCH_ALSO=PROGRAM[:PROGRAM...], other builds of the program (for example main's,
+// for a before/after) are started in the same turn after the first, and compared with the
+// floor the same way. With KORVEL_BENCH_QUICK=1, each start ends at its first painted frame: only the
 // three times are measured (memory and idle CPU print as NaN).
 import { spawn } from 'node:child_process';
 import { mkdir, readdir, readFile } from 'node:fs/promises';
@@ -35,7 +35,10 @@ const IDLE_FROM_MS = 15_000;
 const IDLE_TO_MS = 45_000;
 const TICKS_PER_SECOND = 100;
 const shots = process.env.KORVEL_BENCH_SHOTS;
-const alsoPath = process.env.KORVEL_BENCH_ALSO && path.resolve(process.env.KORVEL_BENCH_ALSO);
+const alsoPaths = (process.env.KORVEL_BENCH_ALSO ?? '')
+  .split(':')
+  .filter(Boolean)
+  .map((file) => path.resolve(file));
 const quick = process.env.KORVEL_BENCH_QUICK === '1';
 
 const nowNs = () => process.hrtime.bigint();
@@ -181,7 +184,7 @@ console.log(
 const contenders = [
   ['floor', floorPath],
   ['program', programPath],
-  ...(alsoPath ? [['also', alsoPath]] : []),
+  ...alsoPaths.map((file, i) => [alsoPaths.length > 1 ? `also${i + 1}` : 'also', file]),
 ];
 for (const [name, command] of contenders) console.log(`${name} ${command}`);
 console.log(`${runs} runs each after one warm-up turn${quick ? '; times only' : ''}`);
