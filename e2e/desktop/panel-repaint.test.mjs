@@ -54,9 +54,11 @@ async function panelPicture(desktop, file) {
   return file;
 }
 
-// How many pixels of the two pictures differ (ImageMagick's absolute error count).
-async function differingPixels(first, second, diffFile) {
-  const { stderr } = await run('compare', ['-metric', 'AE', first, second, diffFile]).catch(
+// How many pixels of the two pictures differ (ImageMagick's absolute error count), by more
+// than `fuzz` (a percentage of the colour range) when one is given.
+async function differingPixels(first, second, diffFile, fuzz) {
+  const options = fuzz ? ['-fuzz', `${fuzz}%`] : [];
+  const { stderr } = await run('compare', ['-metric', 'AE', ...options, first, second, diffFile]).catch(
     (failed) => failed, // compare ends with 1 when the pictures differ
   );
   const count = Number(stderr.trim().split(/\s/)[0]);
@@ -148,10 +150,14 @@ test(
     const freshTop = path.join(screenshots, 'panel-words-fresh-top.png');
     await run('convert', [back, '-crop', compared, '+repage', top]);
     await run('convert', [fresh, '-crop', compared, '+repage', freshTop]);
+    // Painted with the CPU (a desktop without a GPU), the anti-aliased edge of the rounded
+    // corners may come out a level or two apart when the page is painted again in a taller
+    // window; a result view left behind differs by far more than that.
     const differing = await differingPixels(
       freshTop,
       top,
       path.join(screenshots, 'panel-words-difference.png'),
+      2,
     );
     assert.equal(differing, 0, 'pixels that differ from the freshly opened panel');
     // Below the page: its few rows of hard shadow, then nothing.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/app_impl.hpp"
@@ -48,6 +49,24 @@ void keep_composited_renderer() {
   if (!disabled || !*disabled || std::string_view(disabled) == "0") return;
   unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
   setenv("WEBKIT_DMABUF_RENDERER_FORCE_SHM", "1", 1);
+}
+
+// Without a GPU, GL is a software rasteriser, and WebKit painting the page's layers through
+// it costs this program's web process some 60 MB more memory than Skia painting them into
+// plain memory with the CPU. With no DRM render node, or software GL asked for, the web process paints
+// with the CPU; the composited renderer stays. A value the user set wins. Before WebKit
+// starts, while no other thread runs.
+bool has_gpu_render_node() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+}
+
+void paint_with_cpu_without_gpu() {
+  const char* software_gl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  const bool software = software_gl && *software_gl && std::string_view(software_gl) != "0";
+  if (software || !has_gpu_render_node()) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
 }
 
 std::string not_found_text(std::string_view command) {
@@ -100,6 +119,7 @@ builder& builder::on_window_event(window_event_handler handler) {
 result<std::unique_ptr<app>> builder::build(app_config config) {
   g_main_thread = std::this_thread::get_id();
   keep_composited_renderer();
+  paint_with_cpu_without_gpu();
   auto self = std::make_unique<app::impl>();
   self->config = std::move(config);
   self->parts = std::move(*m_parts);

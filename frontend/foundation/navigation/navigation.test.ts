@@ -2,10 +2,11 @@ import { readdirSync } from 'node:fs';
 // The node URL class, since the page's own does not take file addresses.
 import { fileURLToPath, URL as FileURL } from 'node:url';
 import { matchRoutes, type RouteObject } from 'react-router';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { installFakeHostBridge } from '../../bridge/fake-host-bridge';
 import { decideProtectedView, type ProtectedInputs } from './protected-view';
 import { routesFromFiles, type RouteModule } from './route-files';
-import { routes } from './route-table';
+import { capturePanelRoutes, interfaceRoutes, routes } from './route-table';
 import { resolveTabBarMargin, resolveTabBarRect, resolveTabItemRect } from './tab-metrics';
 import { resolveInitial } from './user-initial';
 
@@ -169,5 +170,42 @@ describe('learner initial', () => {
     { user: null, locale: 'en', initial: '?' },
   ])('$user in $locale -> $initial', ({ user, locale, initial }) => {
     expect(resolveInitial(user, locale)).toBe(initial);
+  });
+});
+
+describe("the capture panel's routes", () => {
+  const idsAt = (table: RouteObject[], address: string) =>
+    matchRoutes(table, address)?.map(
+      (match) => match.route.id ?? (match.route.index ? 'index' : match.route.path),
+    );
+
+  it.each([
+    // Until the first capture the hidden panel sits on an empty page: no screen is loaded.
+    ['/', undefined],
+    ['/login', undefined],
+    ['/vocabulary/42', undefined],
+    ['/share', undefined],
+    ['/capture', 'capture'],
+  ])('%s in the panel loads %s', (address, screen) => {
+    const matched = matchRoutes(capturePanelRoutes, address) ?? [];
+    expect(matched[0]?.route.id).toBe('_layout');
+    const lazy = matched.filter((match) => match.route.lazy).map((match) => match.route.id);
+    expect(lazy).toEqual(screen ? [screen] : []);
+    expect(matched.at(-1)?.route.element ?? null).toBeNull();
+  });
+
+  it('is the table of the page that runs in the panel window, and only there', async () => {
+    expect(routes).toBe(interfaceRoutes);
+    expect(idsAt(routes, '/')).toEqual(['_layout', '(protected)/_layout', '(protected)/index']);
+    for (const [label, table] of [
+      ['capture', capturePanelRoutes],
+      ['main', interfaceRoutes],
+    ] as const) {
+      const bridge = installFakeHostBridge({ label });
+      vi.resetModules();
+      const fresh = await import('./route-table');
+      expect(fresh.routes === fresh.capturePanelRoutes, label).toBe(table === capturePanelRoutes);
+      bridge.remove();
+    }
   });
 });

@@ -2,6 +2,7 @@
 // for how a file's path becomes its address). Adding a screen is adding its route file.
 import { Navigate, type RouteObject } from 'react-router';
 import RootLayout from '../../routes/_layout';
+import { decideWindowKind } from '../root/window-kind';
 import { routesFromFiles, type RouteModule } from './route-files';
 
 const routeFiles = import.meta.glob<RouteModule>([
@@ -10,15 +11,34 @@ const routeFiles = import.meta.glob<RouteModule>([
   '!**/*.test.tsx',
 ]);
 
-export const routes: RouteObject[] = [
+const screens = routesFromFiles(routeFiles, '../../routes/');
+
+/** Every screen, for the main window and a plain browser. */
+export const interfaceRoutes: RouteObject[] = [
   {
     id: '_layout',
     path: '/',
     Component: RootLayout,
     children: [
-      ...routesFromFiles(routeFiles, '../../routes/'),
+      ...screens,
       // An address that names no screen leads to the start.
       { path: '*', element: <Navigate to="/" replace /> },
     ],
   },
 ];
+
+/**
+ * The capture panel's window shows the capture view alone. Until the first capture it stays
+ * on an empty page, so the hidden panel neither loads nor draws the start screens.
+ */
+export const capturePanelRoutes: RouteObject[] = [
+  {
+    id: '_layout',
+    path: '/',
+    Component: RootLayout,
+    children: [...screens.filter((route) => route.path === 'capture'), { path: '*', element: null }],
+  },
+];
+
+/** The routes of the window this page runs in. */
+export const routes: RouteObject[] = decideWindowKind() === 'capture' ? capturePanelRoutes : interfaceRoutes;
