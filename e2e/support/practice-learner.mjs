@@ -73,18 +73,22 @@ export async function storedAnswerKeys(dataDir, sessionId) {
   return new Map(rows.map((row) => [row.id, JSON.parse(row.answer_key)]));
 }
 
-/** The order in which the chunks spell the answer (equal chunks taken in turn). */
+/**
+ * The order in which the chunks spell the answer (depth first: a chunk that is a prefix of
+ * another, such as "the" and "the river", may lead nowhere).
+ */
 export function chunkOrder(chunks, answer) {
-  const order = [];
-  let rest = answer;
-  while (rest.length > 0) {
-    const index = chunks.findIndex(
-      (chunk, at) => !order.includes(at) && (rest === chunk || rest.startsWith(`${chunk} `)),
-    );
-    if (index < 0) throw new Error(`no chunk continues "${rest}" of ${JSON.stringify(chunks)}`);
-    order.push(index);
-    rest = rest.slice(chunks[index].length).trimStart();
-  }
+  const walk = (order, rest) => {
+    if (rest.length === 0) return order;
+    for (const [at, chunk] of chunks.entries()) {
+      if (order.includes(at) || !(rest === chunk || rest.startsWith(`${chunk} `))) continue;
+      const found = walk([...order, at], rest.slice(chunk.length).trimStart());
+      if (found) return found;
+    }
+    return null;
+  };
+  const order = walk([], answer);
+  if (!order) throw new Error(`the chunks ${JSON.stringify(chunks)} do not spell "${answer}"`);
   return order;
 }
 
