@@ -108,16 +108,18 @@ export function VirtualList<T>({
     getItemKey: itemKey,
   });
 
+  // The end is near once the last row in view is within half a screen of rows of the last one
+  // loaded. Read from the virtualizer's range, which changes only as rows come into view, so
+  // that scrolling reads no layout. A short page fills no screen and asks again at once.
+  const virtualItems = virtualizer.getVirtualItems();
+  const lastInView = virtualizer.range?.endIndex ?? -1;
+  const rowsAhead = Math.ceil((END_REACHED_SHARE * viewHeight) / estimateSize);
+  const endNear = lastInView >= items.length - 1 - rowsAhead;
   const endReached = useRef(onEndReached);
   endReached.current = onEndReached;
-  const checkEnd = useCallback(() => {
-    const view = scroller.current;
-    if (!view || !endReached.current) return;
-    const left = view.scrollHeight - view.scrollTop - view.clientHeight;
-    if (left <= END_REACHED_SHARE * view.clientHeight) endReached.current();
-  }, []);
-  // A short first page does not fill the screen: ask again without waiting for a scroll.
-  useEffect(checkEnd, [checkEnd, items.length]);
+  useEffect(() => {
+    if (endNear) endReached.current?.();
+  }, [endNear, lastInView, items.length]);
 
   const setScroller = useCallback(
     (element: HTMLDivElement | null) => {
@@ -131,10 +133,7 @@ export function VirtualList<T>({
     <div
       ref={setScroller}
       data-testid="word-list"
-      onScroll={() => {
-        checkEnd();
-        onScroll?.();
-      }}
+      onScroll={onScroll}
       style={{
         flex: 1,
         minHeight: 0,
@@ -154,7 +153,7 @@ export function VirtualList<T>({
         >
           {items.length === 0
             ? empty
-            : virtualizer.getVirtualItems().map((row) => (
+            : virtualItems.map((row) => (
                 <div
                   key={row.key}
                   data-index={row.index}
