@@ -85,6 +85,8 @@ async function timeRequests(serviceUrl, tokens, pathOf) {
 function describe(where, result) {
   const keys = (list) =>
     `handled worst ${ms(Math.max(...list.map((k) => k.handledMs)))}, to its frame worst ${ms(Math.max(...list.map((k) => k.toFrameMs)))}`;
+  if (result.heapSettledBytes !== undefined)
+    console.log(`${where}: script heap with the first screen settled ${(result.heapSettledBytes / 1e6).toFixed(2)} MB`);
   console.log(`${where}: tab to first page painted ${ms(result.firstPageMs)}`);
   console.log(`${where}: search keystroke over the first page: ${keys(result.keystrokes.firstPage)}`);
   console.log(`${where}: search keystroke over ${result.wordsLoaded} loaded words: ${keys(result.keystrokes.allLoaded)}`);
@@ -154,6 +156,11 @@ async function inChromium(pages, serviceUrl, tokens, profileDir) {
       viewport: { width: 1280, height: 800 },
     });
     await untilSplashEnds(page);
+    const cdp = await page.context().newCDPSession(page);
+    await page.exposeFunction('benchHeap', async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      return (await cdp.send('Runtime.getHeapUsage')).usedSize;
+    });
     if (profileDir) await profileStages(page, profileDir);
     const result = await page.evaluate(`(async () => { ${MEASURE_WORD_LIST} })()`);
     return result;

@@ -1,5 +1,6 @@
 // The measuring done inside the page, the same in Chromium and in the program's web view. It
-// starts on a signed-in screen other than the word bank and gives:
+// starts on a signed-in screen other than the word bank, waits for it to settle, and gives:
+//   heapSettledBytes the script heap then, after a collection (Chromium only)
 //   firstPageMs      from the press on the word-bank tab to the first row painted
 //   keystrokes       search keystrokes: the input event handled, and the list showing the
 //                    result, over the first page and again with every page loaded
@@ -34,6 +35,15 @@ export const MEASURE_WORD_LIST = String.raw`
   };
 
   const link = await appear('[role="tab"][aria-label="Vocabulary"]');
+  // A learner looks at the first screen before pressing a tab: wait until the page has fetched
+  // nothing for a second (what it preloads once settled has come by then).
+  performance.setResourceTimingBufferSize(100000);
+  for (let seen = -1; performance.getEntriesByType('resource').length !== seen; ) {
+    seen = performance.getEntriesByType('resource').length;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  // The script heap after a collection, where the harness can tell (Chromium).
+  const heapSettledBytes = typeof window.benchHeap === 'function' ? await window.benchHeap() : undefined;
   await painted();
   await stage('tab to first page');
   const pressedAt = performance.now();
@@ -117,6 +127,7 @@ export const MEASURE_WORD_LIST = String.raw`
   const sorted = [...frames].sort((a, b) => a - b);
   return {
     firstPageMs,
+    heapSettledBytes,
     keystrokes: { firstPage: firstPageKeystrokes, allLoaded: allLoadedKeystrokes },
     domNodes: { firstPage: domNodesFirst, end: domNodesEnd },
     frames: {

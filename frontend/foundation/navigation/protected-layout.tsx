@@ -11,6 +11,7 @@ import { useTheme } from '../theme/theme-provider';
 import { KeptTabs } from './kept-tabs';
 import { decideProtectedView } from './protected-view';
 import { SideRail } from './side-rail';
+import { usePreloadWordBankWhenSettled } from './tab-preparation';
 import { TabBar } from './tab-bar';
 import { resolveInitial } from './user-initial';
 import { useWindowWidth } from './window-width';
@@ -46,6 +47,7 @@ function SignedInTabs() {
   const railAutoHide = useDesktopChromeStore((state) => state.railAutoHide);
   // In the desktop shell an auto-hiding rail of the root layout takes the fixed rail's place.
   const rootShowsRail = railAutoHide && isDesktopShell();
+  usePreloadWordBankWhenSettled();
 
   return (
     // minHeight 0: the tab's own scrolling view scrolls, not the page past the window's height.

@@ -1,6 +1,8 @@
+import { useQueryClient } from '@tanstack/react-query';
 import type { CSSProperties, HTMLAttributes, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
+import { prepareTab } from './tab-preparation';
 import type { Tab } from './tabs';
 
 interface TabLinkProps extends Omit<HTMLAttributes<HTMLButtonElement>, 'style' | 'onClick'> {
@@ -14,13 +16,17 @@ interface TabLinkProps extends Omit<HTMLAttributes<HTMLButtonElement>, 'style' |
 export function TabLink({ tab, selected, style, children, ...rest }: TabLinkProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const queryClient = useQueryClient();
   return (
     <button
       type="button"
       role="tab"
       aria-selected={selected}
       aria-label={t(tab.titleKey)}
-      onClick={() => navigate(tab.path)}
+      onClick={() => {
+        prepareTab(tab, queryClient);
+        void navigate(tab.path);
+      }}
       {...rest}
       style={{ padding: 0, cursor: 'pointer', ...style }}
     >

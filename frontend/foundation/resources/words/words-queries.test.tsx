@@ -1,7 +1,9 @@
 import { cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useVocabularyFilterStore } from '../../stores/vocabulary-filter-store';
+import { accountKeys } from '../account/account-keys';
 import {
+  prefetchUserVocabularyList,
   useTodayVocabulary,
   useUserVocabulary,
   useUserVocabularyByVocabularyId,
@@ -88,6 +90,33 @@ describe('the word list', () => {
       '?page=1&limit=20',
     );
     expect(result.current.hasNextPage).toBe(false);
+  });
+
+  it('asks for the first page ahead into the key the list reads, once, and only with the profiles read', async () => {
+    filters.getState().toggleCefrLevel('b1');
+    const service = fakeService({
+      'GET /v1/user-vocabularies': () => ({ status: 200, body: pageOf([createUserVocabulary()], 1, 41) }),
+    });
+    const lists = () => service.linesOf('GET /v1/user-vocabularies');
+    const queryClient = newQueryClient();
+    // Without the profiles, the list would be keyed under no profile: nothing is asked.
+    prefetchUserVocabularyList(queryClient, client);
+    expect(queryClient.getQueryCache().findAll({ queryKey: ['user-vocabularies'] })).toHaveLength(0);
+
+    await queryClient.fetchQuery({
+      queryKey: accountKeys.learningProfiles,
+      queryFn: () => [{ id: PROFILE_ID, isDefault: true }],
+    });
+    prefetchUserVocabularyList(queryClient, client);
+    // A second press while the page is on its way asks nothing more.
+    prefetchUserVocabularyList(queryClient, client);
+    const { result } = renderHook(() => useUserVocabularyList(client), { wrapper: wrapperOf(queryClient) });
+    await waitFor(() => expect(result.current.data?.pages).toHaveLength(1));
+    expect(lists().map((line) => line.url.search)).toEqual(['?page=1&limit=20&cefrLevel=b1']);
+
+    // Once cached, the press asks nothing either: the list refreshes itself when stale.
+    prefetchUserVocabularyList(queryClient, client);
+    expect(lists()).toHaveLength(1);
   });
 });
 

@@ -1,6 +1,6 @@
 // The queries of the learner's words: shared entries, saved words (paged, single, by shared
 // entry, today's), context tags and statistics.
-import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { infiniteQueryOptions, useInfiniteQuery, useQuery, type QueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../../api/api-client';
@@ -11,7 +11,13 @@ import {
   useVocabularyFilterStore,
   type VocabularyFilters,
 } from '../../stores/vocabulary-filter-store';
-import { activeProfileId, useActiveProfileId, useLearningProfiles } from '../account/learning-profiles';
+import { accountKeys } from '../account/account-keys';
+import {
+  activeProfileId,
+  useActiveProfileId,
+  useLearningProfiles,
+  type LearningProfile,
+} from '../account/learning-profiles';
 import { usePreferences } from '../account/preferences';
 import { bodyOf, dataOf } from '../service-result';
 import { wordKeys } from './words-keys';
@@ -54,11 +60,13 @@ export function useProfileScope(client: ApiClient) {
   return { profile: activeProfileId(data), ready: !isPending };
 }
 
-/** The saved words under the word bank's filters, a page of 20 at a time. */
-export function useUserVocabularyList(client: ApiClient) {
-  const { profile, ready } = useProfileScope(client);
-  const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
-  return useInfiniteQuery({
+/** The saved words under `filters`, a page of 20 at a time, in `profile`'s cache. */
+function userVocabularyListOptions(
+  client: ApiClient,
+  profile: string | undefined,
+  filters: VocabularyFilters,
+) {
+  return infiniteQueryOptions({
     queryKey: wordKeys.userVocabularyList(profile, filters),
     initialPageParam: FIRST_PAGE,
     queryFn: async ({ pageParam, signal }) =>
@@ -69,8 +77,28 @@ export function useUserVocabularyList(client: ApiClient) {
         }),
       ),
     getNextPageParam: nextPageParam,
-    enabled: ready,
   });
+}
+
+/** The saved words under the word bank's filters, a page of 20 at a time. */
+export function useUserVocabularyList(client: ApiClient) {
+  const { profile, ready } = useProfileScope(client);
+  const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
+  return useInfiniteQuery({ ...userVocabularyListOptions(client, profile, filters), enabled: ready });
+}
+
+/**
+ * Asks for the first page `useUserVocabularyList` will read, when nothing of it is cached and
+ * the profiles have been read (else the list asks itself once they are): the word-bank tab
+ * calls it at the press, so the page is on its way while the screen's code loads.
+ */
+export function prefetchUserVocabularyList(queryClient: QueryClient, client: ApiClient) {
+  const profiles = queryClient.getQueryState<LearningProfile[]>(accountKeys.learningProfiles);
+  if (profiles?.status !== 'success') return;
+  const filters = pickVocabularyFilters(useVocabularyFilterStore.getState());
+  const options = userVocabularyListOptions(client, activeProfileId(profiles.data), filters);
+  if (queryClient.getQueryState(options.queryKey) !== undefined) return;
+  void queryClient.prefetchInfiniteQuery(options);
 }
 
 export function useUserVocabulary(client: ApiClient, id: string | undefined) {
