@@ -1,6 +1,7 @@
 // The application: builder, shared state, threads, windows, events, menus and
 // the entry of bridge calls. GTK is initialised here and nowhere else.
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,6 +70,23 @@ void paint_with_cpu_without_gpu() {
   if (software || !has_gpu_render_node()) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
 }
 
+// glibc keeps what a process frees for its next requests, and each time a large block is freed
+// it raises the size from which blocks get mappings of their own, so later large blocks stay in
+// its pools for good; every thread that allocates may also get a pool of its own. Once the
+// pages had loaded, that held some 15 MB the program no longer used, most of it in the web
+// process. A fixed threshold (glibc's default, 128 KiB) and
+// at most two pools let the host and the WebKit processes it starts give freed memory back.
+// Tunables the user set win. Before WebKit starts, while no other thread runs.
+constexpr const char* malloc_tunables = "glibc.malloc.mmap_threshold=131072:glibc.malloc.arena_max=2";
+
+void give_freed_memory_back() {
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables && *tunables) return;
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+  setenv("GLIBC_TUNABLES", malloc_tunables, 1);
+}
+
 std::string not_found_text(std::string_view command) {
   return "Command " + std::string(command) + " not found";
 }
@@ -120,6 +138,7 @@ result<std::unique_ptr<app>> builder::build(app_config config) {
   g_main_thread = std::this_thread::get_id();
   keep_composited_renderer();
   paint_with_cpu_without_gpu();
+  give_freed_memory_back();
   auto self = std::make_unique<app::impl>();
   self->config = std::move(config);
   self->parts = std::move(*m_parts);

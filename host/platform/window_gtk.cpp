@@ -209,6 +209,20 @@ result<void> done() {
   return {};
 }
 
+// The compositor redraws only what changed since its last frame, not the whole window. Without
+// a GPU it composites with a software rasteriser, and the sign-in screen's small animations
+// (a word rolling every two seconds, a drawing that changes every 650 ms) otherwise cost the
+// web process a quarter of a core redrawing the whole window at every animation frame.
+void composite_only_what_changed(WebKitSettings* settings) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::string_view(webkit_feature_get_identifier(feature)) == "UseDamagingInformationForCompositing")
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+  }
+  webkit_feature_list_unref(features);
+}
+
 }  // namespace
 
 result<std::shared_ptr<window>> create_native_window(app::impl& self, const window_options& options) {
@@ -286,6 +300,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   // Our own pages copy share links once the service has made them, after the click's gesture
   // has passed; reading the clipboard stays refused.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  composite_only_what_changed(settings);
   gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
 
   auto created = std::make_shared<window>(std::move(native));
