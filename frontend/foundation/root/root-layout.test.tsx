@@ -145,6 +145,32 @@ describe('start of the root layout', () => {
     expect(screen.queryByRole('heading', { name: 'Sign in' })).toBeNull();
   });
 
+  it('under the launch splash, mounts the screens once the frame that first draws the splash has begun', async () => {
+    const window = await openWindow('/login', onboarded);
+    // Frames are held until the splash is in the page.
+    const frames: FrameRequestCallback[] = [];
+    const realFrame = globalThis.requestAnimationFrame.bind(globalThis);
+    let held = true;
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) =>
+      held ? frames.push(callback) : realFrame(callback),
+    );
+    const seen = { splashAlone: false, screensWhileHeld: false };
+    const observer = new MutationObserver(() => {
+      const page = document.querySelector('[data-page-container]');
+      if (held && page) seen.screensWhileHeld = true;
+      if (!held || !document.querySelector('[data-launch-splash]')) return;
+      seen.splashAlone = !page;
+      held = false;
+      for (const callback of frames.splice(0)) callback(performance.now());
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    onTestFinished(() => observer.disconnect());
+
+    window.show();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    expect(seen).toEqual({ splashAlone: true, screensWhileHeld: false });
+  });
+
   it('renders untranslated keys when the language runtime fails to start', async () => {
     const window = await openWindow('/login', onboarded);
     vi.spyOn(window.runtime.i18n, 'init').mockRejectedValueOnce(new Error('no texts'));
