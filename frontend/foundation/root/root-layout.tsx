@@ -1,4 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 import { ApiQueryProvider } from '../api/api-query-provider';
 import { useAuthStore } from '../auth/auth-store';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
@@ -14,24 +15,24 @@ import { decideWindowKind } from './window-kind';
 const SHELL_AFTER_SPLASH_FALLBACK_MS = 1000;
 
 /**
- * Whether the root shell may mount under the splash (`splashShown`): once the frame that draws
- * the splash first has begun. The splash covers the whole window until it
- * fades, so nothing of the screens under it shows any sooner; drawn alone, that first frame
- * reaches the screen sooner than with the start screens and their hooks in the same frame. A page
- * that draws no frames (a hidden window) mounts it after a second.
+ * Whether the root shell may mount under the splash (`splashShown`): once the frame that first
+ * draws the splash has been drawn, that is when the frame after it begins. The splash covers
+ * the whole window until it fades, so nothing of the screens under it shows any sooner; that
+ * first frame, drawn alone and without the start screens' work competing with it, reaches the
+ * screen sooner. A page that draws no frames (a hidden window) mounts it after a second.
  */
 function useShellAfterSplashFrame(splashShown: boolean): boolean {
   const [ready, setReady] = useState(false);
   useEffect(() => {
     if (!splashShown || ready) return;
-    let timer: ReturnType<typeof setTimeout> | undefined;
     const mount = () => setReady(true);
-    // The frame's own rendering follows its animation-frame callbacks; the shell comes after it.
-    const frame = requestAnimationFrame(() => {
-      clearTimeout(timer);
-      timer = setTimeout(mount, 0);
+    const timer = setTimeout(mount, SHELL_AFTER_SPLASH_FALLBACK_MS);
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() => {
+        clearTimeout(timer);
+        mount();
+      });
     });
-    timer = setTimeout(mount, SHELL_AFTER_SPLASH_FALLBACK_MS);
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
@@ -60,7 +61,8 @@ export function RootLayout({ intentGate }: { intentGate?: ReactNode } = {}) {
 
   // The start steps, in this order.
   useEffect(() => {
-    void startLanguageRuntime().then(() => setLanguageReady(true));
+    // Rendered at once, not in a later task: the splash can then be in the page's first frame.
+    void startLanguageRuntime().then(() => flushSync(() => setLanguageReady(true)));
   }, []);
   useEffect(() => {
     void useAuthStore.getState().hydrate();
