@@ -28,7 +28,7 @@ const startScript = `
       const scripts = performance.getEntriesByType('resource')
         .filter((entry) => /\\.(js|css|woff2)/.test(entry.name))
         .map((entry) => [entry.name.replace(/^.*\\//, ''), Math.round(entry.startTime), Math.round(entry.responseEnd)]);
-      window.webkit.messageHandlers.korvelTestReport.postMessage(JSON.stringify({ marks, scripts, frames }));
+      window.webkit.messageHandlers.korvelTestReport.postMessage(JSON.stringify({ origin: performance.timeOrigin, marks, scripts, frames }));
     }));
   });
   observer.observe(document, { childList: true, subtree: true });
@@ -38,9 +38,10 @@ test('page timeline', { timeout: 600000 }, async (t) => {
   for (let run = 1; run <= runs; run += 1) {
     await t.test(`run ${run}`, async (t) => {
       const desktop = await startDesktop(t);
+      const exec = Date.now();
       const program = desktop.launch({ startScript });
-      const [{ marks, scripts, frames }] = await program.reports(1);
-      console.log(`run ${run}: ${JSON.stringify(marks)}`);
+      const [{ origin, marks, scripts, frames }] = await program.reports(1);
+      console.log(`run ${run}: navigation start ${Math.round(origin - exec)} ms after exec; ${JSON.stringify(marks)}`);
       console.log(`   frames: ${frames.join(' ')}`);
       for (const [name, start, end] of scripts) console.log(`   ${name} ${start}→${end}`);
     });

@@ -19,6 +19,10 @@ export const interfaceRoutes: RouteObject[] = [
     id: '_layout',
     path: '/',
     Component: RootLayout,
+    // The router holds back its first render until the screens of the start address have loaded;
+    // the root layout is also what it draws meanwhile (the same component in the same place, so it
+    // stays mounted), so the language, the stores and the launch splash start without waiting.
+    HydrateFallback: RootLayout,
     children: [
       ...screens,
       // An address that names no screen leads to the start.

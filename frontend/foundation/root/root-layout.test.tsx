@@ -145,6 +145,65 @@ describe('start of the root layout', () => {
     expect(screen.queryByRole('heading', { name: 'Sign in' })).toBeNull();
   });
 
+  it('starts and draws while the screens of the start address still load, and stays mounted after', async () => {
+    const window = await openWindow('/login', onboarded);
+    const { createMemoryRouter, RouterProvider } = await import('react-router');
+    const { routes } = await import('../navigation/route-table');
+    // The start address's screen loads when the test says so.
+    let release: (() => void) | undefined;
+    const screenLoaded = new Promise<void>((done) => (release = done));
+    const slowRoutes = [
+      {
+        ...routes[0],
+        children: [
+          {
+            path: 'login',
+            lazy: async () => {
+              await screenLoaded;
+              return { Component: () => <h1>Loaded screen</h1> };
+            },
+          },
+        ],
+      },
+    ];
+    const themeHydrations = vi.spyOn(window.stores.useThemeStore.getState(), 'hydrate');
+    window.stores.useThemeStore.setState({ hydrate: themeHydrations as () => Promise<void> });
+    const router = createMemoryRouter(slowRoutes, { initialEntries: ['/login'] });
+    const { container } = render(<RouterProvider router={router} />);
+
+    await waitFor(() => expect(container.querySelector('[data-page-container]')).not.toBeNull(), SLOW);
+    expect(container.querySelector('[data-launch-splash]')).not.toBeNull();
+    release!();
+    expect(await screen.findByRole('heading', { name: 'Loaded screen' }, SLOW)).toBeTruthy();
+    expect(themeHydrations).toHaveBeenCalledTimes(1);
+  });
+
+  it('under the launch splash, mounts the screens only once the frames that draw the splash have run', async () => {
+    const window = await openWindow('/login', onboarded);
+    // Frames are held until the splash is in the page.
+    const frames: FrameRequestCallback[] = [];
+    const realFrame = globalThis.requestAnimationFrame.bind(globalThis);
+    let held = true;
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) =>
+      held ? frames.push(callback) : realFrame(callback),
+    );
+    const seen = { splashAlone: false, screensWhileHeld: false };
+    const observer = new MutationObserver(() => {
+      const page = document.querySelector('[data-page-container]');
+      if (held && page) seen.screensWhileHeld = true;
+      if (!held || !document.querySelector('[data-launch-splash]')) return;
+      seen.splashAlone = !page;
+      held = false;
+      for (const callback of frames.splice(0)) callback(performance.now());
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    onTestFinished(() => observer.disconnect());
+
+    window.show();
+    expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
+    expect(seen).toEqual({ splashAlone: true, screensWhileHeld: false });
+  });
+
   it('renders untranslated keys when the language runtime fails to start', async () => {
     const window = await openWindow('/login', onboarded);
     vi.spyOn(window.runtime.i18n, 'init').mockRejectedValueOnce(new Error('no texts'));
