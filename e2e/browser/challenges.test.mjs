@@ -203,6 +203,11 @@ test('a finished practice goes out as a duel, another learner plays it, and both
   // and the duel.
   const stats = await openAs(ada.tokens, '/statistics', { width: 1280, height: 900 });
   await stats.page.getByTestId('statistics-duel-row').first().waitFor({ timeout: 30_000 });
+  // The origins come with their own request, which may answer after the duels'.
+  await stats.page
+    .getByTestId('origin-bar')
+    .nth(PLATFORMS.length - 1)
+    .waitFor({ timeout: 30_000 });
   assert.equal(await stats.page.getByTestId('origin-bar').count(), PLATFORMS.length);
   const chips = await stats.page.getByTestId('context-chip').allTextContents();
   assert.equal(chips.length, 5);
