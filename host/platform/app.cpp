@@ -12,6 +12,7 @@
 #include "platform/app_impl.hpp"
 #include "platform/core_commands.hpp"
 #include "platform/desktop_appearance.hpp"
+#include "platform/malloc_tunables.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/screen_units.hpp"
 
@@ -77,14 +78,13 @@ void paint_with_cpu_without_gpu() {
 // process. A fixed threshold (glibc's default, 128 KiB) and
 // at most two pools let the host and the WebKit processes it starts give freed memory back.
 // Tunables the user set win. Before WebKit starts, while no other thread runs.
-constexpr const char* malloc_tunables = "glibc.malloc.mmap_threshold=131072:glibc.malloc.arena_max=2";
 
 void give_freed_memory_back() {
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   if (tunables && *tunables) return;
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_ARENA_MAX, 2);
-  setenv("GLIBC_TUNABLES", malloc_tunables, 1);
+  setenv("GLIBC_TUNABLES", webkit_malloc_tunables, 1);
 }
 
 std::string not_found_text(std::string_view command) {

@@ -2,13 +2,21 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/glib_ref.hpp"
+#include "platform/malloc_tunables.hpp"
 
 namespace korvel::platform {
 
 result<void> open_in_default_browser(const std::string& address) {
+  auto context = glib_ref<GAppLaunchContext>::take(g_app_launch_context_new());
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables && std::string_view(tunables) == webkit_malloc_tunables)
+    g_app_launch_context_unsetenv(context.get(), "GLIBC_TUNABLES");
   glib_ref<GError> error;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, error.out())) {
+  if (!g_app_info_launch_default_for_uri(address.c_str(), context.get(), error.out())) {
     return fail(error ? error->message : "no program opens " + address);
   }
   return {};
