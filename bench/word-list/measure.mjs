@@ -83,8 +83,13 @@ async function timeRequests(serviceUrl, tokens, pathOf) {
 }
 
 function describe(where, result) {
-  const keys = (list) =>
-    `handled worst ${ms(Math.max(...list.map((k) => k.handledMs)))}, to its frame worst ${ms(Math.max(...list.map((k) => k.toFrameMs)))}`;
+  const keys = (list) => {
+    const handled = list.map((k) => k.handledMs).sort((a, b) => a - b);
+    return (
+      `handled median ${ms(percentile(handled, 0.5))}, worst ${ms(handled.at(-1))}, ` +
+      `to its frame worst ${ms(Math.max(...list.map((k) => k.toFrameMs)))}`
+    );
+  };
   if (result.heapSettledBytes !== undefined)
     console.log(`${where}: script heap with the first screen settled ${(result.heapSettledBytes / 1e6).toFixed(2)} MB`);
   console.log(`${where}: tab to first page painted ${ms(result.firstPageMs)}`);

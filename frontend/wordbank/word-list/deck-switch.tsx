@@ -1,4 +1,5 @@
 // The segmented control over the word bank's three decks: words, phrases and dialogues.
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import { upperCaseFor } from './word-bank-row';
@@ -12,7 +13,8 @@ const DECK_TEXT = {
   dialogues: 'list.segmentDialogues',
 } as const;
 
-export function DeckSwitch({
+/** Kept while its props stay: the search's keystrokes re-render the screen around it. */
+export const DeckSwitch = memo(function DeckSwitch({
   deck,
   onChange,
   fill,
@@ -67,4 +69,4 @@ export function DeckSwitch({
       })}
     </div>
   );
-}
+});

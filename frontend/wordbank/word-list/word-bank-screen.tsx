@@ -355,11 +355,14 @@ export function WordBankScreen() {
       </div>
       {filterChooser}
       <ExportSheet visible={exportOpen} onClose={closeExport} items={exportRows} />
-      <HelpGuideTour
-        guide={guide}
-        tour="vocabulary"
-        steps={isEmptyBank ? VOCABULARY_EMPTY_TOUR_STEPS : VOCABULARY_TOUR_STEPS}
-      />
+      {/* Built only while shown, so that a keystroke in the search does not build it again. */}
+      {guide.isVisible && (
+        <HelpGuideTour
+          guide={guide}
+          tour="vocabulary"
+          steps={isEmptyBank ? VOCABULARY_EMPTY_TOUR_STEPS : VOCABULARY_TOUR_STEPS}
+        />
+      )}
     </PuzzleStage>
   );
 }
