@@ -75,10 +75,9 @@ void paint_with_cpu_without_gpu() {
 // it raises the size from which blocks get mappings of their own, so later large blocks stay in
 // its pools for good; every thread that allocates may also get a pool of its own. Once the
 // pages had loaded, that held some 15 MB the program no longer used, most of it in the web
-// process. A fixed threshold (glibc's default, 128 KiB) and
-// at most two pools let the host and the WebKit processes it starts give freed memory back.
-// Tunables the user set win. Before WebKit starts, while no other thread runs.
-
+// process. A fixed threshold (glibc's default, 128 KiB) and at most two pools let the host
+// and the WebKit processes it starts give freed memory back. Tunables the user set win. Before
+// WebKit starts, while no other thread runs.
 void give_freed_memory_back() {
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   if (tunables && *tunables) return;
