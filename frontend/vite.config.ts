@@ -4,6 +4,7 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { interfaceTexts } from './build/interface-texts';
 import { pageShape } from './build/page-shape';
+import { splashFirstFrame } from './build/splash-first-frame';
 import { woff2Only } from './build/woff2-only';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
@@ -13,7 +14,7 @@ export default defineConfig({
   base: '/',
   // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
   cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
-  plugins: [woff2Only(), react(), tailwindcss(), pageShape(), interfaceTexts()],
+  plugins: [woff2Only(), react(), tailwindcss(), pageShape(), splashFirstFrame(), interfaceTexts()],
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
     emptyOutDir: true,

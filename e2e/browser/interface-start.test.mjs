@@ -24,6 +24,45 @@ function onboardedService(languages = []) {
   };
 }
 
+/**
+ * How many pixels of two PNG screenshots of one size differ by more than edge smoothing does
+ * (a channel by more than 8 of 255), counted in `page`.
+ */
+function differingPixels(page, first, second) {
+  return page.evaluate(
+    async ([a, b]) => {
+      const load = (base64) =>
+        new Promise((resolve, reject) => {
+          const image = new Image();
+          image.onload = () => resolve(image);
+          image.onerror = reject;
+          image.src = `data:image/png;base64,${base64}`;
+        });
+      const [imageA, imageB] = await Promise.all([load(a), load(b)]);
+      const canvas = new OffscreenCanvas(imageA.width, imageA.height);
+      const context = canvas.getContext('2d');
+      const pixelsOf = (image) => {
+        context.clearRect(0, 0, canvas.width, canvas.height);
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, canvas.width, canvas.height).data;
+      };
+      const pixelsA = pixelsOf(imageA);
+      const pixelsB = pixelsOf(imageB);
+      let differing = 0;
+      for (let i = 0; i < pixelsA.length; i += 4) {
+        const most = Math.max(
+          Math.abs(pixelsA[i] - pixelsB[i]),
+          Math.abs(pixelsA[i + 1] - pixelsB[i + 1]),
+          Math.abs(pixelsA[i + 2] - pixelsB[i + 2]),
+        );
+        if (most > 8) differing += 1;
+      }
+      return differing;
+    },
+    [first.toString('base64'), second.toString('base64')],
+  );
+}
+
 const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
 const isDark = (page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 const background = (page) =>
@@ -102,6 +141,38 @@ describe('launch splash', () => {
     await harness.screenshot(page, 'launch-splash');
     await splash.waitFor({ state: 'detached', timeout: 3000 });
     await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+  });
+
+  it("is drawn by the page's document before any script has run, as its own first frame", async () => {
+    // The splash's animations held at their start, so its first frame stays on the screen.
+    const animationsAtStart = () => {
+      const animate = Element.prototype.animate;
+      Element.prototype.animate = function (...args) {
+        const animation = animate.apply(this, args);
+        animation.pause();
+        animation.currentTime = 0;
+        return animation;
+      };
+    };
+    for (const brandMark of [undefined, 'split-crimson-indigo', 'sage']) {
+      const storage = brandMark ? { 'korvel.theme.brandMark': brandMark } : {};
+      const documentOnly = await harness.openPage('/login', { storage, documentOnly: true });
+      const drawnByDocument = await documentOnly.screenshot();
+      const page = await harness.openPage('/login', {
+        storage,
+        keepSplash: true,
+        initScript: animationsAtStart,
+      });
+      await page.locator('[data-launch-splash]').waitFor();
+      await page.waitForFunction(() => document.getAnimations().length >= 5);
+      const splash = await page.screenshot();
+      assert.equal(
+        await differingPixels(page, drawnByDocument, splash),
+        0,
+        `mark ${brandMark ?? '(default)'}`,
+      );
+      await harness.screenshot(documentOnly, `launch-splash-first-frame-${brandMark ?? 'default'}`);
+    }
   });
 
   it('ends at a press', async () => {

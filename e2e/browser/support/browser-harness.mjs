@@ -170,6 +170,9 @@ export async function openSignedInPage(browser, url, { serviceUrl, tokens, initS
   return { context, page };
 }
 
+/** What the page's root holds once the interface has rendered, not the splash's first frame. */
+export const RENDERED_ROOT = '#root > :not([data-splash-first-frame])';
+
 /** Waits until the launch splash (if one shows) has gone. */
 export async function untilSplashEnds(page) {
   await page.locator('[data-launch-splash]').waitFor({ state: 'detached', timeout: 60_000 });
@@ -192,8 +195,11 @@ export function launchBrowser() {
  *   colorScheme            "light" or "dark" preference of the platform (light)
  *   reducedMotion          "reduce" or "no-preference" (no-preference)
  *   storage                local-storage entries present before the page's first script
- *   waitFor                a selector to wait for after loading ("#root > *")
+ *   waitFor                a selector to wait for after loading (the interface has rendered
+ *                          into the root, past the splash's first frame written in the page)
  *   keepSplash             do not wait for the launch splash to end (false)
+ *   documentOnly           the app's scripts never load: the page shows what its document
+ *                          draws by itself (false)
  *   pausedTimers           the page's clock stands still: its timers fire only when the test
  *                          moves `page.clock` on (false)
  *   initScript             a function run in the page before its own scripts
@@ -220,11 +226,12 @@ export async function startBrowserHarness() {
       colorScheme = 'light',
       reducedMotion = 'no-preference',
       storage = {},
-      waitFor = '#root > *',
+      waitFor = RENDERED_ROOT,
       api,
       initScript,
       keepSplash = false,
       pausedTimers = false,
+      documentOnly = false,
     } = options;
     const context = await browser.newContext({
       viewport: { width, height },
@@ -236,6 +243,7 @@ export async function startBrowserHarness() {
     if (Object.keys(storage).length > 0) await seedLocalStorage(context, storage);
     if (initScript) await context.addInitScript(initScript);
     if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
+    if (documentOnly) await context.route(/\/assets\/[^/]*\.js$/, (route) => route.abort());
     const page = await context.newPage();
     if (pausedTimers) {
       const start = Date.now();
@@ -248,6 +256,7 @@ export async function startBrowserHarness() {
       if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
     });
     await page.goto(server.url + path);
+    if (documentOnly) return page;
     if (waitFor) await page.waitForSelector(waitFor, { state: 'attached' });
     if (!keepSplash) await untilSplashEnds(page);
     return page;

@@ -1,14 +1,7 @@
 import { memo, useMemo, type CSSProperties } from 'react';
 import { useTheme } from '../theme/theme-provider';
-import {
-  BrandMarkGeometry,
-  buildBrandMarkSvg,
-  resolveBrandMark,
-  WORDMARK_LIP_DEPTH,
-  WORDMARK_LIP_OPACITY,
-  WORDMARK_LIP_RATIO,
-  type BrandMarkVariant,
-} from './brand-marks';
+import { BrandMarkGeometry, buildBrandMarkSvg, resolveBrandMark, type BrandMarkVariant } from './brand-marks';
+import { WORDMARK, wordmarkStyles } from './brand-mark-styles';
 import { useSvgInstanceId } from './svg-ids';
 
 type VariantProp = string | BrandMarkVariant;
@@ -111,13 +104,11 @@ export interface BrandWordmarkProps {
   style?: CSSProperties;
 }
 
-const WORDMARK = 'Korvel';
-
-function WordmarkText({ fontSize, textStyle }: { fontSize: number; textStyle: CSSProperties }) {
+function WordmarkText({ style, secondStyle }: { style: CSSProperties; secondStyle: CSSProperties }) {
   return (
-    <span style={textStyle}>
+    <span style={style}>
       {WORDMARK[0]}
-      <span style={{ fontSize: 0.6 * fontSize }}>{WORDMARK[1]}</span>
+      <span style={secondStyle}>{WORDMARK[1]}</span>
       {WORDMARK.slice(2)}
     </span>
   );
@@ -126,32 +117,14 @@ function WordmarkText({ fontSize, textStyle }: { fontSize: number; textStyle: CS
 /** The product name with its lip: a faded copy a little lower, behind it. */
 export const BrandWordmark = memo(function BrandWordmark({ fontSize, color, style }: BrandWordmarkProps) {
   const theme = useTheme();
-  const textStyle: CSSProperties = {
-    fontFamily: theme.fonts.base,
-    fontWeight: 900,
-    fontSize,
-    color,
-    letterSpacing: -0.026 * fontSize,
-    lineHeight: 1.2,
-    whiteSpace: 'pre',
-  };
-  const lip = fontSize * WORDMARK_LIP_RATIO * WORDMARK_LIP_DEPTH;
+  const boxes = wordmarkStyles({ fontSize, color, scheme: theme.scheme, fontFamily: theme.fonts.base });
   return (
-    <div style={{ position: 'relative', display: 'inline-flex', ...style }}>
-      <div
-        aria-hidden
-        data-wordmark-lip=""
-        style={{
-          position: 'absolute',
-          left: 0,
-          top: lip,
-          opacity: WORDMARK_LIP_OPACITY[theme.scheme],
-        }}
-      >
-        <WordmarkText fontSize={fontSize} textStyle={textStyle} />
+    <div style={{ ...boxes.outer, ...style }}>
+      <div aria-hidden data-wordmark-lip="" style={boxes.lip}>
+        <WordmarkText style={boxes.text} secondStyle={boxes.second} />
       </div>
-      <div style={{ position: 'relative' }}>
-        <WordmarkText fontSize={fontSize} textStyle={textStyle} />
+      <div style={boxes.front}>
+        <WordmarkText style={boxes.text} secondStyle={boxes.second} />
       </div>
     </div>
   );

@@ -1,34 +1,22 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, type CSSProperties, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 import { BrandMark, BrandWordmark } from '../design-system/brand-mark';
 import { resolveBrandMark } from '../design-system/brand-marks';
 import { luminanceOf } from '../theme/color-math';
 import { useTheme } from '../theme/theme-provider';
 import { useThemeStore } from '../theme/theme-store';
 import { useReducedMotion } from '../theme/use-reduced-motion';
+import {
+  LAYER_FRAMES,
+  LAYER_NAMES,
+  LAYER_TRACK,
+  MARK_RADIUS,
+  MARK_SIZE,
+  SPLASH_GROUND,
+  SPLASH_STYLES,
+  WORDMARK_FONT_SIZE,
+  type LayerName,
+} from './splash-frame';
 import { SPLASH_DONE_MS, SPLASH_REDUCED_MOTION_DONE_MS, SPLASH_TRACKS } from './splash-timeline';
-
-const MARK_SIZE = 132;
-const MARK_RADIUS = 29.568;
-const SPLASH_GROUND = '#1A1A1A';
-
-type TrackName = keyof typeof SPLASH_TRACKS;
-type LayerName = 'fade' | 'background' | 'plate' | 'mark' | 'wordmark';
-
-/** Keyframes of each layer as its track's value goes from `from` to `to`. */
-const LAYER_FRAMES: Record<LayerName, (value: number) => Keyframe> = {
-  fade: (value) => ({ opacity: value }),
-  background: (value) => ({ opacity: value }),
-  plate: (value) => ({ opacity: 1 - value, transform: `translateY(${12 * (1 - value)}px)` }),
-  mark: (value) => ({ transform: `translateY(${-6 * (1 - value)}px)` }),
-  wordmark: (value) => ({ opacity: value, transform: `translateY(${6 * (1 - value)}px)` }),
-};
-const LAYER_TRACK: Record<LayerName, TrackName> = {
-  fade: 'fade',
-  background: 'background',
-  plate: 'mark',
-  mark: 'mark',
-  wordmark: 'wordmark',
-};
 
 /**
  * The launch splash of the main window and the browser: the brand mark and wordmark come in,
@@ -68,7 +56,7 @@ export function LaunchSplash({ onDone }: { onDone: () => void }) {
       wordmark: wordmarkRef,
     };
     if (!reducedMotion) {
-      for (const layer of Object.keys(LAYER_FRAMES) as LayerName[]) {
+      for (const layer of LAYER_NAMES) {
         const frames = LAYER_FRAMES[layer];
         const element = layers[layer].current;
         const track = SPLASH_TRACKS[LAYER_TRACK[layer]];
@@ -102,39 +90,20 @@ export function LaunchSplash({ onDone }: { onDone: () => void }) {
     theme.colors.background,
     theme.scheme,
   );
-  const cover: CSSProperties = { position: 'absolute', inset: 0 };
 
   return (
-    <div
-      role="button"
-      aria-label="Korvel"
-      data-launch-splash=""
-      onClick={finish}
-      style={{ ...cover, position: 'fixed', zIndex: 20000, cursor: 'default' }}
-    >
-      <div
-        ref={fadeRef}
-        style={{
-          ...cover,
-          backgroundColor: SPLASH_GROUND,
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-        }}
-      >
-        <div ref={backgroundRef} style={{ ...cover, backgroundColor: theme.colors.background }} />
-        <div style={{ position: 'relative', display: 'flex', flexDirection: 'column', alignItems: 'center' }}>
-          <div style={{ position: 'relative', width: MARK_SIZE, height: MARK_SIZE }}>
-            <div
-              ref={plateRef}
-              style={{ ...cover, borderRadius: MARK_RADIUS, backgroundColor: 'rgba(0,0,0,0.55)', opacity: 0 }}
-            />
-            <div ref={markRef} style={{ position: 'relative' }}>
+    <div role="button" aria-label="Korvel" data-launch-splash="" onClick={finish} style={SPLASH_STYLES.root}>
+      <div ref={fadeRef} style={SPLASH_STYLES.fade}>
+        <div ref={backgroundRef} style={SPLASH_STYLES.background(theme.colors.background)} />
+        <div style={SPLASH_STYLES.column}>
+          <div style={SPLASH_STYLES.markBox}>
+            <div ref={plateRef} style={SPLASH_STYLES.plate} />
+            <div ref={markRef} style={SPLASH_STYLES.mark}>
               <BrandMark size={MARK_SIZE} variant={variant} cornerRadius={MARK_RADIUS} />
             </div>
           </div>
-          <div ref={wordmarkRef} style={{ marginTop: 26 }}>
-            <BrandWordmark fontSize={34} color={wordmarkColor} />
+          <div ref={wordmarkRef} style={SPLASH_STYLES.wordmark}>
+            <BrandWordmark fontSize={WORDMARK_FONT_SIZE} color={wordmarkColor} />
           </div>
         </div>
       </div>

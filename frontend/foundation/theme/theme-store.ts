@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { readStoredValues, writeStoredValues } from './theme-storage';
+import { readStoredValues, THEME_STORAGE_KEYS, writeStoredValues } from './theme-storage';
 
 export const THEME_MODES = ['light', 'dark', 'system'] as const;
 export type ThemeMode = (typeof THEME_MODES)[number];
@@ -8,13 +8,7 @@ export type ThemeMode = (typeof THEME_MODES)[number];
 export const FONT_SIZES = ['sm', 'md', 'lg'] as const;
 export type FontSizeSetting = (typeof FONT_SIZES)[number];
 
-/** Local-storage keys of the appearance settings. */
-export const THEME_STORAGE_KEYS = {
-  mode: 'korvel.theme.mode',
-  palette: 'korvel.theme.palette',
-  fontSize: 'korvel.theme.fontSize',
-  brandMark: 'korvel.theme.brandMark',
-} as const;
+export { THEME_STORAGE_KEYS } from './theme-storage';
 
 export interface ThemeSettings {
   mode: ThemeMode;
