@@ -36,7 +36,7 @@ test('pages get the embedded assets with their types, every route gets the page,
         return { status: response.status, type: response.headers.get('content-type'), page: body.includes('<div id="root">') };
       };
       const stylesheet = document.querySelector('link[rel="stylesheet"]').getAttribute('href');
-      const bundle = document.querySelector('body > script[src]').getAttribute('src');
+      const bundle = document.querySelector('link[rel="modulepreload"]').getAttribute('href');
       const current = hostBridge.window.getCurrentWindow();
       report({
         origin: location.origin,

@@ -21,14 +21,15 @@ function shape(html: string): string {
 }
 
 describe('pageShape', () => {
-  it('moves the bundle to the end of the body and preloads the stylesheet', () => {
+  it('preloads the stylesheet and the bundle from the head and starts the bundle from the end of the body', () => {
     const page = shape(built);
     const head = page.slice(0, page.indexOf('</head>'));
     expect(head).not.toContain('<script');
     expect(head).toContain('<link rel="preload" as="style" crossorigin href="/assets/index-b2.css">');
     expect(head.indexOf('rel="preload"')).toBeLessThan(head.indexOf('rel="stylesheet"'));
+    expect(head).toContain('<link rel="modulepreload" crossorigin href="/assets/index-a1.js">');
     expect(page).toMatch(
-      /<div id="root"><\/div>\s*<script defer type="module" crossorigin src="\/assets\/index-a1.js"><\/script>\s*<\/body>/,
+      /<div id="root"><\/div>\s*<script type="module">[^<]*import\("\/assets\/index-a1.js"\)[^<]*<\/script>\s*<\/body>/,
     );
   });
 });

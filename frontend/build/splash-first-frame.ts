@@ -15,14 +15,15 @@ export function splashFirstFrame(): Plugin {
     name: 'korvel-splash-first-frame',
     transformIndexHtml(html) {
       const root = '<div id="root"></div>';
-      if (!html.includes(root) || !html.includes('</title>')) {
-        throw new Error('index.html has no empty root element or no title to put the splash after');
+      if (!html.includes(root) || !html.includes('</head>')) {
+        throw new Error('index.html has no empty root element or no head to put the splash in');
       }
-      // Before the stylesheet: a script after a stylesheet still loading would wait for it.
+      // After the stylesheet: the script holds the parser until the stylesheet has come, so the
+      // frame is complete, and can be drawn, as soon as the page is parsed.
       return html
         .replace(
-          '</title>',
-          `</title>\n    <style>${splashFirstFrameStyle()}</style>\n    <script>${splashFirstFrameScript()}</script>`,
+          '</head>',
+          `  <style>${splashFirstFrameStyle()}</style>\n    <script>${splashFirstFrameScript()}</script>\n  </head>`,
         )
         .replace(root, `<div id="root">${splashFirstFrameMarkup()}</div>`);
     },

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-host-bridge';
-import { splashFirstFrameMarkup, splashFirstFrameScript } from './splash-frame';
+import { splashFirstFrameMarkup, splashFirstFrameScript, startAfterFirstFrameScript } from './splash-frame';
 
 let bridge: FakeHostBridge | undefined;
 
@@ -45,5 +45,58 @@ describe("the splash's first frame in the page's document", () => {
     expect(new Set(variants).size).toBe(10);
     const ids = [...holder.querySelectorAll('[id]')].map((element) => element.id);
     expect(new Set(ids).size).toBe(ids.length);
+  });
+});
+
+describe('the bundle started after the first frame', () => {
+  const importedBy = (html: string, { hidden = false, desktop = true } = {}) => {
+    bridge?.remove();
+    bridge = desktop ? installFakeHostBridge({ label: 'main' }) : undefined;
+    document.body.innerHTML = html;
+    vi.spyOn(document, 'visibilityState', 'get').mockReturnValue(hidden ? 'hidden' : 'visible');
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    vi.useFakeTimers();
+    const imported: string[] = [];
+    // The script's dynamic import, made observable.
+    const script = startAfterFirstFrameScript('/assets/entry.js').replace(
+      /import\(("[^"]+")\)/,
+      'imported.push($1)',
+    );
+    new Function('imported', script)(imported);
+    const afterFrame = () => {
+      for (const callback of frames.splice(0)) callback(0);
+      return imported.length;
+    };
+    return {
+      now: imported.length,
+      afterFrame,
+      afterWait: () => (vi.advanceTimersByTime(1000), imported.length),
+    };
+  };
+
+  afterEach(() => {
+    vi.useRealTimers();
+    document.body.innerHTML = '';
+    bridge?.remove();
+    bridge = undefined;
+  });
+
+  it('waits for the frame while the splash shows, once', () => {
+    const started = importedBy(splashFirstFrameMarkup());
+    expect(started.now).toBe(0);
+    expect(started.afterFrame()).toBe(1);
+    expect(started.afterWait()).toBe(1);
+  });
+
+  it('does not wait for a frame that cannot come', () => {
+    expect(importedBy(splashFirstFrameMarkup(), { hidden: true }).now).toBe(1);
+    expect(importedBy('<div></div>').now).toBe(1);
+    // A plain browser draws its first frame without waiting for the bundle.
+    expect(importedBy(splashFirstFrameMarkup(), { desktop: false }).now).toBe(1);
+  });
+
+  it('starts after a while when no frame comes', () => {
+    expect(importedBy(splashFirstFrameMarkup()).afterWait()).toBe(1);
   });
 });

@@ -83,6 +83,8 @@ function firstFrameOf(layer: LayerName, base: CSSProperties = {}): CSSProperties
 
 const FIRST_FRAME_ATTRIBUTE = 'data-splash-first-frame';
 const MARK_ATTRIBUTE = 'data-splash-mark';
+/** How long the bundle waits for the first animation frame at most. */
+const FIRST_FRAME_WAIT_MS = 1000;
 
 /**
  * The splash's first frame as markup for the page's root element: every mark variant, of which
@@ -152,5 +154,22 @@ export function splashFirstFrameScript(): string {
     `if(mark!=='none'){try{var k=localStorage.getItem(${JSON.stringify(THEME_STORAGE_KEYS.brandMark)});` +
     `if(${keys}.indexOf(k)>=0)mark=k;}catch(e){}}` +
     `document.documentElement.setAttribute(${JSON.stringify(MARK_ATTRIBUTE)},mark);})();`
+  );
+}
+
+/**
+ * Starts the script bundle at `src` (an inline module at the end of the page's body). In the
+ * desktop host's windows, after the page's first animation frame, so that the frame drawing the
+ * splash's first frame is not held back by the bundle's work, which takes the page's thread for
+ * a good while; at once where no frame is to come (the frame is not shown, as in the capture
+ * panel, or the page is hidden) and in a plain browser.
+ */
+export function startAfterFirstFrameScript(src: string): string {
+  const frame = `document.querySelector('[${FIRST_FRAME_ATTRIBUTE}]')`;
+  return (
+    `var started=false;function start(){if(started)return;started=true;import(${JSON.stringify(src)});}` +
+    `var frame=${frame};` +
+    `if(!window.hostBridge||!frame||getComputedStyle(frame).display==='none'||document.visibilityState==='hidden')start();` +
+    `else{requestAnimationFrame(start);setTimeout(start,${FIRST_FRAME_WAIT_MS});}`
   );
 }
