@@ -1,6 +1,7 @@
 // One saved word of the list as the screen places it: its entrance piece around a row (wide
 // layout) or a card (narrow). Built again only when what it shows changes, so a keystroke in
 // the search, a new page or a scroll of the list leaves the words already shown alone.
+import type { TFunction } from 'i18next';
 import { memo, useCallback } from 'react';
 import { PuzzlePiece } from '../../foundation/design-system/puzzle-stage';
 import { metaLine, type WordBankRow } from './word-bank-row';
@@ -25,6 +26,8 @@ export interface WordBankItemProps {
   onSelect: (id: string) => void;
   onRemove: (row: WordBankRow) => void;
   onShare: (row: WordBankRow) => void;
+  t: TFunction<'vocabulary'>;
+  interfaceLanguage: string;
 }
 
 export const WordBankItem = memo(function WordBankItem({
@@ -42,6 +45,8 @@ export const WordBankItem = memo(function WordBankItem({
   onSelect,
   onRemove,
   onShare,
+  t,
+  interfaceLanguage,
 }: WordBankItemProps) {
   const removeRow = useCallback(() => onRemove(row), [onRemove, row]);
   return (
@@ -60,6 +65,7 @@ export const WordBankItem = memo(function WordBankItem({
             isChecked={isChecked}
             onToggleSelect={onSelect}
             onRemove={removeRow}
+            t={t}
           />
         ) : (
           <WordCard
@@ -72,6 +78,8 @@ export const WordBankItem = memo(function WordBankItem({
             onSelect={onSelect}
             onRemove={onRemove}
             onShare={onShare}
+            t={t}
+            interfaceLanguage={interfaceLanguage}
           />
         )}
       </div>

@@ -113,14 +113,16 @@ export function toWordBankRow(
 
 /**
  * The entries of the loaded pages in page order, each id once: pages fetched while the list
- * changes on the service can repeat one, and the first place counts.
+ * changes on the service can repeat one, and the first place counts. Given the ids `seen` in
+ * the pages before `from`, reads only the pages from there on (and adds their ids to `seen`).
  */
 export function uniqueEntries(
   pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
+  from = 0,
+  seen = new Set<string>(),
 ): UserVocabulary[] {
-  const seen = new Set<string>();
   const kept: UserVocabulary[] = [];
-  for (const page of pages ?? []) {
+  for (const page of pages?.slice(from) ?? []) {
     for (const entry of page.data) {
       if (seen.has(entry.id)) continue;
       seen.add(entry.id);

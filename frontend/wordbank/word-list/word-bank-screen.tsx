@@ -247,6 +247,8 @@ export function WordBankScreen() {
       onSelect={selectWord}
       onRemove={removeWord}
       onShare={shareRow}
+      t={t}
+      interfaceLanguage={language}
     />
   );
 

@@ -1,8 +1,8 @@
 // A saved word as a card (narrow layout): the word with its stressed part, a speaker, the meta
 // line, and on a long press (where it does not select) the definition and the passage.
 import { motion } from 'motion/react';
+import type { TFunction } from 'i18next';
 import { memo, useEffect, useState } from 'react';
-import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { hitArea } from '../../foundation/design-system/hit-area';
@@ -33,6 +33,9 @@ export interface WordCardProps {
   onSelect: (id: string) => void;
   onRemove: (row: WordBankRow) => void;
   onShare?: (row: WordBankRow) => void;
+  /** The word bank's texts and the interface language (handed in, see `WordListRow`). */
+  t: TFunction<'vocabulary'>;
+  interfaceLanguage: string;
 }
 
 export const WordCard = memo(function WordCard({
@@ -45,9 +48,10 @@ export const WordCard = memo(function WordCard({
   onSelect,
   onRemove,
   onShare,
+  t,
+  interfaceLanguage,
 }: WordCardProps) {
   const theme = useTheme();
-  const { t, i18n } = useTranslation('vocabulary');
   const tap = useTapFeedback();
   const reducedMotion = useReducedMotion();
   const [expanded, setExpanded] = useState(false);
@@ -79,7 +83,7 @@ export const WordCard = memo(function WordCard({
   };
 
   const posLabel = row.pos || t('card.posFallback');
-  const detail = [posLabel, row.cefrLevel, upperCaseFor(row.context, row.language, i18n.language)]
+  const detail = [posLabel, row.cefrLevel, upperCaseFor(row.context, row.language, interfaceLanguage)]
     .filter(Boolean)
     .concat(row.formal ? [t('card.usage.formal')] : [], row.informal ? [t('card.usage.informal')] : [])
     .join(' \u2022 ');

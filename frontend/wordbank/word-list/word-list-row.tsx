@@ -1,8 +1,8 @@
 // A saved word as a row of the wide layout's list: the lemma with its stressed part, the meta
 // line, and select or share buttons (a check circle in selection mode); a swipe to the left
 // reveals the remove button.
+import type { TFunction } from 'i18next';
 import { memo, useEffect } from 'react';
-import { useTranslation } from 'react-i18next';
 import { useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { hitArea } from '../../foundation/design-system/hit-area';
@@ -28,6 +28,8 @@ export interface WordListRowProps {
   onToggleSelect?: (id: string) => void;
   onShare?: (id: string) => void;
   onRemove?: (id: string) => void;
+  /** The word bank's texts (handed in: a hook of its own in each row costs every row built). */
+  t: TFunction<'vocabulary'>;
 }
 
 export const WordListRow = memo(function WordListRow({
@@ -43,9 +45,9 @@ export const WordListRow = memo(function WordListRow({
   onToggleSelect,
   onShare,
   onRemove,
+  t,
 }: WordListRowProps) {
   const theme = useTheme();
-  const { t } = useTranslation('vocabulary');
   const press = useCardPress();
   const swipe = useSwipePanel(REMOVE_PANEL_WIDTH, Boolean(onRemove));
   const { close: closeSwipe } = swipe;
