@@ -1,4 +1,4 @@
-import { animate, motion, useMotionValue, useTransform } from 'motion/react';
+import { animate, useMotionValue } from 'motion/react';
 import {
   createContext,
   useContext,
@@ -99,7 +99,11 @@ export default function PuzzleStage({ ready = true, children }: { ready?: boolea
 
 export { PuzzleStage };
 
-/** One card of a stage: flies in from the left (even index) or the right (odd index). */
+/**
+ * One card of a stage: flies in from the left (even index) or the right (odd index). Its box is
+ * a plain element whose opacity and offset the entrance writes as it runs: lists build many
+ * pieces as they scroll, and most of them only ever show in place.
+ */
 export function PuzzlePiece({
   index,
   style,
@@ -110,14 +114,24 @@ export function PuzzlePiece({
   children?: ReactNode;
 }) {
   const { epoch, startedAt, ready, enabled } = useContext(EntranceContext);
+  const box = useRef<HTMLDivElement | null>(null);
   const progress = useMotionValue(1);
   const direction = index % 2 === 0 ? -1 : 1;
-  const x = useTransform(
-    progress,
-    (value) => (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth,
-  );
   const played = useRef(0);
   const readyAtStart = useRef(ready);
+
+  // Declared first, so that it follows the progress the entrance below sets before the paint.
+  useLayoutEffect(
+    () =>
+      progress.on('change', (value) => {
+        const element = box.current;
+        if (!element) return;
+        const offset = (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth;
+        element.style.opacity = value === 1 ? '' : String(value);
+        element.style.transform = offset === 0 ? '' : `translateX(${offset}px)`;
+      }),
+    [progress, direction],
+  );
 
   useLayoutEffect(() => {
     const sinceStartMs = performance.now() - startedAt;
@@ -154,5 +168,9 @@ export function PuzzlePiece({
     animate(progress, 1, { duration: PIECE_DURATION_S, delay: stagger, ease: PIECE_EASE });
   }, [ready, startedAt, index, progress]);
 
-  return <motion.div style={{ ...style, opacity: progress, x }}>{children}</motion.div>;
+  return (
+    <div ref={box} style={style}>
+      {children}
+    </div>
+  );
 }
