@@ -1,10 +1,9 @@
 // One saved word of the list as the screen places it: its entrance piece around a row (wide
 // layout) or a card (narrow). Built again only when what it shows changes, so a keystroke in
 // the search, a new page or a scroll of the list leaves the words already shown alone.
-import type { TFunction } from 'i18next';
 import { memo, useCallback } from 'react';
 import { PuzzlePiece } from '../../foundation/design-system/puzzle-stage';
-import { metaLine, type WordBankRow } from './word-bank-row';
+import { metaLine, type RowTexts, type WordBankRow } from './word-bank-row';
 import { WordCard } from './word-card';
 import { WordListRow } from './word-list-row';
 
@@ -16,8 +15,6 @@ export interface WordBankItemProps {
   isShown: boolean;
   isSelectionModeActive: boolean;
   isChecked: boolean;
-  /** The part-of-speech text of a word without one. */
-  posFallback: string;
   longPressSelects: boolean;
   /** Receives the element of the first word (the help guide points at it). */
   register?: (element: Element | null) => void;
@@ -26,7 +23,7 @@ export interface WordBankItemProps {
   onSelect: (id: string) => void;
   onRemove: (row: WordBankRow) => void;
   onShare: (row: WordBankRow) => void;
-  t: TFunction<'vocabulary'>;
+  texts: RowTexts;
   interfaceLanguage: string;
 }
 
@@ -37,7 +34,6 @@ export const WordBankItem = memo(function WordBankItem({
   isShown,
   isSelectionModeActive,
   isChecked,
-  posFallback,
   longPressSelects,
   register,
   onPress,
@@ -45,7 +41,7 @@ export const WordBankItem = memo(function WordBankItem({
   onSelect,
   onRemove,
   onShare,
-  t,
+  texts,
   interfaceLanguage,
 }: WordBankItemProps) {
   const removeRow = useCallback(() => onRemove(row), [onRemove, row]);
@@ -56,7 +52,7 @@ export const WordBankItem = memo(function WordBankItem({
           <WordListRow
             id={row.id}
             lemma={row.word}
-            meta={metaLine(row, posFallback)}
+            meta={metaLine(row, texts.posFallback)}
             index={index}
             emphasis={row.emphasisSyllable}
             isSelected={isShown}
@@ -65,7 +61,7 @@ export const WordBankItem = memo(function WordBankItem({
             isChecked={isChecked}
             onToggleSelect={onSelect}
             onRemove={removeRow}
-            t={t}
+            texts={texts}
           />
         ) : (
           <WordCard
@@ -78,7 +74,7 @@ export const WordBankItem = memo(function WordBankItem({
             onSelect={onSelect}
             onRemove={onRemove}
             onShare={onShare}
-            t={t}
+            texts={texts}
             interfaceLanguage={interfaceLanguage}
           />
         )}

@@ -1,7 +1,6 @@
 // A saved word as a row of the wide layout's list: the lemma with its stressed part, the meta
 // line, and select or share buttons (a check circle in selection mode); a swipe to the left
 // reveals the remove button.
-import type { TFunction } from 'i18next';
 import { memo, useEffect } from 'react';
 import { useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
@@ -11,6 +10,7 @@ import { toCssStyle } from '../../foundation/theme/css-style';
 import { startsOnInnerButton, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
 import { SwipeAction, SwipeFrame } from './swipe-frame';
+import type { RowTexts } from './word-bank-row';
 
 const REMOVE_PANEL_WIDTH = 108;
 const CARD_DEPTH = 5;
@@ -28,8 +28,7 @@ export interface WordListRowProps {
   onToggleSelect?: (id: string) => void;
   onShare?: (id: string) => void;
   onRemove?: (id: string) => void;
-  /** The word bank's texts (handed in: a hook of its own in each row costs every row built). */
-  t: TFunction<'vocabulary'>;
+  texts: RowTexts;
 }
 
 export const WordListRow = memo(function WordListRow({
@@ -45,7 +44,7 @@ export const WordListRow = memo(function WordListRow({
   onToggleSelect,
   onShare,
   onRemove,
-  t,
+  texts,
 }: WordListRowProps) {
   const theme = useTheme();
   const press = useCardPress();
@@ -69,7 +68,7 @@ export const WordListRow = memo(function WordListRow({
           <SwipeAction
             icon="trash-can"
             iconSize={20}
-            label={t('card.swipe.remove')}
+            label={texts.remove}
             background={theme.colors.danger}
             color="#ffffff"
             onPress={() => {
@@ -167,15 +166,9 @@ export const WordListRow = memo(function WordListRow({
             )
           ) : (
             <div style={{ display: 'flex', gap: 12 }}>
-              {onShare && (
-                <RowButton icon="share-nodes" label={t('card.swipe.share')} onPress={() => onShare(id)} />
-              )}
+              {onShare && <RowButton icon="share-nodes" label={texts.share} onPress={() => onShare(id)} />}
               {onToggleSelect && (
-                <RowButton
-                  icon="circle-check"
-                  label={t('card.swipe.select')}
-                  onPress={() => onToggleSelect(id)}
-                />
+                <RowButton icon="circle-check" label={texts.select} onPress={() => onToggleSelect(id)} />
               )}
             </div>
           )}
