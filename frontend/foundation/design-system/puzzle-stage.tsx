@@ -1,6 +1,7 @@
 import { animate, useMotionValue } from 'motion/react';
 import {
   createContext,
+  useCallback,
   useContext,
   useEffect,
   useLayoutEffect,
@@ -120,33 +121,40 @@ export function PuzzlePiece({
   const played = useRef(0);
   const readyAtStart = useRef(ready);
 
-  // Declared first, so that it follows the progress the entrance below sets before the paint.
-  useLayoutEffect(
-    () =>
-      progress.on('change', (value) => {
-        const element = box.current;
-        if (!element) return;
-        const offset = (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth;
-        element.style.opacity = value === 1 ? '' : String(value);
-        element.style.transform = offset === 0 ? '' : `translateX(${offset}px)`;
-      }),
-    [progress, direction],
+  // What the entrance shows at `value` of its progress (0 out of place, 1 in place), written
+  // to the element only while it runs: a piece shown in place is never touched.
+  const show = useCallback(
+    (value: number) => {
+      const element = box.current;
+      if (!element) return;
+      const offset = (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth;
+      element.style.opacity = value === 1 ? '' : String(value);
+      element.style.transform = offset === 0 ? '' : `translateX(${offset}px)`;
+    },
+    [direction],
   );
+  const settle = useCallback(() => {
+    if (progress.get() === 1) return;
+    progress.set(1);
+    show(1);
+  }, [progress, show]);
 
   useLayoutEffect(() => {
     const sinceStartMs = performance.now() - startedAt;
     const plan = planPiece({ enabled, epoch, playedEpoch: played.current, sinceStartMs, index, ready });
     played.current = epoch;
     if (plan.kind === 'in-place') {
-      progress.set(1);
+      settle();
       return;
     }
     readyAtStart.current = ready;
     progress.set(0);
+    show(0);
     const controls = animate(progress, 1, {
       duration: PIECE_DURATION_S,
       delay: plan.delayMs / 1000,
       ease: PIECE_EASE,
+      onUpdate: show,
     });
     return () => controls.stop();
     // A new entrance decides; readiness changes are handled below.
@@ -161,12 +169,12 @@ export function PuzzlePiece({
     const sinceStartMs = performance.now() - startedAt;
     if (sinceStartMs > LATE_PIECE_MS) {
       progress.stop();
-      progress.set(1);
+      settle();
       return;
     }
     const stagger = (PIECE_STAGGER_MS * Math.min(index, PIECE_STAGGER_CAP)) / 1000;
-    animate(progress, 1, { duration: PIECE_DURATION_S, delay: stagger, ease: PIECE_EASE });
-  }, [ready, startedAt, index, progress]);
+    animate(progress, 1, { duration: PIECE_DURATION_S, delay: stagger, ease: PIECE_EASE, onUpdate: show });
+  }, [ready, startedAt, index, progress, show, settle]);
 
   return (
     <div ref={box} style={style}>
