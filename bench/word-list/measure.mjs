@@ -99,7 +99,7 @@ function describe(where, result) {
   const { frames } = result;
   console.log(
     `${where}: scrolling to the end, ${frames.count} frames: median ${ms(frames.median)}, p99 ${ms(frames.p99)}, ` +
-      `worst ${ms(frames.worst)}, over 50 ms: ${frames.over50}`,
+      `worst ${ms(frames.worst)}, over 20 ms: ${frames.over20}, over 50 ms: ${frames.over50}`,
   );
 }
 

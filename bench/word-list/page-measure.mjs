@@ -135,6 +135,7 @@ export const MEASURE_WORD_LIST = String.raw`
       median: sorted[Math.floor(sorted.length / 2)],
       p99: sorted[Math.floor(sorted.length * 0.99)],
       worst: sorted.at(-1),
+      over20: frames.filter((ms) => ms > 20).length,
       over50: frames.filter((ms) => ms > 50).length,
     },
     wordsLoaded: loaded(),

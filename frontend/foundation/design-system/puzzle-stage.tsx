@@ -1,6 +1,7 @@
-import { animate, motion, useMotionValue, useTransform } from 'motion/react';
+import { animate, useMotionValue } from 'motion/react';
 import {
   createContext,
+  useCallback,
   useContext,
   useEffect,
   useLayoutEffect,
@@ -99,7 +100,11 @@ export default function PuzzleStage({ ready = true, children }: { ready?: boolea
 
 export { PuzzleStage };
 
-/** One card of a stage: flies in from the left (even index) or the right (odd index). */
+/**
+ * One card of a stage: flies in from the left (even index) or the right (odd index). Its box is
+ * a plain element whose opacity and offset the entrance writes as it runs: lists build many
+ * pieces as they scroll, and most of them only ever show in place.
+ */
 export function PuzzlePiece({
   index,
   style,
@@ -110,29 +115,46 @@ export function PuzzlePiece({
   children?: ReactNode;
 }) {
   const { epoch, startedAt, ready, enabled } = useContext(EntranceContext);
+  const box = useRef<HTMLDivElement | null>(null);
   const progress = useMotionValue(1);
   const direction = index % 2 === 0 ? -1 : 1;
-  const x = useTransform(
-    progress,
-    (value) => (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth,
-  );
   const played = useRef(0);
   const readyAtStart = useRef(ready);
+
+  // What the entrance shows at `value` of its progress (0 out of place, 1 in place), written
+  // to the element only while it runs: a piece shown in place is never touched.
+  const show = useCallback(
+    (value: number) => {
+      const element = box.current;
+      if (!element) return;
+      const offset = (1 - value) * direction * START_OFFSET_SHARE * window.innerWidth;
+      element.style.opacity = value === 1 ? '' : String(value);
+      element.style.transform = offset === 0 ? '' : `translateX(${offset}px)`;
+    },
+    [direction],
+  );
+  const settle = useCallback(() => {
+    if (progress.get() === 1) return;
+    progress.set(1);
+    show(1);
+  }, [progress, show]);
 
   useLayoutEffect(() => {
     const sinceStartMs = performance.now() - startedAt;
     const plan = planPiece({ enabled, epoch, playedEpoch: played.current, sinceStartMs, index, ready });
     played.current = epoch;
     if (plan.kind === 'in-place') {
-      progress.set(1);
+      settle();
       return;
     }
     readyAtStart.current = ready;
     progress.set(0);
+    show(0);
     const controls = animate(progress, 1, {
       duration: PIECE_DURATION_S,
       delay: plan.delayMs / 1000,
       ease: PIECE_EASE,
+      onUpdate: show,
     });
     return () => controls.stop();
     // A new entrance decides; readiness changes are handled below.
@@ -147,12 +169,16 @@ export function PuzzlePiece({
     const sinceStartMs = performance.now() - startedAt;
     if (sinceStartMs > LATE_PIECE_MS) {
       progress.stop();
-      progress.set(1);
+      settle();
       return;
     }
     const stagger = (PIECE_STAGGER_MS * Math.min(index, PIECE_STAGGER_CAP)) / 1000;
-    animate(progress, 1, { duration: PIECE_DURATION_S, delay: stagger, ease: PIECE_EASE });
-  }, [ready, startedAt, index, progress]);
+    animate(progress, 1, { duration: PIECE_DURATION_S, delay: stagger, ease: PIECE_EASE, onUpdate: show });
+  }, [ready, startedAt, index, progress, show, settle]);
 
-  return <motion.div style={{ ...style, opacity: progress, x }}>{children}</motion.div>;
+  return (
+    <div ref={box} style={style}>
+      {children}
+    </div>
+  );
 }

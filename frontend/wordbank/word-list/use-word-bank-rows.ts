@@ -12,38 +12,65 @@ import {
   type WordBankRow,
 } from './word-bank-row';
 
-interface Prepared {
-  row: WordBankRow;
-  text: string;
+type Pages = readonly { data: readonly UserVocabulary[] }[];
+
+/** The loaded entries as rows, in list order, with the texts a search runs over. */
+export interface CollectedRows {
+  rows: WordBankRow[];
+  texts: string[];
 }
 
-/** Turns entries into rows in these languages, each entry once. */
-function rowPreparer(languages: RowLanguages): (entry: UserVocabulary) => Prepared {
-  const prepared = new WeakMap<UserVocabulary, Prepared>();
-  return (entry) => {
-    let item = prepared.get(entry);
-    if (!item) {
-      item = { row: toWordBankRow(entry, languages), text: searchText(entry) };
-      prepared.set(entry, item);
+/**
+ * Turns the loaded pages into rows in these languages. A new page only adds its own entries:
+ * while the pages given begin with the pages given last time (the same objects, as a query
+ * keeps the pages it already had when it loads the next), the rows already made are kept and
+ * only the pages after them are read; any other change reads every page again, and an entry
+ * seen before (the same object) keeps its row.
+ */
+export function rowCollector(languages: RowLanguages): (pages: Pages | undefined) => CollectedRows {
+  const rowOf = new WeakMap<UserVocabulary, WordBankRow>();
+  const toRow = (entry: UserVocabulary) => {
+    let row = rowOf.get(entry);
+    if (!row) {
+      row = toWordBankRow(entry, languages);
+      rowOf.set(entry, row);
     }
-    return item;
+    return row;
+  };
+  let taken: Pages = [];
+  let seen = new Set<string>();
+  let collected: CollectedRows = { rows: [], texts: [] };
+  return (pages = []) => {
+    const extending = pages.length >= taken.length && taken.every((page, n) => pages[n] === page);
+    if (extending && pages.length === taken.length) return collected;
+    if (!extending) {
+      seen = new Set();
+      collected = { rows: [], texts: [] };
+    }
+    const added = uniqueEntries(pages, extending ? taken.length : 0, seen);
+    taken = pages;
+    collected = {
+      rows: collected.rows.concat(added.map(toRow)),
+      texts: collected.texts.concat(added.map(searchText)),
+    };
+    return collected;
   };
 }
 
 export function useWordBankRows(
-  pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
+  pages: Pages | undefined,
   search: string,
   { interfaceLanguage, contextLabel }: RowLanguages,
 ): WordBankRow[] {
   // A new language or new labels build every row anew.
-  const prepare = useMemo(
-    () => rowPreparer({ interfaceLanguage, contextLabel }),
+  const collect = useMemo(
+    () => rowCollector({ interfaceLanguage, contextLabel }),
     [interfaceLanguage, contextLabel],
   );
-  const entries = useMemo(() => uniqueEntries(pages).map(prepare), [pages, prepare]);
+  const collected = useMemo(() => collect(pages), [collect, pages]);
   return useMemo(() => {
     const needle = searchNeedle(search);
-    const kept = needle ? entries.filter((item) => item.text.includes(needle)) : entries;
-    return kept.map((item) => item.row);
-  }, [entries, search]);
+    if (!needle) return collected.rows;
+    return collected.rows.filter((_row, n) => collected.texts[n]!.includes(needle));
+  }, [collected, search]);
 }

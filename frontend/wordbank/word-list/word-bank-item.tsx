@@ -3,7 +3,7 @@
 // the search, a new page or a scroll of the list leaves the words already shown alone.
 import { memo, useCallback } from 'react';
 import { PuzzlePiece } from '../../foundation/design-system/puzzle-stage';
-import { metaLine, type WordBankRow } from './word-bank-row';
+import { metaLine, type RowTexts, type WordBankRow } from './word-bank-row';
 import { WordCard } from './word-card';
 import { WordListRow } from './word-list-row';
 
@@ -15,8 +15,6 @@ export interface WordBankItemProps {
   isShown: boolean;
   isSelectionModeActive: boolean;
   isChecked: boolean;
-  /** The part-of-speech text of a word without one. */
-  posFallback: string;
   longPressSelects: boolean;
   /** Receives the element of the first word (the help guide points at it). */
   register?: (element: Element | null) => void;
@@ -25,6 +23,8 @@ export interface WordBankItemProps {
   onSelect: (id: string) => void;
   onRemove: (row: WordBankRow) => void;
   onShare: (row: WordBankRow) => void;
+  texts: RowTexts;
+  interfaceLanguage: string;
 }
 
 export const WordBankItem = memo(function WordBankItem({
@@ -34,7 +34,6 @@ export const WordBankItem = memo(function WordBankItem({
   isShown,
   isSelectionModeActive,
   isChecked,
-  posFallback,
   longPressSelects,
   register,
   onPress,
@@ -42,6 +41,8 @@ export const WordBankItem = memo(function WordBankItem({
   onSelect,
   onRemove,
   onShare,
+  texts,
+  interfaceLanguage,
 }: WordBankItemProps) {
   const removeRow = useCallback(() => onRemove(row), [onRemove, row]);
   return (
@@ -51,7 +52,7 @@ export const WordBankItem = memo(function WordBankItem({
           <WordListRow
             id={row.id}
             lemma={row.word}
-            meta={metaLine(row, posFallback)}
+            meta={metaLine(row, texts.posFallback)}
             index={index}
             emphasis={row.emphasisSyllable}
             isSelected={isShown}
@@ -60,6 +61,7 @@ export const WordBankItem = memo(function WordBankItem({
             isChecked={isChecked}
             onToggleSelect={onSelect}
             onRemove={removeRow}
+            texts={texts}
           />
         ) : (
           <WordCard
@@ -72,6 +74,8 @@ export const WordBankItem = memo(function WordBankItem({
             onSelect={onSelect}
             onRemove={onRemove}
             onShare={onShare}
+            texts={texts}
+            interfaceLanguage={interfaceLanguage}
           />
         )}
       </div>

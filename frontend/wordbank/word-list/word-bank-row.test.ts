@@ -9,6 +9,7 @@ import {
   upperCaseFor,
   visibleEntries,
 } from './word-bank-row';
+import { rowCollector } from './use-word-bank-rows';
 
 function saved(
   id: string,
@@ -112,6 +113,54 @@ describe('visibleEntries', () => {
 
   it('has nothing before the first page', () => {
     expect(visibleEntries(undefined, '')).toEqual([]);
+  });
+});
+
+describe('rowCollector', () => {
+  const page = (...ids: string[]) => ({ data: ids.map((id) => saved(id)) });
+  const p1 = page('1', '2');
+  const p2 = page('2', '3');
+  const p3 = page('4');
+  const ids = (rows: readonly { id: string }[]) => rows.map((row) => row.id);
+
+  // Each step gives the collector the pages as a query would hold them after a change.
+  it.each([
+    ['a page added at a time', [[p1], [p1, p2], [p1, p2, p3]]],
+    [
+      'an earlier page replaced',
+      [
+        [p1, p2],
+        [p1, page('3', '1')],
+      ],
+    ],
+    ['pages dropped', [[p1, p2, p3], [p1]]],
+    [
+      'the first page replaced',
+      [
+        [p1, p2],
+        [page('2'), p2],
+      ],
+    ],
+    ['nothing, then pages', [[], [p1, p2]]],
+  ])('after %s, has the entries of every page once at its first place', (_case, steps) => {
+    const collect = rowCollector(languages);
+    for (const pages of steps) {
+      const { rows, texts } = collect(pages);
+      expect(ids(rows)).toEqual(ids(visibleEntries(pages, '')));
+      expect(texts).toEqual(visibleEntries(pages, '').map((entry) => `word ${entry.id} `));
+    }
+  });
+
+  it('keeps the rows already made, and its answer while the pages stay the same', () => {
+    const collect = rowCollector(languages);
+    const first = collect([p1]);
+    const more = collect([p1, p2]);
+    expect(more.rows.slice(0, 2)).toEqual(first.rows);
+    expect(more.rows[0]).toBe(first.rows[0]);
+    expect(collect([p1, p2])).toBe(more);
+    // Read again from the start, an entry that is the same object keeps its row.
+    const replaced = collect([page('0'), p1]);
+    expect(replaced.rows[1]).toBe(first.rows[0]);
   });
 });
 

@@ -1,5 +1,6 @@
 // One saved word as the list, its cards, the selection and the export see it, and the rules
 // that turn the service's pages into the visible rows.
+import type { TFunction } from 'i18next';
 import { localizePartOfSpeech } from '../../foundation/design-system/part-of-speech';
 import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 
@@ -113,14 +114,16 @@ export function toWordBankRow(
 
 /**
  * The entries of the loaded pages in page order, each id once: pages fetched while the list
- * changes on the service can repeat one, and the first place counts.
+ * changes on the service can repeat one, and the first place counts. Given the ids `seen` in
+ * the pages before `from`, reads only the pages from there on (and adds their ids to `seen`).
  */
 export function uniqueEntries(
   pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
+  from = 0,
+  seen = new Set<string>(),
 ): UserVocabulary[] {
-  const seen = new Set<string>();
   const kept: UserVocabulary[] = [];
-  for (const page of pages ?? []) {
+  for (const page of pages?.slice(from) ?? []) {
     for (const entry of page.data) {
       if (seen.has(entry.id)) continue;
       seen.add(entry.id);
@@ -145,6 +148,36 @@ export function visibleEntries(
   const needle = searchNeedle(search);
   const entries = uniqueEntries(pages);
   return needle ? entries.filter((entry) => searchText(entry).includes(needle)) : entries;
+}
+
+/**
+ * The texts of a word's row and card, made once per interface language by the list: a
+ * translation looked up in each row it builds costs every row.
+ */
+export interface RowTexts {
+  remove: string;
+  share: string;
+  select: string;
+  selected: string;
+  /** The part of speech of a word without one. */
+  posFallback: string;
+  formal: string;
+  informal: string;
+  /** The passage shown for a word saved without one. */
+  exampleFallback: (word: string, contextTag: string) => string;
+}
+
+export function rowTexts(t: TFunction<'vocabulary'>): RowTexts {
+  return {
+    remove: t('card.swipe.remove'),
+    share: t('card.swipe.share'),
+    select: t('card.swipe.select'),
+    selected: t('card.swipe.selected'),
+    posFallback: t('card.posFallback'),
+    formal: t('card.usage.formal'),
+    informal: t('card.usage.informal'),
+    exampleFallback: (word, contextTag) => t('card.exampleFallback', { word, contextTag }),
+  };
 }
 
 /** The short line under a word: part of speech · level, then · #context when it has one. */

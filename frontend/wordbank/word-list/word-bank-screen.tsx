@@ -52,7 +52,7 @@ import { useEndSelectionOnProfileChange, useWordBankRoute } from './use-word-ban
 import { VirtualList } from './virtual-list';
 import { useWordBankRows } from './use-word-bank-rows';
 import { WordBankItem } from './word-bank-item';
-import { resolveSelectedId, type WordBankRow } from './word-bank-row';
+import { resolveSelectedId, rowTexts, type WordBankRow } from './word-bank-row';
 
 const LIST_COLUMN_WIDTH = 384;
 const CARD_ESTIMATE = 84;
@@ -141,7 +141,7 @@ export function WordBankScreen() {
   const registerStack = useMemo(() => registerTarget('stack'), [registerTarget]);
   const measureStack = useMemo(() => measureTarget('stack'), [measureTarget]);
   const closeExport = useCallback(() => setExportOpen(false), []);
-  const posFallback = t('card.posFallback');
+  const texts = useMemo(() => rowTexts(t), [t]);
   const clearAll = useCallback(() => {
     reset();
     setSearch('');
@@ -239,7 +239,6 @@ export function WordBankScreen() {
       isShown={row.id === shownWordId}
       isSelectionModeActive={isSelectionModeActive}
       isChecked={selection.selected.has(row.id)}
-      posFallback={posFallback}
       longPressSelects={isDesktopShell()}
       register={index === 0 ? registerFirst : undefined}
       onPress={pressRow}
@@ -247,6 +246,8 @@ export function WordBankScreen() {
       onSelect={selectWord}
       onRemove={removeWord}
       onShare={shareRow}
+      texts={texts}
+      interfaceLanguage={language}
     />
   );
 

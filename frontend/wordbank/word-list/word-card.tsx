@@ -2,7 +2,6 @@
 // line, and on a long press (where it does not select) the definition and the passage.
 import { motion } from 'motion/react';
 import { memo, useEffect, useState } from 'react';
-import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { hitArea } from '../../foundation/design-system/hit-area';
@@ -13,7 +12,7 @@ import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import { useLongPress, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
 import { SwipeAction, SwipeFrame } from './swipe-frame';
-import { cutText, metaLine, upperCaseFor, type WordBankRow } from './word-bank-row';
+import { cutText, metaLine, upperCaseFor, type RowTexts, type WordBankRow } from './word-bank-row';
 
 export const CARD_WORD_MAX = 16;
 const SWIPE_BUTTON_WIDTH = 72;
@@ -33,6 +32,8 @@ export interface WordCardProps {
   onSelect: (id: string) => void;
   onRemove: (row: WordBankRow) => void;
   onShare?: (row: WordBankRow) => void;
+  texts: RowTexts;
+  interfaceLanguage: string;
 }
 
 export const WordCard = memo(function WordCard({
@@ -45,9 +46,10 @@ export const WordCard = memo(function WordCard({
   onSelect,
   onRemove,
   onShare,
+  texts,
+  interfaceLanguage,
 }: WordCardProps) {
   const theme = useTheme();
-  const { t, i18n } = useTranslation('vocabulary');
   const tap = useTapFeedback();
   const reducedMotion = useReducedMotion();
   const [expanded, setExpanded] = useState(false);
@@ -78,10 +80,10 @@ export const WordCard = memo(function WordCard({
     else onOpen(row.id);
   };
 
-  const posLabel = row.pos || t('card.posFallback');
-  const detail = [posLabel, row.cefrLevel, upperCaseFor(row.context, row.language, i18n.language)]
+  const posLabel = row.pos || texts.posFallback;
+  const detail = [posLabel, row.cefrLevel, upperCaseFor(row.context, row.language, interfaceLanguage)]
     .filter(Boolean)
-    .concat(row.formal ? [t('card.usage.formal')] : [], row.informal ? [t('card.usage.informal')] : [])
+    .concat(row.formal ? [texts.formal] : [], row.informal ? [texts.informal] : [])
     .join(' \u2022 ');
   const selectedHere = isSelectionModeActive && isChecked;
   const shownWord = cutText(row.word, CARD_WORD_MAX);
@@ -93,7 +95,7 @@ export const WordCard = memo(function WordCard({
       <SwipeAction
         icon="trash-can"
         iconSize={24}
-        label={t('card.swipe.remove')}
+        label={texts.remove}
         background={theme.colors.danger}
         color="#ffffff"
         onPress={() => {
@@ -104,7 +106,7 @@ export const WordCard = memo(function WordCard({
       <SwipeAction
         icon={selectedHere ? 'square-check' : 'square'}
         iconSize={24}
-        label={selectedHere ? t('card.swipe.selected') : t('card.swipe.select')}
+        label={selectedHere ? texts.selected : texts.select}
         background={theme.colors.ink}
         color={theme.colors.inkInverse}
         onPress={() => {
@@ -116,7 +118,7 @@ export const WordCard = memo(function WordCard({
         <SwipeAction
           icon="share-nodes"
           iconSize={24}
-          label={t('card.swipe.share')}
+          label={texts.share}
           background={theme.accentAt(0).fill}
           color={theme.accentAt(0).ink}
           onPress={() => {
@@ -232,7 +234,7 @@ export const WordCard = memo(function WordCard({
                 color: theme.colors.inkMuted,
               }}
             >
-              {metaLine(row, t('card.posFallback'))}
+              {metaLine(row, texts.posFallback)}
             </div>
           )}
           {expanded && (
@@ -255,7 +257,7 @@ export const WordCard = memo(function WordCard({
               >
                 {row.example
                   ? `\u201c${row.example}\u201d`
-                  : t('card.exampleFallback', { word: row.word, contextTag: row.context.toLowerCase() })}
+                  : texts.exampleFallback(row.word, row.context.toLowerCase())}
               </p>
               <p
                 style={{

@@ -2,7 +2,6 @@
 // line, and select or share buttons (a check circle in selection mode); a swipe to the left
 // reveals the remove button.
 import { memo, useEffect } from 'react';
-import { useTranslation } from 'react-i18next';
 import { useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { hitArea } from '../../foundation/design-system/hit-area';
@@ -11,9 +10,18 @@ import { toCssStyle } from '../../foundation/theme/css-style';
 import { startsOnInnerButton, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
 import { SwipeAction, SwipeFrame } from './swipe-frame';
+import type { RowTexts } from './word-bank-row';
 
 const REMOVE_PANEL_WIDTH = 108;
 const CARD_DEPTH = 5;
+// What every row has alike goes in classes rather than each element's own style: the list
+// builds rows as it scrolls, and the browser sets, parses and styles an element's own
+// declarations one element at a time.
+const ROW_CLASS =
+  'relative flex items-center gap-[12px] rounded-[16px] py-[13px] pr-[16px] pl-[20px] cursor-pointer select-none';
+const ACCENT_CLASS = 'absolute left-0 top-[11px] bottom-[11px] w-[2px]';
+const META_CLASS = 'truncate text-[10px] font-extrabold tracking-[1.6px] mt-[2px]';
+const ROW_BUTTON_CLASS = 'bg-none bg-transparent border-none p-0 cursor-pointer opacity-35';
 
 export interface WordListRowProps {
   id: string;
@@ -28,6 +36,7 @@ export interface WordListRowProps {
   onToggleSelect?: (id: string) => void;
   onShare?: (id: string) => void;
   onRemove?: (id: string) => void;
+  texts: RowTexts;
 }
 
 export const WordListRow = memo(function WordListRow({
@@ -43,9 +52,9 @@ export const WordListRow = memo(function WordListRow({
   onToggleSelect,
   onShare,
   onRemove,
+  texts,
 }: WordListRowProps) {
   const theme = useTheme();
-  const { t } = useTranslation('vocabulary');
   const press = useCardPress();
   const swipe = useSwipePanel(REMOVE_PANEL_WIDTH, Boolean(onRemove));
   const { close: closeSwipe } = swipe;
@@ -57,7 +66,7 @@ export const WordListRow = memo(function WordListRow({
   const surface = toCssStyle(theme.cardSurface(CARD_DEPTH, sunk));
 
   return (
-    <div style={{ marginBottom: 16 }} data-testid="word-row" data-word-id={id}>
+    <div className="mb-[16px]" data-testid="word-row" data-word-id={id}>
       <SwipeFrame
         swipe={swipe}
         panelWidth={REMOVE_PANEL_WIDTH}
@@ -67,7 +76,7 @@ export const WordListRow = memo(function WordListRow({
           <SwipeAction
             icon="trash-can"
             iconSize={20}
-            label={t('card.swipe.remove')}
+            label={texts.remove}
             background={theme.colors.danger}
             color="#ffffff"
             onPress={() => {
@@ -101,50 +110,22 @@ export const WordListRow = memo(function WordListRow({
               onPress(id);
             }
           }}
-          style={{
-            ...surface,
-            borderWidth: 0.6,
-            borderRadius: 16,
-            position: 'relative',
-            display: 'flex',
-            alignItems: 'center',
-            gap: 12,
-            padding: '13px 16px 13px 20px',
-            cursor: 'pointer',
-            userSelect: 'none',
-            fontFamily: theme.fonts.base,
-          }}
+          className={ROW_CLASS}
+          style={{ ...surface, borderWidth: 0.6, fontFamily: theme.fonts.base }}
         >
-          <span
-            aria-hidden
-            style={{ position: 'absolute', left: 0, top: 11, bottom: 11, width: 2, backgroundColor: accent }}
-          />
-          <div style={{ flex: 1, minWidth: 0 }}>
+          <span aria-hidden className={ACCENT_CLASS} style={{ backgroundColor: accent }} />
+          <div className="min-w-0 flex-1">
             <div
+              className="truncate text-[18px]"
               style={{
-                fontSize: 18,
                 fontWeight: isSelected ? 700 : 400,
                 color: theme.colors.ink,
-                whiteSpace: 'nowrap',
-                overflow: 'hidden',
-                textOverflow: 'ellipsis',
                 ...toCssStyle(theme.engrave()),
               }}
             >
               <StressedWord word={lemma} stress={emphasis} color={accent} />
             </div>
-            <div
-              style={{
-                fontSize: 10,
-                fontWeight: 800,
-                letterSpacing: 1.6,
-                color: theme.colors.inkFaint,
-                whiteSpace: 'nowrap',
-                overflow: 'hidden',
-                textOverflow: 'ellipsis',
-                marginTop: 2,
-              }}
-            >
+            <div className={META_CLASS} style={{ color: theme.colors.inkFaint }}>
               {meta}
             </div>
           </div>
@@ -164,16 +145,10 @@ export const WordListRow = memo(function WordListRow({
               />
             )
           ) : (
-            <div style={{ display: 'flex', gap: 12 }}>
-              {onShare && (
-                <RowButton icon="share-nodes" label={t('card.swipe.share')} onPress={() => onShare(id)} />
-              )}
+            <div className="flex gap-[12px]">
+              {onShare && <RowButton icon="share-nodes" label={texts.share} onPress={() => onShare(id)} />}
               {onToggleSelect && (
-                <RowButton
-                  icon="circle-check"
-                  label={t('card.swipe.select')}
-                  onPress={() => onToggleSelect(id)}
-                />
+                <RowButton icon="circle-check" label={texts.select} onPress={() => onToggleSelect(id)} />
               )}
             </div>
           )}
@@ -191,15 +166,8 @@ function RowButton({ icon, label, onPress }: { icon: string; label: string; onPr
     <button
       type="button"
       aria-label={label}
-      className={reach.className}
-      style={{
-        background: 'none',
-        border: 'none',
-        padding: 0,
-        cursor: 'pointer',
-        opacity: 0.35,
-        ...reach.style,
-      }}
+      className={`${reach.className} ${ROW_BUTTON_CLASS}`}
+      style={reach.style}
       onClick={(event) => {
         event.stopPropagation();
         onPress();
