@@ -35,10 +35,10 @@ if (!(runs > 0) || builds.length === 0) {
   process.exit(2);
 }
 
-/** The path of the script the page loads first: the one its index.html names. */
+/** The path of the script the page starts with: the one its index.html loads or preloads. */
 async function startScriptPath(dist) {
   const page = await readFile(join(dist, 'index.html'), 'utf8');
-  const name = /<script[^>]+src="\/?(assets\/[^"]+\.js)"/.exec(page)?.[1];
+  const name = /<(?:script[^>]+src|link rel="modulepreload"[^>]+href)="\/?(assets\/[^"]+\.js)"/.exec(page)?.[1];
   if (!name) throw new Error(`no start-up script in ${dist}/index.html`);
   return name;
 }

@@ -91,7 +91,8 @@ test('tray menu', { timeout: 300000 }, async (t) => {
       sourceUrl: null,
     });
     await waitForShownPanel(env);
-    assert.equal((await menu.labels())[0], 'Sehnsucht');
+    // The history takes the copy from the clipboard watcher, which may come after the panel.
+    await menu.waitForLabels('the copy at the top of the history', (labels) => labels[0] === 'Sehnsucht');
     assert.equal(await panel.invoke('hide_capture_panel'), true);
   });
 
