@@ -47,3 +47,59 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
   await mkdir(screenshots, { recursive: true });
   await desktop.screenshot(path.join(screenshots, 'desktop-main-window.png'));
 });
+
+// The colour of the screen in a square, as ImageMagick's mean and maximum of its channels.
+async function squareColour(desktop, x, y, side) {
+  const text = await desktop.x11(
+    'import',
+    '-window',
+    'root',
+    '-crop',
+    `${side}x${side}+${x}+${y}`,
+    '+repage',
+    '-format',
+    '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]',
+    'info:',
+  );
+  const [red, green, blue] = text.trim().split(' ').map(Number);
+  return { red, green, blue };
+}
+
+// On this screen there is no compositor and no GPU: the main window's page is painted without
+// compositing, and a place where the page turns transparent must show what the window shows
+// there (black), never the pixels painted before.
+test('where the main window page turns transparent, nothing of what was painted there stays', async (t) => {
+  const desktop = await startDesktop(t);
+  const program = desktop.launch({
+    page: '__test__/probe.html',
+    script: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
+      document.documentElement.style.background = document.body.style.background = 'transparent';
+      const box = document.createElement('div');
+      box.style.cssText = 'position: fixed; left: 200px; top: 200px; width: 300px; height: 300px; background: #f00';
+      document.body.append(box);
+      const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      await frames();
+      report('shown');
+      await new Promise((done) => addEventListener('pointermove', done, { once: true }));
+      box.remove();
+      await frames();
+      report('removed');`,
+  });
+  await program.reports(1);
+  const window = await desktop.windowGeometry('Korvel');
+  const [x, y] = [window.x + 300, window.y + 300];
+  await waitFor(async () => (await squareColour(desktop, x, y, 100)).red > 0.99, {
+    what: 'the red square shown',
+  });
+  await desktop.x11('xdotool', 'mousemove', String(window.x + 700), String(window.y + 600));
+  await program.reports(2);
+  const shown = await waitFor(
+    async () => {
+      const colour = await squareColour(desktop, x, y, 100);
+      return colour.red < 0.99 && colour;
+    },
+    { what: 'the red square gone' },
+  );
+  assert.deepEqual(shown, { red: 0, green: 0, blue: 0 });
+});

@@ -65,10 +65,12 @@ bool has_gpu_render_node() {
   return false;
 }
 
-void paint_with_cpu_without_gpu() {
+bool paint_with_cpu_without_gpu() {
   const char* software_gl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
   const bool software = software_gl && *software_gl && std::string_view(software_gl) != "0";
-  if (software || !has_gpu_render_node()) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  const bool without_gpu = software || !has_gpu_render_node();
+  if (without_gpu) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  return without_gpu;
 }
 
 // glibc keeps what a process frees for its next requests, and each time a large block is freed
@@ -136,9 +138,10 @@ builder& builder::on_window_event(window_event_handler handler) {
 result<std::unique_ptr<app>> builder::build(app_config config) {
   g_main_thread = std::this_thread::get_id();
   keep_composited_renderer();
-  paint_with_cpu_without_gpu();
+  const bool without_gpu = paint_with_cpu_without_gpu();
   give_freed_memory_back();
   auto self = std::make_unique<app::impl>();
+  self->without_gpu = without_gpu;
   self->config = std::move(config);
   self->parts = std::move(*m_parts);
   self->tasks = std::make_unique<task_pool>(4);

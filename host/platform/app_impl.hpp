@@ -38,6 +38,9 @@ struct app::impl {
   // The first web view; later ones are created related to it so that they share
   // its web process.
   WebKitWebView* first_view = nullptr;
+  // No GPU to draw with (no DRM render node, or software GL asked for): GL is a software
+  // rasteriser. Set once before WebKit starts.
+  bool without_gpu = false;
 
   mutable std::mutex windows_mutex;
   std::vector<std::shared_ptr<window>> windows;

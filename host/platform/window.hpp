@@ -85,6 +85,9 @@ struct window_options {
   bool drag_drop_enabled = true;
   bool zoom_hotkeys_enabled = false;
   std::optional<window_ground> ground;  // transparent windows only
+  // The page is opaque inside its rounded corners and nothing else of it is see-through (the
+  // main window). Such a window may be painted without compositing: see window_gtk.cpp.
+  bool opaque_page = false;
 };
 
 class window {

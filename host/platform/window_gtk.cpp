@@ -209,18 +209,16 @@ result<void> done() {
   return {};
 }
 
-// The compositor redraws only what changed since its last frame, not the whole window. Without
-// a GPU it composites with a software rasteriser, and the sign-in screen's small animations
-// (a word rolling every two seconds, a drawing that changes every 650 ms) otherwise cost the
-// web process a quarter of a core redrawing the whole window at every animation frame.
-void composite_only_what_changed(WebKitSettings* settings) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (std::string_view(webkit_feature_get_identifier(feature)) == "UseDamagingInformationForCompositing")
-      webkit_settings_set_feature_enabled(settings, feature, TRUE);
-  }
-  webkit_feature_list_unref(features);
+// WebKit composites a page's layers with OpenGL at every frame; without a GPU that is a software
+// rasteriser, which takes most of two cores while a list scrolls (frames of 90 ms), some 50 MB
+// of the web process, and a first frame that comes later. On a desktop without a compositor
+// nothing shows through a window anyway (its transparent pixels show black), so there a window
+// whose page is opaque inside its corners is painted directly, with the CPU, onto an opaque
+// black view: what its transparent corners showed. Painted directly, a page that turns
+// transparent somewhere would keep its old pixels there; over the opaque view it cannot.
+bool paints_directly(const app::impl& self, const window_options& options, GtkWidget* gtk_window) {
+  return options.opaque_page && self.without_gpu &&
+         !gdk_screen_is_composited(gtk_widget_get_screen(gtk_window));
 }
 
 }  // namespace
@@ -290,17 +288,19 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   if (!self.first_view) self.first_view = view;
   native->view = view;
   native->gtk_window = gtk_window;
+  const bool direct = paints_directly(self, options, gtk_window);
   if (options.transparent) {
-    const GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(view, &clear);
+    const GdkRGBA behind_page{0, 0, 0, direct ? 1.0 : 0.0};
+    webkit_web_view_set_background_color(view, &behind_page);
   }
   WebKitSettings* settings = webkit_web_view_get_settings(view);
+  if (direct)
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   // Our own pages copy share links once the service has made them, after the click's gesture
   // has passed; reading the clipboard stays refused.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  composite_only_what_changed(settings);
   gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
 
   auto created = std::make_shared<window>(std::move(native));
