@@ -95,7 +95,10 @@ test('a learner takes a whole session that the service prepares, grades and scor
   await page.click('#answer');
   await page.waitForFunction(() => window.practice.grades.length === window.practice.itemCount);
   await page.click('#complete');
-  await page.waitForFunction(() => window.practice.completion && window.practice.totalScore !== null);
+  // The completion comes first; the session read afresh after it, a moment later.
+  await page.waitForFunction(
+    () => window.practice.completion && window.practice.statuses.at(-1) === 'Completed',
+  );
   const done = await state();
 
   const right = done.grades.filter((grade) => grade.isCorrect).length;
@@ -109,8 +112,7 @@ test('a learner takes a whole session that the service prepares, grades and scor
   assert.equal(done.completion.completionTimeMs, 700 * done.itemCount);
   assert.equal(done.completion.streakCredited, true);
   assert.equal(done.completion.currentStreak, 1);
-  // The completion refreshed the session: it reads Completed with the same score.
-  assert.equal(done.statuses.at(-1), 'Completed');
+  // The session read afresh after the completion has the same score.
   assert.equal(done.totalScore, expected);
 
   // Lists and statistics read afresh agree with the grades.

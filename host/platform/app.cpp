@@ -182,9 +182,6 @@ void app::run(run_event_handler on_event) {
       _exit(101);
     }
   }
-  // The windows' map requests reach the X server now rather than with the setup's first
-  // round trip: the windows show while the setup (tray, shortcut, menus) runs.
-  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
   if (m_self->parts.setup) {
     auto ready = m_self->parts.setup(*this);
     if (!ready) {

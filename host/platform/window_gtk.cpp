@@ -277,17 +277,33 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
       gtk_window_set_icon(as_window, icon.get());
   }
 
+  native->gtk_window = gtk_window;
+  auto created = std::make_shared<window>(std::move(native));
+  window* raw = created.get();
+  auto& handle = raw->handle();
+  g_signal_connect(gtk_window, "delete-event", G_CALLBACK(on_delete_event), raw);
+  g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_change), raw);
+  g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
+  g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
+  if (handle.ground) paint_ground_until_page_draws(*raw);
+  if (options.maximized) gtk_window_maximize(as_window);
+  if (options.fullscreen) gtk_window_fullscreen(as_window);
+  // The window shows now, in its ground, while its web view is made and its page starts.
+  if (options.visible) {
+    gtk_widget_show(gtk_window);
+    gdk_display_flush(gtk_widget_get_display(gtk_window));
+  }
+
   // Later views share the first view's web process.
   GtkWidget* view_widget =
       self.first_view
           ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", self.first_view,
-                                    "user-content-manager", native->content_manager.get(), nullptr))
+                                    "user-content-manager", handle.content_manager.get(), nullptr))
           : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self.web_context.get(),
-                                    "user-content-manager", native->content_manager.get(), nullptr));
+                                    "user-content-manager", handle.content_manager.get(), nullptr));
   auto* view = WEBKIT_WEB_VIEW(view_widget);
   if (!self.first_view) self.first_view = view;
-  native->view = view;
-  native->gtk_window = gtk_window;
+  handle.view = view;
   const bool direct = paints_directly(self, options, gtk_window);
   if (options.transparent) {
     const GdkRGBA behind_page{0, 0, 0, direct ? 1.0 : 0.0};
@@ -302,25 +318,16 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   // has passed; reading the clipboard stays refused.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   gtk_container_add(GTK_CONTAINER(gtk_window), view_widget);
-
-  auto created = std::make_shared<window>(std::move(native));
-  window* raw = created.get();
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
-  g_signal_connect(gtk_window, "delete-event", G_CALLBACK(on_delete_event), raw);
-  g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_change), raw);
-  g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
-  g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
-  attach_bridge(self, *created);
-  if (raw->handle().ground) paint_ground_until_page_draws(*raw);
+  attach_bridge(self, *raw);
 
   const std::string address = std::string(app_origin) + "/" + options.url;
   webkit_web_view_load_uri(view, address.c_str());
   gtk_widget_show(view_widget);
-  if (options.maximized) gtk_window_maximize(as_window);
-  if (options.fullscreen) gtk_window_fullscreen(as_window);
-  if (options.visible) gtk_widget_show(gtk_window);
+  // A window shown before it had its view gave the keyboard to no widget: the page takes it.
+  if (options.visible) gtk_widget_grab_focus(view_widget);
   return created;
 }
 
