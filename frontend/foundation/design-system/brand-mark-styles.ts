@@ -2,6 +2,11 @@ import type { CSSProperties } from 'react';
 import { APP_FONT_FAMILY } from '../theme/scales';
 import { WORDMARK_LIP_DEPTH, WORDMARK_LIP_OPACITY, WORDMARK_LIP_RATIO } from './brand-marks';
 
+/** The box a brand mark's drawing sits in. */
+export function markBoxStyle(size: number): CSSProperties {
+  return { width: size, height: size, lineHeight: 0, flexShrink: 0 };
+}
+
 /** The product name as the wordmark writes it: the second letter is set smaller. */
 export const WORDMARK = 'Korvel';
 

@@ -1,7 +1,7 @@
 import { memo, useMemo, type CSSProperties } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import { BrandMarkGeometry, buildBrandMarkSvg, resolveBrandMark, type BrandMarkVariant } from './brand-marks';
-import { WORDMARK, wordmarkStyles } from './brand-mark-styles';
+import { markBoxStyle, WORDMARK, wordmarkStyles } from './brand-mark-styles';
 import { useSvgInstanceId } from './svg-ids';
 
 type VariantProp = string | BrandMarkVariant;
@@ -26,13 +26,7 @@ function SvgFromText({
       role={label ? 'img' : undefined}
       aria-label={label}
       aria-hidden={label ? undefined : true}
-      style={{
-        width: size,
-        height: size,
-        lineHeight: 0,
-        flexShrink: 0,
-        ...style,
-      }}
+      style={{ ...markBoxStyle(size), ...style }}
       dangerouslySetInnerHTML={{ __html: svg }}
     />
   );

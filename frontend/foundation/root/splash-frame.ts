@@ -1,6 +1,6 @@
 import type { CSSProperties } from 'react';
 import { CAPTURE_WINDOW_LABEL } from '../../bridge/desktop-shell';
-import { WORDMARK, wordmarkStyles } from '../design-system/brand-mark-styles';
+import { markBoxStyle, WORDMARK, wordmarkStyles } from '../design-system/brand-mark-styles';
 import {
   BRAND_MARK_KEYS,
   BRAND_MARKS,
@@ -57,8 +57,6 @@ export const SPLASH_STYLES = {
   plate: { ...cover, borderRadius: MARK_RADIUS, backgroundColor: 'rgba(0,0,0,0.55)', opacity: 0 },
   mark: { position: 'relative' },
   wordmark: { marginTop: 26 },
-  /** The box the mark's drawing sits in (the design system's mark does the same). */
-  markDrawing: { width: MARK_SIZE, height: MARK_SIZE, lineHeight: 0, flexShrink: 0 },
 } as const satisfies Record<string, CSSProperties | ((color: string) => CSSProperties)>;
 
 /** A style object as the text of a `style` attribute; lengths are pixels, as in React. */
@@ -100,7 +98,7 @@ export function splashFirstFrameMarkup(): string {
       cornerRadius: MARK_RADIUS,
       idSuffix: `first-frame-${key}`,
     });
-    return `<div data-variant="${key}" style="${styleText(SPLASH_STYLES.markDrawing)}">${svg}</div>`;
+    return `<div data-variant="${key}" style="${styleText(markBoxStyle(MARK_SIZE))}">${svg}</div>`;
   }).join('');
   // The wordmark is drawn at opacity 0 at first; only its size matters here.
   const wordmark = wordmarkStyles({ fontSize: WORDMARK_FONT_SIZE, color: SPLASH_GROUND, scheme: 'dark' });
