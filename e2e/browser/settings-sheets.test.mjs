@@ -78,8 +78,11 @@ test('each sheet shows the learner’s stored settings', async () => {
       'learning',
       'Practice Modules',
       async (page) => {
-        await page.getByRole('button', { name: 'Hangman', pressed: true }).waitFor();
-        assert.equal(await page.getByRole('button', { pressed: true }).count(), 4);
+        // Until the stored settings have come, the sheet may show the defaults (every module).
+        await page.waitForFunction(
+          () => document.querySelectorAll('button[aria-pressed="true"]').length === 4,
+        );
+        assert.equal(await page.getByRole('button', { name: 'Hangman', pressed: true }).count(), 1);
       },
     ],
     [
