@@ -101,6 +101,11 @@ function describe(where, result) {
     `${where}: scrolling to the end, ${frames.count} frames: median ${ms(frames.median)}, p99 ${ms(frames.p99)}, ` +
       `worst ${ms(frames.worst)}, over 20 ms: ${frames.over20}, over 50 ms: ${frames.over50}`,
   );
+  const { arrivals } = frames;
+  console.log(
+    `${where}: of those, the ${arrivals.count} frames in which a page arrived: median ${ms(arrivals.median)}, ` +
+      `over 50 ms: ${arrivals.over50}`,
+  );
 }
 
 // Writes a CPU profile of each stage the page names (see page-measure.mjs) into `dir`.

@@ -97,17 +97,22 @@ export const MEASURE_WORD_LIST = String.raw`
   // Scroll to the end at a screen per 60th of a second, until the last page is in: a screen each
   // frame where frames keep up, more in a slow frame (the program's software rendering), so that
   // a slow renderer takes as long as a fast one, not a screen per frame of its own.
+  const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
+  const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
   const frames = [];
+  // The frames in which a page arrived (the count of loaded words changed), told apart.
+  const arrivalFrames = [];
+  let loadedBefore = loaded();
   let last = performance.now();
   let running = true;
   const tick = (now) => {
     frames.push(now - last);
+    if (loaded() !== loadedBefore) arrivalFrames.push(now - last);
+    loadedBefore = loaded();
     last = now;
     if (running) requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
-  const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
-  const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
   // A slow renderer loads the pages more slowly still: the wait grows with the bank.
   const deadline = performance.now() + 600000 + 100 * total();
   for (let scrolledAt = performance.now(); ; ) {
@@ -137,6 +142,11 @@ export const MEASURE_WORD_LIST = String.raw`
       worst: sorted.at(-1),
       over20: frames.filter((ms) => ms > 20).length,
       over50: frames.filter((ms) => ms > 50).length,
+      arrivals: {
+        count: arrivalFrames.length,
+        median: [...arrivalFrames].sort((a, b) => a - b)[Math.floor(arrivalFrames.length / 2)],
+        over50: arrivalFrames.filter((ms) => ms > 50).length,
+      },
     },
     wordsLoaded: loaded(),
   };

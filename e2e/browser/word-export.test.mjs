@@ -89,6 +89,8 @@ async function openExportSheet(initScript) {
     );
   });
   await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, 0));
+  // The list builds the rows at the top as it follows the scroll: wait for the first one.
+  await page.locator('[data-index="0"] [data-testid="word-card"]').waitFor();
   // Selection mode through the first card's swipe panel. A drag the page read as a tap (a
   // busy machine delivers the moves late) leaves the panel closed: swipe again until it opens.
   const card = page.locator('[data-testid="word-card"] [role="button"]').first();

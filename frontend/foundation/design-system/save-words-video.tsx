@@ -1,5 +1,6 @@
 import { AnimatePresence, motion } from 'motion/react';
 import { useEffect, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { openExternalUrl } from '../../bridge/external-links';
 import { useTheme } from '../theme/theme-provider';
@@ -52,7 +53,9 @@ export function SaveWordsVideoModal({ visible, onClose, language }: SaveWordsVid
 
   const size = videoCardSize(windowSize.width, windowSize.height);
   const closeReach = hitArea(10);
-  return (
+  // Over the whole window, wherever the block that opens it stands (a list keeps what it
+  // holds inside its own box).
+  return createPortal(
     <AnimatePresence>
       {visible && player && (
         <motion.div
@@ -116,6 +119,7 @@ export function SaveWordsVideoModal({ visible, onClose, language }: SaveWordsVid
           </div>
         </motion.div>
       )}
-    </AnimatePresence>
+    </AnimatePresence>,
+    document.body,
   );
 }

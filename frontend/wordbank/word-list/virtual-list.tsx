@@ -1,6 +1,6 @@
 // A scrolling list that builds only the rows near the screen: a sticky header, the rows (each
 // measured once shown), an empty state in their place when there are none, and a footer.
-import { measureElement, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+import { measureElement, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
 import {
   useCallback,
   useEffect,
@@ -10,6 +10,7 @@ import {
   type CSSProperties,
   type ReactNode,
 } from 'react';
+import { BATCH_INTERVAL_MS, growByBatch, rowsToBuild, windowIncomplete, type RowSpan } from './render-window';
 
 /** Rows are built this many screen heights above and below the visible part. */
 const SCREENS_BEYOND = 3;
@@ -95,6 +96,29 @@ export function VirtualList<T>({
   // stay the same.
   const itemKey = useCallback((index: number) => keyOf(items[index]!), [keyOf, items]);
 
+  // The rows in view are built at once; the rest of the window a batch at a time (see
+  // render-window.ts). `built` is what the last render built; each batch grows it and renders
+  // again (a new range function makes the virtualizer ask for the rows again).
+  const built = useRef<RowSpan | null>(null);
+  const around = useRef<RowSpan | null>(null);
+  const [batches, setBatches] = useState(0);
+  const buildRange = useCallback(
+    (range: Range) => {
+      const last = range.count - 1;
+      const visible = { start: range.startIndex, end: Math.min(range.endIndex, last) };
+      around.current = {
+        start: Math.max(0, range.startIndex - range.overscan),
+        end: Math.min(last, range.endIndex + range.overscan),
+      };
+      const span = rowsToBuild(built.current, visible, around.current);
+      built.current = span;
+      return Array.from({ length: span.end - span.start + 1 }, (_, n) => span.start + n);
+    },
+    // A batch asks for the rows again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [batches],
+  );
+
   // The virtualizer hands out new functions as the list scrolls; the compiler rightly leaves
   // this component unmemoised.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -106,12 +130,27 @@ export function VirtualList<T>({
     overscan: Math.ceil((SCREENS_BEYOND * viewHeight) / estimateSize),
     scrollMargin,
     getItemKey: itemKey,
+    rangeExtractor: buildRange,
   });
 
   // The end is near once the last row in view is within half a screen of rows of the last one
   // loaded. Read from the virtualizer's range, which changes only as rows come into view, so
   // that scrolling reads no layout. A short page fills no screen and asks again at once.
   const virtualItems = virtualizer.getVirtualItems();
+  const hasItems = items.length > 0;
+  // After each render, the next batch waits its turn while rows of the window are missing.
+  useEffect(() => {
+    if (!hasItems) {
+      built.current = null;
+      return;
+    }
+    if (!built.current || !around.current || !windowIncomplete(built.current, around.current)) return;
+    const timer = setTimeout(() => {
+      if (built.current && around.current) built.current = growByBatch(built.current, around.current);
+      setBatches((count) => count + 1);
+    }, BATCH_INTERVAL_MS);
+    return () => clearTimeout(timer);
+  });
   const lastInView = virtualizer.range?.endIndex ?? -1;
   const rowsAhead = Math.ceil((END_REACHED_SHARE * viewHeight) / estimateSize);
   const endNear = lastInView >= items.length - 1 - rowsAhead;
@@ -140,6 +179,9 @@ export function VirtualList<T>({
         overflowY: 'auto',
         overflowX: 'hidden',
         scrollbarWidth: 'none',
+        // Its size is its place's, never its rows': what the rows change is laid out and
+        // painted within it, and the screen beside it (the word's detail) is left alone.
+        contain: 'strict',
         ...style,
       }}
     >

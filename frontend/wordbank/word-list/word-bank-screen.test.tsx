@@ -95,10 +95,18 @@ afterEach(() => {
 });
 
 describe('the word bank screen', () => {
-  it('shows the how-to block for an empty bank, and the search empty state whose CLEAR resets filters too', async () => {
+  it('shows the how-to block for an empty bank, its video over the window, and the search empty state whose CLEAR resets filters too', async () => {
+    // An engine that plays the video shows it in the window.
+    const canPlay = vi.spyOn(HTMLMediaElement.prototype, 'canPlayType').mockReturnValue('maybe');
     serviceOf([]);
     openBank();
-    expect(await screen.findByRole('button', { name: 'Watch how to save your first word' })).toBeTruthy();
+    fireEvent.click(await screen.findByRole('button', { name: 'Watch how to save your first word' }));
+    // Not inside the list, which keeps what it holds within its own box.
+    const video = await screen.findByRole('dialog');
+    expect(video.closest('[data-testid="word-list"]')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    canPlay.mockRestore();
 
     useVocabularyFilterStore.getState().toggleCefrLevel('b1');
     typeSearch('zebra');
