@@ -4,7 +4,8 @@
 //   firstPageMs      from the press on the word-bank tab to the first row painted
 //   keystrokes       search keystrokes: the input event handled, and the list showing the
 //                    result, over the first page and again with every page loaded
-//   domNodes         elements in the list with the first page, and at the end of the bank
+//   domNodes         elements in the list with the first page, and at the end of the bank, once
+//                    the rows around the screen are built
 //   frames           frame times while scrolling to the end of the bank (every page loaded)
 export const MEASURE_WORD_LIST = String.raw`
   const appear = (selector, timeout = 60000) =>
@@ -91,7 +92,18 @@ export const MEASURE_WORD_LIST = String.raw`
   };
   await stage('keystrokes over the first page');
   const firstPageKeystrokes = await keystrokes();
-  const domNodesFirst = list.querySelectorAll('*').length;
+  // The list builds the rows around the screen a batch at a time: count once it has done so.
+  const settledElements = async () => {
+    let count = list.querySelectorAll('*').length;
+    for (let same = 0; same < 20; ) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const now = list.querySelectorAll('*').length;
+      same = now === count ? same + 1 : 0;
+      count = now;
+    }
+    return count;
+  };
+  const domNodesFirst = await settledElements();
 
   await stage('scrolling to the end');
   // Scroll to the end at a screen per 60th of a second, until the last page is in: a screen each
@@ -125,7 +137,7 @@ export const MEASURE_WORD_LIST = String.raw`
   }
   running = false;
   await painted();
-  const domNodesEnd = list.querySelectorAll('*').length;
+  const domNodesEnd = await settledElements();
   await stage('keystrokes over every page');
   const allLoadedKeystrokes = await keystrokes();
   await stage(null);

@@ -282,6 +282,79 @@ test('three words picked in the narrow layout are deleted together; a refused de
   await context.close();
 });
 
+test('a long list builds the rows in view at once, and around them a few screens of rows', async () => {
+  // Another learner, with eight pages of words.
+  const long = await createOnboardedLearner(service.url, 'lee', 'correct horse battery');
+  const callAs = (method, path, body) => callService(service.url, long.tokens, method, path, body);
+  await callAs('PATCH', '/v1/preferences', { helpGuideEnabled: false });
+  for (let n = 0; n < 160; n += 16) {
+    await Promise.all(
+      Array.from({ length: 16 }, (_, k) =>
+        callAs('POST', '/v1/vocabularies', {
+          language: 'en',
+          lemma: `long${String(n + k).padStart(3, '0')}`,
+          partOfSpeech: 'noun',
+          definition: 'a word of a long list',
+        }),
+      ),
+    );
+  }
+  const { context, page } = await openSignedInPage(browser, `${pages.url}/vocabularys`, {
+    serviceUrl: service.url,
+    tokens: long.tokens,
+    viewport: { width: 1280, height: 800 },
+    reducedMotion: 'reduce',
+  });
+  await untilSplashEnds(page);
+  await untilCount(page, 'WORD BANK \u00b7 20 / 160');
+  await page.waitForFunction(() => {
+    const list = document.querySelector('[data-testid="word-list"]');
+    list.scrollTo(0, list.scrollHeight);
+    return document.querySelector('[data-testid="word-count"]')?.textContent === 'WORD BANK \u00b7 160 / 160';
+  });
+
+  // The rows built now, by their place in the list, and whether every point of the list below
+  // its header shows one.
+  const look = () =>
+    page.$eval('[data-testid="word-list"]', (list) => {
+      const built = [...list.querySelectorAll('[data-index]')].map((row) => Number(row.dataset.index));
+      const box = list.getBoundingClientRect();
+      const header = list.firstElementChild.firstElementChild.getBoundingClientRect();
+      const gaps = [];
+      for (let y = header.bottom + 1; y < box.bottom - 1; y += 10) {
+        if (!document.elementFromPoint(box.left + box.width / 2, y)?.closest('[data-index]')) gaps.push(y);
+      }
+      return { built: built.sort((a, b) => a - b), gaps, screen: list.clientHeight };
+    });
+  // A jump to the middle: the rows in view are there in the frame that follows the scroll.
+  await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, list.scrollHeight / 2));
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+  );
+  const jumped = await look();
+  assert.deepEqual(jumped.gaps, [], 'every point of the list shows a row');
+  // Then the rows around them come a batch at a time, up to three screens each way: one run
+  // of rows, far fewer than the 160 loaded.
+  await page.waitForFunction(
+    (count) => document.querySelectorAll('[data-testid="word-list"] [data-index]').length > count,
+    jumped.built.length,
+  );
+  let settled = await look();
+  for (let same = 0; same < 10;) {
+    await page.waitForTimeout(50);
+    const now = await look();
+    same = now.built.length === settled.built.length ? same + 1 : 0;
+    settled = now;
+  }
+  const { built, screen } = settled;
+  assert.equal(built.at(-1) - built[0] + 1, built.length, 'the rows built are one run');
+  assert.ok(built.length < 100, `${built.length} rows built`);
+  assert.ok(built[0] <= jumped.built[0] && built.at(-1) >= jumped.built.at(-1));
+  assert.ok(screen > 0);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 async function assertEventually(condition, timeoutMs = 5000) {
   const until = Date.now() + timeoutMs;
   while (!condition()) {
