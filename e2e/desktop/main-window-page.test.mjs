@@ -48,7 +48,7 @@ test('the main window starts the interface on sign-in, drawn over a transparent 
   await desktop.screenshot(path.join(screenshots, 'desktop-main-window.png'));
 });
 
-// The colour of the screen in a square, as ImageMagick's mean and maximum of its channels.
+// The colour of the screen in a square: the mean of each channel, from 0 to 1, by ImageMagick.
 async function squareColour(desktop, x, y, side) {
   const text = await desktop.x11(
     'import',
