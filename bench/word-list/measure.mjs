@@ -5,12 +5,15 @@
 //
 //   node bench/word-list/measure.mjs [words] [requests] [--service-only | --page-only]
 //        [--chromium-only | --program-only] [--front-end DIR]... [--rounds N] [--profile DIR]
+//        [--gc-log FILE]
 //
 // --page-only skips the service's timings; --chromium-only skips the program, --program-only
 // Chromium. Each
 // --front-end names a built front end (default: the one the test build embeds); Chromium
 // measures them in turn, --rounds times, so that builds are compared in the same period.
-// --profile writes a CPU profile of each Chromium measurement into DIR.
+// --profile writes a CPU profile and a sampled heap profile (what was allocated, and where) of
+// each Chromium measurement into DIR. --gc-log runs the program with its script engine's
+// collections logged (JSC_logGC) and writes that log to FILE.
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -33,6 +36,7 @@ const { values: options, positionals: numbers } = parseArgs({
     'front-end': { type: 'string', multiple: true, default: [] },
     rounds: { type: 'string', default: '1' },
     profile: { type: 'string' },
+    'gc-log': { type: 'string' },
   },
 });
 const wordCount = Number(numbers[0] ?? 10000);
@@ -113,12 +117,15 @@ async function profileStages(page, dir) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('HeapProfiler.enable');
   let running = null;
   // The stage's frames over 50 ms, with the scripts that ran in them.
   await page.exposeFunction('benchStage', async (name) => {
     if (running) {
       const { profile } = await cdp.send('Profiler.stop');
       const file = path.join(dir, running.replace(/\W+/g, '-'));
+      const { profile: heap } = await cdp.send('HeapProfiler.stopSampling');
+      await writeFile(`${file}.heapprofile`, JSON.stringify(heap));
       await writeFile(`${file}.cpuprofile`, JSON.stringify(profile));
       // What the page fetched in the stage, from its start.
       const fetched = await page.evaluate((stage) => {
@@ -151,6 +158,12 @@ async function profileStages(page, dir) {
       window.benchFrames = { list, observer };
     });
     await cdp.send('Profiler.start');
+    // Every allocation counts, also what the collector has taken back since.
+    await cdp.send('HeapProfiler.startSampling', {
+      samplingInterval: 2048,
+      includeObjectsCollectedByMajorGC: true,
+      includeObjectsCollectedByMinorGC: true,
+    });
   });
 }
 
@@ -184,6 +197,7 @@ async function inProgram(serviceUrl, tokens) {
   const desktop = await startDesktop({ after: (fn) => cleanups.push(fn) });
   try {
     const program = desktop.launch({
+      extraEnv: options['gc-log'] ? { JSC_logGC: '1' } : {},
       startScript: signedInStartScript(serviceUrl, tokens),
       script: `
         if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
@@ -192,6 +206,13 @@ async function inProgram(serviceUrl, tokens) {
     });
     // The page's own waits grow with the bank (see page-measure.mjs); this one a little more.
     const [result] = await program.reports(1, { timeout: 900000 + 120 * wordCount });
+    if (options['gc-log']) {
+      // The engine writes its collections to the program's standard error.
+      await writeFile(options['gc-log'], program.stderr.join('\n'));
+      const cycles = program.stderr.join('\n').match(/cycle [\d.]+ms/g) ?? [];
+      const longest = Math.max(0, ...cycles.map((cycle) => Number(cycle.match(/[\d.]+/)[0])));
+      console.log(`program: ${cycles.length} collections of the script heap, the longest ${ms(longest)}`);
+    }
     if (result?.scriptError) throw new Error(result.scriptError);
     return result;
   } finally {
