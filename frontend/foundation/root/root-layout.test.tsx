@@ -1,4 +1,5 @@
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import type { NonIndexRouteObject } from 'react-router';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 
 // A window of the interface at an address, with the service answering GET /v1/preferences.
@@ -154,7 +155,8 @@ describe('start of the root layout', () => {
     const screenLoaded = new Promise<void>((done) => (release = done));
     const slowRoutes = [
       {
-        ...routes[0],
+        // The root layout: a route with children, never an index route.
+        ...(routes[0] as NonIndexRouteObject),
         children: [
           {
             path: 'login',
