@@ -17,9 +17,9 @@ export interface RowSpan {
 }
 
 /**
- * The rows to build for this render: the rows in view, and what is still in the window of the
- * rows built before, joined into one run (`around`: the whole window). With nothing built before (or when the view jumped
- * away from it), the rows in view and the rows after them up to `FIRST_ROWS`.
+ * The rows to build for this render: the rows in view, and what is still in the window
+ * (`around`) of the rows built before, joined into one run. With nothing built before (or when
+ * the view jumped away from it), the rows in view and the rows after them up to `FIRST_ROWS`.
  */
 export function rowsToBuild(built: RowSpan | null, visible: RowSpan, around: RowSpan): RowSpan {
   if (built !== null) {

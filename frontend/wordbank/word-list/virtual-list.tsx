@@ -138,7 +138,8 @@ export function VirtualList<T>({
   // that scrolling reads no layout. A short page fills no screen and asks again at once.
   const virtualItems = virtualizer.getVirtualItems();
   const hasItems = items.length > 0;
-  // After each render, the next batch waits its turn while rows of the window are missing.
+  // While rows of the window are missing, the next batch comes 50 ms after the last render: a
+  // render (a scroll, a page) puts it off again, so batches fill the window once the list rests.
   useEffect(() => {
     if (!hasItems) {
       built.current = null;
