@@ -1,7 +1,16 @@
 // The gestures of a word's card and row: a long press, and a swipe to the left that reveals a
 // panel of actions. Presses that end a long press or a swipe are not presses.
 import { useDrag } from '@use-gesture/react';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useId,
+  useRef,
+  useState,
+  useSyncExternalStore,
+} from 'react';
 
 export const LONG_PRESS_MS = 220;
 /** After the swipe panel closes, presses are ignored this long. */
@@ -54,59 +63,151 @@ export function useLongPress(onLongPress: (() => void) | undefined) {
   return { handlers, endedLongPress, cancel };
 }
 
+/** The swipe of the list's card the pointer went down on; `width` is its panel's. */
+interface SwipeState {
+  id: string | null;
+  offset: number;
+  dragging: boolean;
+}
+
+const CLOSED: SwipeState = { id: null, offset: 0, dragging: false };
+
 /**
- * A horizontal swipe that opens a panel `width` px wide at the right edge. `offset` is how far
- * the content is moved left (0 closed, `width` open); `ignorePress` is true while the panel
- * moves and shortly after it closed.
+ * The swipe panels of a list's cards: one at a time is open or moving. The list recognises the
+ * drag once for all its cards (see `useSwipeArea`) and each card reads its own state from here,
+ * so a card costs no recogniser of its own however many the list builds.
  */
-export function useSwipePanel(width: number, enabled: boolean) {
-  const [offset, setOffset] = useState(0);
-  const [dragging, setDragging] = useState(false);
-  const moving = useRef(false);
-  const closedAt = useRef(0);
-  const openRef = useRef(false);
+export class SwipePanels {
+  private state: SwipeState = CLOSED;
+  /** The card whose panel was left open, if any. */
+  private openId: string | null = null;
+  private readonly listeners = new Set<() => void>();
+  /** True while a panel moves, and until the click that ends the drag has passed. */
+  private moving = false;
+  /** The card whose panel closed last, and when. */
+  private closed = { id: null as string | null, at: 0 };
 
-  const settle = useCallback(
-    (open: boolean) => {
-      if (openRef.current && !open) closedAt.current = performance.now();
-      openRef.current = open;
-      setOffset(open ? width : 0);
-    },
-    [width],
-  );
+  subscribe = (listener: () => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
 
+  stateOf(id: string): SwipeState {
+    return this.state.id === id ? this.state : CLOSED;
+  }
+
+  isOpen(id: string): boolean {
+    return this.openId === id;
+  }
+
+  beginDrag() {
+    this.moving = true;
+  }
+
+  endDrag() {
+    // The click that ends the drag comes right after it; let it see the movement.
+    setTimeout(() => {
+      this.moving = false;
+    }, 0);
+  }
+
+  /** A card's panel follows the drag; another card's open panel closes. */
+  drag(id: string, offset: number) {
+    if (this.openId !== null && this.openId !== id) this.settle(this.openId, false, 0);
+    this.set({ id, offset, dragging: true });
+  }
+
+  /** A card's panel comes to rest open (`width` px) or closed. */
+  settle(id: string, open: boolean, width: number) {
+    if (open) {
+      this.openId = id;
+      this.set({ id, offset: width, dragging: false });
+      return;
+    }
+    if (this.openId === id) {
+      this.openId = null;
+      this.closed = { id, at: performance.now() };
+    }
+    if (this.state.id === id) this.set(CLOSED);
+  }
+
+  close(id: string) {
+    if (this.state.id === id || this.openId === id) this.settle(id, false, 0);
+  }
+
+  /** A card's presses are ignored while a panel moves and shortly after its own closed. */
+  ignoresPress(id: string): boolean {
+    return this.moving || (this.closed.id === id && performance.now() - this.closed.at < PRESS_QUIET_MS);
+  }
+
+  private set(next: SwipeState) {
+    this.state = next;
+    for (const listener of this.listeners) listener();
+  }
+}
+
+export const SwipePanelsContext = createContext<SwipePanels | null>(null);
+
+/**
+ * The horizontal drag of a list's swipeable cards: bind it on the element that holds them. A
+ * drag that starts on a card opens its panel `data-swipe-width` px wide at the right edge, or
+ * closes it; a drag elsewhere, or on a card without a width, is left alone.
+ */
+export function useSwipeArea() {
+  const [panels] = useState(() => new SwipePanels());
   const bind = useDrag(
-    ({ first, last, movement: [mx], velocity: [vx], direction: [dx], cancel, tap }) => {
-      if (!enabled) {
-        cancel();
-        return;
-      }
+    ({ first, last, movement: [mx], velocity: [vx], direction: [dx], cancel, tap, target, memo }) => {
       if (tap) return;
+      let card = memo as { id: string; width: number; from: number } | undefined;
       if (first) {
-        moving.current = true;
-        setDragging(true);
+        const element = (target as Element | null)?.closest?.('[data-swipe-id]');
+        const id = element?.getAttribute('data-swipe-id');
+        const width = Number(element?.getAttribute('data-swipe-width'));
+        if (!id || !(width > 0)) {
+          cancel();
+          return;
+        }
+        card = { id, width, from: panels.isOpen(id) ? width : 0 };
+        panels.beginDrag();
       }
-      const start = openRef.current ? width : 0;
-      const next = Math.min(width, Math.max(0, start - mx));
+      if (!card) return;
+      const next = Math.min(card.width, Math.max(0, card.from - mx));
       if (!last) {
-        setOffset(next);
-        return;
+        panels.drag(card.id, next);
+        return card;
       }
       const flicked = vx > 0.5;
-      settle(flicked ? dx < 0 : next > width / 2);
-      setDragging(false);
-      // The click that ends the drag comes right after this; let it see the movement.
-      setTimeout(() => {
-        moving.current = false;
-      }, 0);
+      panels.settle(card.id, flicked ? dx < 0 : next > card.width / 2, card.width);
+      panels.endDrag();
+      return card;
     },
     { axis: 'x', filterTaps: true, pointer: { capture: false } },
   );
-
-  const close = useCallback(() => settle(false), [settle]);
-  const ignorePress = useCallback(
-    () => moving.current || performance.now() - closedAt.current < PRESS_QUIET_MS,
-    [],
-  );
-  return { bind, offset, dragging, isOpen: offset > 0, close, ignorePress };
+  return { panels, bind };
 }
+
+/**
+ * A card's swipe panel `width` px wide, within the list's swipe area: `target` goes on the
+ * sliding content; `offset` is how far it is moved left (0 closed, `width` open); `ignorePress`
+ * is true while the panel moves and shortly after it closed. Outside a swipe area it stays closed.
+ */
+export function useSwipePanel(width: number, enabled: boolean) {
+  const panels = useContext(SwipePanelsContext);
+  const id = useId();
+  const state = useSyncExternalStore(panels?.subscribe ?? noSubscription, () =>
+    panels ? panels.stateOf(id) : CLOSED,
+  );
+  const close = useCallback(() => panels?.close(id), [panels, id]);
+  const ignorePress = useCallback(() => panels?.ignoresPress(id) ?? false, [panels, id]);
+  const target = { 'data-swipe-id': id, 'data-swipe-width': enabled ? width : undefined };
+  return {
+    target,
+    offset: state.offset,
+    dragging: state.dragging,
+    isOpen: state.offset > 0,
+    close,
+    ignorePress,
+  };
+}
+
+const noSubscription = () => () => {};

@@ -33,7 +33,7 @@ export function SwipeFrame({ swipe, panelWidth, panel, panelStyle, style, childr
         </div>
       )}
       <div
-        {...swipe.bind()}
+        {...swipe.target}
         style={{
           position: 'relative',
           touchAction: 'pan-y',

@@ -5,7 +5,6 @@ import { useMemo } from 'react';
 import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import {
   searchNeedle,
-  searchText,
   toWordBankRow,
   uniqueEntries,
   type RowLanguages,
@@ -14,12 +13,6 @@ import {
 
 type Pages = readonly { data: readonly UserVocabulary[] }[];
 
-/** The loaded entries as rows, in list order, with the texts a search runs over. */
-export interface CollectedRows {
-  rows: WordBankRow[];
-  texts: string[];
-}
-
 /**
  * Turns the loaded pages into rows in these languages. A new page only adds its own entries:
  * while the pages given begin with the pages given last time (the same objects, as a query
@@ -27,7 +20,7 @@ export interface CollectedRows {
  * only the pages after them are read; any other change reads every page again, and an entry
  * seen before (the same object) keeps its row.
  */
-export function rowCollector(languages: RowLanguages): (pages: Pages | undefined) => CollectedRows {
+export function rowCollector(languages: RowLanguages): (pages: Pages | undefined) => WordBankRow[] {
   const rowOf = new WeakMap<UserVocabulary, WordBankRow>();
   const toRow = (entry: UserVocabulary) => {
     let row = rowOf.get(entry);
@@ -39,22 +32,39 @@ export function rowCollector(languages: RowLanguages): (pages: Pages | undefined
   };
   let taken: Pages = [];
   let seen = new Set<string>();
-  let collected: CollectedRows = { rows: [], texts: [] };
+  let collected: WordBankRow[] = [];
   return (pages = []) => {
     const extending = pages.length >= taken.length && taken.every((page, n) => pages[n] === page);
     if (extending && pages.length === taken.length) return collected;
     if (!extending) {
       seen = new Set();
-      collected = { rows: [], texts: [] };
+      collected = [];
     }
     const added = uniqueEntries(pages, extending ? taken.length : 0, seen);
     taken = pages;
-    collected = {
-      rows: collected.rows.concat(added.map(toRow)),
-      texts: collected.texts.concat(added.map(searchText)),
-    };
+    collected = collected.concat(added.map(toRow));
     return collected;
   };
+}
+
+// A row's search text is made the first time a search reads it: most lists are never searched.
+const searchTexts = new WeakMap<WordBankRow, string>();
+function searchTextOf(row: WordBankRow): string {
+  let text = searchTexts.get(row);
+  if (text === undefined) {
+    text = `${row.word} ${row.definition}`.toLowerCase();
+    searchTexts.set(row, text);
+  }
+  return text;
+}
+
+/**
+ * The rows the search keeps, in list order: those whose lemma, a space and definition hold it,
+ * ignoring case. A search that is blank once trimmed keeps every row.
+ */
+export function searchRows(rows: WordBankRow[], search: string): WordBankRow[] {
+  const needle = searchNeedle(search);
+  return needle ? rows.filter((row) => searchTextOf(row).includes(needle)) : rows;
 }
 
 export function useWordBankRows(
@@ -68,9 +78,5 @@ export function useWordBankRows(
     [interfaceLanguage, contextLabel],
   );
   const collected = useMemo(() => collect(pages), [collect, pages]);
-  return useMemo(() => {
-    const needle = searchNeedle(search);
-    if (!needle) return collected.rows;
-    return collected.rows.filter((_row, n) => collected.texts[n]!.includes(needle));
-  }, [collected, search]);
+  return useMemo(() => searchRows(collected, search), [collected, search]);
 }

@@ -1,5 +1,6 @@
 // A scrolling list that builds only the rows near the screen: a sticky header, the rows (each
-// measured once shown), an empty state in their place when there are none, and a footer.
+// measured once shown), an empty state in their place when there are none, and a footer. The
+// list recognises the swipes of its cards' panels (see `useSwipeArea`).
 import { measureElement, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
 import {
   useCallback,
@@ -8,8 +9,11 @@ import {
   useRef,
   useState,
   type CSSProperties,
+  type Key,
+  type ReactElement,
   type ReactNode,
 } from 'react';
+import { SwipePanelsContext, useSwipeArea } from './press-gestures';
 import { BATCH_INTERVAL_MS, growByBatch, rowsToBuild, windowIncomplete, type RowSpan } from './render-window';
 
 /** Rows are built this many screen heights above and below the visible part. */
@@ -36,6 +40,20 @@ export interface VirtualListProps<T> {
   onScroll?: () => void;
   style?: CSSProperties;
   contentStyle?: CSSProperties;
+}
+
+interface ShownRow<T> {
+  item: T;
+  index: number;
+  start: number;
+  element: ReactElement;
+}
+
+/** The row elements of the last render, valid while `renderItem` and the margin stay the same. */
+interface ShownRows<T> {
+  renderItem: (item: T, index: number) => ReactNode;
+  scrollMargin: number;
+  byKey: Map<Key, ShownRow<T>>;
 }
 
 export function VirtualList<T>({
@@ -161,6 +179,44 @@ export function VirtualList<T>({
     if (endNear) endReached.current?.();
   }, [endNear, lastInView, items.length]);
 
+  // A scroll renders the list again with the same rows at the same places for the most part:
+  // such a row gives React the element it gave last time, which React passes over whole.
+  const shownRows = useRef<ShownRows<T>>({ renderItem, scrollMargin, byKey: new Map() });
+  if (shownRows.current.renderItem !== renderItem || shownRows.current.scrollMargin !== scrollMargin) {
+    shownRows.current = { renderItem, scrollMargin, byKey: new Map() };
+  }
+  const lastShown = shownRows.current.byKey;
+  const nowShown = new Map<Key, ShownRow<T>>();
+  const rowElements = virtualItems.map((row) => {
+    const item = items[row.index]!;
+    const last = lastShown.get(row.key);
+    if (last && last.item === item && last.index === row.index && last.start === row.start) {
+      nowShown.set(row.key, last);
+      return last.element;
+    }
+    const element = (
+      <div
+        key={row.key}
+        data-index={row.index}
+        ref={virtualizer.measureElement}
+        style={{
+          position: 'absolute',
+          top: 0,
+          left: 0,
+          width: '100%',
+          transform: `translateY(${row.start - scrollMargin}px)`,
+        }}
+      >
+        {renderItem(item, row.index)}
+      </div>
+    );
+    nowShown.set(row.key, { item, index: row.index, start: row.start, element });
+    return element;
+  });
+  shownRows.current.byKey = nowShown;
+
+  const swipe = useSwipeArea();
+
   const setScroller = useCallback(
     (element: HTMLDivElement | null) => {
       scroller.current = element;
@@ -192,26 +248,13 @@ export function VirtualList<T>({
         </div>
         <div
           ref={body}
+          // The cards' swipes; an empty state is no card.
+          {...(items.length > 0 ? swipe.bind() : {})}
           style={{ position: 'relative', height: items.length ? virtualizer.getTotalSize() : undefined }}
         >
-          {items.length === 0
-            ? empty
-            : virtualItems.map((row) => (
-                <div
-                  key={row.key}
-                  data-index={row.index}
-                  ref={virtualizer.measureElement}
-                  style={{
-                    position: 'absolute',
-                    top: 0,
-                    left: 0,
-                    width: '100%',
-                    transform: `translateY(${row.start - scrollMargin}px)`,
-                  }}
-                >
-                  {renderItem(items[row.index]!, row.index)}
-                </div>
-              ))}
+          <SwipePanelsContext.Provider value={swipe.panels}>
+            {items.length === 0 ? empty : rowElements}
+          </SwipePanelsContext.Provider>
         </div>
         {footer}
         <div style={{ height: bottomPadding }} />

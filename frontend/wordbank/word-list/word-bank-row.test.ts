@@ -6,10 +6,10 @@ import {
   resolveSelectedId,
   stressRange,
   toWordBankRow,
+  uniqueEntries,
   upperCaseFor,
-  visibleEntries,
 } from './word-bank-row';
-import { rowCollector } from './use-word-bank-rows';
+import { rowCollector, searchRows } from './use-word-bank-rows';
 
 function saved(
   id: string,
@@ -92,12 +92,12 @@ describe('upperCaseFor', () => {
   });
 });
 
-describe('visibleEntries', () => {
+describe('the search over the loaded rows', () => {
   const pages = [
     { data: [saved('1', { lemma: 'Katze', definition: 'A small Cat' }), saved('2', { lemma: 'dog' })] },
     { data: [saved('2', { lemma: 'dog' }), saved('3', { lemma: 'bird', definition: 'flies' })] },
   ];
-  const ids = (search: string) => visibleEntries(pages, search).map((entry) => entry.id);
+  const ids = (search: string) => searchRows(rowCollector(languages)(pages), search).map((row) => row.id);
 
   it.each([
     ['', ['1', '2', '3']],
@@ -112,7 +112,7 @@ describe('visibleEntries', () => {
   });
 
   it('has nothing before the first page', () => {
-    expect(visibleEntries(undefined, '')).toEqual([]);
+    expect(searchRows(rowCollector(languages)(undefined), '')).toEqual([]);
   });
 });
 
@@ -145,9 +145,7 @@ describe('rowCollector', () => {
   ])('after %s, has the entries of every page once at its first place', (_case, steps) => {
     const collect = rowCollector(languages);
     for (const pages of steps) {
-      const { rows, texts } = collect(pages);
-      expect(ids(rows)).toEqual(ids(visibleEntries(pages, '')));
-      expect(texts).toEqual(visibleEntries(pages, '').map((entry) => `word ${entry.id} `));
+      expect(ids(collect(pages))).toEqual(ids(uniqueEntries(pages)));
     }
   });
 
@@ -155,12 +153,12 @@ describe('rowCollector', () => {
     const collect = rowCollector(languages);
     const first = collect([p1]);
     const more = collect([p1, p2]);
-    expect(more.rows.slice(0, 2)).toEqual(first.rows);
-    expect(more.rows[0]).toBe(first.rows[0]);
+    expect(more.slice(0, 2)).toEqual(first);
+    expect(more[0]).toBe(first[0]);
     expect(collect([p1, p2])).toBe(more);
     // Read again from the start, an entry that is the same object keeps its row.
     const replaced = collect([page('0'), p1]);
-    expect(replaced.rows[1]).toBe(first.rows[0]);
+    expect(replaced[1]).toBe(first[0]);
   });
 });
 

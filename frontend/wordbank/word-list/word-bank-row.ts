@@ -136,20 +136,6 @@ export function uniqueEntries(
 /** What a search looks for: the text lower-cased as typed; "" (everything) when it is blank. */
 export const searchNeedle = (search: string) => (search.trim() ? search.toLowerCase() : '');
 
-/** The text a search runs over: the lemma, a space and the definition, lower-cased. */
-export const searchText = (entry: UserVocabulary) =>
-  `${entry.vocabulary?.lemma ?? ''} ${entry.vocabulary?.definition ?? ''}`.toLowerCase();
-
-/** The loaded entries that the search keeps, in list order. */
-export function visibleEntries(
-  pages: readonly { data: readonly UserVocabulary[] }[] | undefined,
-  search: string,
-): UserVocabulary[] {
-  const needle = searchNeedle(search);
-  const entries = uniqueEntries(pages);
-  return needle ? entries.filter((entry) => searchText(entry).includes(needle)) : entries;
-}
-
 /**
  * The texts of a word's row and card, made once per interface language by the list: a
  * translation looked up in each row it builds costs every row.

@@ -231,24 +231,42 @@ export function WordBankScreen() {
   }
   const isEmptyBank = !list.isPending && !list.isError && rows.length === 0 && !narrowed;
 
-  const renderItem = (row: WordBankRow, index: number) => (
-    <WordBankItem
-      row={row}
-      index={index}
-      isWide={isWide}
-      isShown={row.id === shownWordId}
-      isSelectionModeActive={isSelectionModeActive}
-      isChecked={selection.selected.has(row.id)}
-      longPressSelects={isDesktopShell()}
-      register={index === 0 ? registerFirst : undefined}
-      onPress={pressRow}
-      onOpen={openWord}
-      onSelect={selectWord}
-      onRemove={removeWord}
-      onShare={shareRow}
-      texts={texts}
-      interfaceLanguage={language}
-    />
+  // The same function while only the rows change (a page arriving): the list then keeps the
+  // elements of the rows it already shows.
+  const renderItem = useCallback(
+    (row: WordBankRow, index: number) => (
+      <WordBankItem
+        row={row}
+        index={index}
+        isWide={isWide}
+        isShown={row.id === shownWordId}
+        isSelectionModeActive={isSelectionModeActive}
+        isChecked={selectedIds.has(row.id)}
+        longPressSelects={isDesktopShell()}
+        register={index === 0 ? registerFirst : undefined}
+        onPress={pressRow}
+        onOpen={openWord}
+        onSelect={selectWord}
+        onRemove={removeWord}
+        onShare={shareRow}
+        texts={texts}
+        interfaceLanguage={language}
+      />
+    ),
+    [
+      isWide,
+      shownWordId,
+      isSelectionModeActive,
+      selectedIds,
+      registerFirst,
+      pressRow,
+      openWord,
+      selectWord,
+      removeWord,
+      shareRow,
+      texts,
+      language,
+    ],
   );
 
   const filterChooser = isWide ? (
