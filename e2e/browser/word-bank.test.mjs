@@ -307,11 +307,30 @@ test('a long list builds the rows in view at once, and around them a few screens
   });
   await untilSplashEnds(page);
   await untilCount(page, 'WORD BANK \u00b7 20 / 160');
-  await page.waitForFunction(() => {
-    const list = document.querySelector('[data-testid="word-list"]');
-    list.scrollTo(0, list.scrollHeight);
-    return document.querySelector('[data-testid="word-count"]')?.textContent === 'WORD BANK \u00b7 160 / 160';
-  });
+  // Room for the words still to come is kept from the first page on: the list's extent stays
+  // the same as the pages arrive, and the loading spinner shows right below the last row.
+  const extent = () => page.$eval('[data-testid="word-list"]', (list) => list.scrollHeight);
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+  );
+  const firstExtent = await extent();
+  const extents = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const seen = new Set();
+        const list = document.querySelector('[data-testid="word-list"]');
+        const step = () => {
+          seen.add(list.scrollHeight);
+          list.scrollTo(0, list.scrollHeight);
+          const count = document.querySelector('[data-testid="word-count"]')?.textContent;
+          if (count === 'WORD BANK \u00b7 160 / 160') resolve([...seen]);
+          else requestAnimationFrame(step);
+        };
+        step();
+      }),
+  );
+  assert.deepEqual(extents, [firstExtent], 'the list keeps its extent while its pages arrive');
+  assert.equal(await extent(), firstExtent);
 
   // The rows built now, by their place in the list, and whether every point of the list below
   // its header shows one.

@@ -33,6 +33,12 @@ export interface VirtualListProps<T> {
   /** Shown instead of the rows while there are none. */
   empty: ReactNode;
   footer?: ReactNode;
+  /**
+   * How many items the list will hold once its last page has come, while more are to come.
+   * Room is kept for them below the rows (the footer at the rows' end), so that the scroll
+   * extent stays put as pages arrive: changing it costs the program a frame's worth of work.
+   */
+  expectedCount?: number;
   bottomPadding: number;
   onEndReached?: () => void;
   /** Receives the scrolling element (the help guide follows its targets with it). */
@@ -65,6 +71,7 @@ export function VirtualList<T>({
   headerStyle,
   empty,
   footer,
+  expectedCount,
   bottomPadding,
   onEndReached,
   scrollRef,
@@ -216,6 +223,8 @@ export function VirtualList<T>({
   shownRows.current.byKey = nowShown;
 
   const swipe = useSwipeArea();
+  const rowsHeight = virtualizer.getTotalSize();
+  const roomKept = Math.max(0, (expectedCount ?? 0) - items.length) * guessSize();
 
   const setScroller = useCallback(
     (element: HTMLDivElement | null) => {
@@ -250,13 +259,16 @@ export function VirtualList<T>({
           ref={body}
           // The cards' swipes; an empty state is no card.
           {...(items.length > 0 ? swipe.bind() : {})}
-          style={{ position: 'relative', height: items.length ? virtualizer.getTotalSize() : undefined }}
+          style={{ position: 'relative', height: items.length ? rowsHeight + roomKept : undefined }}
         >
           <SwipePanelsContext.Provider value={swipe.panels}>
             {items.length === 0 ? empty : rowElements}
           </SwipePanelsContext.Provider>
+          {roomKept > 0 && (
+            <div style={{ position: 'absolute', top: rowsHeight, left: 0, width: '100%' }}>{footer}</div>
+          )}
         </div>
-        {footer}
+        {roomKept === 0 && footer}
         <div style={{ height: bottomPadding }} />
       </div>
     </div>

@@ -323,6 +323,7 @@ export function WordBankScreen() {
           </div>
         ) : null
       }
+      expectedCount={searching || !hasNextPage ? undefined : list.data?.pages.at(-1)?.pagination.total}
       bottomPadding={BOTTOM_PADDING}
       onEndReached={onEndReached}
       scrollRef={guide.scrollProps.ref}
