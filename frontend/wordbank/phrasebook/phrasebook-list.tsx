@@ -219,6 +219,7 @@ export function PhrasebookList(props: PhrasebookListProps) {
           </div>
         ) : null
       }
+      expectedCount={hasNextPage ? list.data?.pages.at(-1)?.pagination.total : undefined}
       bottomPadding={32}
       onEndReached={onEndReached}
       style={{ minWidth: 0 }}
