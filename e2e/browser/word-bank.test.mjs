@@ -314,6 +314,31 @@ test('a long list builds the rows in view at once, and around them a few screens
     () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
   );
   const firstExtent = await extent();
+
+  let release;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const secondPage = (url) =>
+    url.pathname === '/v1/user-vocabularies' && url.searchParams.get('page') === '2';
+  await page.route(secondPage, async (route) => {
+    await held;
+    await route.fallback();
+  });
+  await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, list.scrollHeight));
+  // The spinner turns: Playwright would wait for it to stand still.
+  const spinner = page.getByTestId('word-list').getByRole('progressbar');
+  await spinner.waitFor();
+  await spinner.evaluate((element) => element.scrollIntoView({ block: 'center' }));
+  await page.locator('[data-index="19"]').waitFor();
+  const gap = await page.$eval('[data-testid="word-list"]', (list) => {
+    const lastRow = list.querySelector('[data-index="19"]').getBoundingClientRect();
+    return list.querySelector('[role="progressbar"]').getBoundingClientRect().top - lastRow.bottom;
+  });
+  assert.ok(gap >= 0 && gap < 60, `the spinner is ${gap} px below the last row`);
+  release();
+  await page.unroute(secondPage);
+
   const extents = await page.evaluate(
     () =>
       new Promise((resolve) => {

@@ -36,6 +36,7 @@ import { PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import {
   useUserVocabularyList,
+  useUserVocabularyListLoadingMore,
   useVocabularyContextLabel,
 } from '../../foundation/resources/words/words-queries';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
@@ -154,10 +155,13 @@ export function WordBankScreen() {
     void loadOtherDeck();
   }, [wordsShown]);
 
-  const { hasNextPage, isFetchingNextPage, fetchNextPage } = list;
+  // Asking while a page is on its way does nothing (the page is not asked for again). The
+  // screen reads nothing of the fetch itself (its spinner does), so asking for a page renders
+  // none of it.
+  const { hasNextPage, fetchNextPage } = list;
   const onEndReached = useCallback(() => {
-    if (hasNextPage && !isFetchingNextPage) void fetchNextPage();
-  }, [hasNextPage, isFetchingNextPage, fetchNextPage]);
+    if (hasNextPage) void fetchNextPage({ cancelRefetch: false });
+  }, [hasNextPage, fetchNextPage]);
 
   const deckSwitch = <DeckSwitch deck={deck} onChange={setDeck} fill={!isWide} />;
   const counts = { resultCount: rows.length, totalWords };
@@ -316,13 +320,7 @@ export function WordBankScreen() {
       header={header}
       headerStyle={{ backgroundColor: theme.colors.background }}
       empty={empty}
-      footer={
-        isFetchingNextPage ? (
-          <div style={{ display: 'flex', justifyContent: 'center', padding: '24px 0' }}>
-            <Spinner size={20} color={theme.colors.ink} />
-          </div>
-        ) : null
-      }
+      footer={<NextPageSpinner />}
       expectedCount={searching || !hasNextPage ? undefined : list.data?.pages.at(-1)?.pagination.total}
       bottomPadding={BOTTOM_PADDING}
       onEndReached={onEndReached}
@@ -384,5 +382,17 @@ export function WordBankScreen() {
         />
       )}
     </PuzzleStage>
+  );
+}
+
+/** Shown below the rows while the next page of words is on its way. */
+function NextPageSpinner() {
+  const theme = useTheme();
+  const loadingMore = useUserVocabularyListLoadingMore();
+  if (!loadingMore) return null;
+  return (
+    <div style={{ display: 'flex', justifyContent: 'center', padding: '24px 0' }}>
+      <Spinner size={20} color={theme.colors.ink} />
+    </div>
   );
 }

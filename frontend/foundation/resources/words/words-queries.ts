@@ -1,6 +1,12 @@
 // The queries of the learner's words: shared entries, saved words (paged, single, by shared
 // entry, today's), context tags and statistics.
-import { infiniteQueryOptions, useInfiniteQuery, useQuery, type QueryClient } from '@tanstack/react-query';
+import {
+  infiniteQueryOptions,
+  useInfiniteQuery,
+  useIsFetching,
+  useQuery,
+  type QueryClient,
+} from '@tanstack/react-query';
 import { useCallback, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../../api/api-client';
@@ -85,6 +91,20 @@ export function useUserVocabularyList(client: ApiClient) {
   const { profile, ready } = useProfileScope(client);
   const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
   return useInfiniteQuery({ ...userVocabularyListOptions(client, profile, filters), enabled: ready });
+}
+
+/**
+ * Whether the saved words' list is loading its next page, read on its own: the part of the
+ * screen that shows it renders when a page is asked for, and the rest of the screen does not.
+ * (Of the saved-word queries only the list loads pages, and only the shown one loads more.)
+ */
+export function useUserVocabularyListLoadingMore(): boolean {
+  return (
+    useIsFetching({
+      queryKey: wordKeys.userVocabularies,
+      predicate: (query) => query.state.fetchMeta?.fetchMore?.direction === 'forward',
+    }) > 0
+  );
 }
 
 /**
