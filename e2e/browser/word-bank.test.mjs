@@ -336,6 +336,7 @@ test('a long list builds the rows in view at once, and around them a few screens
     return list.querySelector('[role="progressbar"]').getBoundingClientRect().top - lastRow.bottom;
   });
   assert.ok(gap >= 0 && gap < 60, `the spinner is ${gap} px below the last row`);
+  await page.screenshot({ path: join(screenshotDir, 'word-bank-next-page.png') });
   release();
   await page.unroute(secondPage);
 
