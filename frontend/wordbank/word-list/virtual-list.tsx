@@ -182,8 +182,18 @@ export function VirtualList<T>({
   const endNear = lastInView >= items.length - 1 - rowsAhead;
   const endReached = useRef(onEndReached);
   endReached.current = onEndReached;
+  // Asked once every effect of this render has run: a fetch started among them changes the
+  // query under the screen that rendered, and React, checking the screen's stores after its
+  // effects, would render the whole screen once more for it.
   useEffect(() => {
-    if (endNear) endReached.current?.();
+    if (!endNear) return;
+    let cancelled = false;
+    queueMicrotask(() => {
+      if (!cancelled) endReached.current?.();
+    });
+    return () => {
+      cancelled = true;
+    };
   }, [endNear, lastInView, items.length]);
 
   // A scroll renders the list again with the same rows at the same places for the most part:
