@@ -208,8 +208,9 @@ async function inProgram(serviceUrl, tokens) {
     const [result] = await program.reports(1, { timeout: 900000 + 120 * wordCount });
     if (options['gc-log']) {
       // The engine writes its collections to the program's standard error.
-      await writeFile(options['gc-log'], program.stderr.join('\n'));
-      const cycles = program.stderr.join('\n').match(/cycle [\d.]+ms/g) ?? [];
+      const log = program.stderr.join('\n');
+      await writeFile(options['gc-log'], log);
+      const cycles = log.match(/cycle [\d.]+ms/g) ?? [];
       const longest = Math.max(0, ...cycles.map((cycle) => Number(cycle.match(/[\d.]+/)[0])));
       console.log(`program: ${cycles.length} collections of the script heap, the longest ${ms(longest)}`);
     }

@@ -63,7 +63,10 @@ export function useLongPress(onLongPress: (() => void) | undefined) {
   return { handlers, endedLongPress, cancel };
 }
 
-/** The swipe of the list's card the pointer went down on; `width` is its panel's. */
+/**
+ * The card whose panel moves or stands open, how far its content is moved left, and whether a
+ * drag moves it.
+ */
 interface SwipeState {
   id: string | null;
   offset: number;

@@ -55,10 +55,9 @@ interface ShownRow<T> {
   element: ReactElement;
 }
 
-/** The row elements of the last render, valid while `renderItem` and the margin stay the same. */
+/** The row elements of the last render, valid while `renderItem` stays the same. */
 interface ShownRows<T> {
   renderItem: (item: T, index: number) => ReactNode;
-  scrollMargin: number;
   byKey: Map<Key, ShownRow<T>>;
 }
 
@@ -197,10 +196,11 @@ export function VirtualList<T>({
   }, [endNear, lastInView, items.length]);
 
   // A scroll renders the list again with the same rows at the same places for the most part:
-  // such a row gives React the element it gave last time, which React passes over whole.
-  const shownRows = useRef<ShownRows<T>>({ renderItem, scrollMargin, byKey: new Map() });
-  if (shownRows.current.renderItem !== renderItem || shownRows.current.scrollMargin !== scrollMargin) {
-    shownRows.current = { renderItem, scrollMargin, byKey: new Map() };
+  // such a row gives React the element it gave last time, which React passes over whole. (A new
+  // header margin moves every row's start, so it builds every row again.)
+  const shownRows = useRef<ShownRows<T>>({ renderItem, byKey: new Map() });
+  if (shownRows.current.renderItem !== renderItem) {
+    shownRows.current = { renderItem, byKey: new Map() };
   }
   const lastShown = shownRows.current.byKey;
   const nowShown = new Map<Key, ShownRow<T>>();
