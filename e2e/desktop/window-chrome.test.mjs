@@ -85,13 +85,18 @@ test('main window chrome under a window manager', { timeout: 180000 }, async (t)
   /** Moves the pointer over the window so the buttons show, then clicks one. */
   async function clickButton(name) {
     const window = await geometry(env, mainId);
-    await mouse.moveTo(window.x + window.width / 2, window.y + window.height / 2);
-    // The launch splash of a fresh page lies over everything until it has gone.
+    // The launch splash of a fresh page lies over everything until it has gone. A page that
+    // loaded under a still pointer learns the pointer is over it from its next move: move it a
+    // pixel at each look.
+    let nudge = 0;
     await waitFor(
-      () =>
-        evaluate(
+      async () => {
+        nudge = 1 - nudge;
+        await mouse.moveTo(window.x + window.width / 2 + nudge, window.y + window.height / 2);
+        return evaluate(
           `!document.querySelector('[data-launch-splash]') && document.querySelector('[data-testid="window-buttons"]').style.pointerEvents === 'auto'`,
-        ),
+        );
+      },
       { what: 'the window buttons to show' },
     );
     const target = await onScreen(`[data-window-button="${name}"]`);
