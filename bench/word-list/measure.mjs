@@ -5,7 +5,7 @@
 //
 //   node bench/word-list/measure.mjs [words] [requests] [--service-only | --page-only]
 //        [--chromium-only | --program-only] [--front-end DIR]... [--rounds N] [--profile DIR]
-//        [--gc-log FILE]
+//        [--gc-log FILE] [--screens-per-second N]
 //
 // --page-only skips the service's timings; --chromium-only skips the program, --program-only
 // Chromium. Each
@@ -13,7 +13,8 @@
 // measures them in turn, --rounds times, so that builds are compared in the same period.
 // --profile writes a CPU profile and a sampled heap profile (what was allocated, and where) of
 // each Chromium measurement into DIR. --gc-log runs the program with its script engine's
-// collections logged (JSC_logGC) and writes that log to FILE.
+// collections logged (JSC_logGC) and writes that log to FILE. --screens-per-second scrolls at a
+// learner's pace instead of a screen each 60th of a second.
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -24,7 +25,7 @@ import { startDesktop } from '../../e2e/desktop/harness.mjs';
 import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
-import { MEASURE_WORD_LIST } from './page-measure.mjs';
+import { measureWordList } from './page-measure.mjs';
 
 const { values: options, positionals: numbers } = parseArgs({
   allowPositionals: true,
@@ -37,6 +38,7 @@ const { values: options, positionals: numbers } = parseArgs({
     rounds: { type: 'string', default: '1' },
     profile: { type: 'string' },
     'gc-log': { type: 'string' },
+    'screens-per-second': { type: 'string', default: '0' },
   },
 });
 const wordCount = Number(numbers[0] ?? 10000);
@@ -44,6 +46,8 @@ const requestCount = Number(numbers[1] ?? 500);
 const LEVELS = ['a1', 'a2', 'b1', 'b2', 'c1', 'c2'];
 const CONTEXTS = ['body', 'animal', 'artifact', 'communication', 'act', 'cognition'];
 const IN_FLIGHT = 16;
+const screensPerSecond = Number(options['screens-per-second']);
+const PAGE_SCRIPT = measureWordList({ screensPerSecond });
 
 const percentile = (sorted, share) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
 const ms = (value) => `${value.toFixed(1)} ms`;
@@ -101,8 +105,9 @@ function describe(where, result) {
   console.log(`${where}: search keystroke over ${result.wordsLoaded} loaded words: ${keys(result.keystrokes.allLoaded)}`);
   console.log(`${where}: elements in the list: first page ${result.domNodes.firstPage}, at the end ${result.domNodes.end}`);
   const { frames } = result;
+  const pace = screensPerSecond > 0 ? ` at ${screensPerSecond} screens a second` : '';
   console.log(
-    `${where}: scrolling to the end, ${frames.count} frames: median ${ms(frames.median)}, p99 ${ms(frames.p99)}, ` +
+    `${where}: scrolling to the end${pace}, ${frames.count} frames: median ${ms(frames.median)}, p99 ${ms(frames.p99)}, ` +
       `worst ${ms(frames.worst)}, over 20 ms: ${frames.over20}, over 50 ms: ${frames.over50}`,
   );
   const { arrivals } = frames;
@@ -185,7 +190,7 @@ async function inChromium(pages, serviceUrl, tokens, profileDir) {
       return (await cdp.send('Runtime.getHeapUsage')).usedSize;
     });
     if (profileDir) await profileStages(page, profileDir);
-    const result = await page.evaluate(`(async () => { ${MEASURE_WORD_LIST} })()`);
+    const result = await page.evaluate(`(async () => { ${PAGE_SCRIPT} })()`);
     return result;
   } finally {
     await browser.close();
@@ -201,7 +206,7 @@ async function inProgram(serviceUrl, tokens) {
       startScript: signedInStartScript(serviceUrl, tokens),
       script: `
         if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
-        report(await (async () => { ${MEASURE_WORD_LIST} })());
+        report(await (async () => { ${PAGE_SCRIPT} })());
       `,
     });
     // The page's own waits grow with the bank (see page-measure.mjs); this one a little more.

@@ -7,7 +7,9 @@
 //   domNodes         elements in the list with the first page, and at the end of the bank, once
 //                    the rows around the screen are built
 //   frames           frame times while scrolling to the end of the bank (every page loaded)
-export const MEASURE_WORD_LIST = String.raw`
+// `screensPerSecond` paces the scroll (0: a screen each 60th of a second, at least one a frame).
+export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
+  const screensPerSecond = ${Number(screensPerSecond)};
   const appear = (selector, timeout = 60000) =>
     new Promise((resolve, reject) => {
       const found = document.querySelector(selector);
@@ -108,7 +110,8 @@ export const MEASURE_WORD_LIST = String.raw`
   await stage('scrolling to the end');
   // Scroll to the end at a screen per 60th of a second, until the last page is in: a screen each
   // frame where frames keep up, more in a slow frame (the program's software rendering), so that
-  // a slow renderer takes as long as a fast one, not a screen per frame of its own.
+  // a slow renderer takes as long as a fast one, not a screen per frame of its own. With
+  // screensPerSecond set (a learner's pace), the distance follows the time since the last frame.
   const total = () => Number((countLabel().match(/\/\s*(\d+)/) ?? [])[1]);
   const loaded = () => Number((countLabel().match(/(\d+)\s*\//) ?? [])[1]);
   const frames = [];
@@ -127,11 +130,18 @@ export const MEASURE_WORD_LIST = String.raw`
   requestAnimationFrame(tick);
   // A slow renderer loads the pages more slowly still: the wait grows with the bank.
   const deadline = performance.now() + 600000 + 100 * total();
+  let owed = 0;
   for (let scrolledAt = performance.now(); ; ) {
     if (loaded() > 0 && loaded() === total() && list.scrollTop + list.clientHeight >= list.scrollHeight - 2) break;
     if (performance.now() > deadline) throw new Error('the end of the bank was not reached: ' + countLabel());
     const now = performance.now();
-    list.scrollTop += list.clientHeight * Math.max(1, Math.round((now - scrolledAt) / (1000 / 60)));
+    if (screensPerSecond > 0) {
+      owed += (list.clientHeight * screensPerSecond * (now - scrolledAt)) / 1000;
+      list.scrollTop += Math.floor(owed);
+      owed -= Math.floor(owed);
+    } else {
+      list.scrollTop += list.clientHeight * Math.max(1, Math.round((now - scrolledAt) / (1000 / 60)));
+    }
     scrolledAt = now;
     await new Promise((resolve) => requestAnimationFrame(resolve));
   }
