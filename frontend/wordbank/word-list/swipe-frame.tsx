@@ -1,6 +1,6 @@
 // The frame of a swipeable card: the action panel waits behind the right edge and the content
 // slides left over it.
-import type { CSSProperties, ReactNode } from 'react';
+import { useState, type CSSProperties, type ReactNode, type TransitionEvent } from 'react';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import type { useSwipePanel } from './press-gestures';
 
@@ -14,9 +14,19 @@ interface SwipeFrameProps {
 }
 
 export function SwipeFrame({ swipe, panelWidth, panel, panelStyle, style, children }: SwipeFrameProps) {
+  // A panel let go of slides shut: it stays under the content until the content covers it.
+  const [lastOffset, setLastOffset] = useState(swipe.offset);
+  const [closing, setClosing] = useState(false);
+  if (swipe.offset !== lastOffset) {
+    setLastOffset(swipe.offset);
+    setClosing(swipe.offset === 0 && !swipe.dragging);
+  }
+  const slidShut = (event: TransitionEvent) => {
+    if (event.target === event.currentTarget && event.propertyName === 'transform') setClosing(false);
+  };
   return (
     <div style={{ position: 'relative', ...style }}>
-      {swipe.offset > 0 && (
+      {(swipe.offset > 0 || closing) && (
         <div
           style={{
             position: 'absolute',
@@ -34,6 +44,7 @@ export function SwipeFrame({ swipe, panelWidth, panel, panelStyle, style, childr
       )}
       <div
         {...swipe.target}
+        onTransitionEnd={closing ? slidShut : undefined}
         style={{
           position: 'relative',
           touchAction: 'pan-y',
