@@ -18,7 +18,7 @@ import {
   panelState,
 } from './capture-panel-driver.mjs';
 import { sleep } from './capture-support.mjs';
-import { startDesktop, waitFor } from './harness.mjs';
+import { settledPicture, startDesktop, waitFor } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
 
 const PASSAGE = 'Winning took a persistent effort. It finally paid off after years of hard work.';
@@ -146,7 +146,15 @@ test(
       (state) => state.path === '/vocabularys' && state.words.some((text) => text.startsWith('effort')),
       'the saved word in the word bank',
     );
-    await desktop.screenshot(path.join(screenshots, 'capture-road-word-bank.png'));
+    // The page has the word before the screen shows it. The panel's badge and the detail's
+    // placeholders go on pulsing: a few thousand pixels of the screen's two million.
+    await settledPicture(
+      (file) => desktop.screenshot(file),
+      path.join(screenshots, 'capture-road-word-bank.png'),
+      {
+        tolerance: 5000,
+      },
+    );
 
     // Offline: the save is kept in the queue.
     const second = await lookUp(desktop, program, 'hard', 'work');

@@ -40,6 +40,36 @@ export async function waitFor(predicate, { timeout = PATIENCE_MS, what = 'a cond
   }
 }
 
+// How many pixels of the two pictures differ (ImageMagick's absolute error count), by more
+// than `fuzz` (a percentage of the colour range) when one is given.
+export async function differingPixels(first, second, diffFile, fuzz) {
+  const options = fuzz ? ['-fuzz', `${fuzz}%`] : [];
+  const { stderr } = await run('compare', ['-metric', 'AE', ...options, first, second, diffFile]).catch(
+    (failed) => failed, // compare ends with 1 when the pictures differ
+  );
+  const count = Number(stderr.trim().split(/\s/)[0]);
+  if (!Number.isFinite(count)) throw new Error(`compare said: ${stderr}`);
+  return count;
+}
+
+/**
+ * A picture that `take(file)` makes once two taken one after the other agree: what is on the
+ * screen has stopped changing (a page's last frame painted, its animations ended). With
+ * `tolerance`, up to that many pixels may still change (something that pulses on and on).
+ */
+export async function settledPicture(take, file, { tolerance = 0 } = {}) {
+  let previous = await take(`${file}.before.png`);
+  return waitFor(
+    async () => {
+      const current = await take(file);
+      const same = (await differingPixels(previous, current, `${file}.settle.png`)) <= tolerance;
+      await run('cp', [current, previous]);
+      return same && current;
+    },
+    { timeout: 20000, what: `${path.basename(file)} to stop changing` },
+  );
+}
+
 /** Stops a child by its PID and waits for it; harmless when it has already ended. */
 async function stopChild(child) {
   if (child.exitCode !== null || child.signalCode !== null) return;

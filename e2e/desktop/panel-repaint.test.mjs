@@ -18,7 +18,7 @@ import {
   panelState,
 } from './capture-panel-driver.mjs';
 import { waitForShownPanel } from './capture-support.mjs';
-import { buildDir, startDesktop, waitFor } from './harness.mjs';
+import { buildDir, differingPixels, settledPicture, startDesktop } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
 
 const run = promisify(execFile);
@@ -54,36 +54,10 @@ async function panelPicture(desktop, file) {
   return file;
 }
 
-// How many pixels of the two pictures differ (ImageMagick's absolute error count), by more
-// than `fuzz` (a percentage of the colour range) when one is given.
-async function differingPixels(first, second, diffFile, fuzz) {
-  const options = fuzz ? ['-fuzz', `${fuzz}%`] : [];
-  const { stderr } = await run('compare', ['-metric', 'AE', ...options, first, second, diffFile]).catch(
-    (failed) => failed, // compare ends with 1 when the pictures differ
-  );
-  const count = Number(stderr.trim().split(/\s/)[0]);
-  assert.ok(Number.isFinite(count), `compare said: ${stderr}`);
-  return count;
-}
-
 async function pictureSize(file) {
   const { stdout } = await run('identify', ['-format', '%w %h', file]);
   const [width, height] = stdout.trim().split(' ').map(Number);
   return { width, height };
-}
-
-// Two pictures taken a moment apart agree: the page has stopped painting.
-async function settledPicture(desktop, file) {
-  let previous = await panelPicture(desktop, `${file}.before.png`);
-  return waitFor(
-    async () => {
-      const current = await panelPicture(desktop, file);
-      const same = (await differingPixels(previous, current, `${file}.settle.png`)) === 0;
-      await run('cp', [current, previous]);
-      return same && current;
-    },
-    { timeout: 20000, what: 'the panel to stop painting' },
-  );
 }
 
 test(
@@ -114,7 +88,10 @@ test(
       (s) => s.footer === '1 / 3',
       '"effort" picked',
     );
-    const fresh = await settledPicture(desktop, path.join(screenshots, 'panel-words-fresh.png'));
+    const fresh = await settledPicture(
+      (file) => panelPicture(desktop, file),
+      path.join(screenshots, 'panel-words-fresh.png'),
+    );
     const freshSize = await pictureSize(fresh);
 
     const analysed = await afterwards(
@@ -137,7 +114,10 @@ test(
       (s) => s.mode === 'capture' && s.footer === '1 / 3',
       'the words again',
     );
-    const back = await settledPicture(desktop, path.join(screenshots, 'panel-words-after-back.png'));
+    const back = await settledPicture(
+      (file) => panelPicture(desktop, file),
+      path.join(screenshots, 'panel-words-after-back.png'),
+    );
 
     // The page is as tall as before; the window may have kept the result's height,
     // and what lies below the page must be left transparent (black on this screen
