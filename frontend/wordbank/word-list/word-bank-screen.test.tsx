@@ -23,12 +23,20 @@ function bankOf(lemmas: string[]) {
 }
 
 /** A service holding `words`; bulk deletes answer `bulkStatus`. */
-function serviceOf(words: UserVocabulary[], { bulkStatus = 200, profiles = [PROFILE_ID] } = {}) {
+function serviceOf(
+  words: UserVocabulary[],
+  { bulkStatus = 200, profiles = [PROFILE_ID], statsCounts = [] as number[] } = {},
+) {
   let held = [...words];
   let profileList = profiles;
+  // The counts the statistics give first, before the bank's own (statistics read earlier).
+  const staleCounts = [...statsCounts];
   const service = fakeService({
     'GET /v1/user-vocabularies': () => ({ status: 200, body: pageOf(held) }),
-    'GET /v1/user-vocabularies/stats': () => ({ status: 200, body: { data: { totalWords: held.length } } }),
+    'GET /v1/user-vocabularies/stats': () => ({
+      status: 200,
+      body: { data: { totalWords: staleCounts.shift() ?? held.length } },
+    }),
     'GET /v1/preferences': () => ({
       status: 200,
       body: { data: { helpGuideEnabled: false, targetLanguage: 'de' } },
@@ -116,6 +124,17 @@ describe('the word bank screen', () => {
     await screen.findByRole('button', { name: 'Watch how to save your first word' });
     expect(useVocabularyFilterStore.getState().cefrLevels).toEqual([]);
     expect((screen.getByRole('searchbox') as HTMLInputElement).value).toBe('');
+  });
+
+  it('reads the statistics again when the list counts other words than they do', async () => {
+    // Read before a word was saved in the capture panel, whose window has a cache of its own.
+    serviceOf(bankOf(['alpha', 'beta', 'gamma']), { statsCounts: [0] });
+    openBank();
+    const counted = () =>
+      document
+        .querySelector('[data-stamp-summary]')
+        ?.parentElement?.textContent?.match(/\d+\s*\/\s*\d+/)?.[0];
+    await waitFor(() => expect(counted()).toBe('3 / 3'));
   });
 
   it('acts on the deck once, and leaves an unknown deck in the address', async () => {

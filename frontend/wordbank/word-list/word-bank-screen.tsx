@@ -38,6 +38,7 @@ import {
   useUserVocabularyList,
   useUserVocabularyListLoadingMore,
   useVocabularyContextLabel,
+  useVocabularyStatsFollowingList,
 } from '../../foundation/resources/words/words-queries';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import { SelectionBar } from '../filters/selection-bar';
@@ -90,6 +91,7 @@ export function WordBankScreen() {
   const list = useUserVocabularyList(apiClient);
   const contextLabel = useVocabularyContextLabel(apiClient);
   const { groups, reset, totalWords } = useVocabularyFilterGroups();
+  useVocabularyStatsFollowingList(list.data?.pages, totalWords);
   const selection = useVocabularySelectionStore(
     useShallow((state) => ({
       isSelectionModeActive: state.isSelectionModeActive,

@@ -5,9 +5,10 @@ import {
   useInfiniteQuery,
   useIsFetching,
   useQuery,
+  useQueryClient,
   type QueryClient,
 } from '@tanstack/react-query';
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import type { ApiClient } from '../../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
@@ -186,6 +187,28 @@ export function useVocabularyStats(client: ApiClient) {
       readVocabularyStats(dataOf(await client.GET('/v1/user-vocabularies/stats', { signal }))),
     enabled: ready,
   });
+}
+
+/** Whether any of the word bank's filters narrows the list. */
+const anyFilter = ({ cefrLevels, contextTags, dateRange, source, memory }: VocabularyFilters) =>
+  cefrLevels.length > 0 || contextTags.length > 0 || dateRange !== null || source !== null || memory !== null;
+
+/**
+ * Reads the statistics again when the saved words' list, with no filter, counts another total
+ * than they do: the bank changed since they were read, most often through the other window (a
+ * word saved in the capture panel), whose cache is its own.
+ */
+export function useVocabularyStatsFollowingList(
+  pages: readonly { pagination: { total: number } }[] | undefined,
+  statsTotal: number | undefined,
+) {
+  const queryClient = useQueryClient();
+  const filtered = useVocabularyFilterStore(anyFilter);
+  const listTotal = filtered ? undefined : pages?.at(-1)?.pagination.total;
+  useEffect(() => {
+    if (listTotal === undefined || statsTotal === undefined || listTotal === statsTotal) return;
+    void queryClient.invalidateQueries({ queryKey: wordKeys.vocabularyStats });
+  }, [queryClient, listTotal, statsTotal]);
 }
 
 /**
