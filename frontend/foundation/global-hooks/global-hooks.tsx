@@ -13,12 +13,14 @@ import { useAppIconSync } from './use-app-icon-sync';
 import { useDeviceLocaleSync, useTimezoneSync } from './use-device-preference-syncs';
 import { useLocaleSync } from './use-locale-sync';
 import { useLockScreenPractice } from './use-lock-screen-practice';
+import { useOtherWindowSync } from './use-other-window-sync';
 import { useSessionRegistration } from './use-session-registration';
 import { useSessionScopedReset } from './use-session-scoped-reset';
 import { useThemeSync } from './use-theme-sync';
 
 export function GlobalHooks(): null {
   useSessionScopedReset();
+  useOtherWindowSync();
   useForegroundRefetch();
   useOfflineQueueSync();
   useLocaleSync();

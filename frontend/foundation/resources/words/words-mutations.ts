@@ -13,6 +13,7 @@ import { isNetworkError } from '../../api/api-error';
 import type { PageEnvelope } from '../../api/envelope';
 import { useAuthStore } from '../../auth/auth-store';
 import { enqueuePendingVocabulary } from '../../queues/pending-vocabularies';
+import { announceWordsChanged } from '../../windows/other-window';
 import { bodyOf, dataOf } from '../service-result';
 import { isUserVocabularyListKey, wordKeys } from './words-keys';
 import type { CreateVocabularyPayload, UserVocabulary } from './words-records';
@@ -22,12 +23,18 @@ export type SaveVocabularyResult = { status: 'saved'; vocabulary: UserVocabulary
 type WordListData = InfiniteData<PageEnvelope<UserVocabulary>, number>;
 type WordListSnapshot = [QueryKey, WordListData | undefined][];
 
-/** Refreshes every profile's saved-word queries and statistics. */
-export function refreshWordCaches(queryClient: QueryClient): Promise<void> {
+/** Marks every profile's saved-word queries and statistics stale, reading the shown ones again. */
+export function invalidateWordCaches(queryClient: QueryClient): Promise<void> {
   return Promise.all([
     queryClient.invalidateQueries({ queryKey: wordKeys.userVocabularies }),
     queryClient.invalidateQueries({ queryKey: wordKeys.vocabularyStats }),
   ]).then(() => undefined);
+}
+
+/** After this window changed the learner's words: its caches and the other window's are refreshed. */
+export function refreshWordCaches(queryClient: QueryClient): Promise<void> {
+  announceWordsChanged();
+  return invalidateWordCaches(queryClient);
 }
 
 function cancelWordQueries(queryClient: QueryClient): Promise<void> {
