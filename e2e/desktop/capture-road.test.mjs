@@ -37,7 +37,8 @@ after(async () => {
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
 
-// The main window reports where its word-bank tab is and the words its list shows.
+// The main window reports where its word-bank tab is, the words its list shows and home's
+// count of saved words with today's words.
 const MAIN_WORDS_SCRIPT = `
   if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
   let last = '';
@@ -48,6 +49,8 @@ const MAIN_WORDS_SCRIPT = `
       path: location.pathname,
       tab: r && r.width > 0 ? { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) } : null,
       words: [...document.querySelectorAll('[data-word-id] [role="button"]')].map((row) => row.textContent),
+      homeTotal: document.querySelector('[data-testid="word-total"]')?.textContent ?? null,
+      todayWords: [...document.querySelectorAll('[data-testid="today-word"]')].map((word) => word.textContent),
     };
     const json = JSON.stringify(state);
     if (json !== last) {
@@ -129,6 +132,18 @@ test(
     );
     // The word's own sentence of the passage is stored with it.
     assert.deepEqual(await savedLemmasAndPassages(tokens), [['effort', 'Winning took a persistent effort.']]);
+
+    // The main window, on home all along, counts the word saved in the panel at once.
+    await mainState(
+      program,
+      (state) => state.homeTotal?.trim() === '1' && state.todayWords.some((text) => text.includes('effort')),
+      "home's counts moved by the panel's save",
+    );
+    await settledPicture(
+      (file) => desktop.screenshot(file),
+      path.join(screenshots, 'capture-road-home.png'),
+      { tolerance: 5000 },
+    );
 
     // The saved word is in the main window's word bank.
     const home = await mainState(program, (state) => state.tab, 'the word-bank tab');

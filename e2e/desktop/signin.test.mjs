@@ -1,7 +1,8 @@
 // Sign-in on the desktop, end to end: the real program opens the identity server's page in
 // the default browser; the learner registers there (done here over HTTP); the browser hands
 // the korvel://callback link to a second start of the program, which passes it on; the main
-// window's page completes the sign-in and stores the session.
+// window's page completes the sign-in and stores the session; a capture then finds the panel
+// signed in too.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -11,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { startStaticServer } from '../browser/support/browser-harness.mjs';
 import { startLocalService } from '../support/local-service.mjs';
 import { buildPageDriver } from '../support/page-driver.mjs';
+import { copyText, pressKeys, startPageRemote, waitForShownPanel } from './capture-support.mjs';
 import { startDesktop, waitFor } from './harness.mjs';
 
 let service;
@@ -70,34 +72,29 @@ async function registerOverHttp(authorizationUrl, username) {
 test('signing in through the default browser and a korvel://callback link', async (t) => {
   const desktop = await startDesktop(t);
   const openedInBrowser = await desktop.installFakeBrowser();
+  const remote = await startPageRemote();
+  t.after(() => remote.close());
   const program = desktop.launch({
-    // The main window signs in; the capture panel's page (created hidden a few seconds after
-    // the start) reports the access token once it can read one from the shared storage.
+    // The main window signs in; every page also answers the test's calls (the capture panel's
+    // page is created hidden a few seconds after the start).
     script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
       const driverScript = document.createElement('script');
       driverScript.src = ${JSON.stringify(`${driverServer.url}/driver.js`)};
       driverScript.onload = () => driver.signIn(report);
       driverScript.onerror = () => report({ scriptError: 'the driver did not load' });
       document.head.append(driverScript);
-    } else {
-      const look = setInterval(() => {
-        const accessToken = localStorage.getItem('korvel_access_token');
-        if (accessToken) {
-          clearInterval(look);
-          report({ accessToken });
-        }
-      }, 200);
-    }`,
+    }
+    ${remote.script}`,
   });
-  const reportsOf = (label, count) =>
+  const mainReports = (count) =>
     waitFor(
       () => {
-        const values = program.allReports().filter((entry) => entry.window === label);
+        const values = program.allReports().filter((entry) => entry.window === 'main');
         return values.length >= count && values.map((entry) => entry.value);
       },
-      { what: `${count} report(s) of the window ${label}` },
+      { what: `${count} report(s) of the main window` },
     );
-  assert.deepEqual(await reportsOf('main', 1), ['opened']);
+  assert.deepEqual(await mainReports(1), ['opened']);
 
   const [authorizationUrl] = await waitFor(
     async () => {
@@ -115,15 +112,36 @@ test('signing in through the default browser and a korvel://callback link', asyn
   const second = desktop.launch({ args: [callback] });
   assert.equal((await second.exited()).code, 0);
 
-  const [, signedIn] = await reportsOf('main', 2);
+  const [, signedIn] = await mainReports(2);
   assert.equal(signedIn.signedInAs, 'ada');
   assert.ok(signedIn.stored.korvel_access_token && signedIn.stored.korvel_refresh_token);
-  // Both windows share the web view's storage: the capture panel reads the same session.
-  const [seenByPanel] = await reportsOf('capture', 1);
-  assert.equal(seenByPanel.accessToken, signedIn.stored.korvel_access_token);
   const check = await fetch(`${service.url}/v1/user-vocabularies/stats`, {
     headers: { Authorization: `Bearer ${signedIn.stored.korvel_access_token}` },
   });
   assert.equal(check.status, 200, 'the stored access token works at the service');
+
+  // The learner then captures a word: the panel is signed in, whenever its page was made.
+  const panel = remote.page('capture');
+  await waitFor(() => panel.ready(), { what: 'the capture panel page' });
+  await copyText(desktop.env, 'The persistent effort finally paid off.');
+  await pressKeys(desktop.env, 'ctrl+shift+v');
+  await waitForShownPanel(desktop.env);
+  let footer = null;
+  await waitFor(
+    async () => {
+      footer = await panel.invoke('page-eval', { expression: FOOTER });
+      return footer !== null && !/log in first/.test(footer);
+    },
+    { what: 'the capture panel signed in' },
+  ).catch((failure) => {
+    throw new Error(`${failure.message}: its footer says ${JSON.stringify(footer)}`);
+  });
+  assert.equal(
+    await panel.invoke('page-eval', { expression: "localStorage.getItem('korvel_access_token')" }),
+    signedIn.stored.korvel_access_token,
+  );
   await program.stop();
 });
+
+// The capture panel's footer: it asks to sign in first while nobody is signed in.
+const FOOTER = `document.querySelector('[data-testid="capture-footer"]')?.textContent ?? null`;
