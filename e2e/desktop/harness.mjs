@@ -25,6 +25,36 @@ export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-t
 /** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
 export const executable = process.env.KORVEL_DESKTOP_EXECUTABLE ?? path.join(buildDir, 'host/korvel-desktop');
 
+// Where the built front end sends its service requests (its build-time default). A program under
+// test never reaches whatever listens there on this machine (a developer's `make run`, a
+// benchmark's service): its pages send those requests to the test's own service when the test
+// names one (`launch({ serviceUrl })`), and otherwise to an address that refuses every
+// connection, as when no service runs.
+export const BUILT_SERVICE_URL = 'http://127.0.0.1:8787';
+const NO_SERVICE_URL = 'http://127.0.0.1:0';
+
+/**
+ * A start script that sends the page's requests for the built service address to `serviceUrl`
+ * instead (start that service with `--public-url` of the built address, so that its identity
+ * server names the issuer the front end was built with).
+ */
+export function serviceStartScript(serviceUrl) {
+  return `{
+    const from = ${JSON.stringify(BUILT_SERVICE_URL)};
+    const to = ${JSON.stringify(serviceUrl)};
+    const moved = (url) => (url.startsWith(from) ? to + url.slice(from.length) : url);
+    const realFetch = window.fetch.bind(window);
+    window.fetch = async (input, init) => {
+      if (!(input instanceof Request)) return realFetch(moved(String(input)), init);
+      const url = moved(input.url);
+      if (url === input.url) return realFetch(input, init);
+      const body = ['GET', 'HEAD'].includes(input.method) ? undefined : await input.arrayBuffer();
+      const { method, headers, signal, credentials, cache, redirect } = input;
+      return realFetch(new Request(url, { method, headers, body, signal, credentials, cache, redirect }), init);
+    };
+  }`;
+}
+
 // How long a wait may take before the test gives up on its condition: a ceiling for what never
 // happens, not a pause. A loaded machine takes many times longer than an idle one.
 export const PATIENCE_MS = 60000;
@@ -211,14 +241,15 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
     x11,
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`
-     * (synchronous) before the page's own scripts; `page` replaces the main window's page;
+     * (synchronous) before the page's own scripts; `serviceUrl` is the test's service, which the
+     * pages reach in place of the built service address; `page` replaces the main window's page;
      * `under` is a command the program runs under (valgrind and its options); `cwd` is its
      * working folder.
      */
-    launch({ args = [], script, startScript, page, extraEnv = {}, under = [], cwd } = {}) {
+    launch({ args = [], script, startScript = '', serviceUrl, page, extraEnv = {}, under = [], cwd } = {}) {
       const childEnv = { ...env, ...extraEnv };
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
-      if (startScript !== undefined) childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${startScript} })();`;
+      childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${serviceStartScript(serviceUrl ?? NO_SERVICE_URL)} ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
       const [command, ...rest] = [...under, executable, ...args];
       // A process group of its own, so that its child processes can be waited for.

@@ -13,7 +13,7 @@ import { startStaticServer } from '../browser/support/browser-harness.mjs';
 import { startLocalService } from '../support/local-service.mjs';
 import { buildPageDriver } from '../support/page-driver.mjs';
 import { copyText, pressKeys, startPageRemote, waitForShownPanel } from './capture-support.mjs';
-import { startDesktop, waitFor } from './harness.mjs';
+import { BUILT_SERVICE_URL, startDesktop, waitFor } from './harness.mjs';
 
 let service;
 let dataDir;
@@ -22,11 +22,11 @@ let driverServer;
 
 before(async () => {
   dataDir = await mkdtemp(join(tmpdir(), 'korvel-signin-service-'));
-  service = await startLocalService({ dataDir });
+  // The service answers as the one the front end was built for; the program's pages reach it
+  // in its place.
+  service = await startLocalService({ dataDir, extraArgs: ['--public-url', BUILT_SERVICE_URL] });
   driverDir = await mkdtemp(join(tmpdir(), 'korvel-signin-driver-'));
-  const driver = await buildPageDriver(fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)), {
-    settings: { VITE_API_URL: service.url, VITE_AUTH_ISSUER: issuer() },
-  });
+  const driver = await buildPageDriver(fileURLToPath(new URL('./signin-driver.tsx', import.meta.url)));
   // Too large for the program's environment, so the page loads it from the test.
   await writeFile(join(driverDir, 'driver.js'), driver);
   await writeFile(join(driverDir, 'index.html'), '<!doctype html><title>driver</title>');
@@ -39,11 +39,11 @@ after(async () => {
   for (const dir of [driverDir, dataDir]) if (dir) await rm(dir, { recursive: true, force: true });
 });
 
-const issuer = () => `${service.url}/realms/korvel`;
+const issuer = `${BUILT_SERVICE_URL}/realms/korvel`;
 
 /** Registers a new learner on the identity server's registration page for `authorizationUrl`. */
 async function registerOverHttp(authorizationUrl, username) {
-  const opened = new URL(authorizationUrl);
+  const opened = new URL(authorizationUrl.replace(BUILT_SERVICE_URL, service.url));
   const form = new URLSearchParams(opened.searchParams);
   for (const [name, value] of Object.entries({
     email: `${username}@example.org`,
@@ -75,6 +75,7 @@ test('signing in through the default browser and a korvel://callback link', asyn
   const remote = await startPageRemote();
   t.after(() => remote.close());
   const program = desktop.launch({
+    serviceUrl: service.url,
     // The main window signs in; every page also answers the test's calls (the capture panel's
     // page is created hidden a few seconds after the start).
     script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
@@ -104,7 +105,7 @@ test('signing in through the default browser and a korvel://callback link', asyn
     { what: 'the authorization page in the default browser' },
   );
   const address = new URL(authorizationUrl);
-  assert.equal(`${address.origin}${address.pathname}`, `${issuer()}/protocol/openid-connect/auth`);
+  assert.equal(`${address.origin}${address.pathname}`, `${issuer}/protocol/openid-connect/auth`);
   assert.equal(address.searchParams.get('redirect_uri'), 'korvel://callback');
 
   const callback = await registerOverHttp(authorizationUrl, 'ada');
