@@ -115,7 +115,7 @@ function SessionRow({
         </span>
       </span>
       {correct !== null && (
-        <span style={{ textAlign: 'right' }}>
+        <span data-testid="duel-source-score" style={{ textAlign: 'right' }}>
           <span style={{ display: 'block', fontSize: 26, fontWeight: typography.weight.black }}>
             {correct}
           </span>
