@@ -327,6 +327,13 @@ class item_check {
       }
       expect(apart, "a wrong choice fits the gap like \"" + key + "\": " + joined(texts));
     }
+    if (item.type == "MultipleChoice") {
+      // Words as rare as the key, not its neighbours in the dictionary.
+      auto start = lower_text(key).substr(0, 2);
+      expect(std::any_of(texts.begin(), texts.end(),
+                         [&](const auto& t) { return !lower_text(t).starts_with(start); }),
+             "every choice begins like the key: " + joined(texts));
+    }
     if (item.type == "MultipleChoice" && word) {
       auto pos = class_named(word->part_of_speech);
       for (const auto& t : texts) {

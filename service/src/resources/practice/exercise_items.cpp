@@ -61,8 +61,17 @@ const ranked_lemmas& ranks_of(const wordnet& lexicon, word_class pos) {
     if (count > 0 && is_plain_word(lemma) && lexicon.knows(lemma, pos))
       ranks.by_count.emplace_back(lemma, count);
   }
-  std::sort(ranks.by_count.begin(), ranks.by_count.end(), [](const auto& a, const auto& b) {
-    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  // Words of one count in a scattered but fixed order: in alphabetical order the nearest ranks
+  // of a rare word would be its alphabetical neighbours ("apple": "aplomb", "areaway").
+  auto scatter = [](const std::string& word) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char ch : word) hash = (hash ^ ch) * 16777619u;
+    return hash;
+  };
+  std::sort(ranks.by_count.begin(), ranks.by_count.end(), [&](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    auto ha = scatter(a.first), hb = scatter(b.first);
+    return ha != hb ? ha < hb : a.first < b.first;
   });
   for (std::size_t i = 0; i < ranks.by_count.size(); ++i) ranks.rank[ranks.by_count[i].first] = i;
   return built.emplace(key, std::move(ranks)).first->second;
