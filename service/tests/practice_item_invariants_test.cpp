@@ -327,6 +327,17 @@ class item_check {
       }
       expect(apart, "a wrong choice fits the gap like \"" + key + "\": " + joined(texts));
     }
+    if (item.type == "OddOneOut" && word) {
+      // The learner's word's fellows are things met often, so the group is one a learner can
+      // see; a verb's category ("change", "make") is none.
+      auto pos = class_named(word->part_of_speech);
+      expect(pos == word_class::noun, "a group of " + word->part_of_speech + "s: " + joined(texts));
+      for (const auto& t : texts) {
+        if (t == key || lower_text(t) == lower_text(word->lemma) || !pos) continue;
+        expect(lexicon().tagged_count(lower_text(t), *pos) >= 10,
+               "a rare word in the group: " + joined(texts));
+      }
+    }
     if (item.type == "MultipleChoice") {
       // Words as rare as the key, not its neighbours in the dictionary.
       auto start = lower_text(key).substr(0, 2);

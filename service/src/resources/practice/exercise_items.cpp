@@ -513,19 +513,24 @@ std::optional<item_draft> make_register(const practice_word& w, maker_context& c
 // Three words of one category (co-hyponyms under a WordNet hypernym, the learner's word among
 // them) and one of another category: the odd one is the answer. The learner's word's fellows
 // are words the sense-tagged corpus meets often, so the group is one a learner can see.
-constexpr int common_count = 5;
+constexpr int common_count = 10;
+// Categories of things one can point at (fruit, buildings, animals, people): a verb's or an
+// abstract noun's category ("change", "state") is no group a learner sees.
+const std::set<std::string, std::less<>> visible_fields = {
+    "noun.animal", "noun.artifact", "noun.body",  "noun.food",      "noun.location",
+    "noun.object", "noun.person",   "noun.plant", "noun.substance", "noun.phenomenon"};
 
 std::optional<item_draft> make_odd_one_out(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
-  if (!lexicon || !pos || (*pos != word_class::noun && *pos != word_class::verb)) return std::nullopt;
+  if (!lexicon || !pos || *pos != word_class::noun) return std::nullopt;
   auto lemma = lower_text(w.lemma);
   auto senses = senses_of(*lexicon, lemma, *pos, 1);
   if (senses.empty()) return std::nullopt;
   for (const auto& up : senses.front().pointers) {
     if (up.symbol != "@") continue;
     auto category = lexicon->read_synset(up.offset, up.pos);
-    if (!category) continue;
+    if (!category || !visible_fields.contains(category->lexicographer)) continue;
     std::vector<std::string> members;
     for (const auto& down : category->pointers) {
       if (down.symbol != "~") continue;
