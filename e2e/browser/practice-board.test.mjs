@@ -92,6 +92,27 @@ async function seedLearner(name, words) {
   return { tokens, ids };
 }
 
+/** The learner's id and the language of their default profile, as SQL expressions. */
+function learnerSql(username) {
+  const id = `(SELECT id FROM learner WHERE username = '${username}')`;
+  return {
+    id,
+    language: `(SELECT lower(target_language) FROM learning_profile WHERE learner_id = ${id} AND is_default = 1)`,
+  };
+}
+
+/** A practice of four questions the learner finished at `at` with three right. */
+function finishedSessionSql(sessionId, learner, at) {
+  const items = [0, 1, 2, 3]
+    .map((n) => `('${sessionId}-${n}', '${sessionId}', ${n}, 'Flashcard', '{}', '{}', 'ExactMatch')`)
+    .join(', ');
+  return `
+    INSERT INTO exercise_session (id, learner_id, language, status, source, created_at, completed_at, completion)
+      VALUES ('${sessionId}', ${learner.id}, ${learner.language}, 'Completed', 'AppLaunch', ${at}, ${at + 600},
+              '{"sessionId":"${sessionId}","score":75,"completionTimeMs":60000}');
+    INSERT INTO exercise_item (id, session_id, position, type, prompt, answer_key, graded_by) VALUES ${items};`;
+}
+
 async function writeSchedule(learner, words, east) {
   const now = Math.floor(clock / 1000);
   const rows = words.map(([lemma, box, due]) => {
@@ -127,22 +148,23 @@ before(async () => {
   // Ada finished one practice three days ago and has 24 newer ones that she never finished:
   // the latest completed practice lies beyond the first page of her practice list.
   const now = Math.floor(clock / 1000);
-  const learner = `(SELECT id FROM learner WHERE username = 'ada')`;
-  const language = `(SELECT lower(target_language) FROM learning_profile WHERE learner_id = ${learner} AND is_default = 1)`;
+  const ada = learnerSql('ada');
   const expired = Array.from(
     { length: 24 },
-    (_, n) => `('open-${n}', ${learner}, ${language}, 'Expired', 'Cron', ${now - 2 * DAY + n * 60})`,
+    (_, n) => `('open-${n}', ${ada.id}, ${ada.language}, 'Expired', 'Cron', ${now - 2 * DAY + n * 60})`,
   );
   await sql(`
-    INSERT INTO exercise_session (id, learner_id, language, status, source, created_at, completed_at, completion)
-      VALUES ('finished-1', ${learner}, ${language}, 'Completed', 'AppLaunch', ${now - 3 * DAY}, ${now - 3 * DAY + 600},
-              '{"sessionId":"finished-1","score":75,"completionTimeMs":60000}');
-    INSERT INTO exercise_item (id, session_id, position, type, prompt, answer_key, graded_by)
-      VALUES ('f1', 'finished-1', 0, 'Flashcard', '{}', '{}', 'ExactMatch'),
-             ('f2', 'finished-1', 1, 'Flashcard', '{}', '{}', 'ExactMatch'),
-             ('f3', 'finished-1', 2, 'Flashcard', '{}', '{}', 'ExactMatch'),
-             ('f4', 'finished-1', 3, 'Flashcard', '{}', '{}', 'ExactMatch');
+    ${finishedSessionSql('finished-1', ada, now - 3 * DAY)}
     INSERT INTO exercise_session (id, learner_id, language, status, source, created_at) VALUES ${expired.join(', ')};
+  `);
+
+  // Dora sent her one finished practice as a duel that ran out two days ago unanswered.
+  learners.dora = await seedLearner('dora', []);
+  const dora = learnerSql('dora');
+  await sql(`
+    ${finishedSessionSql('ran-out-1', dora, now - 4 * DAY)}
+    INSERT INTO challenge (token, session_id, learner_id, display_name, created_at, expires_at)
+      VALUES ('ran-out-token', 'ran-out-1', ${dora.id}, 'Dora', ${now - 3 * DAY}, ${now - 2 * DAY});
   `);
 });
 
@@ -281,5 +303,22 @@ test('a band opens the word bank with exactly its words', async () => {
   await page.getByRole('button', { name: 'Show the words in Caught' }).click();
   assert.equal(await notice, 'Caught\n\nNothing in this band yet.');
   assert.match(page.url(), /\/practices$/);
+  await context.close();
+});
+
+test('a practice whose duel ran out is stamped in the picker, the stamp beside its score', async () => {
+  const { context, page } = await openBoard(learners.dora, { width: 1280, height: 800 });
+  await page.getByTestId('challenge-pick').click();
+  const row = page.locator('[data-testid="duel-source"][data-session-id="ran-out-1"]');
+  const stamp = row.getByTestId('expired-stamp');
+  await stamp.waitFor();
+  assert.equal(await row.isDisabled(), true);
+  const score = await row.getByTestId('duel-source-score').boundingBox();
+  const mark = await stamp.boundingBox();
+  assert.ok(score && mark);
+  const apart = mark.x >= score.x + score.width || score.x >= mark.x + mark.width;
+  assert.ok(apart, `the stamp ${JSON.stringify(mark)} covers the score ${JSON.stringify(score)}`);
+  await page.screenshot({ path: join(screenshotDir, 'duel-source-picker-expired.png') });
+  assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -130,6 +130,71 @@ describe('questions and answers as text', () => {
     });
   });
 
+  // What a worksheet prints must be enough to answer the question on paper.
+  it.each([
+    [
+      'Matching lists the words and, in an order that tells nothing, their meanings',
+      item('Matching', {
+        instruction: 'Match each word with its meaning.',
+        pairs: [
+          { vocabularyId: '1', lemma: 'river', definition: 'a large natural stream of water' },
+          { vocabularyId: '2', lemma: 'apple', definition: 'fruit with red or green skin' },
+        ],
+      }),
+      'Match each word with its meaning.',
+      'river, apple\na) a large natural stream of water\nb) fruit with red or green skin',
+    ],
+    [
+      'WordFamily names the word whose family is asked for',
+      item('WordFamily', {
+        instruction: 'Complete the sentence with a word of the family of "decide".',
+        sentence: 'He made a ___ quickly.',
+      }),
+      'Complete the sentence with a word of the family of "decide".\nHe made a ___ quickly.',
+      null,
+    ],
+    [
+      'a vanishing cue asks its question, which shows the cue',
+      item('PhraseVanishingCue', {
+        sourceText: 'Wie geht es dir?',
+        skeleton: 'Ho_ a__ y__?',
+        question: 'How do you say "Wie geht es dir?"? Ho_ a__ y__?',
+      }),
+      'How do you say "Wie geht es dir?"? Ho_ a__ y__?',
+      null,
+    ],
+    [
+      'a vanishing cue whose question lacks the cue prints it',
+      item('PhraseVanishingCue', { sourceText: 'Bis morgen', skeleton: 'Se_ y__', question: 'Say it' }),
+      'Say it',
+      'Se_ y__',
+    ],
+    [
+      'production asks its question, not the bare source text',
+      item('PhraseProduction', { sourceText: 'Danke', question: 'How do you say "Danke"?' }),
+      'How do you say "Danke"?',
+      null,
+    ],
+    [
+      'a slot swap gives its instruction, which names the pattern and the noun',
+      item('PhraseSlotSwap', {
+        sourceText: 'car',
+        frame: "I can't afford sth.",
+        instruction: 'Use the pattern "I can\'t afford sth." with "car".',
+      }),
+      'Use the pattern "I can\'t afford sth." with "car".',
+      null,
+    ],
+    [
+      'a slot swap without instruction falls back to the source text and prints the pattern',
+      item('PhraseSlotSwap', { sourceText: 'car', frame: 'I would like …' }),
+      'car',
+      'I would like …',
+    ],
+  ])('%s', (_, question, questionText, optionsText) => {
+    expect(describeQuestion(question)).toEqual({ questionText, optionsText });
+  });
+
   it('reads option ids as their texts, or the id itself when the prompt lacks it', () => {
     for (const type of ['MultipleChoice', 'OddOneOut', 'PhraseRecognition']) {
       const choiceItem = item(type, choicePrompt);

@@ -108,10 +108,15 @@ const chunkQuestion = (prompt: Prompt) => ({
   questionText: text(prompt.instruction) ?? text(prompt.sourceText) ?? '',
   optionsText: nonEmptyList(prompt.chunks) ? listOf(prompt.chunks).join(' / ') : null,
 });
-const phraseQuestion = (prompt: Prompt) => ({
-  questionText: text(prompt.instruction) ?? text(prompt.sourceText) ?? text(prompt.question) ?? '',
-  optionsText: null,
-});
+// The phrase typing types: the instruction, else the question, and the cue (the skeleton or
+// the pattern) when that text does not already show it; the source text when neither is there.
+const phraseQuestion = (prompt: Prompt) => {
+  const questionText = text(prompt.instruction) ?? text(prompt.question) ?? text(prompt.sourceText) ?? '';
+  const cues = [text(prompt.skeleton), text(prompt.frame)].filter(
+    (cue): cue is string => cue !== undefined && !questionText.includes(cue),
+  );
+  return { questionText, optionsText: cues.length > 0 ? cues.join('\n') : null };
+};
 
 const NO_CONTROLS: RunnerControlSet = { check: false, giveUp: false, hint: false };
 const TYPED: RunnerControlSet = { check: true, giveUp: true, hint: false };
@@ -171,7 +176,25 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
       optionsText: null,
     }),
   },
-  Matching: pairs('practices:type.title.Matching', (pair) => pair.lemma ?? '', ', '),
+  Matching: {
+    ...pairs('practices:type.title.Matching', (pair) => pair.lemma ?? '', ', '),
+    // On paper the meanings are listed too, lettered in alphabetical order so their order does
+    // not give the pairs away.
+    question: (prompt) => {
+      const meanings = pairsOf(prompt)
+        .map((pair) => text((pair as { definition?: unknown }).definition))
+        .filter((meaning): meaning is string => meaning !== undefined)
+        .sort((a, b) => a.localeCompare(b));
+      const lemmas = pairsOf(prompt)
+        .map((pair) => pair.lemma ?? '')
+        .join(', ');
+      const lettered = meanings.map((meaning, index) => `${String.fromCharCode(97 + index)}) ${meaning}`);
+      return {
+        questionText: text(prompt.instruction) ?? '',
+        optionsText: [lemmas, ...lettered].join('\n'),
+      };
+    },
+  },
   Cloze: {
     title: 'practices:type.title.Cloze',
     answer: 'text',
@@ -233,7 +256,11 @@ const EXERCISE_TYPE_TABLE: Record<ExerciseType, ExerciseTypeEntry> = {
     controls: TYPED,
     excerpt: (prompt) => text(prompt.sentence),
     canShow: hasText('sentence'),
-    question: sentenceQuestion,
+    // The instruction names the word whose family is asked for; without it the gap has no answer.
+    question: (prompt) => ({
+      questionText: [text(prompt.instruction), text(prompt.sentence)].filter(Boolean).join('\n'),
+      optionsText: null,
+    }),
   },
   Register: choice('practices:type.title.Register'),
   OddOneOut: untitledChoice(),

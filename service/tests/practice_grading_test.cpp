@@ -4,10 +4,13 @@
 #include <set>
 #include <tuple>
 
+#include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/answer_text.hpp"
+#include "resources/practice/choice_words.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/practice/phrase_items.hpp"
+#include "resources/resources.hpp"
 
 namespace korvel::service {
 namespace {
@@ -196,7 +199,8 @@ std::set<std::string> phrase_types(const std::vector<practice_phrase>& pool,
   std::set<std::string> types;
   for (unsigned seed = 0; seed < 40; ++seed) {
     std::mt19937 random(seed);
-    for (const auto& item : compose_phrase_items(pool, 1, words, random)) {
+    for (const auto& item :
+         compose_phrase_items(pool, 1, words, random, &shared_lexicon_analyzer().database())) {
       EXPECT_EQ(item.phrase_id, pool.front().id);
       EXPECT_TRUE(item.word_ids.empty()) << "a phrase item moved a word in the schedule";
       types.insert(item.type);
@@ -219,18 +223,89 @@ TEST(practice_items, a_phrase_gets_only_the_phrase_items_it_supports) {
   // A gap for a person is not filled with a saved noun.
   EXPECT_EQ(phrase_types({thank}, nouns), (std::set<std::string>{"PhraseOrder", "PhraseProduction"}));
 
-  // A gap for a thing takes a saved noun of the phrase's language.
+  // A gap for a thing takes a saved noun of the phrase's language that names a thing, never
+  // a place, a person or an act ("I would like river").
   auto like = phrase(5, "Ich hätte gern …", "I would like …", "frame");
   EXPECT_TRUE(phrase_types({like}, nouns).contains("PhraseSlotSwap"));
   EXPECT_FALSE(phrase_types({like}, {word("Hund", "dog", "", "de")}).contains("PhraseSlotSwap"));
+  for (const char* unfit : {"river", "teacher", "decision"})
+    EXPECT_FALSE(phrase_types({like}, {word(unfit, "", "")}).contains("PhraseSlotSwap")) << unfit;
   for (unsigned seed = 0; seed < 20; ++seed) {
     std::mt19937 random(seed);
-    for (const auto& item : compose_phrase_items({like}, 1, nouns, random)) {
+    for (const auto& item :
+         compose_phrase_items({like}, 1, nouns, random, &shared_lexicon_analyzer().database())) {
       if (item.type != "PhraseSlotSwap") continue;
-      EXPECT_EQ(item.answer_key["correctAnswer"], "I would like apple");
+      EXPECT_EQ(item.answer_key["correctAnswer"], "I would like an apple");
       EXPECT_EQ(item.prompt["sourceText"], "apple");
       EXPECT_EQ(item.prompt["frame"], "I would like …");
+      // The article may be left out or be the definite one.
+      for (const char* given : {"I would like apple", "i would like the apple", "I would like an apple."})
+        EXPECT_TRUE(grade_answer(item.graded_by, item.answer_key, {{"answer", given}}, {}).is_correct)
+            << given;
+      EXPECT_FALSE(
+          grade_answer(item.graded_by, item.answer_key, {{"answer", "I would like"}}, {}).is_correct);
     }
+  }
+}
+
+TEST(practice_items, names_and_slurs_are_never_offered_as_choices) {
+  const auto& lexicon = shared_lexicon_analyzer().database();
+  const std::pair<const char*, bool> rows[] = {
+      {"kid", true},       {"building", true},    {"particle", true},
+      {"friend", true},  // "Friend" (a Quaker) is only a later sense
+      {"song", true},      {"give up", true},     {"jew", false},         // religion: a name
+      {"american", false}, {"christian", false},                          // nationality, religion
+      {"arizona", false},  {"yugoslavia", false}, {"yellow man", false},  // marked offensive
+  };
+  for (const auto& [lemma, fit] : rows) EXPECT_EQ(fit_for_choices(lexicon, lemma), fit) << lemma;
+}
+
+TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_shown) {
+  const auto* lexicon = &shared_lexicon_analyzer().database();
+  struct row {
+    const char* text;
+    const char* lemma;
+    const char* shown;  // the text with the word masked; the text itself when it does not hold it
+  };
+  const row rows[] = {
+      {"reach a destination; arrive by movement", "arrive", "reach a destination; ___ by movement"},
+      {"They arrived late and arrives early", "arrive", "They ___ late and ___ early"},
+      {"the arrival of the train", "arrive", "the arrival of the train"},  // a relative, no form
+      {"journeying", "journey", "___"},
+      {"he gave up the claim", "give up", "he ___ the claim"},
+      {"he gave the book up", "give up", "he gave the book up"},
+      {"Mice ran", "mouse", "___ ran"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(masked(r.text, r.lemma, lexicon), r.shown) << r.text;
+    EXPECT_EQ(holds_word(r.text, r.lemma, lexicon), std::string(r.text) != r.shown) << r.text;
+  }
+  // Without a lexicon only the word as written is found.
+  EXPECT_EQ(masked("Der Hund und die Hunde", "Hund", nullptr), "Der ___ und die Hunde");
+}
+
+TEST(practice_items, a_word_family_is_the_words_derived_from_the_lemma_itself) {
+  using analysis::word_class;
+  const auto& lexicon = shared_lexicon_analyzer().database();
+  struct row {
+    const char* lemma;
+    word_class pos;
+    std::set<std::string> in;   // derived from the lemma
+    std::set<std::string> out;  // derived from other words of its senses, or the word itself
+  };
+  const row rows[] = {
+      {"decide", word_class::verb, {"decision"}, {"determinant", "determination", "decide"}},
+      {"decision", word_class::noun, {"decide"}, {"conclude", "determine"}},
+      {"brave", word_class::adjective, {"braveness"}, {"audacity", "courage"}},
+      {"collapse", word_class::verb, {}, {"collapse", "breakdown"}},
+      {"answer", word_class::noun, {"answer"}, {"reply", "respond"}},
+  };
+  for (const auto& r : rows) {
+    std::set<std::string> family;
+    for (const auto& [relative, pos] : derivations_of(lexicon, r.lemma, r.pos)) family.insert(relative);
+    for (const auto& word : r.in)
+      EXPECT_TRUE(family.contains(word) || word == r.lemma) << r.lemma << " " << word;
+    for (const auto& word : r.out) EXPECT_FALSE(family.contains(word)) << r.lemma << " " << word;
   }
 }
 

@@ -39,30 +39,6 @@ bool passes_prompt_check(const json& item) {
   return true;
 }
 
-// Whether `word` can be traced through the grid: adjacent cells (diagonals too), none twice.
-bool traceable(const std::vector<std::string>& cells, int size, const std::vector<std::string>& letters) {
-  std::vector<bool> used(cells.size(), false);
-  std::function<bool(int, std::size_t)> from = [&](int cell, std::size_t at) {
-    if (cells[static_cast<std::size_t>(cell)] != letters[at]) return false;
-    if (at + 1 == letters.size()) return true;
-    used[static_cast<std::size_t>(cell)] = true;
-    for (int dr = -1; dr <= 1; ++dr) {
-      for (int dc = -1; dc <= 1; ++dc) {
-        int r = cell / size + dr, c = cell % size + dc;
-        if ((dr || dc) && r >= 0 && r < size && c >= 0 && c < size &&
-            !used[static_cast<std::size_t>(r * size + c)] && from(r * size + c, at + 1))
-          return true;
-      }
-    }
-    used[static_cast<std::size_t>(cell)] = false;
-    return false;
-  };
-  for (int cell = 0; cell < size * size; ++cell) {
-    if (from(cell, 0)) return true;
-  }
-  return false;
-}
-
 json phrase_rendering(const std::string& text, const std::string& kind = "fixed") {
   json rendering = {
       {"text", text}, {"kind", kind}, {"register", "neutral"}, {"literalness", "natural_paraphrase"}};
@@ -153,7 +129,10 @@ TEST_F(practice_sessions_test,
   for (const auto& item : session["items"]) {
     auto graded = answer(session["id"], item, true);
     EXPECT_TRUE(graded["isCorrect"]) << item.dump();
-    EXPECT_EQ(graded["correctAnswer"], answer_key(item["id"]));
+    // The forms also taken as right stay with the service.
+    auto key = answer_key(item["id"]);
+    key.erase("acceptedAnswers");
+    EXPECT_EQ(graded["correctAnswer"], key);
   }
   auto done = post("/v1/exercises/sessions/" + session["id"].get<std::string>() + "/complete");
   ASSERT_EQ(done.status, 200) << done.body;
@@ -345,7 +324,9 @@ TEST_F(practice_sessions_test, saved_phrases_are_practised_in_every_phrase_type_
     }
     if (type == "PhraseSlotSwap") {
       EXPECT_EQ(prompt["frame"], "I would like …");
-      EXPECT_EQ(answer, "I would like " + prompt["sourceText"].get<std::string>());
+      // Of the saved nouns only "apple" names a thing one would like.
+      EXPECT_EQ(prompt["sourceText"], "apple");
+      EXPECT_EQ(answer, "I would like an apple");
     }
   }
   for (const char* type :

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "analysis/lexicon_analyzer.hpp"
 #include "resources/resources.hpp"
@@ -102,6 +104,31 @@ class practice_fixture : public service_fixture {
     return json_of(done)["data"];
   }
 };
+
+// Whether `word` can be traced through the grid: adjacent cells (diagonals too), none twice.
+inline bool traceable(const std::vector<std::string>& cells, int size,
+                      const std::vector<std::string>& letters) {
+  std::vector<bool> used(cells.size(), false);
+  std::function<bool(int, std::size_t)> from = [&](int cell, std::size_t at) {
+    if (cells[static_cast<std::size_t>(cell)] != letters[at]) return false;
+    if (at + 1 == letters.size()) return true;
+    used[static_cast<std::size_t>(cell)] = true;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        int r = cell / size + dr, c = cell % size + dc;
+        if ((dr || dc) && r >= 0 && r < size && c >= 0 && c < size &&
+            !used[static_cast<std::size_t>(r * size + c)] && from(r * size + c, at + 1))
+          return true;
+      }
+    }
+    used[static_cast<std::size_t>(cell)] = false;
+    return false;
+  };
+  for (int cell = 0; cell < size * size; ++cell) {
+    if (from(cell, 0)) return true;
+  }
+  return false;
+}
 
 // Thirty words with the passages they were met in.
 inline const std::pair<const char*, const char*> practice_words[] = {

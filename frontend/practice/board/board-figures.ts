@@ -47,6 +47,21 @@ export function reckoningFigures(
   };
 }
 
+/**
+ * Whether the statistics, read after the queue, count due words the queue does not: words saved
+ * since the queue was read (in the capture panel or another window) are due at once, and the
+ * queue is not read again on its own until then.
+ */
+export function queueMissesDueWords(
+  queue: { data: PracticeQueue | undefined; dataUpdatedAt: number },
+  stats: { data: ExerciseStats | undefined; dataUpdatedAt: number },
+): boolean {
+  if (!queue.data || !stats.data) return false;
+  return (
+    stats.dataUpdatedAt > queue.dataUpdatedAt && stats.data.quickPracticeWordCount > queue.data.dueWordCount
+  );
+}
+
 export type NextDueKind = 'none' | 'invalid' | 'today' | 'tomorrow' | 'later';
 
 export interface NextDue {

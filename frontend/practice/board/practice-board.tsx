@@ -36,6 +36,8 @@ export interface PracticeBoardProps {
   onOpenBankGroup: (band: PracticeBand, label: string) => void;
   onOpenBank: () => void;
   onOpenPhrases: () => void;
+  /** The learner's saved phrases; unknown until the list has loaded. */
+  phraseCount: number | undefined;
   boardRef?: (element: Element | null) => void;
   scrollProps?: HelpGuide['scrollProps'];
 }
@@ -89,7 +91,7 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
       onOpenBank={props.onOpenBank}
     />
   );
-  const phrases = <PhrasesRow onPress={props.onOpenPhrases} />;
+  const phrases = <PhrasesRow count={props.phraseCount} onPress={props.onOpenPhrases} />;
   const challenge = <ChallengeCard latestSession={props.latestSession} />;
 
   const content = isWide ? (

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiClient } from '../../foundation/api/api-client';
 import { i18n, init } from '../../foundation/i18n/runtime';
 import { useCompleteSessionMutation } from '../../foundation/resources/practice/practice-mutations';
+import { practiceKeys } from '../../foundation/resources/practice/practice-keys';
 import type { PracticeQueue } from '../../foundation/resources/practice/practice-records';
 import { fakeService, signIn } from '../../foundation/resources/words/words-test-kit';
 import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
@@ -22,7 +23,13 @@ const queue = (dueWordCount: number, items: number): PracticeQueue => ({
 });
 
 /** The learner's service: the queue and bands are whatever `state` holds when asked. */
-function serviceOf(state: { queue: PracticeQueue; learning: number; bandIds?: Record<string, string[]> }) {
+function serviceOf(state: {
+  queue: PracticeQueue;
+  learning: number;
+  bandIds?: Record<string, string[]>;
+  /** The statistics' count of due words; the queue's when not given. */
+  due?: number;
+}) {
   return fakeService({
     'GET /v1/preferences': () => ({ status: 200, body: { data: { helpGuideEnabled: false } } }),
     'GET /v1/practice/queue': () => ({ status: 200, body: { data: state.queue } }),
@@ -31,6 +38,7 @@ function serviceOf(state: { queue: PracticeQueue; learning: number; bandIds?: Re
       body: {
         data: {
           memoryBands: { learning: state.learning, settling: 1, settled: 0 },
+          quickPracticeWordCount: state.due ?? state.queue.dueWordCount,
           weeklyProgress: [0, 0, 0, 0, 0, 0, 0],
         },
       },
@@ -39,6 +47,10 @@ function serviceOf(state: { queue: PracticeQueue; learning: number; bandIds?: Re
     'GET /v1/practice/words/ids': (request) => ({
       status: 200,
       body: { data: state.bandIds?.[new URL(request.url).searchParams.get('group') ?? ''] ?? [] },
+    }),
+    'GET /v1/user-phrases': () => ({
+      status: 200,
+      body: { data: [], pagination: { page: 1, limit: 20, total: 1234 } },
     }),
     'GET /v1/exercises/sessions': () => ({
       status: 200,
@@ -87,6 +99,15 @@ describe('the practice board', () => {
     expect(screen.getByTestId('due-count').textContent).toBe('5');
   });
 
+  it('shows how many phrases the phrasebook holds once it is known', async () => {
+    serviceOf({ queue: queue(0, 0), learning: 0 });
+    openBoard();
+    const row = screen.getByTestId('phrases-row');
+    expect(row.textContent).not.toContain('PHRASES');
+    await waitFor(() => expect(row.textContent).toContain('PHRASES  1,234'));
+    expect(row.textContent).not.toContain('list.segmentPhrases');
+  });
+
   it('asks the session list for completed sessions only', async () => {
     const service = serviceOf({ queue: queue(0, 0), learning: 0 });
     openBoard();
@@ -113,6 +134,24 @@ describe('the practice board', () => {
     await waitFor(() => expect(title()).toBe('NOTHING SLIPPING'));
     expect(screen.getByTestId('band-count-learning').textContent).toBe('0');
     expect(startButton().disabled).toBe(true);
+  });
+
+  it('can start a practice of words saved since the queue was read', async () => {
+    const state = { queue: queue(0, 0), learning: 1 } as Parameters<typeof serviceOf>[0];
+    serviceOf(state);
+    const { queryClient } = openBoard();
+    await waitFor(() => expect(title()).toBe('NOTHING SLIPPING'));
+
+    // Three words are captured elsewhere; the statistics are read again (as home reads them),
+    // the queue is not read again on its own.
+    state.queue = queue(3, 3);
+    state.due = 3;
+    await act(() => queryClient.invalidateQueries({ queryKey: practiceKeys.stats }));
+
+    await waitFor(() => expect(title()).toBe("TODAY'S RECKONING"));
+    expect(screen.getByTestId('due-count').textContent).toBe('3');
+    await waitFor(() => expect(startButton().disabled).toBe(false));
+    expect(startButton().textContent).toBe('PRACTISE · 3');
   });
 
   it('opens a band in the word bank, and stays when the band is empty', async () => {

@@ -1,6 +1,6 @@
 // The practices tab: the board's data and what its buttons do. The schedule itself is the
 // service's; the board reads it and shows it.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { notifyAction } from '../../bridge/native-dialogs';
@@ -16,13 +16,20 @@ import {
   usePracticeQueue,
   usePracticeWords,
 } from '../../foundation/resources/practice/practice-queries';
+import { useUserPhraseList } from '../../foundation/resources/phrases/phrases';
 import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-filter-store';
-import { latestCompletedSession, reckoningFigures, type PracticeBand } from './board-figures';
+import {
+  latestCompletedSession,
+  queueMissesDueWords,
+  reckoningFigures,
+  type PracticeBand,
+} from './board-figures';
 import { PracticeBoard } from './practice-board';
 import { practiceSessionPath } from '../runner/practice-navigation';
 
 const SAMPLE_SIZE = 3;
 const COMPLETED_ONLY = { status: ['Completed'] } as const;
+const ALL_PHRASES = {} as const;
 
 export const WORD_BANK_PATH = '/vocabularys';
 export const PHRASES_PATH = '/vocabularys?deck=phrases';
@@ -44,8 +51,17 @@ export function PracticesScreen() {
   const settled = usePracticeWords(apiClient, 'settled', SAMPLE_SIZE);
   // Only completed sessions are asked for: the latest of them may lie behind many open ones.
   const completed = usePracticeList(apiClient, COMPLETED_ONLY);
+  const phrases = useUserPhraseList(apiClient, ALL_PHRASES);
   const start = useStartPracticeSessionMutation(apiClient);
   const [openingBand, setOpeningBand] = useState(false);
+
+  // What the statistics count as due, the board can start: a queue read before new words were
+  // saved is read again.
+  const queueBehind = queueMissesDueWords(queue, stats);
+  const refetchQueue = queue.refetch;
+  useEffect(() => {
+    if (queueBehind) void refetchQueue();
+  }, [queueBehind, refetchQueue]);
 
   const figures = reckoningFigures(queue.data, stats.data);
   const schedule = useMemo(
@@ -108,6 +124,7 @@ export function PracticesScreen() {
         onOpenBankGroup={(band, label) => void onOpenBankGroup(band, label)}
         onOpenBank={() => navigate(WORD_BANK_PATH)}
         onOpenPhrases={() => navigate(PHRASES_PATH)}
+        phraseCount={phrases.data?.pages[0]?.pagination.total}
         boardRef={guide.register('quick')}
         scrollProps={guide.scrollProps}
       />

@@ -115,7 +115,7 @@ function SessionRow({
         </span>
       </span>
       {correct !== null && (
-        <span style={{ textAlign: 'right' }}>
+        <span data-testid="duel-source-score" style={{ textAlign: 'right' }}>
           <span style={{ display: 'block', fontSize: 26, fontWeight: typography.weight.black }}>
             {correct}
           </span>
@@ -128,11 +128,10 @@ function SessionRow({
       {expired && (
         <span
           data-testid="expired-stamp"
+          // In the row's flow where the chevron would be, so it never covers the score.
           style={{
-            position: 'absolute',
-            right: 18,
-            top: '50%',
-            transform: 'translateY(-50%) rotate(-14deg)',
+            flexShrink: 0,
+            transform: 'rotate(-14deg)',
             border: `2px solid ${withAlpha(theme.accentAt(7).fill, 0.68)}`,
             color: withAlpha(theme.accentAt(7).fill, 0.68),
             padding: '2px 8px',

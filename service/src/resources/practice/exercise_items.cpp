@@ -14,6 +14,8 @@
 
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/wordnet.hpp"
+#include "resources/practice/answer_text.hpp"
+#include "resources/practice/choice_words.hpp"
 #include "resources/practice/sentences.hpp"
 
 namespace korvel::service {
@@ -59,8 +61,17 @@ const ranked_lemmas& ranks_of(const wordnet& lexicon, word_class pos) {
     if (count > 0 && is_plain_word(lemma) && lexicon.knows(lemma, pos))
       ranks.by_count.emplace_back(lemma, count);
   }
-  std::sort(ranks.by_count.begin(), ranks.by_count.end(), [](const auto& a, const auto& b) {
-    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  // Words of one count in a scattered but fixed order: in alphabetical order the nearest ranks
+  // of a rare word would be its alphabetical neighbours ("apple": "aplomb", "areaway").
+  auto scatter = [](const std::string& word) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char ch : word) hash = (hash ^ ch) * 16777619u;
+    return hash;
+  };
+  std::sort(ranks.by_count.begin(), ranks.by_count.end(), [&](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    auto ha = scatter(a.first), hb = scatter(b.first);
+    return ha != hb ? ha < hb : a.first < b.first;
   });
   for (std::size_t i = 0; i < ranks.by_count.size(); ++i) ranks.rank[ranks.by_count[i].first] = i;
   return built.emplace(key, std::move(ranks)).first->second;
@@ -89,7 +100,8 @@ std::vector<std::string> similar_frequency(const wordnet& lexicon, word_class po
     std::vector<std::string> candidates;
     for (std::size_t i = low; i < high; ++i) {
       const auto& candidate = ranks.by_count[i].first;
-      if (candidate != lemma && !exclude.contains(candidate)) candidates.push_back(candidate);
+      if (candidate != lemma && !exclude.contains(candidate) && fit_for_choices(lexicon, candidate))
+        candidates.push_back(candidate);
     }
     if (candidates.size() >= count || (low == 0 && high == ranks.by_count.size())) {
       std::shuffle(candidates.begin(), candidates.end(), random);
@@ -141,6 +153,30 @@ bool is_form_of(const std::string& token, const std::string& lemma, const wordne
   if (!lexicon) return false;
   auto forms = lexicon->base_forms(token);
   return std::any_of(forms.begin(), forms.end(), [&](const auto& form) { return form.lemma == lemma; });
+}
+
+std::vector<std::pair<std::string, word_class>> derivations_of(const wordnet& lexicon,
+                                                               const std::string& lemma, word_class pos) {
+  std::string key = lemma;
+  std::replace(key.begin(), key.end(), ' ', '_');
+  std::vector<std::pair<std::string, word_class>> relatives;
+  for (auto offset : lexicon.senses(key, pos)) {
+    auto sense = lexicon.read_synset(offset, pos);
+    if (!sense) continue;
+    for (const auto& pointer : sense->pointers) {
+      if (pointer.symbol != "+" || pointer.source < 1 ||
+          pointer.source > static_cast<int>(sense->words.size()) ||
+          lower_text(sense->words[static_cast<std::size_t>(pointer.source - 1)]) != key)
+        continue;
+      auto target = lexicon.read_synset(pointer.offset, pointer.pos);
+      if (!target || pointer.target < 1 || pointer.target > static_cast<int>(target->words.size())) continue;
+      auto relative = lower_text(target->words[static_cast<std::size_t>(pointer.target - 1)]);
+      if (!is_plain_word(relative) || relative == key) continue;
+      std::pair<std::string, word_class> found(relative, pointer.pos);
+      if (std::find(relatives.begin(), relatives.end(), found) == relatives.end()) relatives.push_back(found);
+    }
+  }
+  return relatives;
 }
 
 item_draft typed_item(std::string type, json prompt, const std::string& answer,
@@ -230,6 +266,8 @@ std::optional<blank_in_sentence> find_word(const std::vector<std::string>& sente
       found.begin = words[i].begin;
       found.end = words[i + parts.size() - 1].end;
       found.surface = sentence.substr(found.begin, found.end - found.begin);
+      // A sentence that has the word a second time would give the blank away.
+      if (holds_word(with_blank(sentence, found.begin, found.end), lemma, lexicon)) break;
       return found;
     }
   }
@@ -246,10 +284,16 @@ bool all_distinct(const std::string& correct, const std::vector<std::string>& ot
 
 // ---------------------------------------------------------------- the makers of one word
 
-std::optional<item_draft> make_flashcard(const practice_word& w, maker_context&) {
+// The word's definition as a question may show it: the word and its forms blanked out.
+std::string shown_definition(const practice_word& w, const maker_context& c) {
+  return masked(w.definition, w.lemma, lexicon_for(w, c));
+}
+
+std::optional<item_draft> make_flashcard(const practice_word& w, maker_context& c) {
   if (w.definition.empty()) return std::nullopt;
-  json prompt = {{"instruction", "Type the word that has this meaning."}, {"definition", w.definition}};
-  if (!w.context.empty()) prompt["context"] = w.context;
+  json prompt = {{"instruction", "Type the word that has this meaning."},
+                 {"definition", shown_definition(w, c)}};
+  if (!w.context.empty()) prompt["context"] = masked(w.context, w.lemma, lexicon_for(w, c));
   return typed_item("Flashcard", std::move(prompt), w.lemma, {w.id});
 }
 
@@ -262,30 +306,78 @@ std::optional<item_draft> make_cloze(const practice_word& w, maker_context& c) {
   return typed_item("Cloze", std::move(prompt), found->surface, {w.id});
 }
 
-// A word of the same family (WordNet's derivational links) written into a real sentence.
+// The forms of `lemma` a learner may write for it: the lemma, its irregular forms and, for
+// nouns and verbs, the regular endings, each kept only when the lexicon reads it back as
+// `lemma` of `pos`.
+std::vector<std::string> inflections_of(const wordnet& lexicon, const std::string& lemma, word_class pos) {
+  auto irregular = lexicon.irregular_forms(lemma, pos);
+  std::vector<std::string> candidates = {lemma};
+  candidates.insert(candidates.end(), irregular.begin(), irregular.end());
+  if (lemma.size() >= 3 && (pos == word_class::noun || pos == word_class::verb)) {
+    auto vowel = [](char ch) { return std::string_view("aeiou").find(ch) != std::string_view::npos; };
+    auto stem = lemma.substr(0, lemma.size() - 1);
+    char last = lemma.back();
+    bool sibilant =
+        last == 's' || last == 'x' || last == 'z' || lemma.ends_with("ch") || lemma.ends_with("sh");
+    bool consonant_y = last == 'y' && !vowel(lemma[lemma.size() - 2]);
+    candidates.push_back(consonant_y ? stem + "ies" : lemma + (sibilant ? "es" : "s"));
+    if (pos == word_class::verb) {
+      // A short final syllable doubles its consonant ("stop", "stopped").
+      bool doubles = !vowel(last) && last != 'w' && last != 'x' && last != 'y' &&
+                     vowel(lemma[lemma.size() - 2]) && !vowel(lemma[lemma.size() - 3]);
+      std::string base = doubles ? lemma + last : lemma;
+      if (consonant_y)
+        candidates.insert(candidates.end(), {stem + "ied", lemma + "ing"});
+      else if (last == 'e')
+        candidates.insert(candidates.end(), {lemma + "d", stem + "ing"});
+      else
+        candidates.insert(candidates.end(), {base + "ed", base + "ing"});
+      // A verb with irregular forms takes them instead of the regular past.
+      if (!irregular.empty())
+        std::erase_if(candidates, [&](const std::string& c) {
+          return c.ends_with("ed") && c != lemma &&
+                 std::find(irregular.begin(), irregular.end(), c) == irregular.end();
+        });
+    }
+  }
+  std::vector<std::string> forms;
+  for (const auto& candidate : candidates) {
+    if (std::find(forms.begin(), forms.end(), candidate) != forms.end()) continue;
+    auto bases = lexicon.base_forms(candidate);
+    if (candidate == lemma || std::any_of(bases.begin(), bases.end(), [&](const analysis::base_form& base) {
+          return base.lemma == lemma && base.pos == pos;
+        }))
+      forms.push_back(candidate);
+  }
+  return forms;
+}
+
+// A word of the same family written into a real sentence; any form of it counts as right.
 std::optional<item_draft> make_word_family(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (!lexicon || !pos) return std::nullopt;
   auto lemma = lower_text(w.lemma);
-  for (const auto& sense : senses_of(*lexicon, lemma, *pos, 4)) {
-    for (const auto& pointer : sense.pointers) {
-      if (pointer.symbol != "+") continue;
-      auto target = lexicon->read_synset(pointer.offset, pointer.pos);
-      if (!target || pointer.target < 1 || pointer.target > static_cast<int>(target->words.size())) continue;
-      auto relative = lower_text(target->words[static_cast<std::size_t>(pointer.target - 1)]);
-      if (!is_plain_word(relative) || relative == lemma) continue;
-      std::vector<std::string> sentences = target->examples;
-      for (const auto& other : senses_of(*lexicon, relative, pointer.pos, 3)) {
-        sentences.insert(sentences.end(), other.examples.begin(), other.examples.end());
-      }
-      auto found = find_word(sentences, relative, lexicon);
-      if (!found || lower_text(found->surface) == lemma) continue;
-      json prompt = {
-          {"instruction", "Complete the sentence with a word of the family of \"" + w.lemma + "\"."},
-          {"sentence", with_blank(found->sentence, found->begin, found->end)}};
-      return typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
+  for (const auto& [relative, relative_pos] : derivations_of(*lexicon, lemma, *pos)) {
+    // A relative that is a form of the word, or the word a form of it, is no new word.
+    if (holds_word(relative, lemma, lexicon) || holds_word(lemma, relative, lexicon)) continue;
+    std::vector<std::string> sentences;
+    for (const auto& sense : senses_of(*lexicon, relative, relative_pos, 3)) {
+      sentences.insert(sentences.end(), sense.examples.begin(), sense.examples.end());
     }
+    auto found = find_word(sentences, relative, lexicon);
+    if (!found) continue;
+    auto blanked = with_blank(found->sentence, found->begin, found->end);
+    if (holds_word(blanked, lemma, lexicon)) continue;
+    json prompt = {{"instruction", "Complete the sentence with a word of the family of \"" + w.lemma + "\"."},
+                   {"sentence", blanked}};
+    auto item = typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
+    std::vector<std::string> others;
+    for (auto& form : inflections_of(*lexicon, relative, relative_pos)) {
+      if (comparable_answer(form) != comparable_answer(found->surface)) others.push_back(std::move(form));
+    }
+    if (!others.empty()) item.answer_key["acceptedAnswers"] = std::move(others);
+    return item;
   }
   return std::nullopt;
 }
@@ -316,8 +408,33 @@ std::optional<item_draft> make_multiple_choice(const practice_word& w, maker_con
   if (w.definition.empty()) return std::nullopt;
   auto others = distractors_for(w, c, choice_count - 1);
   if (others.size() < choice_count - 1 || !all_distinct(w.lemma, others)) return std::nullopt;
-  return choice_item("MultipleChoice", "Which word means \"" + w.definition + "\"?", w.lemma, others, {w.id},
-                     c.random);
+  return choice_item("MultipleChoice", "Which word means \"" + shown_definition(w, c) + "\"?", w.lemma,
+                     others, {w.id}, c.random);
+}
+
+// The lexicographer files (the database's semantic fields: "noun.food", "verb.motion") of the
+// first senses of `lemma`.
+std::set<std::string> fields_of(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                std::size_t senses) {
+  std::set<std::string> fields;
+  for (const auto& sense : senses_of(lexicon, lemma, pos, senses)) fields.insert(sense.lexicographer);
+  return fields;
+}
+
+// Words of the class as frequent as `lemma` that lie in none of its semantic fields, so that
+// they do not fit where it fits as well as it does ("a quick answer", never "a quick reply").
+std::vector<std::string> unlike_words(const wordnet& lexicon, word_class pos, const std::string& lemma,
+                                      std::size_t count, std::mt19937& random,
+                                      const std::set<std::string>& exclude) {
+  auto own = fields_of(lexicon, lemma, pos, 3);
+  std::vector<std::string> unlike;
+  for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, exclude)) {
+    auto fields = fields_of(lexicon, candidate, pos, 2);
+    if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return own.contains(f); }))
+      unlike.push_back(std::move(candidate));
+    if (unlike.size() == count) break;
+  }
+  return unlike;
 }
 
 // The word's neighbour in a real sentence, asked for among words of the neighbour's class.
@@ -339,13 +456,20 @@ std::optional<item_draft> make_collocation(const practice_word& w, maker_context
       if (!is_plain_word(neighbour.lower) || analysis::stop_words().contains(neighbour.lower)) continue;
       auto forms = lexicon->base_forms(neighbour.lower);
       if (forms.empty() || forms.front().lemma == lemma) continue;
+      // Only nouns and verbs: the semantic fields that keep the wrong choices from fitting
+      // do not tell adjectives or adverbs apart, and a word that may be an adverb ("even")
+      // cannot be told to be a noun.
+      if ((forms.front().pos != word_class::noun && forms.front().pos != word_class::verb) ||
+          lexicon->knows(neighbour.lower, word_class::adverb))
+        continue;
       std::set<std::string> exclude = {neighbour.lower, forms.front().lemma, lemma};
-      auto others = similar_frequency(*lexicon, forms.front().pos, forms.front().lemma, choice_count - 1,
-                                      c.random, exclude);
+      auto others =
+          unlike_words(*lexicon, forms.front().pos, forms.front().lemma, choice_count - 1, c.random, exclude);
       if (others.size() < choice_count - 1) continue;
       auto sentence = with_blank(found->sentence, neighbour.begin, neighbour.end);
+      // Every choice in its plain form, so the right one does not stand out by its ending.
       return choice_item("Collocation", "Which word goes with \"" + found->surface + "\" here? " + sentence,
-                         neighbour.lower, others, {w.id}, c.random);
+                         forms.front().lemma, others, {w.id}, c.random);
     }
   }
   return std::nullopt;
@@ -387,26 +511,34 @@ std::optional<item_draft> make_register(const practice_word& w, maker_context& c
 }
 
 // Three words of one category (co-hyponyms under a WordNet hypernym, the learner's word among
-// them) and one of another category: the odd one is the answer.
+// them) and one of another category: the odd one is the answer. The learner's word's fellows
+// are words the sense-tagged corpus meets often, so the group is one a learner can see.
+constexpr int common_count = 10;
+// Categories of things one can point at (fruit, buildings, animals, people): a verb's or an
+// abstract noun's category ("change", "state") is no group a learner sees.
+const std::set<std::string, std::less<>> visible_fields = {
+    "noun.animal", "noun.artifact", "noun.body",  "noun.food",      "noun.location",
+    "noun.object", "noun.person",   "noun.plant", "noun.substance", "noun.phenomenon"};
+
 std::optional<item_draft> make_odd_one_out(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
-  if (!lexicon || !pos || (*pos != word_class::noun && *pos != word_class::verb)) return std::nullopt;
+  if (!lexicon || !pos || *pos != word_class::noun) return std::nullopt;
   auto lemma = lower_text(w.lemma);
   auto senses = senses_of(*lexicon, lemma, *pos, 1);
   if (senses.empty()) return std::nullopt;
   for (const auto& up : senses.front().pointers) {
     if (up.symbol != "@") continue;
     auto category = lexicon->read_synset(up.offset, up.pos);
-    if (!category) continue;
+    if (!category || !visible_fields.contains(category->lexicographer)) continue;
     std::vector<std::string> members;
     for (const auto& down : category->pointers) {
       if (down.symbol != "~") continue;
       auto sister = lexicon->read_synset(down.offset, down.pos);
       if (!sister || sister->offset == senses.front().offset || sister->words.empty()) continue;
       auto name = lower_text(sister->words.front());
-      if (is_plain_word(name) && name != lemma &&
-          std::find(members.begin(), members.end(), name) == members.end())
+      if (is_plain_word(name) && name != lemma && lexicon->tagged_count(name, *pos) >= common_count &&
+          fit_for_choices(*lexicon, name) && std::find(members.begin(), members.end(), name) == members.end())
         members.push_back(name);
     }
     if (members.size() < 2) continue;
@@ -433,6 +565,8 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (!lexicon || !pos || w.definition.empty()) return std::nullopt;
+  // The right meaning must not be the one option that names the word.
+  if (holds_word(w.definition, w.lemma, lexicon)) return std::nullopt;
   std::vector<std::string> glosses;
   for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, {})) {
     auto senses = senses_of(*lexicon, other, *pos, 1);
@@ -456,9 +590,10 @@ bool is_letter_word(const practice_word& w) {
                      [](const std::string& ch) { return g_unichar_isalpha(g_utf8_get_char(ch.c_str())); });
 }
 
-std::optional<item_draft> make_hangman(const practice_word& w, maker_context&) {
+std::optional<item_draft> make_hangman(const practice_word& w, maker_context& c) {
   if (w.definition.empty() || !is_letter_word(w)) return std::nullopt;
-  json prompt = {{"definition", w.definition}, {"letterCount", code_points(w.lemma)}, {"wrongGuessLimit", 6}};
+  json prompt = {
+      {"definition", shown_definition(w, c)}, {"letterCount", code_points(w.lemma)}, {"wrongGuessLimit", 6}};
   return typed_item("Hangman", std::move(prompt), lower_text(w.lemma), {w.id});
 }
 
@@ -525,7 +660,7 @@ std::optional<item_draft> make_letter_grid(const practice_word& w, maker_context
   std::vector<std::string> cells(static_cast<std::size_t>(size * size));
   for (auto& cell : cells) cell = filler[pick(c.random)];
   for (std::size_t i = 0; i < letters.size(); ++i) cells[static_cast<std::size_t>((*path)[i])] = letters[i];
-  json prompt = {{"definition", w.definition},
+  json prompt = {{"definition", shown_definition(w, c)},
                  {"size", size},
                  {"cells", cells},
                  {"attemptLimit", 3},
@@ -549,15 +684,16 @@ std::optional<item_draft> make_sentence_builder(const practice_word& w, maker_co
 
 constexpr std::size_t max_pairs = 4;
 
-std::optional<item_draft> make_matching(const std::vector<const practice_word*>& words, maker_context&) {
+std::optional<item_draft> make_matching(const std::vector<const practice_word*>& words, maker_context& c) {
   json pairs = json::array(), key = json::array();
   std::set<std::string> definitions;
   std::vector<std::int64_t> ids;
   for (const auto* w : words) {
     if (w->definition.empty() || !definitions.insert(lower_text(w->definition)).second) continue;
     auto vocabulary_id = std::to_string(w->vocabulary_id);
-    pairs.push_back({{"vocabularyId", vocabulary_id}, {"lemma", w->lemma}, {"definition", w->definition}});
-    key.push_back({{"vocabularyId", vocabulary_id}, {"correctValue", w->definition}});
+    auto meaning = shown_definition(*w, c);
+    pairs.push_back({{"vocabularyId", vocabulary_id}, {"lemma", w->lemma}, {"definition", meaning}});
+    key.push_back({{"vocabularyId", vocabulary_id}, {"correctValue", meaning}});
     ids.push_back(w->id);
     if (ids.size() == max_pairs) break;
   }
@@ -570,28 +706,47 @@ std::optional<item_draft> make_matching(const std::vector<const practice_word*>&
                     {}};
 }
 
+// A word's synonyms, then its opposites, that do not spell the word itself ("journeying" and
+// "build up" name "journey" and "build") and are fit to offer.
+std::vector<std::string> matchable_relatives(const practice_word& w, const maker_context& c) {
+  auto lexicon = lexicon_for(w, c);
+  std::vector<std::string> relatives;
+  for (const auto* list : {&w.synonyms, &w.opposites}) {
+    for (const auto& relative : *list) {
+      if (holds_word(relative, w.lemma, lexicon) || holds_word(w.lemma, relative, lexicon)) continue;
+      if (lexicon && !fit_for_choices(*lexicon, relative)) continue;
+      relatives.push_back(relative);
+    }
+  }
+  return relatives;
+}
+
 std::optional<item_draft> make_synonym_match(const std::vector<const practice_word*>& words,
                                              maker_context& c) {
-  std::vector<const practice_word*> chosen;
+  std::vector<std::pair<const practice_word*, std::vector<std::string>>> chosen;
   for (const auto* w : words) {
-    if (!w->synonyms.empty() || !w->opposites.empty()) chosen.push_back(w);
+    auto relatives = matchable_relatives(*w, c);
+    if (!relatives.empty()) chosen.emplace_back(w, std::move(relatives));
     if (chosen.size() == max_pairs) break;
   }
   if (chosen.size() < 2) return std::nullopt;
   json pairs = json::array(), key = json::array();
   std::vector<std::int64_t> ids;
-  for (const auto* w : chosen) {
-    auto answer = !w->synonyms.empty() ? w->synonyms.front() : w->opposites.front();
+  for (const auto& [w, relatives] : chosen) {
+    const auto& answer = relatives.front();
     // The other choices are related to the other words, or else words as frequent: never a
-    // synonym or opposite of this word.
+    // synonym or opposite of this word, nor a word that spells it.
     std::set<std::string> related = {lower_text(w->lemma)};
     for (const auto& s : w->synonyms) related.insert(lower_text(s));
     for (const auto& o : w->opposites) related.insert(lower_text(o));
+    auto offerable = [&](const std::string& candidate) {
+      return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon_for(*w, c));
+    };
     std::vector<std::string> others;
-    for (const auto* other : chosen) {
+    for (const auto& [other, other_relatives] : chosen) {
       if (other == w) continue;
-      for (const auto& candidate : other->synonyms.empty() ? other->opposites : other->synonyms) {
-        if (!related.contains(lower_text(candidate)) && others.size() < 2) {
+      for (const auto& candidate : other_relatives) {
+        if (offerable(candidate) && others.size() < 2) {
           others.push_back(candidate);
           related.insert(lower_text(candidate));
           break;
@@ -600,7 +755,7 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     }
     if (others.size() < 2) {
       for (const auto& extra : distractors_for(*w, c, 4)) {
-        if (others.size() < 2 && !related.contains(lower_text(extra))) {
+        if (others.size() < 2 && offerable(extra)) {
           others.push_back(extra);
           related.insert(lower_text(extra));
         }

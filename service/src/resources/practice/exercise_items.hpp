@@ -15,7 +15,8 @@
 
 namespace korvel::analysis {
 class wordnet;
-}
+enum class word_class : std::uint8_t;
+}  // namespace korvel::analysis
 
 // Exercise items built from the learner's saved words and the lexical data. Each maker gives
 // an item only when the word's data supports it, so an item is never broken or empty.
@@ -78,6 +79,13 @@ nlohmann::json client_answer_key(std::string_view type, const nlohmann::json& an
 std::vector<std::string> sentences_for(const practice_word& word, const analysis::wordnet* lexicon);
 // Whether a lower-case word of a sentence is `lemma` or, by the lexicon's base forms, a form of it.
 bool is_form_of(const std::string& token, const std::string& lemma, const analysis::wordnet* lexicon);
+
+// The words WordNet derives from `lemma` (lower case) itself, by its lemma-to-lemma links, not
+// from the other words of its senses ("decide" gives "decision", never a relative of
+// "determine"), each with its class; none spelt like `lemma`.
+std::vector<std::pair<std::string, analysis::word_class>> derivations_of(const analysis::wordnet& lexicon,
+                                                                         const std::string& lemma,
+                                                                         analysis::word_class pos);
 
 // Up to `target` items over the words (the first words first), spread over as many types as
 // the words support; the learner's `preferred` types (none: no preference) come up twice as

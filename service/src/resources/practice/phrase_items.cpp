@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "analysis/wordnet.hpp"
 #include "resources/practice/answer_text.hpp"
 #include "resources/practice/sentences.hpp"
 
@@ -45,6 +46,7 @@ struct phrase_context {
   const std::vector<practice_phrase>& pool;
   const std::vector<practice_word>& words;
   std::mt19937& random;
+  const analysis::wordnet* lexicon;  // English WordNet; null: no pattern gets a noun
 };
 
 // The rendering among the renderings of other phrases of the book: phrases saved for the same
@@ -104,10 +106,45 @@ std::optional<item_draft> make_vanishing_cue(const practice_phrase& p, phrase_co
   return for_phrase(typed_item("PhraseVanishingCue", std::move(prompt), p.text, {}), p);
 }
 
+// The semantic fields of things a pattern's "sth." can stand for: what one can have, buy,
+// want or look for. A river or a decision cannot be afforded or ordered.
+constexpr std::array<std::string_view, 4> thing_fields = {"noun.artifact", "noun.food", "noun.possession",
+                                                          "noun.plant"};
+
+bool is_thing(const practice_word& w, const analysis::wordnet& lexicon) {
+  auto key = lower_text(w.lemma);
+  auto senses = lexicon.senses(key, analysis::word_class::noun);
+  if (senses.empty()) return false;
+  auto first = lexicon.read_synset(senses.front(), analysis::word_class::noun);
+  return first &&
+         std::find(thing_fields.begin(), thing_fields.end(), first->lexicographer) != thing_fields.end();
+}
+
+// The noun with its indefinite article, as the entry gives it or by its first letter.
+std::string with_article(const practice_word& w) {
+  if (!w.article_form.empty()) return w.article_form;
+  bool vowel =
+      !w.lemma.empty() && std::string_view("aeiouAEIOU").find(w.lemma.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + w.lemma;
+}
+
+// The pattern with its gap filled: the gap's own abbreviation mark ("sth.") closes the sentence
+// when nothing follows it; spaces are collapsed.
+std::string filled(const std::string& frame, std::string_view gap, const std::string& filler) {
+  auto at = frame.find(gap);
+  auto rest = frame.substr(at + gap.size());
+  bool closes = gap.ends_with('.') && rest.find_first_not_of(' ') == std::string::npos;
+  std::string text = frame.substr(0, at) + filler + (closes ? "." : "") + rest;
+  std::string joined;
+  for (const auto& part : space_separated(text)) joined += (joined.empty() ? "" : " ") + part;
+  return joined;
+}
+
 // The pattern's one gap for a thing, filled with one of the learner's saved nouns of the
-// phrase's language.
+// phrase's language that names a thing, with its article; the answer without the article
+// counts too.
 std::optional<item_draft> make_slot_swap(const practice_phrase& p, phrase_context& c) {
-  if (p.kind != "frame" || p.frame.empty()) return std::nullopt;
+  if (p.kind != "frame" || p.frame.empty() || !c.lexicon || p.target_language != "en") return std::nullopt;
   for (auto gap : person_gaps) {
     if (occurrences(p.frame, gap) > 0) return std::nullopt;
   }
@@ -125,22 +162,18 @@ std::optional<item_draft> make_slot_swap(const practice_phrase& p, phrase_contex
   for (const auto& w : c.words) {
     if (w.language == p.target_language && w.part_of_speech == "noun" &&
         w.lemma.find(' ') == std::string::npos && !w.lemma.empty() &&
-        frame_words.find(lower_text(w.lemma)) == std::string::npos)
+        frame_words.find(lower_text(w.lemma)) == std::string::npos && is_thing(w, *c.lexicon))
       nouns.push_back(&w);
   }
   if (nouns.empty()) return std::nullopt;
   const auto& noun = *nouns[std::uniform_int_distribution<std::size_t>(0, nouns.size() - 1)(c.random)];
-  auto answer = p.frame;
-  answer.replace(answer.find(gap), gap.size(), noun.lemma);
-  answer = [&] {
-    std::string joined;
-    for (const auto& part : space_separated(answer)) joined += (joined.empty() ? "" : " ") + part;
-    return joined;
-  }();
   json prompt = {{"instruction", "Use the pattern " + quoted(p.frame) + " with " + quoted(noun.lemma) + "."},
                  {"sourceText", noun.lemma},
                  {"frame", p.frame}};
-  return for_phrase(typed_item("PhraseSlotSwap", std::move(prompt), answer, {}), p);
+  auto item = typed_item("PhraseSlotSwap", std::move(prompt), filled(p.frame, gap, with_article(noun)), {});
+  item.answer_key["acceptedAnswers"] =
+      std::vector<std::string>{filled(p.frame, gap, noun.lemma), filled(p.frame, gap, "the " + noun.lemma)};
+  return for_phrase(std::move(item), p);
 }
 
 using phrase_maker = std::optional<item_draft> (*)(const practice_phrase&, phrase_context&);
@@ -172,8 +205,9 @@ std::string vanishing_skeleton(const std::string& text, int box) {
 }
 
 std::vector<item_draft> compose_phrase_items(const std::vector<practice_phrase>& phrases, std::size_t count,
-                                             const std::vector<practice_word>& words, std::mt19937& random) {
-  phrase_context context{phrases, words, random};
+                                             const std::vector<practice_word>& words, std::mt19937& random,
+                                             const analysis::wordnet* lexicon) {
+  phrase_context context{phrases, words, random, lexicon};
   // Every item each phrase supports, and how many of the phrases support each type.
   std::vector<std::vector<item_draft>> candidates;
   std::map<std::string, int, std::less<>> supported_by;

@@ -23,6 +23,20 @@ std::string text(const json& entry, const char* member) {
 
 }  // namespace
 
+practice_word practice_word_of_entry(const json& entry) {
+  practice_word word;
+  if (!entry.is_object()) return word;
+  word.definition = text(entry, "definition");
+  word.context = text(entry, "context");
+  word.synonyms = texts(entry, "synonyms");
+  word.opposites = texts(entry, "opposites");
+  word.examples = texts(entry, "examples");
+  word.article_form = text(entry, "articleForm");
+  word.informal = entry.contains("informal") && entry["informal"] == true;
+  word.formal = entry.contains("formal") && entry["formal"] == true;
+  return word;
+}
+
 std::vector<practice_word> load_practice_words(connection& db, const std::vector<std::int64_t>& ids) {
   std::vector<practice_word> words;
   for (auto id : ids) {
@@ -31,21 +45,12 @@ std::vector<practice_word> load_practice_words(connection& db, const std::vector
         " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id WHERE u.id = :id");
     row->bind(":id", id);
     if (!row->step()) continue;
-    auto entry = json::parse(row->text(5), nullptr, false);
-    if (!entry.is_object()) entry = json::object();
-    practice_word word;
+    auto word = practice_word_of_entry(json::parse(row->text(5), nullptr, false));
     word.id = row->integer(0);
     word.vocabulary_id = row->integer(1);
     word.language = row->text(2);
     word.lemma = row->text(3);
     word.part_of_speech = row->text(4);
-    word.definition = text(entry, "definition");
-    word.context = text(entry, "context");
-    word.synonyms = texts(entry, "synonyms");
-    word.opposites = texts(entry, "opposites");
-    word.examples = texts(entry, "examples");
-    word.informal = entry.contains("informal") && entry["informal"] == true;
-    word.formal = entry.contains("formal") && entry["formal"] == true;
     word.passage = row->optional_text(6).value_or("");
     words.push_back(std::move(word));
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "db/sqlite.hpp"
 
 // A saved word as the exercise builder sees it: the shared entry's analysis and the learner's
@@ -22,10 +24,15 @@ struct practice_word {
   std::vector<std::string> synonyms;
   std::vector<std::string> opposites;
   std::vector<std::string> examples;
+  std::string article_form;  // a noun with its indefinite article ("an apple"), if the entry gives one
   bool informal = false;
   bool formal = false;
   std::string passage;  // the text the learner saved it from
 };
+
+// The parts of a saved entry (the analysis as stored) the exercises use; ids, lemma, class and
+// passage are left to the caller.
+practice_word practice_word_of_entry(const nlohmann::json& entry);
 
 // The saved words of these ids, in the order given (ids that are gone are skipped).
 std::vector<practice_word> load_practice_words(connection& db, const std::vector<std::int64_t>& ids);

@@ -215,7 +215,7 @@ void build_session(connection& db, const std::string& session_id, const analysis
   std::mt19937 random(seed);
   // A few of the learner's phrases each get one item; the words fill the rest.
   auto phrases = load_practice_phrases(db, scope, row.created_at);
-  auto phrase_drafts = compose_phrase_items(phrases, session_phrase_count, words, random);
+  auto phrase_drafts = compose_phrase_items(phrases, session_phrase_count, words, random, lexicon);
   auto drafts = compose_items(words, lexicon, random, session_item_count - phrase_drafts.size(),
                               preferred_types(db, row.learner_id));
   interleave(drafts, std::move(phrase_drafts));

@@ -1,0 +1,99 @@
+#include "resources/practice/choice_words.hpp"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "analysis/wordnet.hpp"
+#include "resources/practice/exercise_items.hpp"
+#include "resources/practice/sentences.hpp"
+
+namespace korvel::service {
+
+namespace {
+
+// Glosses of senses no learner should be handed as a plain choice.
+constexpr std::string_view marked_glosses[] = {"offensive", "derogatory", "disparaging",
+                                               "slur",      "vulgar",     "obscene"};
+// Usage domains of the same senses.
+constexpr std::string_view marked_domains[] = {"slur", "obscenity", "vulgarism", "disparagement"};
+
+bool contains_any(std::string_view text, const auto& parts) {
+  return std::any_of(std::begin(parts), std::end(parts),
+                     [&](std::string_view part) { return text.find(part) != std::string_view::npos; });
+}
+
+bool judge(const analysis::wordnet& lexicon, const std::string& key) {
+  for (auto pos : analysis::all_word_classes) {
+    bool first = true;
+    for (auto offset : lexicon.senses(key, pos)) {
+      auto sense = lexicon.read_synset(offset, pos);
+      if (!sense) continue;
+      // A word whose commonest sense is a name ("Arizona", "Jew", "American"); a word that is
+      // only sometimes one ("friend", "song") stays.
+      for (const auto& written : sense->words) {
+        if (first && written != lower_text(written) && lower_text(written) == key) return false;
+      }
+      first = false;
+      if (contains_any(sense->definition, marked_glosses)) return false;
+      for (const auto& pointer : sense->pointers) {
+        if (pointer.symbol != ";u") continue;
+        auto domain = lexicon.read_synset(pointer.offset, pointer.pos);
+        if (!domain) continue;
+        for (const auto& name : domain->words) {
+          if (contains_any(name, marked_domains)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The word spans of `text` that hold `lemma`, as byte ranges.
+std::vector<std::pair<std::size_t, std::size_t>> spans_of(std::string_view text, std::string_view lemma,
+                                                          const analysis::wordnet* lexicon) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  auto parts = words_in(lower_text(lemma));
+  if (parts.empty()) return spans;
+  auto words = words_in(text);
+  for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
+    bool match = is_form_of(words[i].lower, parts[0].lower, lexicon);
+    for (std::size_t k = 1; k < parts.size() && match; ++k) match = words[i + k].lower == parts[k].lower;
+    if (match) spans.emplace_back(words[i].begin, words[i + parts.size() - 1].end);
+  }
+  return spans;
+}
+
+}  // namespace
+
+bool fit_for_choices(const analysis::wordnet& lexicon, std::string_view lemma) {
+  std::string key = lower_text(lemma);
+  std::replace(key.begin(), key.end(), ' ', '_');
+  static std::mutex guard;
+  static std::map<std::pair<const analysis::wordnet*, std::string>, bool> judged;
+  {
+    std::lock_guard lock(guard);
+    if (auto found = judged.find({&lexicon, key}); found != judged.end()) return found->second;
+  }
+  bool fit = judge(lexicon, key);
+  std::lock_guard lock(guard);
+  judged.emplace(std::make_pair(&lexicon, key), fit);
+  return fit;
+}
+
+bool holds_word(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {
+  return !spans_of(text, lemma, lexicon).empty();
+}
+
+std::string masked(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {
+  std::string out(text);
+  auto spans = spans_of(text, lemma, lexicon);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+    out = with_blank(out, span->first, span->second);
+  return out;
+}
+
+}  // namespace korvel::service

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvel::analysis {
+class wordnet;
+}
+
+// Which words may be offered as choices beside a learner's word.
+namespace korvel::service {
+
+// Whether `lemma` (lower case, spaces or underscores between the parts of a collocation) is
+// fit to offer: no sense of it is a name (the database writes those with a capital: people,
+// places, nationalities, religions), and no sense is marked as offensive, derogatory or a slur,
+// by its gloss or by its usage domain.
+bool fit_for_choices(const analysis::wordnet& lexicon, std::string_view lemma);
+
+// Whether `text` holds `lemma` or one of its inflections as words of its own. A lemma of
+// several words matches with its first word in any form and the others as written ("gave up"
+// holds "give up"). `lexicon` may be null: then only the lemma as written matches.
+bool holds_word(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon);
+
+// `text` with every occurrence of `lemma` or its inflections (as `holds_word` finds them)
+// written as three underscores.
+std::string masked(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon);
+
+}  // namespace korvel::service
