@@ -1,7 +1,8 @@
 // Saving an export in the real program: `save_export_file` opens GTK's save dialog with the
-// suggested name; the test answers it by keyboard. A saved file holds the page's text byte for
-// byte; a cancelled dialog answers false and writes nothing; an existing file is replaced only
-// after the learner confirms.
+// suggested name in the learner's documents folder (not the folder the program was started
+// from); the test answers it by keyboard. A saved file holds the page's text byte for byte; a
+// cancelled dialog answers false and writes nothing; an existing file is replaced only after the
+// learner confirms.
 import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -17,18 +18,27 @@ const CONTENTS = 'Word,Definition\r\n"say ""hi""",שלום 😀\nlast line';
 test('the save dialog writes the text and answers false when cancelled', async (t) => {
   await mkdir(screenshots, { recursive: true });
   const desktop = await startDesktop(t);
-  const folder = path.join(desktop.home, 'exports');
+  // The desktop's documents folder, as its user-folder settings name it.
+  const folder = path.join(desktop.home, 'Dokumente');
   await mkdir(folder);
+  await mkdir(desktop.env.XDG_CONFIG_HOME, { recursive: true });
+  await writeFile(
+    path.join(desktop.env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+    'XDG_DOCUMENTS_DIR="$HOME/Dokumente"\n',
+  );
+  // Started from a checkout: nothing may land there.
+  const started = path.join(desktop.home, 'checkout');
+  await mkdir(started);
   const program = desktop.launch({
     page: '__test__/probe.html',
-    cwd: folder,
+    cwd: started,
     script: `
       if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       const save = () => outcome(hostBridge.core.invoke('save_export_file', { suggestedName: 'words.csv', contents: ${JSON.stringify(CONTENTS)} }));
       for (let round = 0; round < 2; round++) report(await save());`,
   });
 
-  // 1. Saved under the suggested name, in the folder the dialog opens on.
+  // 1. Saved under the suggested name, in the documents folder the dialog opens on.
   const seen = new Set();
   let dialog = await saveDialog(desktop, program, seen);
   await desktop.screenshot(path.join(screenshots, 'export-save-dialog.png'));
@@ -43,6 +53,8 @@ test('the save dialog writes the text and answers false when cancelled', async (
   assert.deepEqual((await program.reports(2))[1], { ok: false });
   assert.equal(await readFile(path.join(folder, 'words.csv'), 'utf8'), 'kept');
 
-  // Nothing else was left in the folder (no temporary file of the atomic write).
+  // Nothing else was left in the folder (no temporary file of the atomic write), and nothing in
+  // the folder the program was started from.
   assert.deepEqual(await readdir(folder), ['words.csv']);
+  assert.deepEqual(await readdir(started), []);
 });

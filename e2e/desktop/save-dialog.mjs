@@ -33,8 +33,12 @@ export async function saveDialog(desktop, program, seen = new Set()) {
   return id;
 }
 
-/** Focuses window `id` and presses the keys (xdotool's names) there. */
+/**
+ * Focuses window `id` and presses the keys (xdotool's names) there, as the keyboard does: a key
+ * that closes the dialog may take its window away before the key is let go, which a key sent to
+ * the window itself would then fail on.
+ */
 export async function pressKeys(desktop, id, ...keys) {
   await desktop.x11('xdotool', 'windowfocus', '--sync', id);
-  await desktop.x11('xdotool', 'key', '--window', id, ...keys);
+  await desktop.x11('xdotool', 'key', ...keys);
 }
