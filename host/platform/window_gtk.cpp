@@ -101,8 +101,8 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer
   GtkPrintSettings* current = webkit_print_operation_get_print_settings(operation);
   auto settings =
       glib_ref<GtkPrintSettings>::take(current ? gtk_print_settings_copy(current) : gtk_print_settings_new());
-  g_autofree char* folder = g_filename_to_uri(documents_dir().c_str(), nullptr, nullptr);
-  if (folder != nullptr) gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, folder);
+  // The print-to-file backend joins the folder and the name as file names.
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documents_dir().c_str());
   const char* title = webkit_web_view_get_title(view);
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME,
                          print_file_name(title ? title : "").c_str());
