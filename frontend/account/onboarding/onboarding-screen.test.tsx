@@ -63,10 +63,10 @@ const receiptLine = (key: string) => document.querySelector(`[data-receipt-row="
 
 describe('the top row', () => {
   it.each([
-    ['the desktop main window', 'main', '40px'],
-    ['the capture panel', 'capture', '0px'],
-    ['a browser', null, '0px'],
-  ])('in %s keeps clear of the window buttons by %s', async (_, label, margin) => {
+    ['the desktop main window', '40px', 'main'],
+    ['the capture panel', '0px', 'capture'],
+    ['a browser', '0px', null],
+  ])('in %s keeps clear of the window buttons by %s', async (_, margin, label) => {
     const bridge = label === null ? undefined : installFakeHostBridge({ label });
     try {
       openOnboarding(() => ({ status: 500, body: {} }));
