@@ -24,6 +24,7 @@ export const PANEL_STATE_SCRIPT = `
       text: new URLSearchParams(location.search).get('text'),
       visible: document.visibilityState,
       mode: panel?.dataset.mode ?? null,
+      height: panel ? Math.round(panel.getBoundingClientRect().height) : null,
       words: [...document.querySelectorAll('[data-testid="token-picker"] button')].map((button) => ({
         text: button.textContent,
         at: place(button),

@@ -17,7 +17,7 @@ import {
   lookUp,
   panelState,
 } from './capture-panel-driver.mjs';
-import { sleep } from './capture-support.mjs';
+import { sleep, waitForShownPanel } from './capture-support.mjs';
 import { settledPicture, startDesktop, waitFor } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
 
@@ -142,6 +142,33 @@ test(
     await settledPicture(
       (file) => desktop.screenshot(file),
       path.join(screenshots, 'capture-road-home.png'),
+      { tolerance: 5000 },
+    );
+
+    // Back to the words: the window comes down to the shorter panel (with its 2 px border), and
+    // no empty part of it stays under the panel.
+    const tall = await waitForShownPanel(desktop.env);
+    const picking = await afterwards(
+      program,
+      () => clickAt(desktop, analysed.action.at),
+      (s) => s.mode === 'capture' && s.words.length > 0,
+      'the words again',
+    );
+    assert.ok(
+      picking.height < tall.height - 40,
+      `the words (${picking.height} px) are lower than the analysis`,
+    );
+    const fitted = await waitFor(
+      async () => {
+        const shown = await waitForShownPanel(desktop.env);
+        return Math.abs(shown.height - Math.max(120, picking.height + 2)) <= 1 ? shown : null;
+      },
+      { what: `the panel's window down to ${picking.height + 2} px` },
+    );
+    assert.equal(fitted.width, 680);
+    await settledPicture(
+      (file) => desktop.screenshot(file),
+      path.join(screenshots, 'capture-panel-after-back.png'),
       { tolerance: 5000 },
     );
 

@@ -39,7 +39,7 @@ const MAIN_STATE_SCRIPT = `
   if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
   const place = (element) => {
     const r = element.getBoundingClientRect();
-    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2), visible: r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight };
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2), visible: r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight, box: [r.left, r.top, r.right, r.bottom].map(Math.round) };
   };
   let last = '';
   const describe = () => {
@@ -54,6 +54,8 @@ const MAIN_STATE_SCRIPT = `
       .filter((button) => button.at.visible);
     const state = {
       path: location.pathname,
+      size: [innerWidth, innerHeight],
+      windowButtons: (() => { const row = document.querySelector('[data-testid="window-buttons"]'); return row ? place(row).box : null; })(),
       splash: Boolean(document.querySelector('[data-launch-splash]')),
       step: document.querySelector('[data-testid="onboarding-screen"]')?.dataset.step ?? null,
       tabs: [...document.querySelectorAll('[role="tab"]')].map((tab) => tab.getAttribute('aria-label')),
@@ -241,6 +243,24 @@ test('from a fresh start to the home tab through the window alone', { timeout: 3
   await press(desktop, program, 'Continue', atStep(5));
   await press(desktop, program, /^Travel/, (s) => atStep(5)(s));
   await shot('onboarding-6-interests');
+  // At the main window's smallest size the top row stays clear of the window buttons, whose
+  // strip a press would otherwise reach (and minimise the window instead of skipping).
+  const usual = await mainWindow(desktop.env);
+  await desktop.x11('xdotool', 'windowsize', usual.id, '1024', '700');
+  const small = await mainState(
+    program,
+    (s) => atStep(5)(s) && s.size[0] === 1024 && s.size[1] === 700 && !s.moving && s.windowButtons,
+    'onboarding at 1024 × 700',
+  );
+  const skip = small.buttons.find((b) => b.name.startsWith('Skip'));
+  assert.ok(skip, 'the step can be skipped');
+  const [left, top, right, bottom] = small.windowButtons;
+  const apart =
+    skip.at.box[1] >= bottom || skip.at.box[3] <= top || skip.at.box[0] >= right || skip.at.box[2] <= left;
+  assert.ok(apart, `"Skip" at ${skip.at.box} is clear of the window buttons at ${small.windowButtons}`);
+  await shot('onboarding-1024x700');
+  await desktop.x11('xdotool', 'windowsize', usual.id, String(usual.width), String(usual.height));
+  await mainState(program, (s) => s.size[0] === usual.width && !s.moving, 'onboarding at its usual size');
   await press(desktop, program, 'Continue', atStep(6));
   await press(desktop, program, '10 words', (s) => s.receipt?.includes('10 words'));
   await press(desktop, program, 'EVENING', (s) => s.receipt?.includes('10 words · 20:00'));

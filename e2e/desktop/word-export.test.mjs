@@ -69,10 +69,13 @@ test('the word bank exports its selected words as CSV through the save dialog', 
   }
 
   const desktop = await startDesktop(t);
-  const folder = path.join(desktop.home, 'exports');
-  await mkdir(folder);
+  // This desktop names no documents folder: the dialog starts in the home folder, not in the
+  // folder the program was started from.
+  const folder = desktop.home;
+  const started = path.join(desktop.home, 'checkout');
+  await mkdir(started);
   const program = desktop.launch({
-    cwd: folder,
+    cwd: started,
     startScript: signedInStartScript(service.url, tokens),
     script: exportScript,
   });
@@ -84,8 +87,10 @@ test('the word bank exports its selected words as CSV through the save dialog', 
   await waitFor(() => program.allReports().some((entry) => entry.value === 'closed'), {
     what: 'the sheet to close',
   });
-  const [name] = await readdir(folder);
+  const [name, ...others] = (await readdir(folder)).filter((file) => file.startsWith('korvel-export'));
   assert.match(name, /^korvel-export-\d+\.csv$/);
+  assert.deepEqual(others, []);
+  assert.deepEqual(await readdir(started), []);
   assert.equal(
     await readFile(path.join(folder, name), 'utf8'),
     'Word,Definition,Context,CEFR Level,Example\n' +

@@ -39,17 +39,21 @@ describe('withGlassAlpha', () => {
 });
 
 describe('createPanelResizeMemory', () => {
-  it('grows with the content, never shrinks for one text, and starts again for a new text', () => {
+  it('grows with the content past the slack, shrinks with it at once, and starts again for a new text', () => {
     const resize = createPanelResizeMemory();
     const sent = [
       resize('a', 300),
       resize('a', 305),
       resize('a', 308),
       resize('a', 320),
-      resize('a', 100),
+      // Back from a look-up to the shorter picker: the window follows it down.
+      resize('a', 164),
+      resize('a', 164),
+      resize('a', 170),
+      resize('a', 163),
       resize('b', 200),
       resize('a', 150),
     ];
-    expect(sent).toEqual([302, null, null, 322, null, 202, 152]);
+    expect(sent).toEqual([302, null, null, 322, 166, null, null, 165, 202, 152]);
   });
 });

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/glib_ref.hpp"
+#include "platform/user_dirs.hpp"
 
 namespace korvel::platform {
 
@@ -49,6 +50,8 @@ void show_dialog(const std::string& suggested_name, std::shared_ptr<pending_choi
                                                   GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
+  // The dialog starts in the learner's documents, never in the folder the program was started from.
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), documents_dir().c_str());
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
   g_signal_connect_data(dialog, "response", G_CALLBACK(on_response),
                         new std::shared_ptr<pending_choice>(std::move(pending)), free_pending,
@@ -57,6 +60,31 @@ void show_dialog(const std::string& suggested_name, std::shared_ptr<pending_choi
 }
 
 }  // namespace
+
+std::filesystem::path documents_dir() {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  std::error_code error;
+  if (documents != nullptr && std::filesystem::is_directory(documents, error)) return documents;
+  return home_dir().value_or(std::filesystem::path(g_get_home_dir()));
+}
+
+std::string print_file_name(std::string_view title) {
+  std::string name;
+  for (char c : title) {
+    bool blank = c == '/' || c == '\\' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7f || c == ' ';
+    if (blank) {
+      if (!name.empty() && name.back() != ' ') name += ' ';
+    } else {
+      name += c;
+    }
+  }
+  // No leading dot (a hidden file, or "..") and no trailing dot or space.
+  auto first = name.find_first_not_of(" .");
+  if (first == std::string::npos) return "Korvel";
+  name.erase(0, first);
+  name.erase(name.find_last_not_of(" .") + 1);
+  return name;
+}
 
 save_choice ask_save_path(app& owner, const std::string& suggested_name) {
   auto pending = std::make_shared<pending_choice>();

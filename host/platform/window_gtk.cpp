@@ -8,6 +8,7 @@
 
 #include "platform/app_impl.hpp"
 #include "platform/page_origin.hpp"
+#include "platform/save_dialog.hpp"
 #include "platform/shell_open.hpp"
 #include "platform/webkit_ref.hpp"
 
@@ -91,6 +92,22 @@ void on_destroy(GtkWidget*, gpointer data) {
 // The page asked to close its window (window.close()): the same as the close button.
 void on_view_close(WebKitWebView*, gpointer data) {
   (void)static_cast<window*>(data)->close();
+}
+
+// Printing keeps WebKit's own print dialog; its "print to file" starts in the learner's
+// documents with a file named after what is printed (the page names it in its title while it
+// prints), not in the folder the program was started from.
+gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+  GtkPrintSettings* current = webkit_print_operation_get_print_settings(operation);
+  auto settings =
+      glib_ref<GtkPrintSettings>::take(current ? gtk_print_settings_copy(current) : gtk_print_settings_new());
+  // The print-to-file backend joins the folder and the name as file names.
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documents_dir().c_str());
+  const char* title = webkit_web_view_get_title(view);
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME,
+                         print_file_name(title ? title : "").c_str());
+  webkit_print_operation_set_print_settings(operation, settings.get());
+  return FALSE;
 }
 
 // The page supplies its own right-click menu; the web view's menu never shows.
@@ -321,6 +338,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
   attach_bridge(self, *raw);
 
   const std::string address = std::string(app_origin) + "/" + options.url;

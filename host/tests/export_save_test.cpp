@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file_io.hpp"
+#include "platform/save_dialog.hpp"
 #include "src/lib/export_save.hpp"
 #include "test_folder.hpp"
 
@@ -85,6 +86,22 @@ TEST(ExportSave, AReadOnlyFileIsNotReplaced) {
   ASSERT_FALSE(answer.is_ok());
   EXPECT_NE(answer.error_text().find("Permission denied"), std::string::npos) << answer.error_text();
   EXPECT_EQ(platform::read_whole_file(path), "kept");
+}
+
+// The print dialog's file is named after what is printed; a title must not name another
+// folder, a hidden file or nothing at all.
+TEST(PrintFileName, IsATitleAFileNameCanHold) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Vocabulary Review", "Vocabulary Review"},
+      {"Kochen: Brot, Käse", "Kochen: Brot, Käse"},
+      {"../../etc/passwd", "etc passwd"},
+      {"a/b\\c", "a b c"},
+      {"two\nlines\tand  spaces ", "two lines and spaces"},
+      {"...hidden.", "hidden"},
+      {"", "Korvel"},
+      {" / ", "Korvel"},
+  };
+  for (const auto& [title, expected] : cases) EXPECT_EQ(platform::print_file_name(title), expected) << title;
 }
 
 }  // namespace

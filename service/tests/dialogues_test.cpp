@@ -57,9 +57,11 @@ std::vector<span_text> span_texts(const json& turns) {
 // placeholders) that a turn of the dialogue says.
 std::vector<std::string> english_lines_in(const json& turns) {
   const auto* english = dialogue_lines_for("en");
-  std::vector<std::string_view> lines = {english->opener,  english->first,      english->ask,
-                                         english->about,   english->answer,     english->same_as,
-                                         english->closing, english->last_joiner};
+  std::vector<std::string_view> lines = {english->opener,     english->opener_without_topic,
+                                         english->first,      english->ask,
+                                         english->about,      english->answer,
+                                         english->same_as,    english->closing,
+                                         english->last_joiner};
   lines.insert(lines.end(), english->connectors.begin(), english->connectors.end());
   std::vector<std::string> found;
   for (auto line : lines) {
@@ -338,6 +340,36 @@ TEST_F(dialogues_test, a_german_learners_dialogue_is_joined_in_german) {
   }
   EXPECT_EQ(phrase_texts, std::set<std::string>{"guten Appetit"});
   EXPECT_TRUE(carrot_marked);
+}
+
+// A theme the service has no name for is never said by its code inside a German sentence:
+// the opener leaves the theme out, and so does the title.
+TEST_F(dialogues_test, a_theme_without_a_name_is_left_out_of_the_lines) {
+  learn("de", "en");
+  const std::vector<std::pair<std::string, std::string>> words = {
+      {"Zug", "Der Zug nach Berlin hatte eine Stunde Verspätung."},
+      {"Koffer", "Sie packte den Koffer am Abend vor der Abreise."},
+      {"Hotel", "Das Hotel lag direkt am Meer."},
+      {"Karte", "Wir kauften eine Karte für die Fähre."}};
+  for (const auto& [lemma, passage] : words) {
+    auto answer = post("/v1/vocabularies", {{"language", "de"},
+                                            {"lemma", lemma},
+                                            {"partOfSpeech", "noun"},
+                                            {"context", "travel"},
+                                            {"sourceText", passage},
+                                            {"definition", "an English gloss of " + lemma}});
+    ASSERT_EQ(answer.status, 201) << answer.body;
+  }
+  auto dialogue = write("travel");
+  ASSERT_EQ(dialogue["status"], "ready") << dialogue.dump(2);
+  const auto& turns = dialogue["turns"];
+  EXPECT_EQ(turns[0]["text"], "Wollen wir ein paar unserer Wörter durchgehen?");
+  for (const auto& turn : turns) {
+    EXPECT_EQ(turn["text"].get<std::string>().find("travel"), std::string::npos) << turn["text"];
+  }
+  auto title = dialogue["title"].get<std::string>();
+  EXPECT_EQ(title.find("travel"), std::string::npos) << title;
+  EXPECT_EQ(title.find(':'), std::string::npos) << title;
 }
 
 // The writer on its own: a span after letters outside the basic plane, a frame with words in

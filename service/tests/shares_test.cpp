@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "crypto/crypto.hpp"
 #include "practice_test_kit.hpp"
@@ -73,7 +75,7 @@ TEST_F(shares_test, a_shared_word_has_a_public_page_and_story_image_with_only_th
   auto page = call("GET", path_of(url));
   ASSERT_EQ(page.status, 200) << page.body;
   EXPECT_NE(page.content_type.find("text/html"), std::string::npos);
-  for (const char* shown : {"river", "ˈrɪvə", "a large natural stream of water",
+  for (const char* shown : {"river", "ˈrɪvə", "a large natural stream of water", "noun · elementary (A2)",
                             "We walked along the <mark>River</mark> &lt;until&gt; dark.", "/story.png"}) {
     EXPECT_NE(page.body.find(shown), std::string::npos) << shown;
   }
@@ -94,6 +96,29 @@ TEST_F(shares_test, a_shared_word_has_a_public_page_and_story_image_with_only_th
   ASSERT_EQ(call_as(ada.access_token, "DELETE", "/v1/user-vocabularies/" + id).status / 100, 2);
   EXPECT_EQ(call("GET", path_of(url)).status, 404);
   EXPECT_EQ(call("GET", path_of(url) + "/story.png").status, 404);
+}
+
+// The page names the part of speech and the level in words; a short form or a code a reader
+// would have to decode is spelled out, and what has no longer name stays as saved.
+TEST_F(shares_test, a_shared_word_page_names_its_part_of_speech_and_level_in_words) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"adj", "c1", "adjective · advanced (C1)"},       {"verb", "B2", "verb · upper intermediate (B2)"},
+      {"ADV", "a1", "adverb · beginner (A1)"},          {"noun", "", "<p style=\"opacity:.6\">noun</p>"},
+      {"particle", "c2", "particle · proficient (C2)"},
+  };
+  int n = 0;
+  for (const auto& [part, level, shown] : cases) {
+    json word = river;
+    word["lemma"] = "word" + std::to_string(++n);
+    word["partOfSpeech"] = part;
+    if (level.empty())
+      word.erase("cefrLevel");
+    else
+      word["cefrLevel"] = level;
+    auto link = shared(ada, "Vocabulary", save(word, ada));
+    auto page = call("GET", path_of(link["url"].get<std::string>()));
+    EXPECT_NE(page.body.find(shown), std::string::npos) << shown << " in " << page.body;
+  }
 }
 
 TEST_F(shares_test, tokens_are_unique_and_unguessable_and_unknown_ones_answer_404) {

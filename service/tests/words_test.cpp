@@ -341,8 +341,38 @@ TEST_F(words_test, statistics_count_the_words_in_scope) {
   EXPECT_EQ(stats["contextDistribution"][0], json({{"context", "motion"}, {"count", 2}}));
   EXPECT_EQ(stats["contextDistribution"].size(), 3u);
   EXPECT_EQ(stats["sourceDistribution"], json::parse(R"([{"platform":"youtube","count":2}])"));
-  EXPECT_EQ(stats["vocabularyLevel"], "B1") << "a tie goes to the higher level";
+  EXPECT_EQ(stats["vocabularyLevel"], "A1") << "five words at or above A1, three at or above B1";
   EXPECT_EQ(stats["learnerTitle"]["cefrLevel"], "b1");
+}
+
+// The level shown is the highest with five or more saved words at or above it, not the most
+// frequent one: one hard word does not move it.
+TEST_F(words_test, the_level_is_the_highest_with_five_words_at_or_above_it) {
+  const std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> cases = {
+      {{"a1"}, std::nullopt},
+      {{"a1", "a2", "b1", "c1"}, std::nullopt},
+      {{"a1", "a1", "a1", "a1", "a1", "c2"}, "A1"},
+      {{"b1", "b1", "c1", "c1", "c1"}, "B1"},
+      {{"b1", "c1", "c1", "c1", "c1", "c1"}, "C1"},
+      {{"c1", "c1", "c1", "c1", "c1", "c1"}, "C1"},
+      {{"a1", "a1", "a1", "b2", "b2", "c1", "c1", "c2"}, "B2"},
+      {{"a2", "a2", "a2", "a2", "a2", "a2", "a2", "c2"}, "A2"},
+      {{"c2", "c2", "c2", "c2", "c2"}, "C2"},
+  };
+  int n = 0;
+  for (const auto& [levels, expected] : cases) {
+    auto learner = new_learner("level" + std::to_string(++n));
+    int w = 0;
+    for (const auto& level : levels) {
+      save_word(word("Wort" + std::to_string(++w), {{"cefrLevel", level}}), &learner);
+    }
+    auto stats = json_of(call_as(learner.access_token, "GET", "/v1/user-vocabularies/stats"))["data"];
+    if (expected) {
+      EXPECT_EQ(stats.value("vocabularyLevel", ""), *expected) << "case " << n;
+    } else {
+      EXPECT_FALSE(stats.contains("vocabularyLevel")) << "case " << n << ": " << stats.dump();
+    }
+  }
 }
 
 // The statistics and the list totals come from counts kept beside the words; after every kind

@@ -17,9 +17,9 @@ const EASE_IN_QUAD = [0.55, 0.085, 0.68, 0.53] as const;
 const EASE_OUT_QUAD = [0.25, 0.46, 0.45, 0.94] as const;
 
 /**
- * One word at a time, rolling up to the next every `intervalMs`. The box is as wide as the
- * widest word as laid out (every word sits invisibly in the same cell), so words of any script
- * fit whole.
+ * One word at a time, rolling up to the next every `intervalMs`. The box is as wide as the word
+ * it shows (the leaving word until it has gone), so the text after it follows each word closely:
+ * a suffix such as French "-le" or Italian "la" joins the word it belongs to.
  */
 export function RollingWord({ words, colors, style, intervalMs = 2200 }: RollingWordProps) {
   const reducedMotion = useReducedMotion();
@@ -55,11 +55,6 @@ export function RollingWord({ words, colors, style, intervalMs = 2200 }: Rolling
         verticalAlign: 'bottom',
       }}
     >
-      {words.map((word, i) => (
-        <span key={`measure-${i}`} aria-hidden style={{ ...cell, visibility: 'hidden' }}>
-          {word}
-        </span>
-      ))}
       <AnimatePresence initial={false} mode="wait">
         <motion.span
           key={`${index}-${current}`}

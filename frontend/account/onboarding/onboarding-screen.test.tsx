@@ -2,6 +2,7 @@
 // request that finishes it, and a failed request that can be sent again.
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHostBridge } from '../../bridge/fake-host-bridge';
 import { init } from '../../foundation/i18n/runtime';
 import { openScreen } from '../../foundation/navigation/screen-test-kit';
 import { fakeService, signIn, type RouteAnswer } from '../../foundation/resources/words/words-test-kit';
@@ -59,6 +60,23 @@ const press = (name: string | RegExp) =>
   act(async () => fireEvent.click(screen.getByRole('button', { name })));
 const continueButton = () => screen.getByTestId('onboarding-next') as HTMLButtonElement;
 const receiptLine = (key: string) => document.querySelector(`[data-receipt-row="${key}"]`)!.textContent;
+
+describe('the top row', () => {
+  it.each([
+    ['the desktop main window', '40px', 'main'],
+    ['the capture panel', '0px', 'capture'],
+    ['a browser', '0px', null],
+  ])('in %s keeps clear of the window buttons by %s', async (_, margin, label) => {
+    const bridge = label === null ? undefined : installFakeHostBridge({ label });
+    try {
+      openOnboarding(() => ({ status: 500, body: {} }));
+      await screen.findByText('Where are you based?');
+      expect(screen.getByTestId('onboarding-top-row').style.marginTop).toBe(margin);
+    } finally {
+      bridge?.remove();
+    }
+  });
+});
 
 describe('onboarding', () => {
   it('goes through the eight steps and finishes with one request', async () => {

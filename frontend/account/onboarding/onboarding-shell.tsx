@@ -2,6 +2,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CONTENT_MAX_WIDTH, useThemeLayout } from '../../foundation/design-system/layout-metrics';
 import { Spinner } from '../../foundation/design-system/spinner';
+import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-window-controls';
 import { radii } from '../../foundation/theme/scales';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
@@ -136,8 +137,10 @@ export function OnboardingShell({
         }}
       >
         <nav
+          data-testid="onboarding-top-row"
           style={{
             minHeight: 28,
+            marginTop: desktopChromeClearance(),
             display: 'grid',
             gridTemplateColumns: '1fr auto 1fr',
             alignItems: 'center',

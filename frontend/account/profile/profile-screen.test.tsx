@@ -125,11 +125,17 @@ describe('layouts', () => {
     ],
   ])('a window %i px wide (desktop shell: %s) shows its tiles in order', async (width, desktop, tiles) => {
     if (desktop) bridge = installFakeHostBridge();
+    const errors = vi.spyOn(console, 'error');
     setWidth(width);
     openProfile();
     await screen.findByText('Ada Lovelace');
     expect(screen.queryByTestId('identity-panel') !== null).toBe(width >= 700);
     expect(tileKeys()).toEqual(tiles);
+    // React complains of list children without keys on the console.
+    expect(errors.mock.calls.map((call) => String(call[0])).filter((text) => text.includes('"key"'))).toEqual(
+      [],
+    );
+    errors.mockRestore();
   });
 });
 

@@ -1,5 +1,5 @@
 // The profile tab: who the learner is, and a tile for every sheet of account and settings.
-import { Suspense, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { createElement, Suspense, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
@@ -183,10 +183,15 @@ export function ProfileScreen() {
       />
     );
   };
-  const row = (...children: ReactNode[]) => <div style={{ display: 'flex', gap: 16 }}>{children}</div>;
-  const column = (...children: ReactNode[]) => (
-    <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 16 }}>{children}</div>
-  );
+  // The parts are handed over as arguments, not as a list, so they need no keys.
+  const row = (...children: ReactNode[]) =>
+    createElement('div', { style: { display: 'flex', gap: 16 } }, ...children);
+  const column = (...children: ReactNode[]) =>
+    createElement(
+      'div',
+      { style: { flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 16 } },
+      ...children,
+    );
   const section = (index: number, title: string, body: ReactNode) => (
     <PuzzlePiece index={index} style={{ marginTop: 28 }}>
       <SectionTitle title={title} locale={locale} gapBelow={14} />

@@ -1,4 +1,4 @@
-import { useCallback, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
+import { useCallback, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
 import { useAuthSession } from '../../foundation/auth/use-auth-session';
@@ -297,7 +297,7 @@ function SignInCard({ mode, action, wide }: { mode: Mode; action: SignInAction; 
       )}
       <button
         type="button"
-        ref={labelBox as RefObject<HTMLButtonElement>}
+        ref={labelBox}
         disabled={!enabled}
         aria-busy={action.busy}
         onClick={() => void action.run()}

@@ -48,13 +48,28 @@ describe('names and greetings', () => {
 
 describe('sizes and routes', () => {
   it.each([
-    { width: 120, size: 24, min: 12, tracking: 0, expected: 20 },
+    // 0.6 em per character and a pixel to spare: 10 × 0.6 × 19 = 114 ≤ 119, 10 × 0.6 × 20 = 120 > 119.
+    { width: 120, size: 24, min: 12, tracking: 0, expected: 19 },
+    { width: 121, size: 24, min: 12, tracking: 0, expected: 20 },
     { width: 60, size: 24, min: 12, tracking: 0, expected: 12 },
     { width: 400, size: 24, min: 12, tracking: 0, expected: 24 },
-    { width: 120, size: 24, min: 8, tracking: 3, expected: 15 },
+    { width: 120, size: 24, min: 8, tracking: 3, expected: 14 },
     { width: undefined, size: 24, min: 12, tracking: 0, expected: 24 },
   ])('a 10-character text in $width px: $expected', ({ width, size, min, tracking, expected }) => {
     expect(fittedFontSize('abcdefghij', width, { size, minSize: min, tracking })).toBe(expected);
+  });
+
+  it('fits with the advance the font really has, so a name that fits is not cut', () => {
+    // A face whose glyphs the engine rounds up to whole pixels: 23 px gives 14 px a glyph.
+    const rounded = (text: string, size: number) => Array.from(text).length * Math.ceil(0.6 * size);
+    const name = 'ude66725 Tester';
+    const size = fittedFontSize(name, 252, { size: 33, minSize: 18, tracking: 3 }, rounded);
+    expect(rounded(name, size) + 15 * 3).toBeLessThanOrEqual(251);
+    expect(rounded(name, size + 1) + 15 * 3).toBeGreaterThan(251);
+    // Without the font's own advance the width is filled to the last pixel, which the engine cuts.
+    const guessed = fittedFontSize(name, 252, { size: 33, minSize: 18, tracking: 3 });
+    expect(guessed).toBe(22);
+    expect(size).toBe(21);
   });
 
   it.each([

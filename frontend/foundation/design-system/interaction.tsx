@@ -1,6 +1,7 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTheme } from '../theme/theme-provider';
+import { measureProportionalTextWidth } from './engraved-measure';
 import { useElementWidth } from './use-element-width';
 
 // Small pieces many screens share: press feedback, pressable cards, fitted font sizes, the
@@ -84,35 +85,68 @@ export function PressableCard({
   );
 }
 
-/** The font size at which a monospaced text fills a laid-out width. */
+/** The width a text takes at a font size, letter spacing left out. */
+export type TextAdvance = (text: string, fontSize: number) => number;
+
+/** The advance of the monospaced base font: 0.6 em per character. */
+export const monospaceAdvance: TextAdvance = (text, fontSize) => Array.from(text).length * 0.6 * fontSize;
+
+/**
+ * The largest whole font size, from `size` down to `minSize`, at which the text with its letter
+ * spacing fits a laid-out width with a pixel to spare: a text that fills its box to the last
+ * fraction is cut by the engine's rounding of each glyph.
+ */
 export function fittedFontSize(
   text: string,
   width: number | undefined,
   options: { size: number; minSize: number; tracking?: number },
-  fontScale = 1,
+  advance: TextAdvance = monospaceAdvance,
 ): number {
   const n = Array.from(text).length;
   if (width === undefined || n === 0) return options.size;
-  const perCharacter = Math.round(width) / n - (options.tracking ?? 0);
-  return Math.max(options.minSize, Math.min(options.size, Math.floor(perCharacter / (0.6 * fontScale))));
+  const room = width - 1 - n * (options.tracking ?? 0);
+  for (let size = options.size; size > options.minSize; size -= 1) {
+    if (advance(text, size) <= room) return size;
+  }
+  return options.minSize;
 }
 
-/** A font size fitted to the width of the element that carries `ref`. */
+/** The advance of text in the font an element is drawn in, as the web engine measures it. */
+function advanceIn(element: HTMLElement | null): TextAdvance {
+  if (!element || typeof getComputedStyle !== 'function') return monospaceAdvance;
+  const style = getComputedStyle(element);
+  const family = style.fontFamily;
+  const weight = style.fontWeight || '400';
+  if (!family) return monospaceAdvance;
+  return (text, fontSize) =>
+    measureProportionalTextWidth(text, fontSize, family, weight) ?? monospaceAdvance(text, fontSize);
+}
+
+/** A font size fitted to the width of the element that carries `ref`, in that element's font. */
 export function useFittedFontSize(
   text: string,
   options: { size: number; minSize: number; tracking?: number },
 ) {
-  const [width, setWidth] = useState<number | undefined>(undefined);
+  const [box, setBox] = useState<{ width: number; advance: TextAdvance } | undefined>(undefined);
+  const element = useRef<HTMLElement | null>(null);
   const ref = useElementWidth<HTMLElement>((measured) => {
-    const rounded = Math.round(measured);
-    setWidth((current) => (current === rounded ? current : rounded));
+    setBox((current) =>
+      current?.width === measured ? current : { width: measured, advance: advanceIn(element.current) },
+    );
   });
+  const onLayout = useCallback(
+    (node: HTMLElement | null) => {
+      element.current = node;
+      ref.current = node;
+    },
+    [ref],
+  );
   const { size, minSize, tracking } = options;
   const fontSize = useMemo(
-    () => fittedFontSize(text, width, { size, minSize, tracking }),
-    [text, width, size, minSize, tracking],
+    () => fittedFontSize(text, box?.width, { size, minSize, tracking }, box?.advance),
+    [text, box, size, minSize, tracking],
   );
-  return { fontSize, onLayout: ref };
+  return { fontSize, onLayout };
 }
 
 // The learner's display name and initial are the navigation's (the tab bar shows them).

@@ -1,5 +1,6 @@
 import '../design-system/icon-font';
 import { useCallback, useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { isCapturePanelWindow, isDesktopShell } from '../../bridge/desktop-shell';
 import { hideCapturePanelWindow } from '../../bridge/host-commands';
 import {
   closeWindow,
@@ -13,6 +14,14 @@ import { usePointerOverApp } from './use-pointer-over-app';
 
 /** Room in px that screens keep free at the top of the desktop main window for its buttons. */
 export const DESKTOP_CHROME_CLEARANCE = 40;
+
+/**
+ * How far a screen's top row moves down to stay clear of the window buttons: the clearance in
+ * the desktop main window, nothing in the capture panel or a browser.
+ */
+export function desktopChromeClearance(): number {
+  return isDesktopShell() && !isCapturePanelWindow() ? DESKTOP_CHROME_CLEARANCE : 0;
+}
 
 /** Width in px at the right end of the top edge that the drag strip leaves to the buttons. */
 export const DRAG_STRIP_RIGHT_GAP = 140;

@@ -86,7 +86,8 @@ export function OverviewCard({
                 style={{
                   position: 'absolute',
                   top: wide ? 18 : 14,
-                  right: wide ? -28 : -18,
+                  // Inside the card's padding: the card clips what passes its edge.
+                  right: wide ? 26 : 16,
                   fontSize: wide ? 120 : 72,
                   lineHeight: 1,
                   fontWeight: 900,

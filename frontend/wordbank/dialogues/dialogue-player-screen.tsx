@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-window-controls';
 import { Icon } from '../../foundation/design-system/filter-chips';
 import { SPEECH_LOCALES, type SpeechLanguage } from '../../foundation/design-system/speech';
 import {
@@ -94,6 +95,7 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
               width: 400,
               flexShrink: 0,
               paddingLeft: 24,
+              paddingTop: desktopChromeClearance(),
               borderLeft: `0.5px solid ${theme.colors.borderFaint}`,
             }
           : {
@@ -120,7 +122,7 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
                 flex: 1,
                 minWidth: 0,
                 backgroundColor: theme.colors.backgroundSunken,
-                padding: '12px 16px 16px',
+                padding: `${12 + desktopChromeClearance()}px 16px 16px`,
               }
         }
       >

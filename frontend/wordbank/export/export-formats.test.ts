@@ -99,6 +99,16 @@ describe('flash cards', () => {
     );
   });
 
+  it('writes a leading "#" of a card as its character reference, so no card reads as a settings line', () => {
+    const cards = buildFlashCards([
+      row({ word: '#hashtag', definition: '#1 hit' }),
+      row({ word: 'C#', definition: 'a # inside' }),
+      row({ word: '#separator:comma', definition: 'x' }),
+    ]).split('\n');
+    expect(cards.slice(2)).toEqual(['&#35;hashtag\t&#35;1 hit', 'C#\ta # inside', '&#35;separator:comma\tx']);
+    expect(cards.slice(2).filter((line) => line.startsWith('#'))).toEqual([]);
+  });
+
   it('is the settings lines alone without rows', () => {
     expect(buildFlashCards([])).toBe('#separator:tab\n#html:true');
   });

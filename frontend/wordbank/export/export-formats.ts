@@ -52,9 +52,14 @@ export function buildCsv(rows: readonly WordBankRow[]): string {
 // their text taken as HTML (so a word's own "<" or "&" is escaped to stay text).
 const FLASH_CARD_HEADER = ['#separator:tab', '#html:true'];
 
-/** A card field on one line: every CRLF, CR, LF and TAB becomes one space; then escaped as HTML. */
+/**
+ * A card field on one line: every CRLF, CR, LF and TAB becomes one space; then escaped as HTML.
+ * A line that starts with "#" is a settings line or a comment to the flash-card programs, so a
+ * leading "#" is written as its character reference, which the HTML fields show as "#".
+ */
 function cardField(text: string): string {
-  return escapeHtml(text.replace(/\r\n|[\r\n\t]/g, ' '));
+  const escaped = escapeHtml(text.replace(/\r\n|[\r\n\t]/g, ' '));
+  return escaped.startsWith('#') ? `&#35;${escaped.slice(1)}` : escaped;
 }
 
 export function buildFlashCards(rows: readonly WordBankRow[]): string {

@@ -131,22 +131,34 @@ describe('downloads and printing in a plain browser', () => {
 
   it('prints from an invisible frame holding the page and removes the frame a minute later', async () => {
     const printed: string[] = [];
+    const titles: string[] = [];
     const page = document.implementation.createHTMLDocument();
     vi.spyOn(HTMLIFrameElement.prototype, 'contentDocument', 'get').mockReturnValue(null);
     vi.spyOn(HTMLIFrameElement.prototype, 'contentWindow', 'get').mockReturnValue({
       document: page,
       focus() {},
-      print: () => printed.push(page.body.innerHTML),
+      print: () => {
+        printed.push(page.body.innerHTML);
+        titles.push(document.title);
+      },
     } as never);
     const timers = vi.spyOn(globalThis, 'setTimeout');
+    document.title = 'Korvel';
     await printHtmlDocument('<html><body><h1>Vocabulary Review</h1></body></html>');
-    expect(printed).toEqual(['<h1>Vocabulary Review</h1>']);
+    await printHtmlDocument(
+      '<html><head><title>Kochen: Brot</title></head><body><h1>Script</h1></body></html>',
+    );
+    expect(printed).toEqual(['<h1>Vocabulary Review</h1>', '<h1>Script</h1>']);
+    // The print dialog names its file after the page's title while it prints.
+    expect(titles).toEqual(['Vocabulary Review', 'Kochen: Brot']);
+    expect(document.title).toBe('Korvel');
     const frame = document.querySelector('iframe')!;
     expect(frame.getAttribute('aria-hidden')).toBe('true');
     expect(frame.style.opacity).toBe('0');
     expect(frame.style.pointerEvents).toBe('none');
-    const removal = timers.mock.calls.find(([, delay]) => delay === RELEASE_DELAY_MS)!;
-    (removal[0] as () => void)();
+    const removals = timers.mock.calls.filter(([, delay]) => delay === RELEASE_DELAY_MS);
+    expect(removals).toHaveLength(2);
+    for (const [remove] of removals) (remove as () => void)();
     expect(document.querySelector('iframe')).toBeNull();
   });
 });

@@ -46,10 +46,20 @@ export async function printHtmlDocument(html: string): Promise<void> {
     page.open();
     page.write(html);
     page.close();
-    await nextFrame();
-    await nextFrame();
-    view.focus();
-    view.print();
+    // The print dialog names a printed file after the page's title: while it is open, that is
+    // the title of what is printed (its own title, else its heading). It is set before the two
+    // frames, by which time the window has heard of it.
+    const name = page.title.trim() || page.querySelector('h1')?.textContent?.trim() || '';
+    const pageTitle = document.title;
+    if (name) document.title = name;
+    try {
+      await nextFrame();
+      await nextFrame();
+      view.focus();
+      view.print();
+    } finally {
+      document.title = pageTitle;
+    }
   } finally {
     setTimeout(() => frame.remove(), RELEASE_DELAY_MS);
   }

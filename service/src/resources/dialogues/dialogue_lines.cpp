@@ -9,6 +9,7 @@ namespace {
 
 constexpr dialogue_lines english{
     .opener = "Shall we go over some words about {topic}?",
+    .opener_without_topic = "Shall we go over some of our words?",
     .first = "Sure. I saved this one: ",
     .connectors = {"Here is one from me: ", "And this one: ", "I have another: ", "Listen to this: "},
     .ask = "What does “{word}” mean?",
@@ -21,6 +22,7 @@ constexpr dialogue_lines english{
 
 constexpr dialogue_lines german{
     .opener = "Wollen wir ein paar Wörter zum Thema {topic} durchgehen?",
+    .opener_without_topic = "Wollen wir ein paar unserer Wörter durchgehen?",
     .first = "Gern. Diesen Satz habe ich gespeichert: ",
     .connectors = {"Hier ist einer von mir: ", "Und dieser hier: ", "Ich habe noch einen: ", "Hör mal: "},
     .ask = "Was bedeutet „{word}“?",
@@ -33,6 +35,7 @@ constexpr dialogue_lines german{
 
 constexpr dialogue_lines french{
     .opener = "On revoit quelques mots sur le thème «" NBSP "{topic}" NBSP "»" NBSP "?",
+    .opener_without_topic = "On revoit quelques-uns de nos mots" NBSP "?",
     .first = "Volontiers. J'ai gardé cette phrase" NBSP ": ",
     .connectors = {"En voici une de moi" NBSP ": ", "Et celle-ci" NBSP ": ", "J'en ai une autre" NBSP ": ",
                    "Écoute ça" NBSP ": "},
@@ -46,6 +49,7 @@ constexpr dialogue_lines french{
 
 constexpr dialogue_lines spanish{
     .opener = "¿Repasamos unas palabras del tema «{topic}»?",
+    .opener_without_topic = "¿Repasamos algunas de nuestras palabras?",
     .first = "Claro. Yo guardé esta frase: ",
     .connectors = {"Aquí tienes una mía: ", "Y esta: ", "Tengo otra: ", "Escucha esto: "},
     .ask = "¿Qué significa «{word}»?",
@@ -59,6 +63,7 @@ constexpr dialogue_lines spanish{
 
 constexpr dialogue_lines italian{
     .opener = "Ripassiamo qualche parola sul tema «{topic}»?",
+    .opener_without_topic = "Ripassiamo un po' delle nostre parole?",
     .first = "Volentieri. Io ho salvato questa frase: ",
     .connectors = {"Eccone una mia: ", "E questa: ", "Ne ho un'altra: ", "Senti questa: "},
     .ask = "Che cosa vuol dire «{word}»?",
@@ -71,6 +76,7 @@ constexpr dialogue_lines italian{
 
 constexpr dialogue_lines portuguese{
     .opener = "Vamos rever algumas palavras sobre o tema «{topic}»?",
+    .opener_without_topic = "Vamos rever algumas das nossas palavras?",
     .first = "Claro. Eu guardei esta frase: ",
     .connectors = {"Aqui vai uma minha: ", "E esta: ", "Tenho outra: ", "Ouve esta: "},
     .ask = "O que quer dizer «{word}»?",
@@ -83,6 +89,7 @@ constexpr dialogue_lines portuguese{
 
 constexpr dialogue_lines russian{
     .opener = "Давай повторим несколько слов на тему «{topic}»?",
+    .opener_without_topic = "Давай повторим несколько наших слов?",
     .first = "Давай. У меня есть вот такое предложение: ",
     .connectors = {"Вот ещё одно: ", "И вот это: ", "У меня есть другое: ", "Послушай: "},
     .ask = "Что значит «{word}»?",
@@ -95,6 +102,7 @@ constexpr dialogue_lines russian{
 
 constexpr dialogue_lines turkish{
     .opener = "“{topic}” konusundaki birkaç kelimeyi gözden geçirelim mi?",
+    .opener_without_topic = "Kaydettiğimiz birkaç kelimeyi gözden geçirelim mi?",
     .first = "Olur. Ben bu cümleyi kaydettim: ",
     .connectors = {"Benden de bir tane: ", "Bir de şu: ", "Bende bir tane daha var: ", "Şunu dinle: "},
     .ask = "“{word}” ne demek?",

@@ -10,6 +10,7 @@ namespace korvel::service {
 
 struct dialogue_lines {
   std::string_view opener;                     // the partner opens: shall we go over the theme?
+  std::string_view opener_without_topic;       // the same for a theme that has no name here
   std::string_view first;                      // before the first sentence
   std::array<std::string_view, 4> connectors;  // before each later sentence, in turn
   std::string_view ask;                        // what does "{word}" mean?

@@ -379,7 +379,9 @@ std::optional<written_dialogue> write_dialogue(const std::vector<practice_word>&
 
   // The lines in order, the speakers taking turns.
   std::vector<line> lines;
-  lines.push_back({filled(said->opener, "{topic}", setting.topic), {}});
+  lines.push_back({setting.topic.empty() ? std::string(said->opener_without_topic)
+                                         : filled(said->opener, "{topic}", setting.topic),
+                   {}});
   std::set<std::int64_t> asked;
   std::set<item> held;
   for (std::size_t i = 0; i < sentences.size(); ++i) {

@@ -74,18 +74,19 @@ void refuse_while_writing(connection& db, const std::string& learner_id) {
   }
 }
 
-// The theme's name in the target language where the service has one (else in English), as
-// said inside a sentence: in lower case, but for German, whose nouns keep their capital.
+// The theme's name in the target language, as said inside a sentence: in lower case, but for
+// German, whose nouns keep their capital. Empty when the service has no name for the theme in
+// that language: its code is never said inside a sentence of another language.
 std::string topic_of(std::string_view context, std::string_view language) {
   for (const auto& known : vocabulary_contexts()) {
     if (known.code != context) continue;
-    std::string_view label = known.labels[0];
     for (std::size_t i = 0; i < std::size(context_label_languages); ++i) {
-      if (context_label_languages[i] == language) label = known.labels[i];
+      if (context_label_languages[i] != language) continue;
+      std::string_view label = known.labels[i];
+      return language == "de" ? std::string(label) : analysis::lower_case(label, language);
     }
-    return language == "de" ? std::string(label) : analysis::lower_case(label, language);
   }
-  return std::string(context);
+  return {};
 }
 
 // The learner's saved phrases in the dialogue's language, oldest first, each by the rendering

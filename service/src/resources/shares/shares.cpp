@@ -8,6 +8,7 @@
 // the same link.
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "http/form.hpp"
 #include "identity/sign_in_pages.hpp"
@@ -168,19 +169,49 @@ std::string passage_html(const story_card& card) {
          marked + "</blockquote>";
 }
 
+// A part of speech as a reader of the page says it: the short forms spelled out, others as given.
+std::string part_of_speech_name(const std::string& part) {
+  static const std::map<std::string, std::string, std::less<>> long_forms = {{"adj", "adjective"},
+                                                                             {"adv", "adverb"},
+                                                                             {"prep", "preposition"},
+                                                                             {"conj", "conjunction"},
+                                                                             {"intj", "interjection"},
+                                                                             {"pron", "pronoun"},
+                                                                             {"det", "determiner"},
+                                                                             {"n", "noun"},
+                                                                             {"v", "verb"},
+                                                                             {"num", "numeral"},
+                                                                             {"propn", "proper noun"},
+                                                                             {"aux", "auxiliary verb"}};
+  auto found = long_forms.find(lower_ascii(part));
+  return found == long_forms.end() ? part : found->second;
+}
+
+// A CEFR level as words, with its code: "upper intermediate (B2)". Unknown codes stay as given.
+std::string level_name(const std::string& level) {
+  static const std::map<std::string, std::string, std::less<>> names = {
+      {"a1", "beginner (A1)"},           {"a2", "elementary (A2)"}, {"b1", "intermediate (B1)"},
+      {"b2", "upper intermediate (B2)"}, {"c1", "advanced (C1)"},   {"c2", "proficient (C2)"}};
+  auto found = names.find(lower_ascii(level));
+  return found == names.end() ? level : found->second;
+}
+
 http_response word_page(const share_row& share, const story_card& card) {
   std::string lang = html_escape(card.language.empty() ? "und" : card.language);
   std::string tags;
-  for (const auto& tag : {card.part_of_speech, card.level}) {
+  for (const auto& tag : {part_of_speech_name(card.part_of_speech), level_name(card.level)}) {
     if (!tag.empty()) tags += (tags.empty() ? "" : " · ") + tag;
   }
-  std::string body =
-      "<div lang=\"" + lang + "\" dir=\"auto\">" + paragraph(card.article, "margin:0;opacity:.6") +
-      "<p style=\"font-size:40px;font-weight:900;margin:0\">" + html_escape(card.word) + "</p>" +
-      paragraph(card.reading, "margin:4px 0 0;opacity:.7") + paragraph(tags, "opacity:.6") +
-      paragraph(card.definition) + (card.passage.empty() ? "" : passage_html(card)) + "</div>" +
-      "<img alt=\"\" style=\"width:100%;margin-top:16px\" src=\"/share/" + html_escape(share.token) +
-      "/story.png\">";
+  // A word longer than the screen is wide (a long compound) breaks onto the next line, as on
+  // the story image, instead of widening the page.
+  std::string body = "<div lang=\"" + lang + "\" dir=\"auto\" style=\"overflow-wrap:anywhere\">" +
+                     paragraph(card.article, "margin:0;opacity:.6") +
+                     "<p style=\"font-size:40px;font-weight:900;margin:0\">" + html_escape(card.word) +
+                     "</p>" + paragraph(card.reading, "margin:4px 0 0;opacity:.7") +
+                     paragraph(tags, "opacity:.6") + paragraph(card.definition) +
+                     (card.passage.empty() ? "" : passage_html(card)) + "</div>" +
+                     "<img alt=\"\" style=\"width:100%;margin-top:16px\" src=\"/share/" +
+                     html_escape(share.token) + "/story.png\">";
   return page_response(200, "A word from Korvel", body);
 }
 

@@ -318,6 +318,19 @@ std::optional<std::string> heaviest_band(const std::map<std::string, std::int64_
   return best;
 }
 
+// The learner's level: the highest one with at least five saved words at or above it, so that
+// a single hard word does not lift it. None until five words have a level.
+std::optional<std::string> level_reached(const std::map<std::string, std::int64_t>& counts) {
+  constexpr std::int64_t words_needed = 5;
+  std::int64_t at_or_above = 0;
+  for (auto level = cefr_levels.rbegin(); level != cefr_levels.rend(); ++level) {
+    auto found = counts.find(std::string(*level));
+    if (found != counts.end()) at_or_above += found->second;
+    if (at_or_above >= words_needed) return std::string(*level);
+  }
+  return std::nullopt;
+}
+
 std::string upper_ascii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -519,7 +532,7 @@ json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
   for (const auto& [platform, count] : largest_first(by_platform)) {
     stats["sourceDistribution"].push_back({{"platform", platform}, {"count", count}});
   }
-  if (auto level = heaviest_band(by_level, cefr_levels)) stats["vocabularyLevel"] = upper_ascii(*level);
+  if (auto level = level_reached(by_level)) stats["vocabularyLevel"] = upper_ascii(*level);
   if (auto band = heaviest_band(by_level, std::span(cefr_levels).subspan(2))) {
     stats["learnerTitle"] = {{"code", title_of_band(*band)}, {"cefrLevel", *band}};
   }
