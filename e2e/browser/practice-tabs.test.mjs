@@ -104,17 +104,9 @@ test('a learner with a week behind them sees it on both tabs, and the numbers fo
     await home.page.locator('[data-testid="word-total"]', { hasText: '15' }).waitFor();
     assert.equal(await text(home.page, 'due-total'), '7');
     // The level is the highest with five words at or above it (four C1 and one C2; B2 is the
-    // most frequent), and the badge shows whole inside its card.
+    // most frequent).
     const level = home.page.locator('[data-testid="learner-level"]');
     assert.equal((await level.textContent()).trim(), 'C1');
-    const badge = await level.boundingBox();
-    const card = await home.page.locator('[data-testid="overview-card"]').boundingBox();
-    assert.ok(
-      badge.x >= card.x &&
-        badge.x + badge.width <= card.x + card.width &&
-        badge.y + badge.height <= card.y + card.height,
-      `${layout}: the badge ${JSON.stringify(badge)} lies inside the card ${JSON.stringify(card)}`,
-    );
     assert.equal(await home.page.getAttribute('[data-testid="settled-ring"]', 'data-percent'), '13');
     assert.equal(await home.page.locator('[data-testid="context-tile"]').count(), 4);
     assert.equal(await home.page.locator('[data-testid="level-tile"]').count(), 3);

@@ -86,8 +86,7 @@ export function OverviewCard({
                 style={{
                   position: 'absolute',
                   top: wide ? 18 : 14,
-                  // Inside the card's padding: the card clips what passes its edge.
-                  right: wide ? 26 : 16,
+                  right: wide ? -28 : -18,
                   fontSize: wide ? 120 : 72,
                   lineHeight: 1,
                   fontWeight: 900,
