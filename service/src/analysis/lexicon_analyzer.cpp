@@ -256,7 +256,9 @@ struct lexicon_analyzer::reading {
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
-    : m_wordnet(paths.wordnet), m_dictionaries(paths.dictionaries), m_morphology(paths.spelling) {}
+    : m_wordnet(paths.wordnet),
+      m_dictionaries(paths.dictionaries),
+      m_morphology(paths.spelling, paths.analysers, paths.dictionaries) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
