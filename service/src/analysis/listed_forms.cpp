@@ -51,7 +51,19 @@ class listed_forms::reader {
  public:
   explicit reader(listed_forms& out) : m_out(out) {}
 
-  // One entry: its head line and its tag line (" {n}", " {vt}", "" for none).
+  // The text line after line: an entry is a head line, a tag line (" {n}", " {vt}", "" for
+  // none), then indented lines of translations.
+  void line(std::string_view text) {
+    if (!text.empty() && text.front() != ' ') {
+      m_head = std::string(text);
+      m_line_in_entry = 1;
+    } else if (m_line_in_entry == 1) {
+      entry(m_head, text);
+      m_line_in_entry = 2;
+    }
+  }
+
+ private:
   void entry(std::string_view head, std::string_view tags) {
     auto first = tags.find_first_not_of(' ');
     tags = first == std::string_view::npos ? std::string_view() : tags.substr(first);
@@ -90,48 +102,54 @@ class listed_forms::reader {
     }
   }
 
- private:
   listed_forms& m_out;
+  std::string m_head;
+  int m_line_in_entry = 0;
   bool m_noun = false, m_verb = false, m_confirmed = false;
   int m_forms_left = 0;
   std::string m_lemma, m_gender;
 };
 
+namespace {
+
+// Hands `reader` each whole line of `text` and returns what is left after the last one.
+template <typename Reader>
+std::string_view read_lines(std::string_view text, Reader& reader) {
+  for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    reader.line(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
 listed_forms listed_forms::from_text(std::string_view text) {
   listed_forms forms;
   reader read(forms);
-  // Entries: a head line, a tag line, then indented lines of translations.
-  std::string_view head;
-  int line_in_entry = 0;
-  while (!text.empty()) {
-    auto end = std::min(text.find('\n'), text.size());
-    auto line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.front() != ' ') {
-      head = line;
-      line_in_entry = 1;
-    } else if (line_in_entry == 1) {
-      read.entry(head, line);
-      line_in_entry = 2;
-    }
-  }
+  read.line(read_lines(text, read));
   forms.finish();
   return forms;
 }
 
 listed_forms::listed_forms(const std::filesystem::path& dict_path) {
-  std::string text;
+  // A chunk at a time: the whole text is tens of megabytes.
+  reader read(*this);
+  std::string pending;  // a line cut at a chunk's end
   try {
     dictzip_file file(dict_path);
     for (std::size_t i = 0;; ++i) {
       auto chunk = file.chunk(i);
       if (chunk.empty()) break;
-      text += chunk;
+      pending += chunk;
+      pending = std::string(read_lines(pending, read));
     }
   } catch (const std::exception&) {
-    return;
+    m_records.clear();
+    m_order.clear();
   }
-  *this = from_text(text);
+  read.line(pending);
+  finish();
 }
 
 void listed_forms::add(std::string_view form, std::string_view lemma, word_class pos,
