@@ -26,9 +26,17 @@ bool is_single_word(std::string_view text) {
   return !text.empty() && text.find_first_of(" /.,;()[]{}") == std::string_view::npos;
 }
 
-std::string_view last_word(std::string_view text) {
-  auto space = text.rfind(' ');
-  return space == std::string_view::npos ? text : text.substr(space + 1);
+// The verb of a head line: "nehmen", "etw. nehmen", "sich jdm. nähern"; empty for any other.
+std::string_view verb_of(std::string_view head) {
+  static constexpr std::string_view objects[] = {"etw.", "jdn.", "jdm.", "jds.", "sich"};
+  for (;;) {
+    auto space = head.find(' ');
+    if (space == std::string_view::npos) break;
+    if (std::find(std::begin(objects), std::end(objects), head.substr(0, space)) == std::end(objects))
+      return {};
+    head.remove_prefix(space + 1);
+  }
+  return is_single_word(head) ? head : std::string_view();
 }
 
 std::optional<std::string_view> noun_gender(std::string_view tags) {
@@ -38,15 +46,18 @@ std::optional<std::string_view> noun_gender(std::string_view tags) {
   return std::nullopt;
 }
 
+// "{vt}", "{vi} {vt} (persönliche Einschätzung)", "{vr}"
 bool is_verb_tag(std::string_view tags) {
-  return tags == "{vi}" || tags == "{vt}" || tags == "{vr}" || tags.starts_with("{vi; vt}") ||
-         tags.starts_with("{vt; vi}") || tags == "{v}";
+  return tags.starts_with("{v");
 }
 
 }  // namespace
 
-// Walks the entries in their order: a head word opens a block, and the form entries that
-// follow it (no tags of their own) are listed under it until an entry that is not one.
+// Walks the entries in their order. Verbs of one sense are listed together ("finden",
+// "vorfinden", "auffinden {vt}"), then their forms in the same order, form by form
+// ("findend", "vorfindend", "auffindend", "gefunden", ...): the present participles, each its
+// verb with a "d", tell where the forms start and how many verbs share them. A noun's plural
+// follows the noun.
 class listed_forms::reader {
  public:
   explicit reader(listed_forms& out) : m_out(out) {}
@@ -64,50 +75,97 @@ class listed_forms::reader {
   }
 
  private:
+  static constexpr std::size_t max_group = 8;
+  static constexpr std::size_t forms_per_verb = 12;
+
   void entry(std::string_view head, std::string_view tags) {
     auto first = tags.find_first_not_of(' ');
     tags = first == std::string_view::npos ? std::string_view() : tags.substr(first);
-    if (m_verb && tags.empty() && m_forms_left > 0) {
-      --m_forms_left;
-      // The present participle comes first ("nehmen", "nehmend"); without it this is no
-      // verb's list of forms.
-      if (!m_confirmed) {
-        m_confirmed = head == m_lemma + "d";
-        if (!m_confirmed) m_verb = false;
-      }
-      if (m_confirmed) {
-        if (auto space = head.find(' '); space != std::string_view::npos) {
-          auto rest = head.substr(space + 1);
-          if (is_pronoun_group(head.substr(0, space)) && is_single_word(rest))
-            m_out.add(rest, m_lemma, word_class::verb, "");
-        } else if (is_single_word(head)) {
-          m_out.add(head, m_lemma, word_class::verb, "");
-        }
-        return;
-      }
-    }
-    if (m_noun && tags == "{pl}" && is_single_word(head) && head != m_lemma)
-      m_out.add(head, m_lemma, word_class::noun, m_gender);
-    m_verb = m_noun = false;
+    if (!m_group.empty() && tags.empty() && form_of_group(head)) return;
+    m_group.clear();
+
+    if (!m_noun.empty() && tags == "{pl}" && is_single_word(head) && head != m_noun &&
+        may_be_plural_of(head, m_noun))
+      m_out.add(head, m_noun, word_class::noun, m_gender);
+    m_noun.clear();
     if (auto gender = noun_gender(tags); gender && is_single_word(head)) {
-      m_noun = true;
-      m_lemma = std::string(head);
+      m_noun = std::string(head);
       m_gender = std::string(*gender);
-    } else if (is_verb_tag(tags) && is_single_word(last_word(head))) {
-      // "etw. nehmen {vt}", "sich freuen {vr}": the verb is the last word.
-      m_verb = true;
-      m_confirmed = false;
-      m_forms_left = 12;
-      m_lemma = std::string(last_word(head));
     }
+
+    if (!tags.empty() && !is_verb_tag(tags)) {
+      m_verbs.clear();
+      return;
+    }
+    if (tags.empty() && start_group(head)) return;
+    // A head of more words ("unter Aufsicht stellen") keeps its place in the group, with no
+    // verb to list forms under.
+    if (m_verbs.size() == max_group) m_verbs.erase(m_verbs.begin());
+    m_verbs.emplace_back(verb_of(head));
+  }
+
+  // A present participle of one of the verbs just read opens their list of forms.
+  bool start_group(std::string_view head) {
+    for (std::size_t i = m_verbs.size(); i-- > 0;) {
+      if (m_verbs[i].empty() || head != m_verbs[i] + "d") continue;
+      m_group.assign(m_verbs.begin() + static_cast<std::ptrdiff_t>(i), m_verbs.end());
+      m_verbs.clear();
+      m_position = 0;
+      return form_of_group(head);
+    }
+    return false;
+  }
+
+  // One form of the group's verbs, in turn; false when the entry is none.
+  bool form_of_group(std::string_view head) {
+    if (m_position >= m_group.size() * forms_per_verb) return false;
+    const auto& verb = m_group[m_position % m_group.size()];
+    // The participles come first, each its verb's.
+    if (m_position < m_group.size() && (verb.empty() ? !head.ends_with("nd") : head != verb + "d"))
+      return false;
+    ++m_position;
+    std::string_view form;
+    if (auto space = head.find(' '); space != std::string_view::npos) {
+      if (is_pronoun_group(head.substr(0, space))) form = head.substr(space + 1);
+    } else {
+      form = head;
+    }
+    if (!verb.empty() && is_single_word(form) && may_be_form_of(form, verb))
+      m_out.add(form, verb, word_class::verb, "");
+    return true;
+  }
+
+  // A check against a list that has slipped out of step: a form starts as its verb does,
+  // or after the "ge" of a participle ("nahm", "genommen" of "nehmen").
+  static bool may_be_form_of(std::string_view form, std::string_view verb) {
+    return form.front() == verb.front() ||
+           (form.starts_with("ge") && form.size() > 2 && form[2] == verb.front());
+  }
+
+  // A plural keeps its noun's letters but the last two, umlauts aside ("Bücher" of "Buch",
+  // "Städte" of "Stadt", "Museen" of "Museum"); a list out of step gives others.
+  static bool may_be_plural_of(std::string_view plural, std::string_view noun) {
+    auto plain = [](std::string_view word) {
+      std::string out(word);
+      for (auto [umlaut, vowel] :
+           {std::pair{"Ä", "A"}, {"Ö", "O"}, {"Ü", "U"}, {"ä", "a"}, {"ö", "o"}, {"ü", "u"}}) {
+        for (auto at = out.find(umlaut); at != std::string::npos; at = out.find(umlaut))
+          out.replace(at, 2, vowel);
+      }
+      return out;
+    };
+    auto stem = plain(noun);
+    stem.resize(std::max<std::size_t>(1, stem.size() > 2 ? stem.size() - 2 : 1));
+    return plain(plural).starts_with(stem);
   }
 
   listed_forms& m_out;
   std::string m_head;
   int m_line_in_entry = 0;
-  bool m_noun = false, m_verb = false, m_confirmed = false;
-  int m_forms_left = 0;
-  std::string m_lemma, m_gender;
+  std::vector<std::string> m_verbs;  // the verbs read since the last entry that is none
+  std::vector<std::string> m_group;  // the verbs whose forms are being read
+  std::size_t m_position = 0;        // of those forms
+  std::string m_noun, m_gender;
 };
 
 namespace {
@@ -186,15 +244,25 @@ std::vector<listed_form> listed_forms::lemmas_of(std::string_view form) const {
         else
           return a < field(m_records, b, 0);
       });
-  std::vector<listed_form> found;
+  // A form listed under several head words: the one it is listed under most often first
+  // ("fand" under "finden" in each of its senses, once under "vorfinden").
+  std::vector<std::pair<listed_form, int>> found;
   for (auto at = first; at != last; ++at) {
     auto rest = field(m_records, *at, 2);
     listed_form f{std::string(field(m_records, *at, 1)), static_cast<word_class>(rest.front() - '0'),
                   std::string(rest.substr(1))};
-    if (std::none_of(found.begin(), found.end(), [&](const listed_form& k) { return k.lemma == f.lemma; }))
-      found.push_back(std::move(f));
+    auto same =
+        std::find_if(found.begin(), found.end(), [&](const auto& k) { return k.first.lemma == f.lemma; });
+    if (same != found.end())
+      ++same->second;
+    else
+      found.emplace_back(std::move(f), 1);
   }
-  return found;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::vector<listed_form> lemmas;
+  for (auto& [form, count] : found) lemmas.push_back(std::move(form));
+  return lemmas;
 }
 
 }  // namespace korvel::analysis

@@ -134,11 +134,40 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       "ich/er/sie nahm\n\n   I/he/she took\n"
       "er/sie hat/hatte genommen\n\n   he/she has/had taken\n"
       "Nehmer\n {m}\n   taker\n"
+      // verbs of one sense share their list, form by form
+      "finden\n\n   to find\n"
+      "vorfinden\n\n   to find\n"
+      "auffinden\n {vt}\n   to find\n"
+      "findend\n\n   finding\n"
+      "vorfindend\n\n   finding\n"
+      "auffindend\n\n   finding\n"
+      "gefunden\n\n   found\n"
+      "vorgefunden\n\n   found\n"
+      "aufgefunden\n\n   found\n"
+      "er/sie findet\n\n   he/she finds\n"
+      "er/sie findet vor\n\n   he/she finds\n"
+      "er/sie findet auf\n\n   he/she finds\n"
+      "ich/er/sie fand\n\n   I/he/she found\n"
+      "Fundort\n {m}\n   site\n"
       // a verb whose forms are not listed: the untagged word after it is no form of it
       "negoziieren\n {vt}\n   to negotiate\n"
       "negrid\n\n   negro\n"
       // a plural right after another word's plural is nobody's
-      "Mäuse\n {pl}\n   mice\n");
+      "Mäuse\n {pl}\n   mice\n"
+      // nor one whose noun is another word
+      "Erfolgsgeheimnis\n {n}\n   secret of success\n"
+      "Männer\n {pl}\n   menfolk\n"
+      // a head of several words keeps its place in its group
+      "etw. kontrollieren\n\n   to check\n"
+      "unter Aufsicht stellen\n\n   to supervise\n"
+      "überwachen\n {vt}\n   to monitor\n"
+      "kontrollierend\n\n   checking\n"
+      "unter Aufsicht stellend\n\n   supervising\n"
+      "überwachend\n\n   monitoring\n"
+      "kontrolliert\n\n   checked\n"
+      "unter Aufsicht gestellt\n\n   supervised\n"
+      "überwacht\n\n   monitored\n"
+      "ist\n\n   is\n");
   struct row {
     const char* form;
     const char* lemma;  // "" for none
@@ -155,6 +184,14 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       {"Mäuse", "", word_class::noun, ""},
       {"bücher", "", word_class::noun, ""},
       {"hat/hatte genommen", "", word_class::noun, ""},
+      {"fand", "finden", word_class::verb, ""},
+      {"aufgefunden", "auffinden", word_class::verb, ""},
+      {"vorgefunden", "vorfinden", word_class::verb, ""},
+      {"Männer", "", word_class::noun, ""},
+      {"überwacht", "überwachen", word_class::verb, ""},
+      {"kontrolliert", "kontrollieren", word_class::verb, ""},
+      {"ist", "", word_class::noun, ""},
+      {"findet", "finden", word_class::verb, ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.form);
