@@ -99,6 +99,10 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
       {"it", "uova", "Ho comprato sei uova.", "uovo", true},
       // the past participle, not the noun "bed"
       {"it", "letto", "Ho letto un libro interessante.", "leggere", true},
+      // after an article, the noun that is its own lemma; after an auxiliary, the verb
+      {"it", "fatto", "Il fatto è strano.", "fatto", true},
+      {"it", "fatto", "Ho fatto i compiti.", "fare", true},
+      {"es", "vestido", "El vestido es rojo.", "vestido", true},
       {"es", "tuvieron", "Tuvieron mucha suerte.", "tener", true},
       {"es", "vengas", "Quiero que vengas conmigo.", "venir", true},
       {"pt", "fiz", "Eu fiz o jantar.", "fazer", true},
