@@ -85,6 +85,32 @@ transducer_reading reading_of(std::string_view analysis) {
   return reading;
 }
 
+// Whether `text` is well-formed UTF-8 with no control characters. The transducer's reader
+// takes the bytes after a broken sequence's lead as its continuation, the end-of-word mark
+// among them, and its answers never line up with the questions again.
+bool is_clean_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 bool wait_readable(int fd, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     auto left =
@@ -205,9 +231,9 @@ letter_transducer::~letter_transducer() {
 }
 
 std::optional<std::string> letter_transducer::ask(std::string_view word) {
+  if (!is_clean_text(word)) return std::nullopt;
   std::string message;
   for (char c : word) {
-    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
     if (reserved.find(c) != std::string_view::npos) message += '\\';
     message += c;
   }

@@ -73,6 +73,12 @@ TEST(LetterTransducerTest, AnswersWordAfterWordAndRefusesWhatIsNoWord) {
       EXPECT_EQ(readings.empty() ? std::string() : readings.front().lemma, lemma);
     }
   }
+  // Broken UTF-8 would swallow the end-of-word mark and put every later answer out of step.
+  for (std::string broken :
+       {"\xff\xfe", "\xc3", "a\xe2\x82", "\xf4\x90\x80\x80", "\xed\xa0\x80", "\xc0\xaf"}) {
+    EXPECT_TRUE(french.readings(broken).empty());
+    ASSERT_EQ(french.readings("yeux").size(), 1u) << "after a word of " << broken.size() << " broken bytes";
+  }
   EXPECT_TRUE(french.readings("line\nbreak").empty());
   EXPECT_TRUE(french.readings(std::string(300, 'a')).empty());
 
