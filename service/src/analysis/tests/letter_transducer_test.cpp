@@ -2,6 +2,9 @@
 // readings, and the word forms the spelling dictionaries could not bring back to a dictionary form.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "analysis/letter_transducer.hpp"
 #include "analysis/listed_forms.hpp"
 #include "analysis/morphology.hpp"
@@ -85,6 +88,26 @@ TEST(LetterTransducerTest, AnswersWordAfterWordAndRefusesWhatIsNoWord) {
   letter_transducer missing("/nonexistent/none.automorf.bin");
   EXPECT_FALSE(missing.ready());
   EXPECT_TRUE(missing.readings("jouaient").empty());
+}
+
+// Callers on several threads each get the answer to their own word.
+TEST(LetterTransducerTest, AnswersEachCallerItsOwnWord) {
+  letter_transducer italian("/usr/share/apertium/apertium-spa-ita/ita-spa.automorf.bin");
+  ASSERT_TRUE(italian.ready());
+  const std::pair<const char*, const char*> words[] = {
+      {"andavano", "andare"}, {"uova", "uovo"}, {"bevvero", "bere"}, {"uomini", "uomo"}};
+  std::vector<std::thread> callers;
+  std::atomic<int> wrong = 0;
+  for (const auto& [word, lemma] : words) {
+    callers.emplace_back([&, word, lemma] {
+      for (int i = 0; i < 200; ++i) {
+        auto readings = italian.readings(word);
+        if (readings.empty() || readings.front().lemma != lemma) ++wrong;
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The forms that went without a definition or translation, irregular ones first.
