@@ -158,47 +158,65 @@ std::vector<transducer_reading> parse_transducer_output(std::string_view output)
   return readings;
 }
 
-letter_transducer::letter_transducer(const std::filesystem::path& file)
-    : m_processor(std::make_unique<FSTProcessor>()) {
+// What the transducer's thread uses. The thread holds it too, so that a thread that never
+// returned in time can still finish safely after its owner is gone.
+struct letter_transducer::channel {
+  FSTProcessor processor;
+  int input = -1;    // the thread reads words here
+  int output = -1;   // and writes its analyses here (the thread closes it)
+  int replies = -1;  // where the owner reads them
+
+  channel() = default;
+  channel(const channel&) = delete;
+  channel& operator=(const channel&) = delete;
+  ~channel() {
+    if (input >= 0) ::close(input);
+    if (replies >= 0) ::close(replies);
+  }
+};
+
+letter_transducer::letter_transducer(const std::filesystem::path& file) {
+  auto shared = std::make_shared<channel>();
   FILE* data = std::fopen(file.c_str(), "rb");
   if (!data) return;
   try {
-    m_processor->load(data);
+    shared->processor.load(data);
   } catch (const std::exception&) {
     std::fclose(data);
     return;
   }
   std::fclose(data);
-  m_processor->setNullFlush(true);
-  m_processor->initAnalysis();
-  if (!m_processor->valid()) return;
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return;
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
+  shared->processor.setNullFlush(true);
+  shared->processor.initAnalysis();
+  if (!shared->processor.valid()) return;
+  int words[2], analyses[2];
+  if (::pipe2(words, O_CLOEXEC) != 0) return;
+  if (::pipe2(analyses, O_CLOEXEC) != 0) {
+    ::close(words[0]);
+    ::close(words[1]);
     return;
   }
-  m_transducer_input = in[0];
-  m_to_transducer = in[1];
-  m_from_transducer = out[0];
-  m_transducer_output = out[1];
-  m_thread = std::thread([this] { run(); });
+  shared->input = words[0];
+  m_to_transducer = words[1];
+  shared->replies = analyses[0];
+  shared->output = analyses[1];
+  m_channel = shared;
+  m_thread = std::thread([shared] { run(shared); });
   m_ready = true;
 }
 
-void letter_transducer::run() {
+void letter_transducer::run(const std::shared_ptr<channel>& shared) {
   // The library closes its input when done; it gets a second descriptor of the pipe, so the
-  // pipe stays open (a write to it never raises SIGPIPE) until the destructor closes it.
-  int input_copy = ::fcntl(m_transducer_input, F_DUPFD_CLOEXEC, 0);
+  // pipe stays open (a write to it never raises SIGPIPE) as long as the channel lives.
+  int input_copy = ::fcntl(shared->input, F_DUPFD_CLOEXEC, 0);
   FILE* input_file = input_copy < 0 ? nullptr : ::fdopen(input_copy, "r");
-  FILE* output_file = ::fdopen(m_transducer_output, "w");
+  FILE* output_file = ::fdopen(shared->output, "w");
   if (input_file && output_file) {
     InputFile input;
     input.wrap(input_file);
     if (UFILE* output = u_finit(output_file, nullptr, "UTF-8")) {
       try {
-        m_processor->analysis(input, output);
+        shared->processor.analysis(input, output);
       } catch (...) {
         // The reader sees the pipe close and stops asking.
       }
@@ -209,25 +227,19 @@ void letter_transducer::run() {
   } else if (input_copy >= 0) {
     ::close(input_copy);
   }
-  m_broken = true;
   if (output_file)
     std::fclose(output_file);
   else
-    ::close(m_transducer_output);
+    ::close(shared->output);
 }
 
 letter_transducer::~letter_transducer() {
   if (!m_ready) return;
   ::close(m_to_transducer);  // the transducer reads the end of its input and returns
-  if (m_stuck) {
-    // It never answered: it may never return, so it keeps what it uses.
-    m_thread.detach();
-    (void)m_processor.release();
-    return;
-  }
-  m_thread.join();
-  ::close(m_from_transducer);
-  ::close(m_transducer_input);
+  if (m_stuck)
+    m_thread.detach();  // it may never return; what it uses goes when it does
+  else
+    m_thread.join();
 }
 
 std::optional<std::string> letter_transducer::ask(std::string_view word) {
@@ -240,6 +252,7 @@ std::optional<std::string> letter_transducer::ask(std::string_view word) {
   message += '\0';
   std::lock_guard lock(m_mutex);
   if (!m_ready || m_broken) return std::nullopt;
+  int replies = m_channel->replies;
   for (std::size_t sent = 0; sent < message.size();) {
     auto n = ::write(m_to_transducer, message.data() + sent, message.size() - sent);
     if (n < 0 && errno == EINTR) continue;
@@ -254,12 +267,12 @@ std::optional<std::string> letter_transducer::ask(std::string_view word) {
   m_pending.clear();
   char buffer[512];
   for (;;) {
-    if (!wait_readable(m_from_transducer, deadline)) {
-      m_broken = true;  // a transducer that does not answer is not asked again
+    if (!wait_readable(replies, deadline)) {
+      m_broken = true;
       m_stuck = true;
       return std::nullopt;
     }
-    auto n = ::read(m_from_transducer, buffer, sizeof buffer);
+    auto n = ::read(replies, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       m_broken = true;

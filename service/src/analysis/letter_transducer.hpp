@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,8 +10,6 @@
 #include <vector>
 
 #include "analysis/wordnet.hpp"
-
-class FSTProcessor;
 
 // A morphological analyser compiled as a letter transducer (the lttoolbox format Debian's
 // machine-translation language data ships as "*.automorf.bin"): it gives every dictionary form
@@ -43,20 +40,18 @@ class letter_transducer {
   std::vector<transducer_reading> readings(std::string_view word);
 
  private:
+  struct channel;
+  static void run(const std::shared_ptr<channel>& shared);
   std::optional<std::string> ask(std::string_view word);
-  void run();
 
-  std::unique_ptr<FSTProcessor> m_processor;
+  std::shared_ptr<channel> m_channel;  // shared with the transducer's thread
   bool m_ready = false;
-  int m_to_transducer = -1;    // we write words here
-  int m_from_transducer = -1;  // and read its analyses here
-  int m_transducer_input = -1;
-  int m_transducer_output = -1;
+  int m_to_transducer = -1;  // we write words here
   std::thread m_thread;
   std::mutex m_mutex;
   std::string m_pending;  // what came after the last answer's end
-  std::atomic<bool> m_broken = false;
-  bool m_stuck = false;  // it did not answer in time and may still be running
+  bool m_broken = false;  // it stopped or failed to answer: not asked again
+  bool m_stuck = false;   // it did not answer in time and may still be running
 };
 
 // The readings of one analysed word in the stream format ("^yeux/oeil<n><m><pl>$"); none
