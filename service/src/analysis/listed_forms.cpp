@@ -39,10 +39,26 @@ std::string_view verb_of(std::string_view head) {
   return is_single_word(head) ? head : std::string_view();
 }
 
+// The persons of a past tense the list leaves out, from the one it gives for "ich/er/sie"
+// ("ging": "gingst", "gingen", "gingt"; "fand": "fandest", "fanden", "fandet"; "wurde":
+// "wurdest", "wurden", "wurdet").
+std::vector<std::string> other_persons_of_past(std::string_view past) {
+  std::string stem(past);
+  if (stem.ends_with('e')) return {stem + "st", stem + "n", stem + "t"};
+  bool dental = stem.ends_with('t') || stem.ends_with('d');
+  bool sibilant = stem.ends_with('s') || stem.ends_with("ß") || stem.ends_with('z');
+  return {stem + (dental || sibilant ? "est" : "st"), stem + "en", stem + (dental ? "et" : "t")};
+}
+
+// Whether the tag line starts with `tag`, alone or before labels ("{f} [soc.]").
+bool starts_with_tag(std::string_view tags, std::string_view tag) {
+  return tags.starts_with(tag) && (tags.size() == tag.size() || tags[tag.size()] == ' ');
+}
+
 std::optional<std::string_view> noun_gender(std::string_view tags) {
-  if (tags == "{m}") return "masculine";
-  if (tags == "{f}") return "feminine";
-  if (tags == "{n}") return "neuter";
+  if (starts_with_tag(tags, "{m}")) return "masculine";
+  if (starts_with_tag(tags, "{f}")) return "feminine";
+  if (starts_with_tag(tags, "{n}")) return "neuter";
   return std::nullopt;
 }
 
@@ -84,7 +100,7 @@ class listed_forms::reader {
     if (!m_group.empty() && tags.empty() && form_of_group(head)) return;
     m_group.clear();
 
-    if (!m_noun.empty() && tags == "{pl}" && is_single_word(head) && head != m_noun &&
+    if (!m_noun.empty() && starts_with_tag(tags, "{pl}") && is_single_word(head) && head != m_noun &&
         may_be_plural_of(head, m_noun))
       m_out.add(head, m_noun, word_class::noun, m_gender);
     m_noun.clear();
@@ -124,14 +140,20 @@ class listed_forms::reader {
     if (m_position < m_group.size() && (verb.empty() ? !head.ends_with("nd") : head != verb + "d"))
       return false;
     ++m_position;
-    std::string_view form;
+    std::string_view form, persons;
     if (auto space = head.find(' '); space != std::string_view::npos) {
-      if (is_pronoun_group(head.substr(0, space))) form = head.substr(space + 1);
+      persons = head.substr(0, space);
+      if (is_pronoun_group(persons)) form = head.substr(space + 1);
     } else {
       form = head;
     }
-    if (!verb.empty() && is_single_word(form) && may_be_form_of(form, verb))
-      m_out.add(form, verb, word_class::verb, "");
+    if (verb.empty() || !is_single_word(form) || !may_be_form_of(form, verb)) return true;
+    m_out.add(form, verb, word_class::verb, "");
+    // The list gives a past tense for "ich/er/sie" only; its other persons take the endings
+    // every German past tense takes ("ging": "gingst", "gingen", "gingt").
+    if (persons.starts_with("ich/")) {
+      for (const auto& other : other_persons_of_past(form)) m_out.add(other, verb, word_class::verb, "");
+    }
     return true;
   }
 

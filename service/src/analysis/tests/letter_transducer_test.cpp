@@ -200,7 +200,10 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       "kontrolliert\n\n   checked\n"
       "unter Aufsicht gestellt\n\n   supervised\n"
       "überwacht\n\n   monitored\n"
-      "ist\n\n   is\n");
+      "ist\n\n   is\n"
+      // a noun's tags may carry labels
+      "Mutter\n {f} [soc.]\n   mother\n"
+      "Mütter\n {pl}\n   mothers\n");
   struct row {
     const char* form;
     const char* lemma;  // "" for none
@@ -224,6 +227,12 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       {"überwacht", "überwachen", word_class::verb, ""},
       {"kontrolliert", "kontrollieren", word_class::verb, ""},
       {"ist", "", word_class::noun, ""},
+      {"Mütter", "Mutter", word_class::noun, "feminine"},
+      // the persons of the past tense the list leaves out
+      {"fanden", "finden", word_class::verb, ""},
+      {"fandest", "finden", word_class::verb, ""},
+      {"nahmen", "nehmen", word_class::verb, ""},
+      {"nahmt", "nehmen", word_class::verb, ""},
       {"findet", "finden", word_class::verb, ""},
   };
   for (const auto& r : rows) {
