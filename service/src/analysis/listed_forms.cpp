@@ -1,7 +1,7 @@
 #include "analysis/listed_forms.hpp"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 #include "analysis/dictd.hpp"
 
