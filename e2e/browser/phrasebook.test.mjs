@@ -192,3 +192,24 @@ test('the wide layout shows the chosen phrase beside the list', async () => {
   assert.equal(page.problems.length, 0, page.problems.join('\n'));
   await context.close();
 });
+
+test('a sentence no dictionary has is not glossed word by word: nothing found, nothing to save', async () => {
+  // A Spanish speaker learning English.
+  await call('PATCH', '/v1/preferences', { nativeLanguage: 'es' });
+  try {
+    const { context, page } = await openPage('/vocabularys?deck=phrases', { width: 420, height: 900 });
+    const field = page.getByRole('searchbox', { name: 'Search your book, or ask something new' });
+    await field.fill('¿Dónde está la estación de tren?');
+    const analysis = page.waitForResponse((answer) => answer.url().includes('/v1/phrases/analyze'));
+    await page.getByRole('button', { name: 'Ask for this one' }).click();
+    await analysis;
+    await page.getByText('Nothing came back. Try saying it another way.').waitFor();
+    assert.equal(await page.getByTestId('rendering-card').count(), 0);
+    assert.equal(await page.getByRole('button', { name: 'SAVE' }).count(), 0);
+    await page.screenshot({ path: join(screenshotDir, 'phrasebook-nothing-found.png') });
+    assert.equal(page.problems.length, 0, page.problems.join('\n'));
+    await context.close();
+  } finally {
+    await call('PATCH', '/v1/preferences', { nativeLanguage: 'de' });
+  }
+});

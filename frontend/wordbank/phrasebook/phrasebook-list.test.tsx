@@ -109,6 +109,70 @@ describe('the phrasebook list', () => {
     expect(screen.getByRole('button', { name: 'Search your book' })).toHaveProperty('disabled', true);
   });
 
+  it.each([
+    {
+      name: 'says nothing was found, with nothing to save, when no data renders the text',
+      events: [
+        { event: 'partial', data: { sourceText: '¿Dónde está la estación de tren?' } },
+        {
+          event: 'error',
+          data: {
+            errorCode: 'analysis.word.unknown',
+            params: {},
+            message: 'No dictionary here knows how to say it.',
+            code: 422,
+          },
+        },
+      ],
+      shown: null,
+    },
+    {
+      name: 'offers each rendering found to save',
+      events: [
+        {
+          event: 'final',
+          data: {
+            sourceText: 'Guten Morgen',
+            renderings: [
+              {
+                text: 'Good morning!',
+                kind: 'fixed',
+                register: 'neutral',
+                literalness: 'natural_paraphrase',
+              },
+            ],
+          },
+        },
+      ],
+      shown: 'Good morning!',
+    },
+  ])('$name', async ({ events, shown }) => {
+    const service = serviceOf([]);
+    const listFetch = globalThis.fetch;
+    const stream = events
+      .map(({ event, data }) => `event: ${event}\ndata: ${JSON.stringify(data)}\n\n`)
+      .join('');
+    vi.stubGlobal('fetch', (input: RequestInfo | URL, init?: RequestInit) =>
+      String(input).endsWith('/v1/phrases/analyze/stream')
+        ? Promise.resolve(
+            new Response(stream, { status: 200, headers: { 'Content-Type': 'text/event-stream' } }),
+          )
+        : listFetch(input, init),
+    );
+    openList();
+    fireEvent.change(field(), { target: { value: 'what I want to say' } });
+    fireEvent.click(await screen.findByRole('button', { name: 'Ask for this one' }));
+    if (shown === null) {
+      await screen.findByText('Nothing came back. Try saying it another way.');
+      expect(screen.queryByRole('button', { name: 'SAVE' })).toBeNull();
+    } else {
+      await screen.findByText(shown);
+      expect(screen.getByRole('button', { name: 'SAVE' })).toBeTruthy();
+      expect(screen.queryByText('Nothing came back. Try saying it another way.')).toBeNull();
+    }
+    expect(service.linesOf('POST')).toEqual([]);
+  });
+
   it('shows the chips from five phrases, and keeps them while a chip narrows the list below five', async () => {
     const phrases = ['One', 'Two', 'Three', 'Four'].map((text) => createPhrase(text));
     serviceOf(phrases);

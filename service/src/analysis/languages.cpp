@@ -7,15 +7,21 @@ namespace korvel::analysis {
 
 namespace {
 
-// English through WordNet; the others through their spelling dictionary (lemmas), their
-// FreeDict dictionaries (translations) and the speech engine (IPA). Japanese and Chinese are
-// not here: Debian ships no segmenter or deinflection data for them, so a word taken from a
-// running text could not be brought back to a dictionary form.
+// English through WordNet; the others through their morphological analyser where Debian ships
+// one (the machine-translation language data: it knows irregular forms), else the forms a
+// dictionary lists under their head word (German strong verbs and umlaut plurals) and their
+// spelling dictionary (lemmas), their FreeDict dictionaries (translations) and the speech engine (IPA).
+// Japanese and Chinese are not here: Debian ships no segmenter or deinflection data for them,
+// so a word taken from a running text could not be brought back to a dictionary form.
 constexpr learning_language languages[] = {
-    {"en", "English", "English", ""},       {"fr", "French", "Français", "fr_FR"},
-    {"de", "German", "Deutsch", "de_DE"},   {"es", "Spanish", "Español", "es_ES"},
-    {"it", "Italian", "Italiano", "it_IT"}, {"pt", "Portuguese", "Português", "pt_PT"},
-    {"ru", "Russian", "Русский", "ru_RU"},  {"tr", "Turkish", "Türkçe", "tr_TR"},
+    {"en", "English", "English", "", "", ""},
+    {"fr", "French", "Français", "fr_FR", "apertium-fr-es/fr-es.automorf.bin", ""},
+    {"de", "German", "Deutsch", "de_DE", "", "german-english.dict.dz"},
+    {"es", "Spanish", "Español", "es_ES", "apertium-es-pt/es-pt.automorf.bin", ""},
+    {"it", "Italian", "Italiano", "it_IT", "apertium-spa-ita/ita-spa.automorf.bin", ""},
+    {"pt", "Portuguese", "Português", "pt_PT", "apertium-es-pt/pt-es.automorf.bin", ""},
+    {"ru", "Russian", "Русский", "ru_RU", "apertium-rus-ukr/rus-ukr.automorf.bin", ""},
+    {"tr", "Turkish", "Türkçe", "tr_TR", "", ""},
 };
 
 void append_utf8(std::string& out, char32_t c) {

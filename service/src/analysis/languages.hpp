@@ -14,6 +14,8 @@ struct learning_language {
   std::string_view english;              // its name in English
   std::string_view own;                  // its name in the language itself
   std::string_view spelling_dictionary;  // the hunspell dictionary of its word forms ("" for English)
+  std::string_view form_analyser;  // its letter-transducer analyser, under /usr/share/apertium ("" if none)
+  std::string_view form_lists;     // a dictionary listing inflected forms under their head word ("" if none)
 };
 
 std::span<const learning_language> learning_languages();

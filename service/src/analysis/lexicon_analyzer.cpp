@@ -256,7 +256,9 @@ struct lexicon_analyzer::reading {
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
-    : m_wordnet(paths.wordnet), m_dictionaries(paths.dictionaries), m_morphology(paths.spelling) {}
+    : m_wordnet(paths.wordnet),
+      m_dictionaries(paths.dictionaries),
+      m_morphology(paths.spelling, paths.analysers, paths.dictionaries) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -474,7 +476,9 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   bool after_article = follows_article(request.passage, found.surface, language);
   auto order = [&](const morphological_reading& r) {
     return (lower_case(r.stem, language) == lower ? 4 : 0) +
-           (after_article && r.pos != word_class::noun && r.pos != word_class::adjective ? 2 : 0) +
+           // after an article a noun's reading comes first, even when the word is its own
+           // lemma ("il fatto", not "fare")
+           (after_article && r.pos && r.pos != word_class::noun && r.pos != word_class::adjective ? 8 : 0) +
            (starts_in_capital(r.stem, language) == capital ? 0 : 1);
   };
   std::stable_sort(readings.begin(), readings.end(),

@@ -45,6 +45,7 @@ struct lexical_data_paths {
   std::filesystem::path wordnet = "/usr/share/wordnet";
   std::filesystem::path dictionaries = "/usr/share/dictd";
   std::filesystem::path spelling = "/usr/share/hunspell";
+  std::filesystem::path analysers = "/usr/share/apertium";
 };
 
 class lexicon_analyzer {

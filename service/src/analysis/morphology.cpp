@@ -65,7 +65,11 @@ morphological_reading parse_morphology(std::string_view analysis) {
   return reading;
 }
 
-morphology::morphology(std::filesystem::path directory) : m_directory(std::move(directory)) {}
+morphology::morphology(std::filesystem::path spelling, std::filesystem::path analysers,
+                       std::filesystem::path dictionaries)
+    : m_directory(std::move(spelling)),
+      m_analysers(std::move(analysers)),
+      m_dictionaries(std::move(dictionaries)) {}
 morphology::~morphology() = default;
 
 morphology::speller* morphology::speller_for(std::string_view language) {
@@ -83,10 +87,66 @@ morphology::speller* morphology::speller_for(std::string_view language) {
   return m_spellers.emplace(std::string(language), std::move(slot)).first->second.get();
 }
 
+letter_transducer* morphology::analyser_for(std::string_view language) {
+  std::lock_guard lock(m_analysers_mutex);
+  auto found = m_analyser_by_language.find(language);
+  if (found == m_analyser_by_language.end()) {
+    std::unique_ptr<letter_transducer> analyser;
+    auto entry = learning_language_of(language);
+    if (entry && !entry->form_analyser.empty()) {
+      auto file = m_analysers / std::string(entry->form_analyser);
+      if (std::filesystem::exists(file)) analyser = std::make_unique<letter_transducer>(file);
+      if (analyser && !analyser->ready()) analyser.reset();
+    }
+    found = m_analyser_by_language.emplace(std::string(language), std::move(analyser)).first;
+  }
+  return found->second.get();
+}
+
+const listed_forms* morphology::form_lists_for(std::string_view language) {
+  std::lock_guard lock(m_analysers_mutex);
+  auto found = m_form_lists.find(language);
+  if (found == m_form_lists.end()) {
+    std::unique_ptr<listed_forms> forms;
+    auto entry = learning_language_of(language);
+    if (entry && !entry->form_lists.empty()) {
+      auto file = m_dictionaries / std::string(entry->form_lists);
+      if (std::filesystem::exists(file)) forms = std::make_unique<listed_forms>(file);
+    }
+    found = m_form_lists.emplace(std::string(language), std::move(forms)).first;
+  }
+  return found->second.get();
+}
+
 std::vector<morphological_reading> morphology::readings(std::string_view language, std::string_view word) {
+  if (word.empty()) return {};
+  std::vector<morphological_reading> readings;
+  auto add = [&](std::string stem, std::optional<word_class> pos, std::string gender) {
+    if (stem.empty()) return;
+    for (const auto& known : readings) {
+      if (known.stem == stem) return;
+    }
+    readings.push_back({std::move(stem), pos, std::move(gender)});
+  };
+  if (auto* analyser = analyser_for(language)) {
+    for (auto& r : analyser->readings(word)) {
+      // The analyser copies the word's letter case onto its lemma; only names keep it.
+      add(r.proper_noun ? r.lemma : lower_case(r.lemma, language), r.pos, r.gender);
+    }
+    if (!readings.empty()) return readings;
+  }
+  if (auto* lists = form_lists_for(language)) {
+    for (auto& f : lists->lemmas_of(word)) add(f.lemma, f.pos, f.gender);
+  }
+  for (auto& r : spelling_readings(language, word)) add(std::move(r.stem), r.pos, std::move(r.gender));
+  return readings;
+}
+
+std::vector<morphological_reading> morphology::spelling_readings(std::string_view language,
+                                                                 std::string_view word) {
   std::lock_guard lock(m_mutex);
   auto* dictionary = speller_for(language);
-  if (!dictionary->hunspell || word.empty()) return {};
+  if (!dictionary->hunspell) return {};
   std::string text(word);
   std::vector<morphological_reading> readings;
   auto add = [&](morphological_reading reading) {

@@ -125,6 +125,20 @@ std::vector<std::string> alternatives_of(std::string_view line) {
     start = at + 2;
   }
   pieces.push_back(plain_sense(line.substr(start)));
+  // An abbreviation's line: "thanks a lotTXL,  /tˌeːˌɪksˈɛl/" is the rendering, its
+  // abbreviation written on to it, and how the abbreviation sounds.
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& piece = pieces[i];
+    if (piece.size() < 2 || piece.front() != '/' || piece.back() != '/') continue;
+    if (i > 0) {
+      auto& before = pieces[i - 1];
+      auto cut = before.size();
+      while (cut > 0 && std::isupper(static_cast<unsigned char>(before[cut - 1]))) --cut;
+      if (cut > 0 && cut + 2 <= before.size() && std::islower(static_cast<unsigned char>(before[cut - 1])))
+        before.resize(cut);
+    }
+    pieces[i].clear();
+  }
   std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
   return pieces;
 }
@@ -201,6 +215,7 @@ nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& r
   json analysis = {{"sourceText", request.source_text}, {"renderings", json::array()}};
   rendering_marks base;
   bool fixed_expression = false;
+  std::string dictionary_form;  // of a fixed expression: "gave up" is filed as "give up"
 
   // A fixed expression of the lexical database ("kick the bucket", "give up").
   if (request.language == "en" && words.size() > 1) {
@@ -211,6 +226,8 @@ nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& r
       if (auto sense = lexicon.database().read_synset(senses.front(), form.pos)) {
         analysis["function"] = sense->definition;
         fixed_expression = true;
+        dictionary_form = form.lemma;
+        std::replace(dictionary_form.begin(), dictionary_form.end(), '_', ' ');
         for (const auto& p : sense->pointers) {
           if (p.symbol == ";u" && (p.offset == colloquialism_domain || p.offset == slang_domain))
             base.register_name = "informal";
@@ -221,33 +238,16 @@ nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& r
   }
 
   auto forms = headword_forms(request.source_text, phrase);
+  if (!dictionary_form.empty() && std::find(forms.begin(), forms.end(), dictionary_form) == forms.end())
+    forms.push_back(dictionary_form);
   rendering_list renderings(analysis["renderings"]);
   for (const auto& target : request.target_languages) {
     if (target == request.language || !lexicon.dictionaries().has_pair(request.language, target)) continue;
     add_dictionary_renderings(lexicon.dictionaries(), request, target, forms, base, fixed_expression,
                               renderings);
-    if (!renderings.empty()) continue;
-    // No dictionary has the phrase: each word's dictionary form, the word itself where no
-    // dictionary has it, marked as a word-for-word rendering.
-    std::string literal;
-    bool any = false;
-    for (const auto& w : words) {
-      auto rendered = first_translation(lexicon.dictionaries(), request.language, target, w);
-      if (rendered.empty() && request.language == "en") {
-        for (const auto& form : lexicon.database().base_forms(w)) {
-          rendered = first_translation(lexicon.dictionaries(), request.language, target, form.lemma);
-          if (!rendered.empty()) break;
-        }
-      }
-      any = any || !rendered.empty();
-      literal += (literal.empty() ? "" : " ") + (rendered.empty() ? w : rendered);
-    }
-    if (any)
-      renderings.add({{"text", literal},
-                      {"kind", "fixed"},
-                      {"register", base.register_name},
-                      {"literalness", "literal"}});
   }
+  // No dictionary has the phrase: its words glossed one by one beside each other would read as
+  // neither language, so nothing is offered rather than that.
   if (renderings.empty()) {
     throw unknown_word("No dictionary here knows how to say \"" + trimmed(request.source_text) + "\".");
   }

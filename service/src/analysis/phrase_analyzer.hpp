@@ -9,8 +9,8 @@
 #include "analysis/lexicon_analyzer.hpp"
 
 // The analysis of a phrase: what it is for (when the lexical database knows it as a fixed
-// expression) and its renderings in the learner's other languages from the dictionaries,
-// whole where a dictionary has the phrase, else word by word.
+// expression) and its renderings in the learner's other languages: the dictionaries' entries
+// for the whole phrase, and nothing where no dictionary has it.
 namespace korvel::analysis {
 
 // What stands for the learner's own words in a rendering ("to do sth.", "I'd be grateful if …");

@@ -10,17 +10,19 @@ namespace korvel::analysis {
 namespace {
 
 TEST(PhraseAnalyzerTest, ExplainsAFixedExpressionAndRendersIt) {
-  auto result = analyze_phrase(shared_analyzer(), {"Kicked the bucket", "en", {"de", "fr", "en", "ja"}});
-  EXPECT_EQ(result["sourceText"], "Kicked the bucket");
-  EXPECT_EQ(result["function"],
-            "pass from physical life and lose all bodily attributes and functions necessary to sustain life");
+  // Inflected, it is found under its dictionary form.
+  auto result = analyze_phrase(shared_analyzer(), {"Gave up", "en", {"de", "fr", "en", "ja"}});
+  EXPECT_EQ(result["sourceText"], "Gave up");
+  EXPECT_FALSE(result.value("function", "").empty());
   ASSERT_FALSE(result["renderings"].empty());
   for (const auto& rendering : result["renderings"]) {
     EXPECT_FALSE(rendering["text"].get<std::string>().empty());
-    EXPECT_EQ(rendering["kind"], "fixed");
+    EXPECT_NE(rendering["literalness"], "literal");
   }
   // No rendering into the phrase's own language or into a language without a dictionary.
-  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"Kicked the bucket", "en", {"en", "ja"}}), unknown_word);
+  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"Gave up", "en", {"en", "ja"}}), unknown_word);
+  // Known and explained, but in no dictionary of the language asked for: nothing to offer.
+  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"Kicked the bucket", "en", {"fr"}}), unknown_word);
 }
 
 std::vector<std::string> texts_of(const nlohmann::json& analysis) {
@@ -62,6 +64,9 @@ TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
   // One sentence with a comma stays whole.
   auto thanks = analyze_phrase(shared_analyzer(), {"Vielen Dank, sehr nett von Ihnen.", "de", {"en"}});
   EXPECT_EQ(thanks["renderings"][0]["text"], "Thank you, I appreciate it.");
+  // The dictionary writes an abbreviation on to the rendering, and how it sounds beside it.
+  EXPECT_EQ(texts_of(analyze_phrase(shared_analyzer(), {"Vielen Dank!", "de", {"en"}})),
+            std::vector<std::string>{"thanks a lot"});
   // A colloquial rendering says so.
   auto unknown = analyze_phrase(shared_analyzer(), {"Keine Ahnung!", "de", {"en"}});
   bool informal = false;
@@ -70,15 +75,21 @@ TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
   EXPECT_TRUE(informal) << unknown.dump();
 }
 
-TEST(PhraseAnalyzerTest, RendersAnOrdinaryPhraseWordByWord) {
-  auto result = analyze_phrase(shared_analyzer(), {"red house", "en", {"fr"}});
-  EXPECT_FALSE(result.contains("function"));
-  ASSERT_EQ(result["renderings"].size(), 1u);
-  EXPECT_EQ(result["renderings"][0]["literalness"], "literal");
-  EXPECT_NE(result["renderings"][0]["text"].get<std::string>().find("maison"), std::string::npos);
-
-  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"qwxzzy vvqq", "en", {"fr"}}), unknown_word);
-  EXPECT_THROW(analyze_phrase(shared_analyzer(), {" ?! ", "en", {"fr"}}), unknown_word);
+// A phrase no dictionary has gets no rendering at all: never its words glossed one by one, with
+// the words no dictionary knows left as they were ("¿dónde está the season from train").
+TEST(PhraseAnalyzerTest, OffersNothingWhereNoDictionaryHasThePhrase) {
+  const phrase_request rows[] = {
+      {"¿Dónde está la estación de tren?", "es", {"en"}},
+      {"red house", "en", {"fr"}},
+      {"It's raining cats and dogs.", "en", {"es"}},
+      {"Die Katze schläft auf dem Sofa.", "de", {"en"}},
+      {"qwxzzy vvqq", "en", {"fr"}},
+      {" ?! ", "en", {"fr"}},
+  };
+  for (const auto& request : rows) {
+    SCOPED_TRACE(request.source_text);
+    EXPECT_THROW(analyze_phrase(shared_analyzer(), request), unknown_word);
+  }
 }
 
 }  // namespace
