@@ -8,6 +8,7 @@
 #include "analysis/languages.hpp"
 #include "analysis/level_estimate.hpp"
 #include "analysis/phonemes.hpp"
+#include "analysis/sense_in_context.hpp"
 
 namespace korvel::analysis {
 
@@ -50,36 +51,6 @@ std::string readable(std::string_view stored) {
 
 bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-// The class the words before the selection point to, in order of preference.
-// `next_is_noun`: the word after the selection can be a noun ("a good result").
-std::vector<word_class> classes_suggested_by(std::string_view previous, std::string_view surface,
-                                             bool next_is_noun) {
-  using enum word_class;
-  if (in_list(previous,
-              {"the", "a",   "an",    "this", "that", "these", "those", "my", "your",    "his",  "her",
-               "its", "our", "their", "some", "any",  "every", "each",  "no", "several", "many", "few"})) {
-    if (next_is_noun) return {adjective, noun};
-    return {noun, adjective};
-  }
-  if (in_list(previous, {"to",   "will", "would", "can",  "could", "shall",   "should", "may",   "might",
-                         "must", "do",   "does",  "did",  "don't", "doesn't", "didn't", "won't", "can't",
-                         "i",    "you",  "we",    "they", "he",    "she",     "let's"})) {
-    return {verb};
-  }
-  if (in_list(previous, {"am", "is", "are", "was", "were", "be", "been", "being", "isn't", "aren't", "wasn't",
-                         "weren't"})) {
-    if (surface.ends_with("ing") || surface.ends_with("ed")) return {verb, adjective};
-    return {adjective, noun, verb};
-  }
-  if (in_list(previous, {"have", "has", "had", "haven't", "hasn't", "hadn't"})) return {verb, noun};
-  if (in_list(previous, {"very", "too", "so", "quite", "really", "extremely", "rather", "more", "most",
-                         "less", "least"})) {
-    return {adjective, adverb};
-  }
-  if (surface.ends_with("ly")) return {adverb, adjective};
-  return {};
 }
 
 std::string english_plural(const wordnet& database, const std::string& lemma) {
@@ -273,32 +244,24 @@ lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& req
   if (request.language == "en") {
     auto candidates = m_wordnet.base_forms(found.lower);
     if (!candidates.empty()) {
-      // The word before the selection in its passage, when the selection can be found there.
-      auto passage_words = words_of(request.passage);
+      // The class the sentence gives the word, when the selection can be found there.
+      auto sentence_words = words_of(found.sentence);
       auto selection_words = words_of(found.lower);
-      std::string previous;
-      bool next_is_noun = false;
-      for (std::size_t i = 0; i + selection_words.size() <= passage_words.size() && !selection_words.empty();
+      std::vector<word_class> possible;
+      for (const auto& candidate : candidates) possible.push_back(candidate.pos);
+      std::optional<word_class> in_sentence;
+      for (std::size_t i = 0; i + selection_words.size() <= sentence_words.size() && !selection_words.empty();
            ++i) {
-        if (!std::equal(selection_words.begin(), selection_words.end(), passage_words.begin() + i)) continue;
-        if (i > 0) previous = passage_words[i - 1];
-        auto next = i + selection_words.size();
-        if (next < passage_words.size()) {
-          for (const auto& form : m_wordnet.base_forms(passage_words[next])) {
-            if (form.pos == word_class::noun) next_is_noun = true;
-          }
-        }
+        if (!std::equal(selection_words.begin(), selection_words.end(), sentence_words.begin() + i)) continue;
+        in_sentence = class_in_sentence(m_wordnet, sentence_words, i, selection_words.size(), possible);
         break;
       }
       const base_form* chosen = nullptr;
-      for (auto pos : classes_suggested_by(previous, found.lower, next_is_noun)) {
-        for (const auto& candidate : candidates) {
-          if (candidate.pos == pos) {
-            chosen = &candidate;
-            break;
-          }
+      for (const auto& candidate : candidates) {
+        if (candidate.pos == in_sentence) {
+          chosen = &candidate;
+          break;
         }
-        if (chosen) break;
       }
       // Without a hint, the reading that the sense-tagged corpus met most often.
       if (!chosen) {
@@ -574,36 +537,15 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
   }
   if (senses.empty()) return analysis;
 
-  // The sense whose gloss shares most words with the passage (the simplified Lesk method);
-  // on a tie, the more frequent sense, which WordNet lists first.
-  std::set<std::string> passage_words;
-  for (auto& w : words_of(request.passage)) {
-    if (!stop_words().contains(w) && w != found.lower && w.size() > 2) passage_words.insert(w);
-  }
-  std::size_t chosen = 0;
-  int best_overlap = 0;
-  for (std::size_t i = 0; i < senses.size(); ++i) {
-    std::string gloss = senses[i].definition;
-    for (const auto& e : senses[i].examples) gloss += ' ' + e;
-    for (const auto& w : senses[i].words) gloss += ' ' + readable(w);
-    std::set<std::string> gloss_words;
-    for (auto& w : words_of(gloss)) gloss_words.insert(w);
-    int overlap = 0;
-    for (const auto& w : passage_words) overlap += gloss_words.contains(w) ? 1 : 0;
-    if (overlap > best_overlap) {
-      best_overlap = overlap;
-      chosen = i;
-    }
-  }
+  auto chosen = best_sense(m_wordnet, lower_ascii(found.lemma), pos, senses,
+                           passage_context(m_wordnet, request.passage, found.surface))
+                    .index;
   const auto& sense = senses[chosen];
   auto lemma_key = lower_ascii(found.lemma);
   auto lemma_text = readable(lemma_key);
 
   analysis["definition"] = sense.definition;
   for (const auto& e : sense.examples) add_unique(analysis["examples"], e, "", 3);
-  for (std::size_t i = 0; i < senses.size() && analysis["examples"].empty(); ++i) {
-    for (const auto& e : senses[i].examples) add_unique(analysis["examples"], e, "", 3);
-  }
 
   // Synonyms: the other words of the sense, and for an adjective satellite those of its head.
   for (const auto& w : sense.words) add_unique(analysis["synonyms"], readable(w), lemma_text, 8);
@@ -619,8 +561,7 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
     }
   }
 
-  // Opposites: antonym pointers of the word in its sense (of a satellite's head), else in its
-  // most frequent sense.
+  // Opposites: antonym pointers of the word in its sense (of a satellite's head).
   auto collect_opposites = [&](const synset& from, bool whole_synset) {
     int own_position = position_in(from, lemma_key);
     for (const auto& p : from.pointers) {
@@ -631,7 +572,6 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
     }
   };
   collect_opposites(*antonym_source, antonym_source != &sense);
-  if (analysis["opposites"].empty() && chosen != 0) collect_opposites(senses.front(), false);
 
   if (marked_informal(sense)) {
     analysis["informal"] = true;
