@@ -224,6 +224,8 @@ struct lexicon_analyzer::reading {
   std::string ipa;
   std::string sentence;
   json first_look;
+  std::optional<synset> sense;         // the English sense the passage means, once chosen
+  std::set<std::string> other_senses;  // the words near the word's other senses in its class
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -479,7 +481,15 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
       }
     }
     const auto& entry = found.entries[found.chosen_entry];
-    if (entries_language == "en") found.english = entry.translations;
+    if (entries_language == "en") {
+      // The first sense's renderings, then the first of each later sense ("jouer": act, play).
+      found.english = entry.translations;
+      for (const auto& later : entry.later_senses) {
+        if (!later.empty() &&
+            std::find(found.english.begin(), found.english.end(), later.front()) == found.english.end())
+          found.english.push_back(later.front());
+      }
+    }
     found.pos = chosen->pos ? chosen->pos : entry.pos;
     found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
   } else if (auto* back = backwards(language)) {
@@ -522,7 +532,7 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (found.pos != word_class::noun) found.gender.clear();
 }
 
-nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const lexicon_request& request) {
+nlohmann::json lexicon_analyzer::english_analysis(reading& found, const lexicon_request& request) {
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
   analysis["opposites"] = json::array();
@@ -541,6 +551,15 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
                            passage_context(m_wordnet, request.passage, found.surface))
                     .index;
   const auto& sense = senses[chosen];
+  found.sense = sense;
+  for (auto other_pos : all_word_classes) {
+    const auto& other_offsets = m_wordnet.senses(found.lemma, other_pos);
+    for (auto offset : other_offsets) {
+      if (other_pos == pos && offset == sense.offset) continue;
+      if (auto other = m_wordnet.read_synset(offset, other_pos))
+        found.other_senses.merge(words_near(m_wordnet, *other));
+    }
+  }
   auto lemma_key = lower_ascii(found.lemma);
   auto lemma_text = readable(lemma_key);
 
@@ -599,7 +618,47 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
   return analysis;
 }
 
-nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const lexicon_request&) {
+void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_request& request) {
+  if (found.english.empty()) return;
+  passage_context context(m_wordnet, "", "");
+  auto selected = words_of(lower_case(found.surface, request.language));
+  for (const auto& w : words_of(lower_case(request.passage, request.language))) {
+    if (w.size() < 4 || std::find(selected.begin(), selected.end(), w) != selected.end()) continue;
+    auto entries = m_dictionaries.look_up(request.language, "en", w);
+    for (const auto& r : m_morphology.readings(request.language, w)) {
+      if (!entries.empty()) break;
+      entries = m_dictionaries.look_up(request.language, "en", r.stem);
+    }
+    if (!entries.empty() && !entries.front().translations.empty())
+      context.add(m_wordnet, entries.front().translations.front());
+  }
+  std::optional<sense_fit> best;
+  std::size_t best_rendering = 0;
+  for (std::size_t r = 0; r < found.english.size(); ++r) {
+    auto english = english_lemma(found.english[r]);
+    auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english[r]);
+    if (!pos) continue;
+    std::vector<synset> senses;
+    for (auto offset : m_wordnet.senses(english, *pos)) {
+      if (auto sense = m_wordnet.read_synset(offset, *pos)) senses.push_back(std::move(*sense));
+    }
+    if (senses.empty()) continue;
+    auto fit = best_sense(m_wordnet, english, *pos, senses, context);
+    // The score holds how often the sense is met, so a rare rendering listed first does not win
+    // by its place ("jouer": "act", "play").
+    if (!best || fit.score > best->score) {
+      best = fit;
+      best_rendering = r;
+      found.sense = senses[fit.index];
+    }
+  }
+  if (best_rendering != 0)
+    std::rotate(found.english.begin(), found.english.begin() + best_rendering,
+                found.english.begin() + best_rendering + 1);
+}
+
+nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexicon_request& request) {
+  choose_english_sense(found, request);
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
   analysis["opposites"] = json::array();
@@ -619,26 +678,62 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const
     for (const auto& e : entry.examples) add_unique(analysis["examples"], e, "", 3);
     for (const auto& w : entry.synonyms) add_unique(analysis["synonyms"], w, lower_ascii(found.lemma), 8);
   }
-  // Through its English rendering: the definition of the rendering's most frequent sense in its
-  // class, and the level at which learners meet the English word (an estimate).
-  if (!found.english.empty()) {
-    auto english = english_lemma(found.english.front());
-    auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english.front());
-    std::string lexicographer;
-    if (pos) {
-      const auto& senses = m_wordnet.senses(english, *pos);
-      if (!senses.empty()) {
-        if (auto sense = m_wordnet.read_synset(senses.front(), *pos)) {
-          if (definition.empty()) definition = sense->definition;
-          lexicographer = sense->lexicographer;
-        }
-      }
-    }
-    if (!lexicographer.empty())
-      analysis["cefrLevel"] = cefr_level(signals_of(m_wordnet, english, lexicographer));
+  // Through its English rendering: the definition of the rendering's sense that fits the passage,
+  // and the level at which learners meet the English word (an estimate).
+  if (!found.english.empty() && found.sense) {
+    if (definition.empty()) definition = found.sense->definition;
+    analysis["cefrLevel"] =
+        cefr_level(signals_of(m_wordnet, english_lemma(found.english.front()), found.sense->lexicographer));
   }
   if (!definition.empty()) analysis["definition"] = definition;
   return analysis;
+}
+
+double lexicon_analyzer::back_translation_fit(const std::vector<std::string>& renderings,
+                                              const std::string& language, const std::string& english,
+                                              std::optional<word_class> pos,
+                                              const std::set<std::string>& near,
+                                              const std::set<std::string>& near_others) {
+  double fit = 0;
+  for (const auto& rendering : renderings) {
+    auto back = m_dictionaries.look_up(language, "en", rendering);
+    if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
+    bool returns = false, close = false, elsewhere = false, others = false, of_class = false;
+    // The word is the first English rendering of the rendering: its main translation.
+    bool main = !back.empty() && !back.front().translations.empty() &&
+                english_lemma(back.front().translations.front()) == english;
+    for (const auto& entry : back) {
+      auto judge = [&](const std::string& text) {
+        auto key = english_lemma(text);
+        if (key == english) {
+          returns = true;
+          return;
+        }
+        others = true;
+        auto words = readable(key);
+        if (near.contains(words))
+          close = true;
+        else if (near_others.contains(words))
+          elsewhere = true;
+        if (pos && english_class(m_wordnet, text) == pos) of_class = true;
+      };
+      for (const auto& t : entry.translations) judge(t);
+      for (const auto& later : entry.later_senses) {
+        for (const auto& t : later) judge(t);
+      }
+    }
+    // A rendering that comes back as the word, or as a near word of its sense, renders it; one
+    // that comes back only as words of another class or of the word's other senses names
+    // something else.
+    if (returns) fit += main ? 6 : 4;
+    if (close)
+      fit += 10;
+    else if (elsewhere && !main)
+      fit -= 6;
+    if (others && !of_class) fit -= 20;
+  }
+  // An average, so that a sense with more renderings does not win by their number.
+  return renderings.empty() ? 0 : fit / static_cast<double>(renderings.size());
 }
 
 void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
@@ -652,9 +747,19 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
   for (auto& w : words_of(sense_text)) {
     if (!stop_words().contains(w) && w.size() > 2) sense_words.insert(w);
   }
+  // An English headword's entries are matched against the English words near its sense too
+  // ("stream bank" for the bank of a river); the word itself is in every entry and tells none apart.
+  std::set<std::string> near;
+  if (found.sense) near = words_near(m_wordnet, *found.sense);
+  auto english_sense_words = sense_words;
+  for (const auto& w : near) {
+    for (auto& part : words_of(w)) english_sense_words.insert(part);
+  }
+  for (auto& w : words_of(readable(found.lemma))) english_sense_words.erase(w);
   json translations = json::object();
   for (const auto& target : request.translation_languages) {
     if (target == request.language || translations.contains(target)) continue;
+    std::string english = request.language == "en" ? lower_ascii(found.lemma) : "";
     auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
     if (entries.empty() && found.lower != found.lemma) {
       entries = m_dictionaries.look_up(request.language, target, found.lower);
@@ -667,22 +772,52 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         translations[target] = {{"translation", text}};
         continue;
       }
+      english = english_lemma(found.english.front());
       entries = m_dictionaries.look_up("en", target, found.english.front());
+      for (auto& w : words_of(readable(english))) english_sense_words.erase(w);
+    }
+    // Where the word itself is missing, the other words of its sense ("give up": "quit").
+    std::size_t own_entries = entries.size();
+    if (entries.empty() && found.sense) {
+      for (const auto& w : found.sense->words) {
+        if (lower_ascii(w) == english) continue;
+        for (auto& e : m_dictionaries.look_up("en", target, readable(w))) entries.push_back(std::move(e));
+      }
     }
     if (entries.empty()) continue;
-    const auto* best = &entries.front();
-    double best_score = -1;
-    for (const auto& entry : entries) {
-      auto score = entry_score(entry, found.pos, sense_words);
-      if (score > best_score || (score == best_score && plainer(entry, *best))) {
-        best_score = score;
-        best = &entry;
+
+    // Each sense of each entry competes: its class and notes against the sense, then how its
+    // renderings come back into English.
+    const std::vector<std::string>* best = nullptr;
+    const dictionary_entry* best_entry = nullptr;
+    double best_score = -1e9;
+    bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& entry = entries[i];
+      double base = entry_score(entry, found.pos, english.empty() ? sense_words : english_sense_words) -
+                    (i < own_entries ? 0 : 5);
+      std::vector<const std::vector<std::string>*> groups = {&entry.translations};
+      for (const auto& later : entry.later_senses) groups.push_back(&later);
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g]->empty()) continue;
+        double score = base - 0.5 * static_cast<double>(g);
+        if (judged)
+          score += back_translation_fit(*groups[g], target, english, found.pos, near, found.other_senses);
+        bool better =
+            score > best_score || (score == best_score && g == 0 && best == &best_entry->translations &&
+                                   plainer(entry, *best_entry));
+        if (better) {
+          best_score = score;
+          best = groups[g];
+          best_entry = &entry;
+        }
       }
     }
     std::string text;
-    for (const auto& t : best->translations) text += (text.empty() ? "" : ", ") + t;
+    for (const auto& t : *best) text += (text.empty() ? "" : ", ") + t;
     json entry = {{"translation", text}};
-    if (!best->note.empty()) entry["definition"] = best->note;
+    if (!best_entry->note.empty() && best == &best_entry->translations)
+      entry["definition"] = best_entry->note;
     translations[target] = entry;
   }
   analysis["translations"] = translations;

@@ -225,6 +225,26 @@ sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class
   return best;
 }
 
+std::set<std::string> words_near(const wordnet& database, const synset& sense) {
+  std::set<std::string> words;
+  auto add_words = [&](const synset& s) {
+    for (auto w : s.words) {
+      std::replace(w.begin(), w.end(), '_', ' ');
+      words.insert(lower_ascii(w));
+    }
+  };
+  add_words(sense);
+  std::size_t read = 0;
+  for (const auto& p : sense.pointers) {
+    if (!describes(p) || read >= related_synsets_read) continue;
+    if (auto related = database.read_synset(p.offset, p.pos)) {
+      add_words(*related);
+      ++read;
+    }
+  }
+  return words;
+}
+
 std::optional<word_class> class_in_sentence(const wordnet& database, const std::vector<std::string>& words,
                                             std::size_t position, std::size_t length,
                                             const std::vector<word_class>& possible) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,10 @@ struct sense_fit {
 // `senses` must not be empty.
 sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class pos,
                      const std::vector<synset>& senses, const passage_context& context);
+
+// The words that name `sense` or its near neighbours (its broader, narrower and similar synsets,
+// derived words): lower case, spaces between the parts of a collocation.
+std::set<std::string> words_near(const wordnet& database, const synset& sense);
 
 // The class the word at `position` of the sentence's words (lower case, in order) has there,
 // among `possible` (its classes in WordNet); nothing when the neighbours say nothing.

@@ -148,6 +148,31 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
   EXPECT_EQ(maison["translations"]["en"]["translation"], "house");
 }
 
+TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
+  // The dictionaries list every sense of a word; the translation is the one of the sense read,
+  // checked by reading the candidates back into English.
+  struct translation {
+    std::string word, passage, language, native, wanted;
+  };
+  const translation cases[] = {
+      {"bank", "We sat on the bank of the river and watched the boats.", "en", "de", "Ufer"},
+      {"cold", "I caught a cold and stayed in bed with a fever.", "en", "es", "resfriado"},
+      {"fly", "A fly landed on my soup.", "en", "es", "mosca"},
+      {"Water", "Water the plant on the windowsill.", "en", "es", "regar"},
+      {"fire", "The company will fire him for stealing money.", "en", "es", "despedir"},
+      // Through English: "jouer" is "act" and "play"; children in a garden play.
+      {"jouaient", "Les enfants jouaient dans le jardin.", "fr", "es", "jugar"},
+  };
+  for (const auto& c : cases) {
+    auto found = analyze(c.word, c.passage, c.language, {c.native});
+    auto offered = found["translations"].value(c.native, json::object()).value("translation", "");
+    EXPECT_NE(offered.find(c.wanted), std::string::npos) << c.word << " in " << c.passage << ": " << offered;
+  }
+  // The definition of a foreign word is that of its English rendering in the passage's sense.
+  auto jouaient = analyze("jouaient", "Les enfants jouaient dans le jardin.", "fr", {"es"});
+  EXPECT_NE(jouaient.value("definition", "").find("play"), std::string::npos) << jouaient["definition"];
+}
+
 TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
   for (const char* word : {"qwxzzy", "", "  ...  "}) {
     EXPECT_THROW(analyze(word, "It said qwxzzy."), unknown_word) << word;
