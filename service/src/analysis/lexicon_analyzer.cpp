@@ -689,12 +689,12 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
   return analysis;
 }
 
-double lexicon_analyzer::back_translation_fit(const std::vector<std::string>& renderings,
-                                              const std::string& language, const std::string& english,
-                                              std::optional<word_class> pos,
-                                              const std::set<std::string>& near,
-                                              const std::set<std::string>& near_others) {
+lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
+    const std::vector<std::string>& renderings, const std::string& language, const std::string& english,
+    std::optional<word_class> pos, const std::set<std::string>& near,
+    const std::set<std::string>& near_others) {
   double fit = 0;
+  bool any_returns = false;
   for (const auto& rendering : renderings) {
     auto back = m_dictionaries.look_up(language, "en", rendering);
     if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
@@ -725,6 +725,7 @@ double lexicon_analyzer::back_translation_fit(const std::vector<std::string>& re
     // A rendering that comes back as the word, or as a near word of its sense, renders it; one
     // that comes back only as words of another class or of the word's other senses names
     // something else.
+    any_returns = any_returns || returns;
     if (returns) fit += main ? 6 : 4;
     if (close)
       fit += 10;
@@ -733,7 +734,7 @@ double lexicon_analyzer::back_translation_fit(const std::vector<std::string>& re
     if (others && !of_class) fit -= 20;
   }
   // An average, so that a sense with more renderings does not win by their number.
-  return renderings.empty() ? 0 : fit / static_cast<double>(renderings.size());
+  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns};
 }
 
 void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
@@ -801,8 +802,14 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (groups[g]->empty()) continue;
         double score = base - 0.5 * static_cast<double>(g);
-        if (judged)
-          score += back_translation_fit(*groups[g], target, english, found.pos, near, found.other_senses);
+        if (judged) {
+          auto back = back_translation_fit(*groups[g], target, english, found.pos, near, found.other_senses);
+          // A sense found through another word of the sense must come back as the word itself.
+          if (i >= own_entries && !back.returns) continue;
+          score += back.fit;
+        } else if (i >= own_entries) {
+          continue;
+        }
         bool better =
             score > best_score || (score == best_score && g == 0 && best == &best_entry->translations &&
                                    plainer(entry, *best_entry));
@@ -813,6 +820,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         }
       }
     }
+    if (!best) continue;
     std::string text;
     for (const auto& t : *best) text += (text.empty() ? "" : ", ") + t;
     json entry = {{"translation", text}};

@@ -76,9 +76,14 @@ class lexicon_analyzer {
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
   // How well the renderings of one dictionary sense (in `language`) come back to the English
   // word `english` in the sense that `near` names, judged from the dictionary back into English.
-  double back_translation_fit(const std::vector<std::string>& renderings, const std::string& language,
-                              const std::string& english, std::optional<word_class> pos,
-                              const std::set<std::string>& near, const std::set<std::string>& near_others);
+  struct back_translation {
+    double fit = 0;
+    bool returns = false;  // a rendering comes back as the word itself
+  };
+  back_translation back_translation_fit(const std::vector<std::string>& renderings,
+                                        const std::string& language, const std::string& english,
+                                        std::optional<word_class> pos, const std::set<std::string>& near,
+                                        const std::set<std::string>& near_others);
 
   std::optional<nlohmann::json> remembered(const std::string& key);
   void remember(const std::string& key, const nlohmann::json& analysis);

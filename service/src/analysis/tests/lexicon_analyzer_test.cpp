@@ -160,6 +160,8 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
       {"fly", "A fly landed on my soup.", "en", "es", "mosca"},
       {"Water", "Water the plant on the windowsill.", "en", "es", "regar"},
       {"fire", "The company will fire him for stealing money.", "en", "es", "despedir"},
+      // No entry of its own: found through "quit", and kept because it reads back as "give up".
+      {"give up", "She decided to give up smoking.", "en", "es", "abandonar"},
       // Through English: "jouer" is "act" and "play"; children in a garden play.
       {"jouaient", "Les enfants jouaient dans le jardin.", "fr", "es", "jugar"},
   };
