@@ -699,9 +699,12 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     auto back = m_dictionaries.look_up(language, "en", rendering);
     if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
     bool returns = false, close = false, elsewhere = false, others = false, of_class = false;
-    // The word is the first English rendering of the rendering: its main translation.
-    bool main = !back.empty() && !back.front().translations.empty() &&
-                english_lemma(back.front().translations.front()) == english;
+    // The class the reverse dictionary marks the rendering with, where it does.
+    bool marked_same = false, marked_other = false;
+    // The word is the first English rendering of one of the rendering's senses: a main translation.
+    bool main = std::any_of(back.begin(), back.end(), [&](const dictionary_entry& e) {
+      return !e.translations.empty() && english_lemma(e.translations.front()) == english;
+    });
     for (const auto& entry : back) {
       auto judge = [&](const std::string& text) {
         auto key = english_lemma(text);
@@ -709,14 +712,18 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
           returns = true;
           return;
         }
-        others = true;
         auto words = readable(key);
         if (near.contains(words))
           close = true;
         else if (near_others.contains(words))
           elsewhere = true;
-        if (pos && english_class(m_wordnet, text) == pos) of_class = true;
+        // Words the database does not know ("sea-dog") say nothing of the class.
+        auto text_class = english_class(m_wordnet, text);
+        if (!text_class) return;
+        others = true;
+        if (text_class == pos) of_class = true;
       };
+      if (entry.pos && pos) (entry.pos == pos ? marked_same : marked_other) = true;
       for (const auto& t : entry.translations) judge(t);
       for (const auto& later : entry.later_senses) {
         for (const auto& t : later) judge(t);
@@ -731,7 +738,10 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
       fit += 10;
     else if (elsewhere && !main)
       fit -= 6;
-    if (others && !of_class) fit -= 20;
+    if (marked_other && !marked_same)
+      fit -= 20;
+    else if (!marked_same && others && !of_class)
+      fit -= 20;
   }
   // An average, so that a sense with more renderings does not win by their number.
   return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns};
