@@ -47,18 +47,28 @@ std::vector<std::string> loose_forms(const std::string& word) {
 
 class signature {
  public:
-  void add_text(std::string_view text, double weight) {
-    for (auto& w : words_of(text)) {
-      if (w.size() < 3 || stop_words().contains(w)) continue;
+  // `beside`: a word whose close neighbours in `text` are left out.
+  void add_text(std::string_view text, double weight, std::string_view beside = {}) {
+    auto words = words_of(text);
+    std::vector<bool> skipped(words.size(), false);
+    for (std::size_t i = 0; i < words.size() && !beside.empty(); ++i) {
+      if (words[i] != beside) continue;
+      for (std::size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j < words.size(); ++j) skipped[j] = true;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const auto& w = words[i];
+      if (w.size() < 3 || stop_words().contains(w) || skipped[i]) continue;
       for (auto& form : loose_forms(w)) {
         auto& kept = m_weights[form];
         kept = std::max(kept, weight);
       }
     }
   }
-  void add_synset(const synset& s, double weight) {
+  // A definition that uses the word itself ("the score needed to win a match") uses it in another
+  // of its senses: the words around it there describe that sense, not this one.
+  void add_synset(const synset& s, double weight, std::string_view lemma = {}) {
     for (const auto& w : s.words) add_text(w, weight);  // underscores split the parts
-    add_text(s.definition, weight);
+    add_text(s.definition, weight, lemma);
     for (const auto& e : s.examples) add_text(e, weight);
   }
   // Every sense of a word holds the word itself, which tells none of them apart.
@@ -90,7 +100,7 @@ bool describes(const synset_pointer& p) {
 
 signature signature_of(const wordnet& database, const synset& sense, std::string_view lemma) {
   signature result;
-  result.add_synset(sense, own_gloss_weight);
+  result.add_synset(sense, own_gloss_weight, lemma);
   std::size_t read = 0;
   for (const auto& p : sense.pointers) {
     if (!describes(p) || read >= related_synsets_read) continue;

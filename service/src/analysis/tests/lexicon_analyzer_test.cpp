@@ -85,6 +85,8 @@ TEST(LexiconAnalyzerTest, ChoosesTheSenseThatFitsThePassage) {
       {"Water", "Water the plant on the windowsill.", "verb", "water"},
       {"plant", "Water the plant on the windowsill.", "noun", "living organism"},
       {"won", "Our team won the match.", "verb", "be the winner in a contest"},
+      // Not "the score needed to win a match": that gloss names the match it is about.
+      {"match", "Our team won the match.", "noun", "formal contest"},
       {"lie", "Please don't lie to me about the money.", "verb", "untruth"},
       {"mean", "What does this word mean?", "verb", "intend to express"},
   };
