@@ -689,6 +689,10 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
   return analysis;
 }
 
+// The most a sense's renderings can gain by reading them back: each comes back as the word (6) and
+// as a near word of its sense (10).
+constexpr double most_back_translation_fit = 16;
+
 lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     const std::vector<std::string>& renderings, const std::string& language, const std::string& english,
     std::optional<word_class> pos, const std::set<std::string>& near,
@@ -799,10 +803,12 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
 
     // Each sense of each entry competes: its class and notes against the sense, then how its
     // renderings come back into English.
-    const std::vector<std::string>* best = nullptr;
-    const dictionary_entry* best_entry = nullptr;
-    double best_score = -1e9;
-    bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
+    struct candidate {
+      double score;
+      std::size_t entry, group;
+      const std::vector<std::string>* renderings;
+    };
+    std::vector<candidate> candidates;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& entry = entries[i];
       double base = entry_score(entry, found.pos, english.empty() ? sense_words : english_sense_words) -
@@ -810,24 +816,34 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       std::vector<const std::vector<std::string>*> groups = {&entry.translations};
       for (const auto& later : entry.later_senses) groups.push_back(&later);
       for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g]->empty()) continue;
-        double score = base - 0.5 * static_cast<double>(g);
-        if (judged) {
-          auto back = back_translation_fit(*groups[g], target, english, found.pos, near, found.other_senses);
-          // A sense found through another word of the sense must come back as the word itself.
-          if (i >= own_entries && !back.returns) continue;
-          score += back.fit;
-        } else if (i >= own_entries) {
-          continue;
-        }
-        bool better =
-            score > best_score || (score == best_score && g == 0 && best == &best_entry->translations &&
-                                   plainer(entry, *best_entry));
-        if (better) {
-          best_score = score;
-          best = groups[g];
-          best_entry = &entry;
-        }
+        if (!groups[g]->empty()) candidates.push_back({base - 0.5 * static_cast<double>(g), i, g, groups[g]});
+      }
+    }
+    // Best first, so that reading back stops once no later candidate can catch up.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate& a, const candidate& b) { return a.score > b.score; });
+    const std::vector<std::string>* best = nullptr;
+    const dictionary_entry* best_entry = nullptr;
+    double best_score = -1e9;
+    bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
+    for (const auto& c : candidates) {
+      const auto& entry = entries[c.entry];
+      double score = c.score;
+      if (judged) {
+        if (best && score + most_back_translation_fit < best_score) break;
+        auto back = back_translation_fit(*c.renderings, target, english, found.pos, near, found.other_senses);
+        // A sense found through another word of the sense must come back as the word itself.
+        if (c.entry >= own_entries && !back.returns) continue;
+        score += back.fit;
+      } else if (c.entry >= own_entries) {
+        continue;
+      }
+      bool better = score > best_score || (score == best_score && c.group == 0 &&
+                                           best == &best_entry->translations && plainer(entry, *best_entry));
+      if (better) {
+        best_score = score;
+        best = c.renderings;
+        best_entry = &entry;
       }
     }
     if (!best) continue;
