@@ -532,7 +532,7 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (found.pos != word_class::noun) found.gender.clear();
 }
 
-nlohmann::json lexicon_analyzer::english_analysis(reading& found, const lexicon_request& request) {
+nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
   analysis["opposites"] = json::array();
@@ -548,7 +548,7 @@ nlohmann::json lexicon_analyzer::english_analysis(reading& found, const lexicon_
   if (senses.empty()) return analysis;
 
   auto chosen = best_sense(m_wordnet, lower_ascii(found.lemma), pos, senses,
-                           passage_context(m_wordnet, request.passage, found.surface))
+                           passage_context(m_wordnet, found.sentence, found.surface))
                     .index;
   const auto& sense = senses[chosen];
   found.sense = sense;
@@ -622,7 +622,7 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
   if (found.english.empty()) return;
   passage_context context(m_wordnet, "", "");
   auto selected = words_of(lower_case(found.surface, request.language));
-  for (const auto& w : words_of(lower_case(request.passage, request.language))) {
+  for (const auto& w : words_of(lower_case(found.sentence, request.language))) {
     if (w.size() < 4 || std::find(selected.begin(), selected.end(), w) != selected.end()) continue;
     auto entries = m_dictionaries.look_up(request.language, "en", w);
     for (const auto& r : m_morphology.readings(request.language, w)) {
@@ -885,7 +885,7 @@ nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,
 
   auto found = read_word(request);
   if (on_first_look) on_first_look(found.first_look);
-  json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found, request)
+  json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found)
                                                                     : dictionary_analysis(found, request);
   add_translations(analysis, found, request);
   remember(key, analysis);

@@ -68,10 +68,10 @@ class lexicon_analyzer {
   reading read_word(const lexicon_request& request);
   void read_foreign_word(reading& found, const lexicon_request& request);
   const reverse_dictionary* backwards(const std::string& language);
-  nlohmann::json english_analysis(reading& found, const lexicon_request& request);
+  nlohmann::json english_analysis(reading& found);
   nlohmann::json dictionary_analysis(reading& found, const lexicon_request& request);
   // Of a foreign word's English renderings, the one (and its sense) that fits the passage best,
-  // read through the English renderings of the passage's other words; put first in `found.english`.
+  // read through the English renderings of the other words of its sentence; put first in `found.english`.
   void choose_english_sense(reading& found, const lexicon_request& request);
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
   // How well the renderings of one dictionary sense (in `language`) come back to the English

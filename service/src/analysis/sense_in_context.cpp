@@ -185,11 +185,11 @@ void passage_context::add(const wordnet& database, std::string_view text) {
   for (auto& w : words_of(text)) {
     if (w.size() < 3 || stop_words().contains(w)) continue;
     word entry;
-    auto add_key = [&](const std::string& text, double share) {
+    auto add_key = [&](const std::string& form, double share) {
       for (auto& k : entry.keys) {
-        if (k.text == text) return;
+        if (k.text == form) return;
       }
-      entry.keys.push_back({text, share});
+      entry.keys.push_back({form, share});
     };
     add_key(w, 1);
     auto forms = database.base_forms(w);
