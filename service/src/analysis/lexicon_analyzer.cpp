@@ -224,8 +224,7 @@ struct lexicon_analyzer::reading {
   std::string ipa;
   std::string sentence;
   json first_look;
-  std::optional<synset> sense;         // the English sense the passage means, once chosen
-  std::set<std::string> other_senses;  // the words near the word's other senses in its class
+  std::optional<synset> sense;  // the English sense the passage means, once chosen
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -552,14 +551,6 @@ nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
                     .index;
   const auto& sense = senses[chosen];
   found.sense = sense;
-  for (auto other_pos : all_word_classes) {
-    const auto& other_offsets = m_wordnet.senses(found.lemma, other_pos);
-    for (auto offset : other_offsets) {
-      if (other_pos == pos && offset == sense.offset) continue;
-      if (auto other = m_wordnet.read_synset(offset, other_pos))
-        found.other_senses.merge(words_near(m_wordnet, *other));
-    }
-  }
   auto lemma_key = lower_ascii(found.lemma);
   auto lemma_text = readable(lemma_key);
 
@@ -751,6 +742,18 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
   return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns};
 }
 
+std::set<std::string> lexicon_analyzer::words_near_other_senses(const std::string& english,
+                                                                const synset& sense) {
+  std::set<std::string> words;
+  for (auto pos : all_word_classes) {
+    for (auto offset : m_wordnet.senses(english, pos)) {
+      if (pos == sense.pos && offset == sense.offset) continue;
+      if (auto other = m_wordnet.read_synset(offset, pos)) words.merge(words_near(m_wordnet, *other));
+    }
+  }
+  return words;
+}
+
 void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
                                         const lexicon_request& request) {
   // What the analysis says of the sense, to match against each entry's notes and examples.
@@ -771,6 +774,8 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     for (auto& part : words_of(w)) english_sense_words.insert(part);
   }
   for (auto& w : words_of(readable(found.lemma))) english_sense_words.erase(w);
+  std::set<std::string> others;
+  bool others_read = false;
   json translations = json::object();
   for (const auto& target : request.translation_languages) {
     if (target == request.language || translations.contains(target)) continue;
@@ -831,7 +836,12 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       double score = c.score;
       if (judged) {
         if (best && score + most_back_translation_fit < best_score) break;
-        auto back = back_translation_fit(*c.renderings, target, english, found.pos, near, found.other_senses);
+        if (!others_read) {
+          // Read once, and only when a translation is judged: a word may have fifty senses.
+          if (found.sense) others = words_near_other_senses(english, *found.sense);
+          others_read = true;
+        }
+        auto back = back_translation_fit(*c.renderings, target, english, found.pos, near, others);
         // A sense found through another word of the sense must come back as the word itself.
         if (c.entry >= own_entries && !back.returns) continue;
         score += back.fit;

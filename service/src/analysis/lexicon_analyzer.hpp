@@ -74,6 +74,8 @@ class lexicon_analyzer {
   // read through the English renderings of the other words of its sentence; put first in `found.english`.
   void choose_english_sense(reading& found, const lexicon_request& request);
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
+  // The words near every sense of the English word `english` but `sense`, in all its classes.
+  std::set<std::string> words_near_other_senses(const std::string& english, const synset& sense);
   // How well the renderings of one dictionary sense (in `language`) come back to the English
   // word `english` in the sense that `near` names, judged from the dictionary back into English.
   struct back_translation {
