@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <unordered_set>
 
 #include "analysis/lexicon_analyzer.hpp"
 
@@ -15,7 +14,8 @@ namespace {
 constexpr double own_gloss_weight = 1.0;
 constexpr double related_gloss_weight = 0.6;
 // How much a sense's count in the tagged corpus weighs against the words it shares with the
-// passage: a sense met a hundred times more often outweighs one shared word of middling rarity.
+// passage: being met a hundred times more often weighs about as much as one shared word of
+// middling rarity.
 constexpr double frequency_weight = 0.5;
 // A word's synonyms and broader terms stand for it with less weight than the word itself.
 constexpr double expansion_share = 0.3;
