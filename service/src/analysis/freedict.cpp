@@ -87,6 +87,25 @@ std::string example_text(std::string_view line) {
   return text;
 }
 
+// The renderings of one sense line, at most three: "Haus <neut> (Gebäude), Heim" -> {"Haus", "Heim"}.
+std::vector<std::string> renderings_of(std::string_view sense_line) {
+  auto line = without_spans(sense_line, '(', ')');
+  // Long numbered senses run on with ". "; the first sentence is the translation.
+  if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);
+  auto plain = without_spans(without_spans(line, '<', '>'), '[', ']');
+  std::vector<std::string> renderings;
+  std::size_t start = 0;
+  while (start <= plain.size() && renderings.size() < 3) {
+    auto comma = plain.find(',', start);
+    auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
+    if (!part.empty()) renderings.push_back(std::move(part));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return renderings;
+}
+
 }  // namespace
 
 std::string plain_sense(std::string_view sense) {
@@ -132,6 +151,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
     if (entry.gender.empty()) entry.gender = gender_from_mark(mark);
   }
 
+  static const std::regex numbering(R"(^\d+\.\s*)");
   // The first sense: the first line after the headword that is not an example, a
   // cross-reference or a note; numbered senses ("1. ...") keep only their own text.
   bool sense_ended = false;
@@ -160,31 +180,23 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
       continue;
     }
     if (!entry.translations.empty()) {
-      if (!comment) sense_ended = true;
+      if (comment) continue;
+      sense_ended = true;
+      if (std::regex_search(line, numbering)) {
+        entry.later_senses.push_back(renderings_of(std::regex_replace(line, numbering, "")));
+        sense_ended = false;
+      }
       continue;
     }
     if (comment) continue;
-    static const std::regex numbering(R"(^\d+\.\s*)");
     line = std::regex_replace(line, numbering, "");
     entry.sense = line;
-    line = without_spans(line, '(', ')');
-    // Long numbered senses run on with ". "; the first sentence is the translation.
-    if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);
     // The marks of a rendering tell its class (a gendered rendering is a noun); its gender
     // belongs to the other language and is not the headword's.
-    for (const auto& mark : marks_of(line)) {
+    for (const auto& mark : marks_of(without_spans(line, '(', ')'))) {
       if (!entry.pos) entry.pos = class_from_mark(mark);
     }
-    auto plain = without_spans(without_spans(line, '<', '>'), '[', ']');
-    std::size_t start = 0;
-    while (start <= plain.size() && entry.translations.size() < 3) {
-      auto comma = plain.find(',', start);
-      auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
-      if (!part.empty()) entry.translations.push_back(std::move(part));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+    entry.translations = renderings_of(line);
   }
   return entry;
 }

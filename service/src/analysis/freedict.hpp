@@ -21,9 +21,11 @@ struct dictionary_entry {
   std::optional<word_class> pos;          // from the grammar marks, when the entry has any
   std::string gender;                     // of the headword: "masculine", "feminine", "neuter" or ""
   std::vector<std::string> translations;  // the first sense's renderings, at most three
-  std::string note;                       // an explanatory note of the sense, when given
-  std::string headword_ipa;               // the transcription on the headword line, without stress marks
-  int example_count = 0;                  // quoted usage examples; a main sense has the most
+  // The renderings of each later numbered sense ("2. claro"), at most three each.
+  std::vector<std::vector<std::string>> later_senses;
+  std::string note;          // an explanatory note of the sense, when given
+  std::string headword_ipa;  // the transcription on the headword line, without stress marks
+  int example_count = 0;     // quoted usage examples; a main sense has the most
   std::vector<std::string>
       examples;  // the first few, with their rendering ("ein Haus bauen - build a house")
   std::vector<std::string> synonyms;  // headwords the entry names as synonyms

@@ -8,6 +8,7 @@
 #include "analysis/languages.hpp"
 #include "analysis/level_estimate.hpp"
 #include "analysis/phonemes.hpp"
+#include "analysis/sense_in_context.hpp"
 
 namespace korvel::analysis {
 
@@ -50,36 +51,6 @@ std::string readable(std::string_view stored) {
 
 bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-// The class the words before the selection point to, in order of preference.
-// `next_is_noun`: the word after the selection can be a noun ("a good result").
-std::vector<word_class> classes_suggested_by(std::string_view previous, std::string_view surface,
-                                             bool next_is_noun) {
-  using enum word_class;
-  if (in_list(previous,
-              {"the", "a",   "an",    "this", "that", "these", "those", "my", "your",    "his",  "her",
-               "its", "our", "their", "some", "any",  "every", "each",  "no", "several", "many", "few"})) {
-    if (next_is_noun) return {adjective, noun};
-    return {noun, adjective};
-  }
-  if (in_list(previous, {"to",   "will", "would", "can",  "could", "shall",   "should", "may",   "might",
-                         "must", "do",   "does",  "did",  "don't", "doesn't", "didn't", "won't", "can't",
-                         "i",    "you",  "we",    "they", "he",    "she",     "let's"})) {
-    return {verb};
-  }
-  if (in_list(previous, {"am", "is", "are", "was", "were", "be", "been", "being", "isn't", "aren't", "wasn't",
-                         "weren't"})) {
-    if (surface.ends_with("ing") || surface.ends_with("ed")) return {verb, adjective};
-    return {adjective, noun, verb};
-  }
-  if (in_list(previous, {"have", "has", "had", "haven't", "hasn't", "hadn't"})) return {verb, noun};
-  if (in_list(previous, {"very", "too", "so", "quite", "really", "extremely", "rather", "more", "most",
-                         "less", "least"})) {
-    return {adjective, adverb};
-  }
-  if (surface.ends_with("ly")) return {adverb, adjective};
-  return {};
 }
 
 std::string english_plural(const wordnet& database, const std::string& lemma) {
@@ -253,6 +224,7 @@ struct lexicon_analyzer::reading {
   std::string ipa;
   std::string sentence;
   json first_look;
+  std::optional<synset> sense;  // the English sense the passage means, once chosen
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -275,32 +247,24 @@ lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& req
   if (request.language == "en") {
     auto candidates = m_wordnet.base_forms(found.lower);
     if (!candidates.empty()) {
-      // The word before the selection in its passage, when the selection can be found there.
-      auto passage_words = words_of(request.passage);
+      // The class the sentence gives the word, when the selection can be found there.
+      auto sentence_words = words_of(found.sentence);
       auto selection_words = words_of(found.lower);
-      std::string previous;
-      bool next_is_noun = false;
-      for (std::size_t i = 0; i + selection_words.size() <= passage_words.size() && !selection_words.empty();
+      std::vector<word_class> possible;
+      for (const auto& candidate : candidates) possible.push_back(candidate.pos);
+      std::optional<word_class> in_sentence;
+      for (std::size_t i = 0; i + selection_words.size() <= sentence_words.size() && !selection_words.empty();
            ++i) {
-        if (!std::equal(selection_words.begin(), selection_words.end(), passage_words.begin() + i)) continue;
-        if (i > 0) previous = passage_words[i - 1];
-        auto next = i + selection_words.size();
-        if (next < passage_words.size()) {
-          for (const auto& form : m_wordnet.base_forms(passage_words[next])) {
-            if (form.pos == word_class::noun) next_is_noun = true;
-          }
-        }
+        if (!std::equal(selection_words.begin(), selection_words.end(), sentence_words.begin() + i)) continue;
+        in_sentence = class_in_sentence(m_wordnet, sentence_words, i, selection_words.size(), possible);
         break;
       }
       const base_form* chosen = nullptr;
-      for (auto pos : classes_suggested_by(previous, found.lower, next_is_noun)) {
-        for (const auto& candidate : candidates) {
-          if (candidate.pos == pos) {
-            chosen = &candidate;
-            break;
-          }
+      for (const auto& candidate : candidates) {
+        if (candidate.pos == in_sentence) {
+          chosen = &candidate;
+          break;
         }
-        if (chosen) break;
       }
       // Without a hint, the reading that the sense-tagged corpus met most often.
       if (!chosen) {
@@ -520,7 +484,15 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
       }
     }
     const auto& entry = found.entries[found.chosen_entry];
-    if (entries_language == "en") found.english = entry.translations;
+    if (entries_language == "en") {
+      // The first sense's renderings, then the first of each later sense ("jouer": act, play).
+      found.english = entry.translations;
+      for (const auto& later : entry.later_senses) {
+        if (!later.empty() &&
+            std::find(found.english.begin(), found.english.end(), later.front()) == found.english.end())
+          found.english.push_back(later.front());
+      }
+    }
     found.pos = chosen->pos ? chosen->pos : entry.pos;
     found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
   } else if (auto* back = backwards(language)) {
@@ -563,7 +535,7 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (found.pos != word_class::noun) found.gender.clear();
 }
 
-nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const lexicon_request& request) {
+nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
   analysis["opposites"] = json::array();
@@ -578,36 +550,16 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
   }
   if (senses.empty()) return analysis;
 
-  // The sense whose gloss shares most words with the passage (the simplified Lesk method);
-  // on a tie, the more frequent sense, which WordNet lists first.
-  std::set<std::string> passage_words;
-  for (auto& w : words_of(request.passage)) {
-    if (!stop_words().contains(w) && w != found.lower && w.size() > 2) passage_words.insert(w);
-  }
-  std::size_t chosen = 0;
-  int best_overlap = 0;
-  for (std::size_t i = 0; i < senses.size(); ++i) {
-    std::string gloss = senses[i].definition;
-    for (const auto& e : senses[i].examples) gloss += ' ' + e;
-    for (const auto& w : senses[i].words) gloss += ' ' + readable(w);
-    std::set<std::string> gloss_words;
-    for (auto& w : words_of(gloss)) gloss_words.insert(w);
-    int overlap = 0;
-    for (const auto& w : passage_words) overlap += gloss_words.contains(w) ? 1 : 0;
-    if (overlap > best_overlap) {
-      best_overlap = overlap;
-      chosen = i;
-    }
-  }
+  auto chosen = best_sense(m_wordnet, lower_ascii(found.lemma), pos, senses,
+                           passage_context(m_wordnet, found.sentence, found.surface))
+                    .index;
   const auto& sense = senses[chosen];
+  found.sense = sense;
   auto lemma_key = lower_ascii(found.lemma);
   auto lemma_text = readable(lemma_key);
 
   analysis["definition"] = sense.definition;
   for (const auto& e : sense.examples) add_unique(analysis["examples"], e, "", 3);
-  for (std::size_t i = 0; i < senses.size() && analysis["examples"].empty(); ++i) {
-    for (const auto& e : senses[i].examples) add_unique(analysis["examples"], e, "", 3);
-  }
 
   // Synonyms: the other words of the sense, and for an adjective satellite those of its head.
   for (const auto& w : sense.words) add_unique(analysis["synonyms"], readable(w), lemma_text, 8);
@@ -623,8 +575,7 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
     }
   }
 
-  // Opposites: antonym pointers of the word in its sense (of a satellite's head), else in its
-  // most frequent sense.
+  // Opposites: antonym pointers of the word in its sense (of a satellite's head).
   auto collect_opposites = [&](const synset& from, bool whole_synset) {
     int own_position = position_in(from, lemma_key);
     for (const auto& p : from.pointers) {
@@ -635,7 +586,6 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
     }
   };
   collect_opposites(*antonym_source, antonym_source != &sense);
-  if (analysis["opposites"].empty() && chosen != 0) collect_opposites(senses.front(), false);
 
   if (marked_informal(sense)) {
     analysis["informal"] = true;
@@ -663,7 +613,47 @@ nlohmann::json lexicon_analyzer::english_analysis(const reading& found, const le
   return analysis;
 }
 
-nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const lexicon_request&) {
+void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_request& request) {
+  if (found.english.empty()) return;
+  passage_context context(m_wordnet, "", "");
+  auto selected = words_of(lower_case(found.surface, request.language));
+  for (const auto& w : words_of(lower_case(found.sentence, request.language))) {
+    if (w.size() < 4 || std::find(selected.begin(), selected.end(), w) != selected.end()) continue;
+    auto entries = m_dictionaries.look_up(request.language, "en", w);
+    for (const auto& r : m_morphology.readings(request.language, w)) {
+      if (!entries.empty()) break;
+      entries = m_dictionaries.look_up(request.language, "en", r.stem);
+    }
+    if (!entries.empty() && !entries.front().translations.empty())
+      context.add(m_wordnet, entries.front().translations.front());
+  }
+  std::optional<sense_fit> best;
+  std::size_t best_rendering = 0;
+  for (std::size_t r = 0; r < found.english.size(); ++r) {
+    auto english = english_lemma(found.english[r]);
+    auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english[r]);
+    if (!pos) continue;
+    std::vector<synset> senses;
+    for (auto offset : m_wordnet.senses(english, *pos)) {
+      if (auto sense = m_wordnet.read_synset(offset, *pos)) senses.push_back(std::move(*sense));
+    }
+    if (senses.empty()) continue;
+    auto fit = best_sense(m_wordnet, english, *pos, senses, context);
+    // The score holds how often the sense is met, so a rare rendering listed first does not win
+    // by its place ("jouer": "act", "play").
+    if (!best || fit.score > best->score) {
+      best = fit;
+      best_rendering = r;
+      found.sense = senses[fit.index];
+    }
+  }
+  if (best_rendering != 0)
+    std::rotate(found.english.begin(), found.english.begin() + best_rendering,
+                found.english.begin() + best_rendering + 1);
+}
+
+nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexicon_request& request) {
+  choose_english_sense(found, request);
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
   analysis["opposites"] = json::array();
@@ -683,26 +673,89 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(const reading& found, const
     for (const auto& e : entry.examples) add_unique(analysis["examples"], e, "", 3);
     for (const auto& w : entry.synonyms) add_unique(analysis["synonyms"], w, lower_ascii(found.lemma), 8);
   }
-  // Through its English rendering: the definition of the rendering's most frequent sense in its
-  // class, and the level at which learners meet the English word (an estimate).
-  if (!found.english.empty()) {
-    auto english = english_lemma(found.english.front());
-    auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english.front());
-    std::string lexicographer;
-    if (pos) {
-      const auto& senses = m_wordnet.senses(english, *pos);
-      if (!senses.empty()) {
-        if (auto sense = m_wordnet.read_synset(senses.front(), *pos)) {
-          if (definition.empty()) definition = sense->definition;
-          lexicographer = sense->lexicographer;
-        }
-      }
-    }
-    if (!lexicographer.empty())
-      analysis["cefrLevel"] = cefr_level(signals_of(m_wordnet, english, lexicographer));
+  // Through its English rendering: the definition of the rendering's sense that fits the passage,
+  // and the level at which learners meet the English word (an estimate).
+  if (!found.english.empty() && found.sense) {
+    if (definition.empty()) definition = found.sense->definition;
+    analysis["cefrLevel"] =
+        cefr_level(signals_of(m_wordnet, english_lemma(found.english.front()), found.sense->lexicographer));
   }
   if (!definition.empty()) analysis["definition"] = definition;
   return analysis;
+}
+
+// The most a sense's renderings can gain by reading them back: each comes back as the word (6) and
+// as a near word of its sense (10).
+constexpr double most_back_translation_fit = 16;
+
+lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
+    const std::vector<std::string>& renderings, const std::string& language, const std::string& english,
+    std::optional<word_class> pos, const std::set<std::string>& near,
+    const std::set<std::string>& near_others) {
+  double fit = 0;
+  bool any_returns = false;
+  for (const auto& rendering : renderings) {
+    auto back = m_dictionaries.look_up(language, "en", rendering);
+    if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
+    bool returns = false, close = false, elsewhere = false, others = false, of_class = false;
+    // The class the reverse dictionary marks the rendering with, where it does.
+    bool marked_same = false, marked_other = false;
+    // The word is the first English rendering of one of the rendering's senses: a main translation.
+    bool main = std::any_of(back.begin(), back.end(), [&](const dictionary_entry& e) {
+      return !e.translations.empty() && english_lemma(e.translations.front()) == english;
+    });
+    for (const auto& entry : back) {
+      auto judge = [&](const std::string& text) {
+        auto key = english_lemma(text);
+        if (key == english) {
+          returns = true;
+          return;
+        }
+        auto words = readable(key);
+        if (near.contains(words))
+          close = true;
+        else if (near_others.contains(words))
+          elsewhere = true;
+        // Words the database does not know ("sea-dog") say nothing of the class.
+        auto text_class = english_class(m_wordnet, text);
+        if (!text_class) return;
+        others = true;
+        if (text_class == pos) of_class = true;
+      };
+      if (entry.pos && pos) (entry.pos == pos ? marked_same : marked_other) = true;
+      for (const auto& t : entry.translations) judge(t);
+      for (const auto& later : entry.later_senses) {
+        for (const auto& t : later) judge(t);
+      }
+    }
+    // A rendering that comes back as the word, or as a near word of its sense, renders it; one
+    // that comes back only as words of another class or of the word's other senses names
+    // something else.
+    any_returns = any_returns || returns;
+    if (returns) fit += main ? 6 : 4;
+    if (close)
+      fit += 10;
+    else if (elsewhere && !main)
+      fit -= 6;
+    if (marked_other && !marked_same)
+      fit -= 20;
+    else if (!marked_same && others && !of_class)
+      fit -= 20;
+  }
+  // An average, so that a sense with more renderings does not win by their number.
+  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns};
+}
+
+std::set<std::string> lexicon_analyzer::words_near_other_senses(const std::string& english,
+                                                                const synset& sense) {
+  std::set<std::string> words;
+  for (auto pos : all_word_classes) {
+    for (auto offset : m_wordnet.senses(english, pos)) {
+      if (pos == sense.pos && offset == sense.offset) continue;
+      if (auto other = m_wordnet.read_synset(offset, pos)) words.merge(words_near(m_wordnet, *other));
+    }
+  }
+  return words;
 }
 
 void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
@@ -716,9 +769,21 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
   for (auto& w : words_of(sense_text)) {
     if (!stop_words().contains(w) && w.size() > 2) sense_words.insert(w);
   }
+  // An English headword's entries are matched against the English words near its sense too
+  // ("stream bank" for the bank of a river); the word itself is in every entry and tells none apart.
+  std::set<std::string> near;
+  if (found.sense) near = words_near(m_wordnet, *found.sense);
+  auto english_sense_words = sense_words;
+  for (const auto& w : near) {
+    for (auto& part : words_of(w)) english_sense_words.insert(part);
+  }
+  for (auto& w : words_of(readable(found.lemma))) english_sense_words.erase(w);
+  std::set<std::string> others;
+  bool others_read = false;
   json translations = json::object();
   for (const auto& target : request.translation_languages) {
     if (target == request.language || translations.contains(target)) continue;
+    std::string english = request.language == "en" ? lower_ascii(found.lemma) : "";
     auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
     if (entries.empty() && found.lower != found.lemma) {
       entries = m_dictionaries.look_up(request.language, target, found.lower);
@@ -731,22 +796,76 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         translations[target] = {{"translation", text}};
         continue;
       }
+      english = english_lemma(found.english.front());
       entries = m_dictionaries.look_up("en", target, found.english.front());
+      for (auto& w : words_of(readable(english))) english_sense_words.erase(w);
     }
-    if (entries.empty()) continue;
-    const auto* best = &entries.front();
-    double best_score = -1;
-    for (const auto& entry : entries) {
-      auto score = entry_score(entry, found.pos, sense_words);
-      if (score > best_score || (score == best_score && plainer(entry, *best))) {
-        best_score = score;
-        best = &entry;
+    // Where the word itself is missing, the other words of its sense ("give up": "quit").
+    std::size_t own_entries = entries.size();
+    if (entries.empty() && found.sense) {
+      for (const auto& w : found.sense->words) {
+        if (lower_ascii(w) == english) continue;
+        for (auto& e : m_dictionaries.look_up("en", target, readable(w))) entries.push_back(std::move(e));
       }
     }
+    if (entries.empty()) continue;
+
+    // Each sense of each entry competes: its class and notes against the sense, then how its
+    // renderings come back into English.
+    struct candidate {
+      double score;
+      std::size_t entry, group;
+      const std::vector<std::string>* renderings;
+    };
+    std::vector<candidate> candidates;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& entry = entries[i];
+      double base = entry_score(entry, found.pos, english.empty() ? sense_words : english_sense_words) -
+                    (i < own_entries ? 0 : 5);
+      std::vector<const std::vector<std::string>*> groups = {&entry.translations};
+      for (const auto& later : entry.later_senses) groups.push_back(&later);
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!groups[g]->empty()) candidates.push_back({base - 0.5 * static_cast<double>(g), i, g, groups[g]});
+      }
+    }
+    // Best first, so that reading back stops once no later candidate can catch up.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate& a, const candidate& b) { return a.score > b.score; });
+    const std::vector<std::string>* best = nullptr;
+    const dictionary_entry* best_entry = nullptr;
+    double best_score = -1e9;
+    bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
+    for (const auto& c : candidates) {
+      const auto& entry = entries[c.entry];
+      double score = c.score;
+      if (judged) {
+        if (best && score + most_back_translation_fit < best_score) break;
+        if (!others_read) {
+          // Read once, and only when a translation is judged: a word may have fifty senses.
+          if (found.sense) others = words_near_other_senses(english, *found.sense);
+          others_read = true;
+        }
+        auto back = back_translation_fit(*c.renderings, target, english, found.pos, near, others);
+        // A sense found through another word of the sense must come back as the word itself.
+        if (c.entry >= own_entries && !back.returns) continue;
+        score += back.fit;
+      } else if (c.entry >= own_entries) {
+        continue;
+      }
+      bool better = score > best_score || (score == best_score && c.group == 0 &&
+                                           best == &best_entry->translations && plainer(entry, *best_entry));
+      if (better) {
+        best_score = score;
+        best = c.renderings;
+        best_entry = &entry;
+      }
+    }
+    if (!best) continue;
     std::string text;
-    for (const auto& t : best->translations) text += (text.empty() ? "" : ", ") + t;
+    for (const auto& t : *best) text += (text.empty() ? "" : ", ") + t;
     json entry = {{"translation", text}};
-    if (!best->note.empty()) entry["definition"] = best->note;
+    if (!best_entry->note.empty() && best == &best_entry->translations)
+      entry["definition"] = best_entry->note;
     translations[target] = entry;
   }
   analysis["translations"] = translations;
@@ -780,7 +899,7 @@ nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,
 
   auto found = read_word(request);
   if (on_first_look) on_first_look(found.first_look);
-  json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found, request)
+  json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found)
                                                                     : dictionary_analysis(found, request);
   add_translations(analysis, found, request);
   remember(key, analysis);

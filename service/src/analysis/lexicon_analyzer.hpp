@@ -69,9 +69,24 @@ class lexicon_analyzer {
   reading read_word(const lexicon_request& request);
   void read_foreign_word(reading& found, const lexicon_request& request);
   const reverse_dictionary* backwards(const std::string& language);
-  nlohmann::json english_analysis(const reading& found, const lexicon_request& request);
-  nlohmann::json dictionary_analysis(const reading& found, const lexicon_request& request);
+  nlohmann::json english_analysis(reading& found);
+  nlohmann::json dictionary_analysis(reading& found, const lexicon_request& request);
+  // Of a foreign word's English renderings, the one (and its sense) that fits the passage best,
+  // read through the English renderings of the other words of its sentence; put first in `found.english`.
+  void choose_english_sense(reading& found, const lexicon_request& request);
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
+  // The words near every sense of the English word `english` but `sense`, in all its classes.
+  std::set<std::string> words_near_other_senses(const std::string& english, const synset& sense);
+  // How well the renderings of one dictionary sense (in `language`) come back to the English
+  // word `english` in the sense that `near` names, judged from the dictionary back into English.
+  struct back_translation {
+    double fit = 0;
+    bool returns = false;  // a rendering comes back as the word itself
+  };
+  back_translation back_translation_fit(const std::vector<std::string>& renderings,
+                                        const std::string& language, const std::string& english,
+                                        std::optional<word_class> pos, const std::set<std::string>& near,
+                                        const std::set<std::string>& near_others);
 
   std::optional<nlohmann::json> remembered(const std::string& key);
   void remember(const std::string& key, const nlohmann::json& analysis);

@@ -259,7 +259,14 @@ wordnet::wordnet(const std::filesystem::path& directory) {
     std::string lemma(f[0].substr(0, percent));
     std::transform(lemma.begin(), lemma.end(), lemma.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    m_tables[static_cast<int>(*pos)].tagged_counts[lemma] += number<int>(f[2]);
+    auto count = number<int>(f[2]);
+    auto& t = m_tables[static_cast<int>(*pos)];
+    t.tagged_counts[lemma] += count;
+    auto sense_number = number<std::size_t>(f[1]);
+    if (sense_number == 0) return;
+    auto& counts = t.sense_counts[lemma];
+    if (counts.size() < sense_number) counts.resize(sense_number, 0);
+    counts[sense_number - 1] += count;
   });
 }
 
@@ -283,6 +290,13 @@ int wordnet::tagged_count(std::string_view lemma, word_class pos) const {
   const auto& counts = tables(pos).tagged_counts;
   auto found = counts.find(with_underscores(lemma));
   return found == counts.end() ? 0 : found->second;
+}
+
+int wordnet::sense_count(std::string_view lemma, word_class pos, std::size_t sense_number) const {
+  const auto& counts = tables(pos).sense_counts;
+  auto found = counts.find(with_underscores(lemma));
+  if (found == counts.end() || sense_number == 0 || sense_number > found->second.size()) return 0;
+  return found->second[sense_number - 1];
 }
 
 int wordnet::gloss_count(std::string_view word) const {

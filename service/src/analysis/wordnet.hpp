@@ -69,6 +69,10 @@ class wordnet {
   // How often the senses of `lemma` in `pos` were tagged in the sense-tagged corpus.
   int tagged_count(std::string_view lemma, word_class pos) const;
 
+  // How often the `sense_number`th sense (1-based, in the index's order) of `lemma` in `pos` was
+  // tagged in the sense-tagged corpus.
+  int sense_count(std::string_view lemma, word_class pos, std::size_t sense_number) const;
+
   // How often `word` occurs in the glosses (definitions and examples) of the whole database.
   int gloss_count(std::string_view word) const;
 
@@ -88,6 +92,7 @@ class wordnet {
     std::unordered_map<std::string, std::vector<std::string>> exceptions;          // inflected -> bases
     std::unordered_map<std::string, std::vector<std::string>> reverse_exceptions;  // base -> inflected
     std::unordered_map<std::string, int> tagged_counts;
+    std::unordered_map<std::string, std::vector<int>> sense_counts;  // by sense number, from 1
     std::unique_ptr<mapped_file> data;
   };
 

@@ -84,7 +84,7 @@ TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
        {"betreiben"},
        word_class::verb,
        ""},
-      // Numbered senses: only the first counts.
+      // Numbered senses: the first is the entry's translation; the others are kept apart.
       {"run /rʌn/\n1. fonctionner\n2. fuite\n3. s'élancer, se précipiter\n",
        {"fonctionner"},
        std::nullopt,
@@ -108,6 +108,12 @@ TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
     EXPECT_EQ(entry.pos, r.pos) << r.text;
     EXPECT_EQ(entry.gender, r.gender) << r.text;
   }
+  auto numbered =
+      parse_dictionary_entry("run /rʌn/\n1. fonctionner\n2. fuite\n3. s'élancer, se précipiter\n");
+  EXPECT_EQ(numbered.later_senses,
+            (std::vector<std::vector<std::string>>{{"fuite"}, {"s'élancer", "se précipiter"}}));
+  // An unnumbered line after the sense is not another sense.
+  EXPECT_TRUE(parse_dictionary_entry("Haus /haʊs/\nhouse <n>\nhome\n").later_senses.empty());
   auto noted =
       parse_dictionary_entry("Laufen /lˈaʊfən/ <neut>\noperation <n>\n  Note: working of a machine\n");
   EXPECT_EQ(noted.note, "working of a machine");

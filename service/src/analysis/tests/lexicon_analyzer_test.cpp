@@ -67,10 +67,45 @@ TEST(LexiconAnalyzerTest, DescribesANounFully) {
 }
 
 TEST(LexiconAnalyzerTest, ChoosesTheSenseThatFitsThePassage) {
-  auto money = analyze("bank", "I paid the money into my account at the bank.");
-  EXPECT_NE(money["definition"].get<std::string>().find("financial institution"), std::string::npos);
-  auto river = analyze("bank", "We sat on the bank of the river and watched the water flow.");
-  EXPECT_NE(river["definition"].get<std::string>().find("sloping land"), std::string::npos);
+  // Passages where the most frequent sense, or the gloss that shares one word by chance, reads wrong.
+  struct reading {
+    std::string word, passage, part_of_speech, definition_part;
+  };
+  const reading cases[] = {
+      {"bank", "I paid the money into my account at the bank.", "noun", "financial institution"},
+      {"bank", "We sat on the bank of the river and watched the water flow.", "noun", "sloping land"},
+      {"hammer", "He hit the nail with a hammer.", "noun", "hand tool"},
+      {"nail", "He hit the nail with a hammer.", "noun", "thin pointed piece of metal"},
+      {"give up", "She decided to give up smoking.", "verb", "put an end to a state or an activity"},
+      {"build", "They plan to build a new bridge.", "verb", "make by combining materials"},
+      {"bucks", "The ticket cost me ten bucks.", "noun", "paper money worth one dollar"},
+      {"runs", "He runs five kilometres every morning.", "verb", "move fast by using one's feet"},
+      {"bright", "She is a bright student who learns quickly.", "adjective",
+       "quickness and ease in learning"},
+      {"Water", "Water the plant on the windowsill.", "verb", "water"},
+      {"plant", "Water the plant on the windowsill.", "noun", "living organism"},
+      {"won", "Our team won the match.", "verb", "be the winner in a contest"},
+      // Not "the score needed to win a match": that gloss names the match it is about.
+      {"match", "Our team won the match.", "noun", "formal contest"},
+      {"lie", "Please don't lie to me about the money.", "verb", "untruth"},
+      {"mean", "What does this word mean?", "verb", "intend to express"},
+  };
+  for (const auto& c : cases) {
+    auto found = analyze(c.word, c.passage);
+    EXPECT_EQ(found["partOfSpeech"], c.part_of_speech) << c.word << " in " << c.passage;
+    EXPECT_NE(found.value("definition", "").find(c.definition_part), std::string::npos)
+        << c.word << " in " << c.passage << ": " << found.value("definition", "");
+  }
+}
+
+TEST(LexiconAnalyzerTest, ShowsExamplesAndOppositesOfTheChosenSenseOnly) {
+  // The hand tool has no example of its own; another sense's ("the sudden hammer of fists") would
+  // teach a meaning the passage does not have.
+  auto hammer = analyze("hammer", "He hit the nail with a hammer.");
+  EXPECT_TRUE(hammer["examples"].empty()) << hammer["examples"];
+  auto light = analyze("light", "The box is light enough for a child to carry.");
+  EXPECT_TRUE(contains(light["opposites"], "heavy")) << light["opposites"];
+  EXPECT_FALSE(contains(light["opposites"], "dark")) << light["opposites"];
 }
 
 TEST(LexiconAnalyzerTest, GivesSynonymsOppositesAndFormality) {
@@ -113,6 +148,33 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
   auto maison = analyze("maison", "La maison est grande.", "fr", {"en"});
   EXPECT_EQ(maison["articleForm"], "la maison");
   EXPECT_EQ(maison["translations"]["en"]["translation"], "house");
+}
+
+TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
+  // The dictionaries list every sense of a word; the translation is the one of the sense read,
+  // checked by reading the candidates back into English.
+  struct translation {
+    std::string word, passage, language, native, wanted;
+  };
+  const translation cases[] = {
+      {"bank", "We sat on the bank of the river and watched the boats.", "en", "de", "Ufer"},
+      {"cold", "I caught a cold and stayed in bed with a fever.", "en", "es", "resfriado"},
+      {"fly", "A fly landed on my soup.", "en", "es", "mosca"},
+      {"Water", "Water the plant on the windowsill.", "en", "es", "regar"},
+      {"fire", "The company will fire him for stealing money.", "en", "es", "despedir"},
+      // No entry of its own: found through "quit", and kept because it reads back as "give up".
+      {"give up", "She decided to give up smoking.", "en", "es", "abandonar"},
+      // Through English: "jouer" is "act" and "play"; children in a garden play.
+      {"jouaient", "Les enfants jouaient dans le jardin.", "fr", "es", "jugar"},
+  };
+  for (const auto& c : cases) {
+    auto found = analyze(c.word, c.passage, c.language, {c.native});
+    auto offered = found["translations"].value(c.native, json::object()).value("translation", "");
+    EXPECT_NE(offered.find(c.wanted), std::string::npos) << c.word << " in " << c.passage << ": " << offered;
+  }
+  // The definition of a foreign word is that of its English rendering in the passage's sense.
+  auto jouaient = analyze("jouaient", "Les enfants jouaient dans le jardin.", "fr", {"es"});
+  EXPECT_NE(jouaient.value("definition", "").find("play"), std::string::npos) << jouaient["definition"];
 }
 
 TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
