@@ -204,7 +204,8 @@ export function launchBrowser() {
  *                          moves `page.clock` on (false)
  *   initScript             a function run in the page before its own scripts
  *   api                    answers the page's service requests instead of the service:
- *                          (request) => ({ status, body }) or undefined for a 404
+ *                          (request) => ({ status, body }) or undefined for a 404; without it
+ *                          they are refused
  * The page's console errors and uncaught exceptions are collected in `page.problems`.
  */
 export async function startBrowserHarness() {
@@ -242,7 +243,12 @@ export async function startBrowserHarness() {
     contexts.add(context);
     if (Object.keys(storage).length > 0) await seedLocalStorage(context, storage);
     if (initScript) await context.addInitScript(initScript);
-    if (api) await context.route(`${API_ORIGIN}/**`, (route) => answerServiceRequest(route, api));
+    // Without `api` the page's service requests are refused, as when no service runs: whatever
+    // listens on the built address on this machine (a developer's service) is never reached.
+    // A test that routes the context to its own service later overrides this.
+    await context.route(`${API_ORIGIN}/**`, (route) =>
+      api ? answerServiceRequest(route, api) : route.abort('connectionrefused'),
+    );
     if (documentOnly) await context.route(/\/assets\/[^/]*\.js$/, (route) => route.abort());
     const page = await context.newPage();
     if (pausedTimers) {
