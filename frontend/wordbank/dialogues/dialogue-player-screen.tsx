@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { SPEECH_LOCALES, type SpeechLanguage } from '../../foundation/design-system/speech';
 import {
   useDialogue,

@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperti
 import { useTranslation } from 'react-i18next';
 import { openExternalUrl } from '../../bridge/external-links';
 import { typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
 import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';

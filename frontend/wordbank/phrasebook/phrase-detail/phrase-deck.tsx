@@ -4,7 +4,7 @@
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { radii, typography, useTheme } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../../foundation/design-system/speech';
 import type { PhraseLog, UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
