@@ -1,9 +1,13 @@
 // Every front-end test starts here.
-import { configure } from '@testing-library/react';
+export {};
 
 // How long findBy* and waitFor keep looking before they give up: a ceiling for a condition
 // that never comes true, not a pause. The library's 1 s is too little on a loaded machine.
-configure({ asyncUtilTimeout: 30_000 });
+// Only tests with a DOM use the library; the logic tests in plain Node do not load it.
+if (typeof document !== 'undefined') {
+  const { configure } = await import('@testing-library/react');
+  configure({ asyncUtilTimeout: 30_000 });
+}
 
 // A browser marks a cancelled animation's `finished` promise as handled before rejecting it;
 // happy-dom does not, so cancelling an animation nobody awaits (the overlays' exits) would end a

@@ -24,9 +24,14 @@ export default defineConfig({
   },
   test: {
     root,
-    environment: 'happy-dom',
-    include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
+    // Logic tests (`.test.ts`) run in plain Node; building a DOM for each file costs more than most
+    // of them take. Component tests (`.test.tsx`) get the DOM, and a logic test that needs one says
+    // so on its first line: `// @vitest-environment happy-dom`.
+    projects: [
+      { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts'] } },
+      { extends: true, test: { name: 'dom', environment: 'happy-dom', include: ['**/*.test.tsx'] } },
+    ],
     // A ceiling for a test that hangs, not a wait: tests wait on conditions, and a loaded
     // machine may take many times longer than an idle one to load a screen's modules.
     testTimeout: 60_000,

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { isCapturePanelWindow, isDesktopShell, isLinuxShell } from './desktop-shell';
 import { installFakeHostBridge, type FakeHostBridge } from './fake-host-bridge';

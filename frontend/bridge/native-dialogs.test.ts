@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from './fake-host-bridge';
 import { confirmAction, notifyAction, type ConfirmationRequest } from './native-dialogs';

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from './fake-host-bridge';
 import { applyCapturePanelPageChrome } from './page-chrome';

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <typeindex>
+#include <vector>
 
 #include "platform/app.hpp"
 #include "platform/glib_ref.hpp"
@@ -60,6 +61,9 @@ struct window::native {
   GtkWidget* gtk_window = nullptr;  // owned by GTK's toplevel list until destroyed
   WebKitWebView* view = nullptr;    // child of gtk_window
   glib_ref<WebKitUserContentManager> content_manager;
+  // The content manager's handlers that point at this window (bridge, page drawn, test reports):
+  // disconnected when the window is destroyed, since the manager may outlive it. Main thread.
+  std::vector<gulong> content_handlers;
   bool alive = true;  // main thread only
   // What the window was made with where GTK keeps no state of its own to read back.
   bool always_on_top = false;

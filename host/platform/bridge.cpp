@@ -137,11 +137,12 @@ void attach_bridge(app::impl& self, window& target) {
     add_top_frame_script(manager, source, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
   }
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, bridge_handler, nullptr);
-  g_signal_connect(manager, "script-message-with-reply-received::korvelBridge", G_CALLBACK(on_bridge_message),
-                   &target);
+  native.content_handlers.push_back(g_signal_connect(
+      manager, "script-message-with-reply-received::korvelBridge", G_CALLBACK(on_bridge_message), &target));
 #ifdef KORVEL_TEST_BUILD
   webkit_user_content_manager_register_script_message_handler(manager, "korvelTestReport");
-  g_signal_connect(manager, "script-message-received::korvelTestReport", G_CALLBACK(on_test_report), &target);
+  native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelTestReport",
+                                                     G_CALLBACK(on_test_report), &target));
   // Scripts of the test run in every page: one before the page's own scripts, one once it has loaded.
   if (const char* start_script = std::getenv("KORVEL_TEST_START_SCRIPT"); start_script && *start_script) {
     add_top_frame_script(manager, start_script, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);

@@ -79,7 +79,10 @@ void on_destroy(GtkWidget*, gpointer data) {
   if (!native.alive) return;
   native.alive = false;
   // No bridge message may reach this window object once it is gone.
-  g_signal_handlers_disconnect_by_data(native.content_manager.get(), target);
+  for (const gulong handler : native.content_handlers) {
+    g_signal_handler_disconnect(native.content_manager.get(), handler);
+  }
+  native.content_handlers.clear();
   auto& inside = native.owner->internals();
   if (inside.first_view == native.view) inside.first_view = nullptr;
   native.view = nullptr;
@@ -208,7 +211,8 @@ void paint_ground_until_page_draws(window& target) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
   webkit_user_content_manager_add_script(manager, script.get());
   webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
-  g_signal_connect(manager, "script-message-received::korvelPageDrawn", G_CALLBACK(on_page_drawn), &target);
+  native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
+                                                     G_CALLBACK(on_page_drawn), &target));
   g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
   g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
 }

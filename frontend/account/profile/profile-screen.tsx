@@ -19,6 +19,7 @@ import { resolveDisplayName, resolveInitial } from '../../foundation/design-syst
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { APP_VERSION } from '../../foundation/global-hooks/session-device';
+import { pageColumnStyle } from '../../foundation/design-system/layout-metrics';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import { TAB_BAR_BOTTOM, TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import { useLoginHistory, useSessions } from '../../foundation/resources/account/device-sessions';
@@ -305,13 +306,7 @@ export function ProfileScreen() {
             flex: '1 0 auto',
             display: 'flex',
             flexDirection: 'column',
-            width: '100%',
-            maxWidth: wide ? undefined : 700,
-            margin: '0 auto',
-            boxSizing: 'border-box',
-            padding: wide
-              ? `${TABLET_PAGE_TOP_PADDING}px ${layout.pageHorizontalPadding}px 16px`
-              : `max(calc(env(safe-area-inset-top, 0px) - 20px), 12px) 16px 92px`,
+            ...pageColumnStyle(layout),
           }}
         >
           {content}

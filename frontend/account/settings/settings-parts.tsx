@@ -2,7 +2,7 @@
 // choice buttons and the once-per-opening adoption of a server value.
 import { useState, type CSSProperties, type ReactNode } from 'react';
 import { EngravedSwitch, EngravedWell, typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 

@@ -6,7 +6,7 @@ import { ApiQueryProvider } from '../../foundation/api/api-query-provider';
 import { useAuthStore } from '../../foundation/auth/auth-store';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { useVoiceStore } from '../../foundation/design-system/speech';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { startLanguageRuntime } from '../../foundation/i18n/runtime';

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Navigate, useNavigate, useSearchParams } from 'react-router';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { AnalyzerPage } from '../analyzer-page';
 import { CaptureAnalyzer } from '../capture-analyzer';
 import { webSourceUrl } from '../save-payload';

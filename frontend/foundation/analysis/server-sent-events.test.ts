@@ -1,4 +1,3 @@
-// @vitest-environment node
 // Node's own fetch and a scripted server: the chunks arrive over a real socket, split where
 // the script splits them.
 import { createServer, type Server } from 'node:http';

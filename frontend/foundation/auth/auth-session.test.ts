@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 // The session of one window against a fake identity server: hydration, the shared refresh
 // behind the client's 401 step, and sign-out.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';

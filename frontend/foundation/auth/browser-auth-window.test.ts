@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 // The plain browser's sign-in window from both sides: the page that opens it and waits, and
 // the page inside it that comes back to the callback address.
 import { afterEach, describe, expect, it, vi } from 'vitest';

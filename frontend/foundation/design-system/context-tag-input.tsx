@@ -1,6 +1,6 @@
 import { useState, type CSSProperties } from 'react';
 import { useTheme } from '../theme/theme-provider';
-import { Icon } from './filter-chips';
+import { Icon } from './icon';
 import { hitArea } from './hit-area';
 
 /**

@@ -1,8 +1,8 @@
-import './icon-font';
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
 import { hitArea } from './hit-area';
+import { Icon } from './icon';
 import { useThemeLayout } from './layout-metrics';
 
 // The chips that narrow lists, and the pieces the filter controls share.
@@ -41,20 +41,6 @@ export function useChipFrame(): CSSProperties {
     boxSizing: 'border-box',
     cursor: 'pointer',
   };
-}
-
-export function Icon({
-  name,
-  size,
-  color,
-  style,
-}: {
-  name: string;
-  size: number;
-  color: string;
-  style?: CSSProperties;
-}) {
-  return <i aria-hidden className={`fa-solid fa-${name}`} style={{ fontSize: size, color, ...style }} />;
 }
 
 /** One token as a chip: filled when active, raised on its shadow otherwise. */

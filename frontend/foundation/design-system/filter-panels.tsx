@@ -7,12 +7,12 @@ import {
   ChipScroll,
   FilterTokenChip,
   hasActiveTokens,
-  Icon,
   IconChip,
   SearchField,
   type FilterGroup,
 } from './filter-chips';
 import { hitArea } from './hit-area';
+import { Icon } from './icon';
 import { useThemeLayout } from './layout-metrics';
 import { AppBottomSheet } from './sheets';
 

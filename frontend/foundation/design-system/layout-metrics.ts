@@ -16,6 +16,24 @@ export const contentColumnStyle: CSSProperties = {
   marginRight: 'auto',
 };
 
+/**
+ * A screen's scrolling page: the content column with the page's padding. The wide layout
+ * fills the width beside the side rail; the narrow one keeps clear of the top inset and of
+ * the tab bar below.
+ */
+export function pageColumnStyle(
+  layout: Pick<ThemeLayoutMetrics, 'isTablet' | 'pageHorizontalPadding'>,
+): CSSProperties {
+  return {
+    ...contentColumnStyle,
+    maxWidth: layout.isTablet ? undefined : CONTENT_MAX_WIDTH,
+    boxSizing: 'border-box',
+    padding: layout.isTablet
+      ? `${TABLET_PAGE_TOP_PADDING}px ${layout.pageHorizontalPadding}px 16px`
+      : `max(calc(env(safe-area-inset-top, 0px) - ${PHONE_PAGE_TOP_TRIM}px), 12px) 16px 92px`,
+  };
+}
+
 export const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
 
 export interface ThemeLayoutMetrics {

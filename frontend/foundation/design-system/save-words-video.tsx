@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { openExternalUrl } from '../../bridge/external-links';
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
-import { Icon } from './filter-chips';
+import { Icon } from './icon';
 import { hitArea } from './hit-area';
 import { saveWordsDesktopVideoUrl } from './guide-links';
 import { useWindowSize } from './layout-metrics';

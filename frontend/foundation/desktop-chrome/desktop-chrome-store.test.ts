@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { RAIL_AUTO_HIDE_STORAGE_KEY, useDesktopChromeStore } from './desktop-chrome-store';
 

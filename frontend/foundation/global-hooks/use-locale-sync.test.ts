@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, expect, it, vi } from 'vitest';
 import { useLocaleStore } from '../i18n/locale-store';
 import { changeLanguage } from '../i18n/runtime';

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { describe, expect, it, vi } from 'vitest';
 import { APP_LANGUAGE_STORAGE_KEY, readPinnedLanguage, writePinnedLanguage } from './language-pin';
 import {

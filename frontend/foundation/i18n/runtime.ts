@@ -3,7 +3,6 @@ import { initReactI18next } from 'react-i18next';
 import { readPinnedLanguage } from './language-pin';
 import { resolveAppLocale } from './locale-resolution';
 import { useLocaleStore } from './locale-store';
-import { ensurePluralRules } from './plural-rules';
 import {
   DEFAULT_TEXT_NAMESPACE,
   INTERFACE_LOCALE_FALLBACK,
@@ -29,7 +28,6 @@ let starting: Promise<void> | null = null;
 async function start(): Promise<void> {
   const pinned = await readPinnedLanguage();
   const resolved = resolveAppLocale(pinned);
-  ensurePluralRules();
   await i18n.init({
     resources: textResources,
     lng: resolved,

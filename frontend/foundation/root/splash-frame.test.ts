@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-host-bridge';
 import { splashFirstFrameMarkup, splashFirstFrameScript, startAfterFirstFrameScript } from './splash-frame';

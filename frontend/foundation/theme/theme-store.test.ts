@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { THEME_DEFAULTS, THEME_STORAGE_KEYS, useThemeStore } from './theme-store';
 

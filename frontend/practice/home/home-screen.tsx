@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
+import { useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import {
   HOME_TOUR_CODE,
@@ -13,7 +13,7 @@ import {
   type TourStep,
 } from '../../foundation/design-system/help-guide-tours';
 import { buildWordRoute, toGreetingCase } from '../../foundation/design-system/interaction';
-import { useWindowSize } from '../../foundation/design-system/layout-metrics';
+import { pageColumnStyle, useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { useExerciseStats, useMotivations } from '../../foundation/resources/practice/practice-queries';
 import {
@@ -203,18 +203,7 @@ export function HomeScreen() {
           fontFamily: theme.fonts.base,
         }}
       >
-        <div
-          style={{
-            maxWidth: wide ? undefined : 700,
-            margin: '0 auto',
-            boxSizing: 'border-box',
-            padding: wide
-              ? `${TABLET_PAGE_TOP_PADDING}px ${layout.pageHorizontalPadding}px 16px`
-              : `max(calc(env(safe-area-inset-top, 0px) - 20px), 12px) 16px 92px`,
-          }}
-        >
-          {content}
-        </div>
+        <div style={pageColumnStyle(layout)}>{content}</div>
       </div>
       <HelpGuideTour guide={guide} tour="home" steps={steps} />
     </PuzzleStage>

@@ -6,7 +6,7 @@ import { confirmAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
 import { toApiError } from '../../foundation/api/api-error';
 import { EmptyState, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import {
   useDeleteDialogueMutation,
   useDialogueList,

@@ -6,7 +6,7 @@ import { useNavigate, useParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-window-controls';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { SPEECH_LOCALES, type SpeechLanguage } from '../../foundation/design-system/speech';
 import {
   useDialogue,

@@ -3,7 +3,7 @@
 import { useMemo, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { EngravedSwitch, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { SkeletonText } from '../../foundation/design-system/interaction';
 import type { Dialogue } from '../../foundation/resources/dialogues/dialogues';
 import { toCssStyle } from '../../foundation/theme/css-style';

@@ -3,7 +3,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
 import { localizePartOfSpeech, radii, typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import type { DialogueSpan, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
 import { useUserPhrase } from '../../foundation/resources/phrases/phrases';

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { AppBottomSheet, typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import type { WordBankRow } from '../word-list/word-bank-row';
 import { exportAndShare } from './export-and-share';
 import { EXPORT_FORMATS, type ExportFormat } from './export-formats';

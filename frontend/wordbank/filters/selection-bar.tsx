@@ -3,7 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
 import { useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
 import { Spinner } from '../word-list/spinner';

@@ -2,7 +2,8 @@
 // one button per group, active chips) and the bar of the narrow one (search field and stamp).
 import { useTranslation } from 'react-i18next';
 import { useTheme } from '../../foundation/design-system';
-import { Icon, type FilterGroup } from '../../foundation/design-system/filter-chips';
+import type { FilterGroup } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { FilterStamp, measureFilterAnchor, type Point } from '../../foundation/design-system/filter-panels';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { toCssStyle } from '../../foundation/theme/css-style';

@@ -4,7 +4,7 @@ import { useEffect, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
 import { CardLabel, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { useSubmitReportMutation } from '../../foundation/resources/account/feedback';
 import { toCssStyle } from '../../foundation/theme/css-style';

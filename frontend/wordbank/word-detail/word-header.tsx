@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { measureEngravedMaxFontSize, typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import { useElementWidth } from '../../foundation/design-system/use-element-width';

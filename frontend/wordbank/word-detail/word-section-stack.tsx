@@ -2,39 +2,24 @@
 // titles. A card behind comes to the front when pressed; dragging the front card up or down
 // or turning the mouse wheel over the stack goes to the next or previous card.
 import '@fortawesome/fontawesome-free/css/brands.min.css';
-import { useDrag } from '@use-gesture/react';
-import { animate, motion, useMotionValue } from 'motion/react';
-import {
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-  type CSSProperties,
-  type ReactNode,
-} from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openExternalUrl } from '../../bridge/external-links';
 import { typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
 import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import { copyToClipboard } from '../share/share-links';
 import { LeitnerChart } from './leitner-chart';
+import { CardStackFrame, FrontCard, useCardStack } from './card-stack';
 import {
   buildSections,
   cardPlacement,
-  clampDrag,
-  createWheelStepper,
-  drawOrder,
   FIRST_FRONT,
-  frontAfterDrag,
   MIN_FRONT_HEIGHT,
   SECTION_COUNT,
-  stackHeight,
   translationCaption,
-  UNMEASURED_FRONT_HEIGHT,
   type CaptureNote,
   type ChartReview,
   type SectionCard,
@@ -104,12 +89,18 @@ export function WordSectionStack(props: WordSectionStackProps) {
       props.opposites,
     ],
   );
-  const [front, setFront] = useState(FIRST_FRONT);
-  const [frontHeight, setFrontHeight] = useState(UNMEASURED_FRONT_HEIGHT);
+  const stack = useCardStack({
+    count: SECTION_COUNT,
+    firstFront: FIRST_FRONT,
+    minFront: MIN_FRONT_HEIGHT,
+    dragThreshold: 5,
+    spring: { stiffness: 90, damping: 7 },
+    reportedDrags: 'all',
+    onDragActiveChange,
+  });
+  const { front, hovered } = stack;
   const [copied, setCopied] = useState<string | null>(null);
   const [revealed, setRevealed] = useState<string | null>(null);
-  const [hovered, setHovered] = useState<number | null>(null);
-  const dragY = useMotionValue(0);
 
   const copiedTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   useEffect(
@@ -117,56 +108,6 @@ export function WordSectionStack(props: WordSectionStackProps) {
       if (copiedTimer.current) clearTimeout(copiedTimer.current);
     },
     [],
-  );
-
-  const frontRef = useRef<HTMLDivElement>(null);
-  useLayoutEffect(() => {
-    const element = frontRef.current;
-    if (!element) return;
-    const measure = () =>
-      setFrontHeight(Math.max(element.offsetHeight || UNMEASURED_FRONT_HEIGHT, MIN_FRONT_HEIGHT));
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [front]);
-
-  const move = (step: number) => setFront((current) => (current + step + SECTION_COUNT) % SECTION_COUNT);
-
-  // The wheel: the page must not scroll while the stack takes the wheel, so the listener is not passive.
-  const stackRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const element = stackRef.current;
-    if (!element) return;
-    const stepper = createWheelStepper();
-    const onWheel = (event: WheelEvent) => {
-      event.preventDefault();
-      const step = stepper.push(event.deltaX, event.deltaY, event.timeStamp || performance.now());
-      if (step !== 0) move(step);
-    };
-    element.addEventListener('wheel', onWheel, { passive: false });
-    return () => element.removeEventListener('wheel', onWheel);
-  }, []);
-
-  const bindDrag = useDrag(
-    ({ first, last, movement: [, my], velocity: [, vy], direction: [, dy], cancel, event }) => {
-      if ('button' in event && (event as PointerEvent).button > 0) {
-        cancel();
-        return;
-      }
-      if (first) onDragActiveChange?.(true);
-      if (!last) {
-        dragY.set(clampDrag(my));
-        return;
-      }
-      onDragActiveChange?.(false);
-      const next = frontAfterDrag(front, my, vy * dy);
-      if (next !== front) setFront(next);
-      if (reducedMotion) dragY.set(0);
-      else animate(dragY, 0, { type: 'spring', stiffness: 90, damping: 7 });
-    },
-    { axis: 'y', threshold: 5, filterTaps: true, pointer: { buttons: 1 } },
   );
 
   const copy = async (section: SectionCard) => {
@@ -184,195 +125,14 @@ export function WordSectionStack(props: WordSectionStackProps) {
       ? { fill: theme.colors.danger, ink: theme.inkOn(theme.colors.danger) }
       : theme.accentAt(section.colour);
 
-  const footer = (section: SectionCard, ink: string, isFront: boolean): ReactNode => {
-    const note = section.key === 'logbook' ? props.captureNote : null;
-    const reach = hitArea(10);
-    return (
-      <div
-        style={{
-          display: 'flex',
-          alignItems: 'center',
-          gap: 8,
-          fontSize: typography.size.caption,
-          color: ink,
-        }}
-      >
-        <div
-          style={{
-            flex: 1,
-            minWidth: 0,
-            display: 'flex',
-            alignItems: 'center',
-            gap: 6,
-            opacity: 0.75,
-          }}
-        >
-          {section.key === 'logbook' ? (
-            note && (
-              <>
-                <i aria-hidden className={`${note.brand ? 'fa-brands' : 'fa-solid'} fa-${note.icon}`} />
-                {note.link && isFront ? (
-                  <a
-                    href={note.link}
-                    onClick={(event) => {
-                      event.preventDefault();
-                      event.stopPropagation();
-                      void openExternalUrl(note.link!);
-                    }}
-                    style={{
-                      color: ink,
-                      overflow: 'hidden',
-                      textOverflow: 'ellipsis',
-                      whiteSpace: 'nowrap',
-                    }}
-                  >
-                    {note.label ?? t('detail.log.savedInApp')}{' '}
-                    <i
-                      aria-hidden
-                      className="fa-solid fa-arrow-up-right-from-square"
-                      style={{ fontSize: 9 }}
-                    />
-                  </a>
-                ) : (
-                  <span
-                    style={{
-                      overflow: 'hidden',
-                      textOverflow: 'ellipsis',
-                      whiteSpace: 'nowrap',
-                    }}
-                  >
-                    {note.label ?? t('detail.log.savedInApp')}
-                  </span>
-                )}
-                {note.date && <span>· {note.date.toUpperCase()}</span>}
-              </>
-            )
-          ) : (
-            <span
-              style={{
-                letterSpacing: typography.tracking.wide,
-                fontWeight: 700,
-              }}
-            >
-              {props.metadataText}
-            </span>
-          )}
-        </div>
-        {section.reportIssue && isFront && (
-          <button
-            type="button"
-            aria-label={t('detail.report')}
-            className={reach.className}
-            onClick={(event) => {
-              event.stopPropagation();
-              props.onPressReport(section.reportIssue!);
-            }}
-            style={{
-              ...reach.style,
-              background: 'none',
-              border: 'none',
-              padding: 4,
-              cursor: 'pointer',
-              color: ink,
-              opacity: 0.6,
-            }}
-          >
-            <Icon name="flag" size={13} color={ink} />
-          </button>
-        )}
-      </div>
-    );
-  };
-
-  const body = (section: SectionCard, ink: string): ReactNode => {
-    if (section.key === 'logbook') {
-      const log = props.wordLog;
-      if (!log || log.reviews.length === 0) {
-        return <p style={{ margin: 0, lineHeight: '22px' }}>{t('detail.log.empty')}</p>;
-      }
-      return (
-        <>
-          <ChartFrame ink={ink} log={log} />
-          <p
-            style={{
-              margin: '8px 0 0',
-              fontSize: typography.size.caption,
-              fontWeight: 700,
-            }}
-          >
-            {t('detail.log.summary', {
-              count: log.reviews.length,
-              misses: log.missCount,
-              box: log.currentBox,
-            })}
-          </p>
-        </>
-      );
-    }
-    const caption =
-      section.key === 'definition'
-        ? translationCaption(props.translation, props.translationDefinition)
-        : null;
-    return (
-      <>
-        {section.rows.length > 0 ? (
-          section.rows.map((row) => (
-            <p key={row.mark} dir="auto" style={{ margin: '0 0 6px', lineHeight: '24px' }}>
-              <span aria-hidden style={{ fontWeight: 900, marginRight: 8 }}>
-                {row.mark}
-              </span>
-              {row.text}
-            </p>
-          ))
-        ) : (
-          <p dir="auto" style={{ margin: 0, lineHeight: '24px', whiteSpace: 'pre-wrap' }}>
-            {section.body}
-          </p>
-        )}
-        {caption && (
-          <button
-            type="button"
-            aria-label={t('detail.reveal')}
-            aria-expanded={revealed === section.key}
-            onClick={(event) => {
-              event.stopPropagation();
-              setRevealed((key) => (key === section.key ? null : section.key));
-            }}
-            style={{
-              display: 'block',
-              marginTop: 14,
-              padding: 0,
-              background: 'none',
-              border: 'none',
-              color: ink,
-              cursor: 'pointer',
-              textAlign: 'start',
-              font: 'inherit',
-            }}
-          >
-            {revealed === section.key ? (
-              <span dir="auto" style={{ fontStyle: 'italic', opacity: 0.85 }}>
-                {caption}
-              </span>
-            ) : (
-              <SkeletonText text={caption} color={ink} style={{ fontSize: typography.size.label }} />
-            )}
-          </button>
-        )}
-      </>
-    );
-  };
-
-  const order = drawOrder(front);
-  const height = stackHeight(frontHeight);
   return (
     <div
       data-testid="section-stack"
       data-front={sections[front]!.key}
       style={{ fontFamily: theme.fonts.base }}
     >
-      <div ref={stackRef} style={{ position: 'relative', height, touchAction: 'pan-x' }}>
-        {order.map((index, n) => {
+      <CardStackFrame stack={stack}>
+        {stack.order.map((index, n) => {
           const section = sections[index]!;
           const { fill, ink } = colourOf(section);
           const place = cardPlacement(n);
@@ -385,7 +145,7 @@ export function WordSectionStack(props: WordSectionStackProps) {
             right: place.inset,
             zIndex: place.zIndex,
             minHeight: isFront ? MIN_FRONT_HEIGHT : undefined,
-            height: isFront ? undefined : frontHeight,
+            height: isFront ? undefined : stack.frontHeight,
             boxSizing: 'border-box',
             padding: '16px 18px',
             borderRadius: 20,
@@ -400,6 +160,13 @@ export function WordSectionStack(props: WordSectionStackProps) {
               : `top 260ms ease-out, left 260ms ease-out, right 260ms ease-out, transform ${hovered === index ? 130 : 110}ms cubic-bezier(0.5, 1, 0.89, 1)`,
             transform: `translateY(${lift}px)`,
             userSelect: 'none',
+          };
+          const footer = {
+            section,
+            ink,
+            captureNote: props.captureNote,
+            metadataText: props.metadataText,
+            onPressReport: props.onPressReport,
           };
           const title = copied === section.key ? t('detail.copied') : t(section.titleKey);
           const header = (
@@ -451,43 +218,48 @@ export function WordSectionStack(props: WordSectionStackProps) {
                 role="button"
                 tabIndex={0}
                 aria-label={t(section.titleKey)}
-                onClick={() => setFront(index)}
+                onClick={() => stack.setFront(index)}
                 onKeyDown={(event) => {
                   if (event.key === 'Enter' || event.key === ' ') {
                     event.preventDefault();
-                    setFront(index);
+                    stack.setFront(index);
                   }
                 }}
-                onPointerEnter={(event) => event.pointerType === 'mouse' && setHovered(index)}
-                onPointerLeave={() => setHovered((key) => (key === index ? null : key))}
+                {...stack.hoverHandlers(index)}
                 style={cardStyle}
               >
                 <div style={{ opacity: 0.55 }}>
                   {header}
                   <Hairlines />
-                  {footer(section, ink, false)}
+                  <SectionFooter {...footer} isFront={false} />
                 </div>
               </div>
             );
           }
           return (
-            <motion.div
-              key={section.key}
-              ref={frontRef}
-              data-section={section.key}
-              data-front=""
-              {...(bindDrag() as object)}
-              style={{ ...cardStyle, y: dragY, touchAction: 'none' } as never}
-            >
+            <FrontCard key={section.key} stack={stack} data-section={section.key} style={cardStyle}>
               {header}
               <Hairlines />
-              <div style={{ marginTop: 12, fontSize: typography.size.body }}>{body(section, ink)}</div>
+              <div style={{ marginTop: 12, fontSize: typography.size.body }}>
+                <SectionBody
+                  section={section}
+                  ink={ink}
+                  wordLog={props.wordLog}
+                  caption={
+                    section.key === 'definition'
+                      ? translationCaption(props.translation, props.translationDefinition)
+                      : null
+                  }
+                  isRevealed={revealed === section.key}
+                  onToggleReveal={() => setRevealed((key) => (key === section.key ? null : section.key))}
+                />
+              </div>
               <Hairlines />
-              {footer(section, ink, true)}
-            </motion.div>
+              <SectionFooter {...footer} isFront={true} />
+            </FrontCard>
           );
         })}
-      </div>
+      </CardStackFrame>
       {props.showBack !== false && (
         <button
           type="button"
@@ -529,5 +301,205 @@ function ChartFrame({ ink, log }: { ink: string; log: WordLogView }) {
     <div ref={ref} style={{ width: '100%' }}>
       {width > 0 && <LeitnerChart reviews={log.reviews} nextDueAt={log.nextDueAt} ink={ink} width={width} />}
     </div>
+  );
+}
+
+interface SectionFooterProps {
+  section: SectionCard;
+  ink: string;
+  isFront: boolean;
+  captureNote: CaptureNote | null;
+  metadataText: string;
+  onPressReport: (issue: WordReportIssue) => void;
+}
+
+/** Where the word was saved (the logbook) or the word's metadata, and the report flag. */
+function SectionFooter({
+  section,
+  ink,
+  isFront,
+  captureNote,
+  metadataText,
+  onPressReport,
+}: SectionFooterProps) {
+  const { t } = useTranslation('vocabulary');
+  const note = section.key === 'logbook' ? captureNote : null;
+  const reach = hitArea(10);
+  return (
+    <div
+      style={{
+        display: 'flex',
+        alignItems: 'center',
+        gap: 8,
+        fontSize: typography.size.caption,
+        color: ink,
+      }}
+    >
+      <div
+        style={{
+          flex: 1,
+          minWidth: 0,
+          display: 'flex',
+          alignItems: 'center',
+          gap: 6,
+          opacity: 0.75,
+        }}
+      >
+        {section.key === 'logbook' ? (
+          note && (
+            <>
+              <i aria-hidden className={`${note.brand ? 'fa-brands' : 'fa-solid'} fa-${note.icon}`} />
+              {note.link && isFront ? (
+                <a
+                  href={note.link}
+                  onClick={(event) => {
+                    event.preventDefault();
+                    event.stopPropagation();
+                    void openExternalUrl(note.link!);
+                  }}
+                  style={{
+                    color: ink,
+                    overflow: 'hidden',
+                    textOverflow: 'ellipsis',
+                    whiteSpace: 'nowrap',
+                  }}
+                >
+                  {note.label ?? t('detail.log.savedInApp')}{' '}
+                  <i aria-hidden className="fa-solid fa-arrow-up-right-from-square" style={{ fontSize: 9 }} />
+                </a>
+              ) : (
+                <span
+                  style={{
+                    overflow: 'hidden',
+                    textOverflow: 'ellipsis',
+                    whiteSpace: 'nowrap',
+                  }}
+                >
+                  {note.label ?? t('detail.log.savedInApp')}
+                </span>
+              )}
+              {note.date && <span>· {note.date.toUpperCase()}</span>}
+            </>
+          )
+        ) : (
+          <span
+            style={{
+              letterSpacing: typography.tracking.wide,
+              fontWeight: 700,
+            }}
+          >
+            {metadataText}
+          </span>
+        )}
+      </div>
+      {section.reportIssue && isFront && (
+        <button
+          type="button"
+          aria-label={t('detail.report')}
+          className={reach.className}
+          onClick={(event) => {
+            event.stopPropagation();
+            onPressReport(section.reportIssue!);
+          }}
+          style={{
+            ...reach.style,
+            background: 'none',
+            border: 'none',
+            padding: 4,
+            cursor: 'pointer',
+            color: ink,
+            opacity: 0.6,
+          }}
+        >
+          <Icon name="flag" size={13} color={ink} />
+        </button>
+      )}
+    </div>
+  );
+}
+
+interface SectionBodyProps {
+  section: SectionCard;
+  ink: string;
+  wordLog: WordLogView | null;
+  /** The translation shown under the definition once revealed. */
+  caption: string | null;
+  isRevealed: boolean;
+  onToggleReveal: () => void;
+}
+
+function SectionBody({ section, ink, wordLog, caption, isRevealed, onToggleReveal }: SectionBodyProps) {
+  const { t } = useTranslation('vocabulary');
+  if (section.key === 'logbook') {
+    const log = wordLog;
+    if (!log || log.reviews.length === 0) {
+      return <p style={{ margin: 0, lineHeight: '22px' }}>{t('detail.log.empty')}</p>;
+    }
+    return (
+      <>
+        <ChartFrame ink={ink} log={log} />
+        <p
+          style={{
+            margin: '8px 0 0',
+            fontSize: typography.size.caption,
+            fontWeight: 700,
+          }}
+        >
+          {t('detail.log.summary', {
+            count: log.reviews.length,
+            misses: log.missCount,
+            box: log.currentBox,
+          })}
+        </p>
+      </>
+    );
+  }
+  return (
+    <>
+      {section.rows.length > 0 ? (
+        section.rows.map((row) => (
+          <p key={row.mark} dir="auto" style={{ margin: '0 0 6px', lineHeight: '24px' }}>
+            <span aria-hidden style={{ fontWeight: 900, marginRight: 8 }}>
+              {row.mark}
+            </span>
+            {row.text}
+          </p>
+        ))
+      ) : (
+        <p dir="auto" style={{ margin: 0, lineHeight: '24px', whiteSpace: 'pre-wrap' }}>
+          {section.body}
+        </p>
+      )}
+      {caption && (
+        <button
+          type="button"
+          aria-label={t('detail.reveal')}
+          aria-expanded={isRevealed}
+          onClick={(event) => {
+            event.stopPropagation();
+            onToggleReveal();
+          }}
+          style={{
+            display: 'block',
+            marginTop: 14,
+            padding: 0,
+            background: 'none',
+            border: 'none',
+            color: ink,
+            cursor: 'pointer',
+            textAlign: 'start',
+            font: 'inherit',
+          }}
+        >
+          {isRevealed ? (
+            <span dir="auto" style={{ fontStyle: 'italic', opacity: 0.85 }}>
+              {caption}
+            </span>
+          ) : (
+            <SkeletonText text={caption} color={ink} style={{ fontSize: typography.size.label }} />
+          )}
+        </button>
+      )}
+    </>
   );
 }

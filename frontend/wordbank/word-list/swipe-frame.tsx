@@ -1,7 +1,7 @@
 // The frame of a swipeable card: the action panel waits behind the right edge and the content
 // slides left over it.
 import { useState, type CSSProperties, type ReactNode, type TransitionEvent } from 'react';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import type { useSwipePanel } from './press-gestures';
 
 interface SwipeFrameProps {

@@ -3,7 +3,7 @@
 import { motion } from 'motion/react';
 import { memo, useEffect, useState } from 'react';
 import { typography, useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';

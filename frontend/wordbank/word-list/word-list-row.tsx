@@ -3,7 +3,7 @@
 // reveals the remove button.
 import { memo, useEffect } from 'react';
 import { useTheme } from '../../foundation/design-system';
-import { Icon } from '../../foundation/design-system/filter-chips';
+import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useCardPress } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';

@@ -11,7 +11,7 @@ import {
   typography,
   useTheme,
 } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { useElementWidth } from '../../../foundation/design-system/use-element-width';
 import {
   useUpdatePreferenceMutation,

@@ -3,7 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../../foundation/api/api-client';
 import { typography, useTheme } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { runLanguageSync } from '../../../foundation/global-hooks/use-locale-sync';
 import {
   resolveDeviceLocale,

@@ -3,7 +3,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isLinuxShell } from '../../../bridge/desktop-shell';
 import { typography, useTheme } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import {
   listVoicesAsync,
   speakAsync,

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../../../foundation/api/api-client';
 import { typography, useTheme, useThemeLayout, withAlpha } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { Spinner } from '../../../foundation/design-system/spinner';
 import {

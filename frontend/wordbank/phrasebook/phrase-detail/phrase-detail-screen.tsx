@@ -7,7 +7,7 @@ import { confirmAction, notifyAction } from '../../../bridge/native-dialogs';
 import { apiClient } from '../../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../../foundation/api/api-error';
 import { typography, useTheme, useThemeLayout } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { hitArea } from '../../../foundation/design-system/hit-area';
 import {
   useDeletePhraseMutation,

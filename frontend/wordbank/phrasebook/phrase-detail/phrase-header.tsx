@@ -2,7 +2,7 @@
 // the wide variant also the share and remove buttons.
 import { useTranslation } from 'react-i18next';
 import { typography, useTheme } from '../../../foundation/design-system';
-import { Icon } from '../../../foundation/design-system/filter-chips';
+import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import type { UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
 import { toCssStyle } from '../../../foundation/theme/css-style';
