@@ -87,6 +87,37 @@ TEST_F(hardening_test, a_nul_inside_a_text_is_refused_not_cut) {
   EXPECT_EQ(json_of(answer)["params"]["field"], "message");
 }
 
+// Limits on text the learner writes are in characters, as the front end counts them: one
+// character of Japanese is three bytes of UTF-8.
+TEST_F(hardening_test, text_limits_count_characters_not_bytes) {
+  struct limit_case {
+    const char* method;
+    const char* path;
+    const char* member;
+    std::size_t limit;
+    nlohmann::json body;
+  };
+  const limit_case cases[] = {
+      {"POST", "/v1/feedback", "message", 500, {{"sentiment", "good"}, {"category", "general"}}},
+      {"PATCH", "/v1/leaderboard/name", "displayName", 40, nlohmann::json::object()},
+      {"POST", "/v1/vocabularies", "lemma", 200, {{"language", "ja"}}},
+  };
+  auto repeated = [](std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += "\u65e5";  // 日
+    return text;
+  };
+  for (const auto& c : cases) {
+    auto body = c.body;
+    body[c.member] = repeated(c.limit);
+    auto fits = call_as(learner.access_token, c.method, c.path, body.dump());
+    EXPECT_EQ(fits.status / 100, 2) << c.path << " " << c.limit << " characters: " << fits.body;
+    body[c.member] = repeated(c.limit + 1);
+    auto over = call_as(learner.access_token, c.method, c.path, body.dump());
+    EXPECT_EQ(over.status, 400) << c.path << " " << c.limit + 1 << " characters: " << over.body;
+  }
+}
+
 TEST_F(hardening_test, a_405_names_the_methods_of_the_path) {
   auto answer = call_as(learner.access_token, "GET", "/v1/reports");
   EXPECT_TRUE(is_error_body(answer, 405, "common.method_not_allowed"));

@@ -5,6 +5,7 @@
 #include "practice_test_kit.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
+#include "resources/practice/sessions.hpp"
 
 namespace korvel::service::testing {
 namespace {
@@ -227,6 +228,41 @@ TEST_F(practice_sessions_test, sessions_that_cannot_be_answered_say_so) {
   EXPECT_TRUE(is_error_body(call_as(bob.access_token, "DELETE", "/v1/exercises/sessions/" + id), 404));
   EXPECT_EQ(call_as(ada.access_token, "DELETE", "/v1/exercises/sessions/" + id).status, 204);
   EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/exercises/sessions/" + id), 404));
+}
+
+// An answer time is whole milliseconds, no longer than a session lives. A time read as a
+// double and cast, or summed without bound, made a completion report a negative time or fail
+// with an overflow, which left the session the learner's current one for good.
+TEST_F(practice_sessions_test, answer_times_out_of_range_are_refused_and_never_block_the_completion) {
+  save_words(2);
+  auto session = start_session();
+  std::string id = session["id"];
+  auto attempt_path = [&](const json& item) {
+    return "/v1/exercises/sessions/" + id + "/items/" + item["id"].get<std::string>() + "/attempts";
+  };
+  const auto& first = session["items"][0];
+  for (const char* time : {"9223372036854775807", "18446744073709551615", "18446744073709551616", "1e19",
+                           "1.5", "-1", "604800001", "\"900\"", "null", "true"}) {
+    auto refused = call_as(ada.access_token, "POST", attempt_path(first),
+                           std::string(R"({"submittedAnswer":{},"responseTimeMs":)") + time + "}");
+    EXPECT_TRUE(is_error_body(refused, 400, "common.invalid_body")) << time << ": " << refused.body;
+  }
+  auto longest =
+      post(attempt_path(first), {{"submittedAnswer", answer_from_key(answer_key(first["id"]), true)},
+                                 {"responseTimeMs", max_response_time_ms}});
+  EXPECT_EQ(longest.status, 200) << longest.body;
+  for (std::size_t i = 1; i < session["items"].size(); ++i) answer(id, session["items"][i], true);
+
+  // Times an earlier version stored unchecked count for at most the longest answer.
+  {
+    auto db = app().database().acquire();
+    db->prepare("UPDATE exercise_attempt SET response_time_ms = 9223372036854775807")->run();
+  }
+  auto done = post("/v1/exercises/sessions/" + id + "/complete");
+  ASSERT_EQ(done.status, 200) << done.body;
+  auto items = static_cast<std::int64_t>(session["items"].size());
+  EXPECT_EQ(json_of(done)["data"]["completionTimeMs"], items * max_response_time_ms);
+  EXPECT_EQ(get("/v1/exercises/sessions/" + id)["status"], "Completed");
 }
 
 TEST_F(practice_sessions_test, the_session_list_filters_by_status_type_and_time) {
