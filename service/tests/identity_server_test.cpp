@@ -496,6 +496,23 @@ TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_address) {
   EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + failure_window_seconds), std::nullopt);
 }
 
+// Every client of a service on loopback has the same address: guesses at names nobody has,
+// sent from there, must not lock the learners out.
+TEST_F(identity_server_test, guesses_from_the_loopback_address_lock_no_learner_out) {
+  register_learner("ada");
+  for (int i = 0; i < failures_per_address + 2; ++i)
+    EXPECT_EQ(sign_in("made-up-" + std::to_string(i), "guess").status, 401) << i;
+  EXPECT_EQ(sign_in("ada", "correct horse").status, 302);
+
+  auto db = app().database().acquire();
+  auto fresh = sign_in_account_key("someone", std::nullopt);
+  for (const char* shared : {"127.0.0.1", "127.0.0.2", "::1", "::ffff:127.0.0.1", ""}) {
+    for (int i = 0; i < failures_per_address; ++i)
+      record_sign_in_failure(*db, sign_in_account_key("u" + std::to_string(i), std::nullopt), shared, now());
+    EXPECT_EQ(sign_in_refused_until(*db, fresh, shared, now()), std::nullopt) << shared;
+  }
+}
+
 TEST_F(identity_server_test, the_browser_callback_of_a_configured_origin_is_a_return_address) {
   auto params = authorization_params();
   params[1].second = std::string(browser_origin) + "/callback";
