@@ -325,6 +325,33 @@ TEST_F(practice_sessions_test, the_service_prepares_one_daily_session_for_learne
   EXPECT_FALSE(session["items"].empty());
 }
 
+// After a restart under load the database may still be busy when the daily job runs: it
+// tries again within a minute, not an hour later, and gives up after a few tries.
+TEST_F(practice_sessions_test, the_daily_job_tries_a_busy_database_again_soon_and_boundedly) {
+  save_words(3);
+  const auto path = app().config().database_path;
+  auto blocker = std::make_unique<connection>(path);
+  blocker->exec("BEGIN IMMEDIATE");
+  std::vector<std::chrono::seconds> waits;
+  auto clock = [this] { return now(); };
+  EXPECT_TRUE(run_daily_sessions(path, clock, [&](std::chrono::seconds delay) {
+    waits.push_back(delay);
+    if (blocker) blocker->exec("COMMIT");
+    blocker.reset();
+  }));
+  ASSERT_EQ(waits.size(), 1u) << "the first try met the busy database";
+  EXPECT_LE(waits[0], std::chrono::seconds(60));
+  EXPECT_EQ(get("/v1/exercises/sessions/current")["source"], "Cron");
+
+  waits.clear();
+  EXPECT_FALSE(run_daily_sessions("/nonexistent-folder/korvel.db", clock,
+                                  [&](std::chrono::seconds delay) { waits.push_back(delay); }));
+  EXPECT_EQ(waits.size(), std::size_t(daily_session_retries));
+  std::chrono::seconds total{0};
+  for (auto wait : waits) total += wait;
+  EXPECT_LE(total, std::chrono::seconds(60));
+}
+
 TEST_F(practice_sessions_test, saved_phrases_are_practised_in_every_phrase_type_they_allow_and_logged) {
   save_words(12);
   std::vector<std::string> phrase_ids = {
