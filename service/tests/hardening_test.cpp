@@ -260,12 +260,34 @@ TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
   }
 }
 
-TEST_F(listening_service, a_request_with_both_length_and_chunked_framing_is_refused) {
-  auto answer = exchange_raw(port, {"POST /v1/reports HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n"
-                                    "Transfer-Encoding: chunked\r\nAuthorization: Bearer " +
-                                    learner.access_token + "\r\n\r\n0\r\n\r\n"});
-  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-  EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << answer;
+// A body that could be read two ways, or not at all, is refused before it is read
+// (RFC 9112 section 6): a proxy in front could read it the other way.
+TEST_F(listening_service, requests_whose_framing_is_ambiguous_or_unknown_are_refused) {
+  struct framing_case {
+    const char* framing;
+    const char* status;
+  };
+  const framing_case cases[] = {
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "HTTP/1.1 400"},
+      {"Content-Length: 5\r\nContent-Length: 6\r\n", "HTTP/1.1 400"},
+      {"Transfer-Encoding: gzip\r\n", "HTTP/1.1 501"},
+      {"Transfer-Encoding: gzip, chunked\r\n", "HTTP/1.1 501"},
+      {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", "HTTP/1.1 501"},
+  };
+  for (const auto& c : cases) {
+    auto answer =
+        exchange_raw(port, {std::string("POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.framing +
+                            "Authorization: Bearer " + learner.access_token + "\r\n\r\n0\r\n\r\n"});
+    EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.framing << answer;
+    EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << c.framing << answer;
+  }
+  // The same length twice is one length.
+  auto same =
+      exchange_raw(port, {"POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n"
+                          "Content-Length: 2\r\nContent-Type: application/json\r\nAuthorization: Bearer " +
+                          learner.access_token + "\r\n\r\n{}"});
+  EXPECT_EQ(same.rfind("HTTP/1.1 400", 0), 0u) << same;
+  EXPECT_NE(same.find("common.invalid_field"), std::string::npos) << "the body was read: " << same;
 }
 
 // A listener whose request deadlines are short, so that a slow client's fate shows quickly.

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
 #include "server/request_deadlines.hpp"
 
 namespace korvel::service {
@@ -25,6 +27,22 @@ constexpr const char* allow_header = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIO
 
 bool served(const std::string& method) {
   return std::find(std::begin(served_methods), std::end(served_methods), method) != std::end(served_methods);
+}
+
+// The status that refuses a request whose body could be read two ways or not at all
+// (RFC 9112 section 6): lengths that differ, a length beside chunked framing, or a
+// transfer coding the service does not know. Nothing when the framing is sound.
+std::optional<int> framing_fault(const httplib::Request& request) {
+  auto lengths = request.headers.equal_range("Content-Length");
+  for (auto it = lengths.first; it != lengths.second; ++it) {
+    if (it->second != lengths.first->second) return 400;
+  }
+  if (!request.has_header("Transfer-Encoding")) return std::nullopt;
+  if (request.has_header("Content-Length")) return 400;
+  if (request.get_header_value_count("Transfer-Encoding") != 1 ||
+      !equals_ignoring_ascii_case(request.get_header_value("Transfer-Encoding"), "chunked"))
+    return 501;
+  return std::nullopt;
 }
 
 void refuse(httplib::Response& response, int status) {
@@ -154,8 +172,8 @@ bool http_server::serve(request_handler handler) {
       refuse(response, 405);
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (request.has_header("Content-Length") && request.has_header("Transfer-Encoding")) {
-      refuse(response, 400);
+    if (auto status = framing_fault(request)) {
+      refuse(response, *status);
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
