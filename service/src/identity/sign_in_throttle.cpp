@@ -17,6 +17,11 @@ std::optional<unix_seconds> limit_reached_until(connection& db, const char* colu
   return q->integer(0) + failure_window_seconds;
 }
 
+// Failed claims share the table of failed sign-ins under keys of their own.
+std::string pairing_claim_key(std::string_view learner_id) {
+  return "pairing:" + std::string(learner_id);
+}
+
 }  // namespace
 
 bool address_names_one_client(std::string_view address) {
@@ -38,6 +43,15 @@ std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_vi
   if (!by_account) return by_address;
   if (!by_address) return by_account;
   return std::max(*by_account, *by_address);
+}
+
+std::optional<unix_seconds> pairing_claims_refused_until(connection& db, std::string_view learner_id,
+                                                         unix_seconds now) {
+  return limit_reached_until(db, "account", pairing_claim_key(learner_id), failed_pairing_claims, now);
+}
+
+void record_failed_pairing_claim(connection& db, std::string_view learner_id, unix_seconds now) {
+  record_sign_in_failure(db, pairing_claim_key(learner_id), "", now);
 }
 
 void record_sign_in_failure(connection& db, std::string_view account, std::string_view address,

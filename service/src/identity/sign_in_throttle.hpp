@@ -34,4 +34,11 @@ void record_sign_in_failure(connection& db, std::string_view account, std::strin
 // A right password ends the account's count.
 void clear_sign_in_failures(connection& db, std::string_view account);
 
+// Claims of browser pairing codes that name no waiting code, counted per learner: a code is
+// six characters, and unbounded guessing would pair a stranger's browser with one's account.
+inline constexpr int failed_pairing_claims = 10;
+std::optional<unix_seconds> pairing_claims_refused_until(connection& db, std::string_view learner_id,
+                                                         unix_seconds now);
+void record_failed_pairing_claim(connection& db, std::string_view learner_id, unix_seconds now);
+
 }  // namespace korvel::service

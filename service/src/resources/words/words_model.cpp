@@ -383,6 +383,11 @@ word_scope active_word_scope(connection& db, const std::string& learner_id) {
 saved_word save_word(connection& db, const std::string& learner_id, const json& payload, unix_seconds now) {
   auto word = read_new_word(payload);
   transaction tx(db);
+  if (word.profile_id) {
+    auto own = db.prepare("SELECT 1 FROM learning_profile WHERE id = :id AND learner_id = :learner");
+    own->bind(":id", *word.profile_id).bind(":learner", learner_id);
+    if (!own->step()) invalid_member("profileId", "names no profile of this learner");
+  }
   auto vocabulary_id = find_or_add_entry(db, word, now);
   auto existing =
       db.prepare("SELECT id FROM user_vocabulary WHERE learner_id = :learner AND vocabulary_id = :v");
