@@ -211,8 +211,7 @@ TEST_F(words_test, save_bodies_that_are_refused) {
   auto bea = new_learner("bea");
   for (const auto& other : {profile_id(bea, "de"), std::string("no-such-profile")}) {
     auto answer = save(ada, word("Hund", {{"profileId", other}}));
-    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << other << ": " << answer.body;
-    EXPECT_EQ(json_of(answer)["params"]["member"], "profileId");
+    EXPECT_TRUE(is_error_body(answer, 404, "preferences.profile.not_found")) << other << ": " << answer.body;
   }
   EXPECT_EQ(list({})["pagination"]["total"], 0);
   EXPECT_TRUE(is_error_body(call_as(ada.access_token, "POST", "/v1/vocabularies", "[1]"), 400))

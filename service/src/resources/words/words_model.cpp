@@ -386,7 +386,11 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
   if (word.profile_id) {
     auto own = db.prepare("SELECT 1 FROM learning_profile WHERE id = :id AND learner_id = :learner");
     own->bind(":id", *word.profile_id).bind(":learner", learner_id);
-    if (!own->step()) invalid_member("profileId", "names no profile of this learner");
+    // Another learner's profile is answered like one that does not exist, as their ids are everywhere.
+    if (!own->step()) {
+      throw api_error(404, "preferences.profile.not_found", "No such learning profile.",
+                      {{"profileId", *word.profile_id}});
+    }
   }
   auto vocabulary_id = find_or_add_entry(db, word, now);
   auto existing =
