@@ -3,12 +3,15 @@
 // answered 2xx is acknowledged. After each kill the service is started again on the same data
 // folder and the word bank is read whole.
 import { mkdtempSync, rmSync } from 'node:fs';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { registerLearner, startLocalService } from '../../e2e/support/local-service.mjs';
 
 const WRITERS = 200;
 const KILL_ROUNDS = 3;
+const SLOW_CLIENTS = 200;
+const SLOW_LIMIT_MS = 1000;
 const dataDir = mkdtempSync(join(tmpdir(), 'korvel-faults-'));
 
 async function save(url, token, lemma) {
@@ -99,7 +102,43 @@ for (let round = 1; round <= KILL_ROUNDS; round++) {
   const stored = await storedLemmas(service.url, tokens.access_token);
   add(check(`kill -9, round ${round}`, everyAcknowledged, stored, everyAcknowledged.size));
 }
+// Slow clients: each sends its request head a line every two seconds and never ends it.
+// A learner's request made while they are connected must be answered within a second.
+async function slowClientRound(port, token) {
+  const sockets = await Promise.all(
+    Array.from(
+      { length: SLOW_CLIENTS },
+      () =>
+        new Promise((resolve) => {
+          const socket = connect({ host: '127.0.0.1', port }, () => {
+            // Resolved once the first line has gone out to the service.
+            socket.write('GET /v1/user-vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n', () => resolve(socket));
+          });
+          socket.on('error', () => resolve(socket));
+        }),
+    ),
+  );
+  const trickle = setInterval(() => {
+    for (const socket of sockets) if (!socket.destroyed) socket.write('X-Slow: 1\r\n');
+  }, 2000);
+  const asked = performance.now();
+  const answer = await fetch(`http://127.0.0.1:${port}/v1/user-vocabularies?limit=1`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
+  await answer.arrayBuffer();
+  const waitedMs = performance.now() - asked;
+  clearInterval(trickle);
+  for (const socket of sockets) socket.destroy();
+  const ok = answer.status === 200 && waitedMs < SLOW_LIMIT_MS;
+  console.log(
+    `${`${SLOW_CLIENTS} slow clients`.padEnd(22)} a learner's request answered ${answer.status} in ` +
+      `${waitedMs.toFixed(0)} ms  (limit ${SLOW_LIMIT_MS} ms)`,
+  );
+  return ok;
+}
+
+const slowClientsOk = await slowClientRound(service.port, tokens.access_token);
 await service.stop();
 rmSync(dataDir, { recursive: true, force: true });
 console.log(`total: ${everyAcknowledged.size} acknowledged, ${totals.lost} lost, ${totals.doubled} doubled`);
-process.exitCode = totals.lost === 0 && totals.doubled === 0 ? 0 : 1;
+process.exitCode = totals.lost === 0 && totals.doubled === 0 && slowClientsOk ? 0 : 1;

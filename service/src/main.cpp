@@ -110,12 +110,20 @@ std::string database_path(const options& opts) {
     std::filesystem::create_directories(opts.data_dir);
     return (std::filesystem::path(opts.data_dir) / "korvel.db").string();
   }
-  // The service's own folder is closed to others even when an earlier version made it open.
+  // The service's own folder, its database and journal files are closed to others even when
+  // an earlier version made them open.
   auto dir = user_data_dir();
   std::filesystem::create_directories(dir);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
-  return (dir / "korvel.db").string();
+  auto database = dir / "korvel.db";
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code absent;  // a journal file that is not there needs nothing
+    std::filesystem::permissions(database.string() + suffix,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, absent);
+  }
+  return database.string();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "http/form.hpp"
+#include "identity/sign_in_throttle.hpp"
 #include "resources/account/capture_keys.hpp"
 #include "resources/account/notifications.hpp"
 #include "service_fixture.hpp"
@@ -173,6 +174,24 @@ TEST_F(account_resources_test, a_pairing_code_is_claimed_once_within_two_minutes
   EXPECT_EQ(data_of(ada.access_token, "GET", "/v1/capture-keys"), nlohmann::json::array());
   EXPECT_TRUE(
       is_error_body(call_as(ada.access_token, "DELETE", key_path), 404, "vocabulary.capture_key.not_found"));
+}
+
+// A code is six characters: a learner who keeps guessing is stopped for a while, and the code
+// a browser is showing cannot be claimed by a stranger in the meantime.
+TEST_F(account_resources_test, wrong_pairing_code_claims_are_throttled_per_learner) {
+  auto code = new_pairing_code();
+  auto grace = new_learner("grace");
+  auto claim = [&](const signed_in& who, const std::string& typed) {
+    return call_as(who.access_token, "POST", "/v1/capture-keys/pairings/" + typed + "/claim");
+  };
+  for (int i = 0; i < failed_pairing_claims; ++i) {
+    auto guess = std::string("ZZZ") + static_cast<char>('A' + i) + "ZZ";
+    EXPECT_TRUE(is_error_body(claim(grace, guess), 400, "vocabulary.capture_key.not_accepted")) << i;
+  }
+  auto stopped = claim(grace, code);
+  EXPECT_TRUE(is_error_body(stopped, 429, "common.too_many_requests")) << stopped.body;
+  EXPECT_TRUE(find_param(stopped.headers, "Retry-After"));
+  EXPECT_EQ(claim(ada, code).status, 200) << "another learner is not held up";
 }
 
 TEST_F(account_resources_test, feedback_and_reports_are_checked_and_stored) {

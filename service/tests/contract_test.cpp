@@ -71,7 +71,7 @@ TEST(openapi_contract_check, refuses_what_breaks_the_schema) {
     "components": {"schemas": {
       "Level": {"type": "string", "enum": ["a1", "b2"]},
       "Word": {"type": "object", "required": ["id", "level"], "additionalProperties": false,
-               "properties": {"id": {"type": "string", "minLength": 1}, "level": {"$ref": "#/components/schemas/Level"},
+               "properties": {"id": {"type": "string", "minLength": 1, "maxLength": 3}, "level": {"$ref": "#/components/schemas/Level"},
                               "note": {"type": "string", "nullable": true},
                               "count": {"type": "integer", "minimum": 0},
                               "tags": {"type": "array", "items": {"type": "string"}}}},
@@ -92,6 +92,9 @@ TEST(openapi_contract_check, refuses_what_breaks_the_schema) {
       {R"({"id": "", "level": "a1"})", false},
       {R"({"id": "w1", "level": "a1", "count": -1})", false},
       {R"({"id": "w1", "level": "a1", "count": 1.5})", false},
+      {R"({"id": "w1", "level": "a1", "count": 1e19})", true},  // a whole number, written as a float
+      {R"({"id": "日本語", "level": "a1"})", true},             // three characters, nine bytes
+      {R"({"id": "日本語x", "level": "a1"})", false},
       {R"({"id": "w1", "level": "a1", "tags": [1]})", false},
       {R"({"id": "w1", "level": "a1", "extra": true})", false},
       {R"({"id": 1, "level": "a1"})", false},

@@ -15,6 +15,7 @@
 
 #include "http/api_error.hpp"
 #include "http/json_nesting.hpp"
+#include "server/head_gate.hpp"
 #include "server/http_server.hpp"
 #include "server/request_context.hpp"
 #include "service_fixture.hpp"
@@ -87,6 +88,37 @@ TEST_F(hardening_test, a_nul_inside_a_text_is_refused_not_cut) {
   EXPECT_EQ(json_of(answer)["params"]["field"], "message");
 }
 
+// Limits on text the learner writes are in characters, as the front end counts them: one
+// character of Japanese is three bytes of UTF-8.
+TEST_F(hardening_test, text_limits_count_characters_not_bytes) {
+  struct limit_case {
+    const char* method;
+    const char* path;
+    const char* member;
+    std::size_t limit;
+    nlohmann::json body;
+  };
+  const limit_case cases[] = {
+      {"POST", "/v1/feedback", "message", 500, {{"sentiment", "good"}, {"category", "general"}}},
+      {"PATCH", "/v1/leaderboard/name", "displayName", 40, nlohmann::json::object()},
+      {"POST", "/v1/vocabularies", "lemma", 200, {{"language", "ja"}}},
+  };
+  auto repeated = [](std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += "\u65e5";  // 日
+    return text;
+  };
+  for (const auto& c : cases) {
+    auto body = c.body;
+    body[c.member] = repeated(c.limit);
+    auto fits = call_as(learner.access_token, c.method, c.path, body.dump());
+    EXPECT_EQ(fits.status / 100, 2) << c.path << " " << c.limit << " characters: " << fits.body;
+    body[c.member] = repeated(c.limit + 1);
+    auto over = call_as(learner.access_token, c.method, c.path, body.dump());
+    EXPECT_EQ(over.status, 400) << c.path << " " << c.limit + 1 << " characters: " << over.body;
+  }
+}
+
 TEST_F(hardening_test, a_405_names_the_methods_of_the_path) {
   auto answer = call_as(learner.access_token, "GET", "/v1/reports");
   EXPECT_TRUE(is_error_body(answer, 405, "common.method_not_allowed"));
@@ -96,10 +128,8 @@ TEST_F(hardening_test, a_405_names_the_methods_of_the_path) {
   EXPECT_EQ(allow->second, "POST, OPTIONS");
 }
 
-// Raw HTTP over one connection: sends each piece once the server has answered everything
-// sent before it (or at once, for the first), and gives everything the server answered
-// until it closed the connection or stopped answering for a moment.
-std::string exchange_raw(int port, const std::vector<std::string>& pieces) {
+// A connection to the service on loopback, or -1.
+int open_connection(int port) {
   int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -107,8 +137,17 @@ std::string exchange_raw(int port, const std::vector<std::string>& pieces) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     ::close(sock);
-    return {};
+    return -1;
   }
+  return sock;
+}
+
+// Raw HTTP over one connection: sends each piece once the server has answered everything
+// sent before it (or at once, for the first), and gives everything the server answered
+// until it closed the connection or stopped answering for a moment.
+std::string exchange_raw(int port, const std::vector<std::string>& pieces) {
+  int sock = open_connection(port);
+  if (sock < 0) return {};
   timeval wait{3, 0};
   ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   std::string answer;
@@ -194,28 +233,55 @@ TEST_F(listening_service, a_body_behind_a_refused_request_never_runs_as_a_reques
   }
 }
 
-// Clients that open a connection and then send nothing more each hold a worker until the
-// read times out; twenty of them must not keep a learner's request waiting.
-TEST_F(listening_service, connections_that_send_nothing_do_not_starve_the_others) {
-  std::vector<int> idle;
-  for (int i = 0; i < 20; ++i) {
-    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::send(sock, "G", 1, MSG_NOSIGNAL);
-    idle.push_back(sock);
+// Clients that open a connection and then send nothing more, or send their request slowly
+// (a head that has not ended), wait at the gate, not on the workers: a learner's request is
+// answered within a second with two hundred of them connected.
+TEST_F(listening_service, clients_that_send_slowly_or_nothing_do_not_delay_a_learner) {
+  struct crowd {
+    int clients;
+    std::string sent;
+  };
+  const crowd crowds[] = {
+      {20, "G"},
+      {200, "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: 1\r\n"},
+  };
+  for (const auto& c : crowds) {
+    std::vector<int> waiting;
+    for (int i = 0; i < c.clients; ++i) {
+      int sock = open_connection(port);
+      ASSERT_GE(sock, 0);
+      ::send(sock, c.sent.data(), c.sent.size(), MSG_NOSIGNAL);
+      waiting.push_back(sock);
+    }
+    auto started = std::chrono::steady_clock::now();
+    auto answer =
+        exchange_raw(port, {"GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                            learner.access_token + "\r\n\r\n"});
+    auto waited = std::chrono::steady_clock::now() - started;
+    for (int sock : waiting) ::close(sock);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << c.clients << " clients\n" << answer;
+    EXPECT_LT(waited, std::chrono::seconds(1)) << c.clients << " clients";
   }
-  auto started = std::chrono::steady_clock::now();
-  auto answer =
-      exchange_raw(port, {"GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                          learner.access_token + "\r\n\r\n"});
-  auto waited = std::chrono::steady_clock::now() - started;
-  for (int sock : idle) ::close(sock);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
-  EXPECT_LT(waited, std::chrono::seconds(3));
+}
+
+TEST(request_arrival, a_connection_goes_to_a_worker_once_its_request_is_in) {
+  struct arrival {
+    std::string start;
+    bool in;
+  };
+  const arrival cases[] = {
+      {"GET / HTTP/1.1\r\nHost: a\r\n", false},
+      {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nab", false},
+      {"POST / HTTP/1.1\r\ncontent-length:  4 \r\n\r\nabcd", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n", true},  // large: the workers read it
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\n", true},  // refused there
+      {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", true},
+      {"TRACE / HTTP/1.1\r\nContent-Length: 4\r\n\r\n", true},  // refused before its body
+      {"PUT / HTTP/1.1\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\n", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(request_arrived(c.start, 64 * 1024), c.in) << c.start;
 }
 
 TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
@@ -229,12 +295,34 @@ TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
   }
 }
 
-TEST_F(listening_service, a_request_with_both_length_and_chunked_framing_is_refused) {
-  auto answer = exchange_raw(port, {"POST /v1/reports HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n"
-                                    "Transfer-Encoding: chunked\r\nAuthorization: Bearer " +
-                                    learner.access_token + "\r\n\r\n0\r\n\r\n"});
-  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-  EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << answer;
+// A body that could be read two ways, or not at all, is refused before it is read
+// (RFC 9112 section 6): a proxy in front could read it the other way.
+TEST_F(listening_service, requests_whose_framing_is_ambiguous_or_unknown_are_refused) {
+  struct framing_case {
+    const char* framing;
+    const char* status;
+  };
+  const framing_case cases[] = {
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "HTTP/1.1 400"},
+      {"Content-Length: 5\r\nContent-Length: 6\r\n", "HTTP/1.1 400"},
+      {"Transfer-Encoding: gzip\r\n", "HTTP/1.1 501"},
+      {"Transfer-Encoding: gzip, chunked\r\n", "HTTP/1.1 501"},
+      {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", "HTTP/1.1 501"},
+  };
+  for (const auto& c : cases) {
+    auto answer =
+        exchange_raw(port, {std::string("POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.framing +
+                            "Authorization: Bearer " + learner.access_token + "\r\n\r\n0\r\n\r\n"});
+    EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.framing << answer;
+    EXPECT_EQ(count_of(answer, "HTTP/1.1 "), 1u) << c.framing << answer;
+  }
+  // The same length twice is one length.
+  auto same =
+      exchange_raw(port, {"POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n"
+                          "Content-Length: 2\r\nContent-Type: application/json\r\nAuthorization: Bearer " +
+                          learner.access_token + "\r\n\r\n{}"});
+  EXPECT_EQ(same.rfind("HTTP/1.1 400", 0), 0u) << same;
+  EXPECT_NE(same.find("common.invalid_field"), std::string::npos) << "the body was read: " << same;
 }
 
 // A listener whose request deadlines are short, so that a slow client's fate shows quickly.
@@ -251,16 +339,12 @@ class short_deadlines : public listening_service {
 // Sends `head`, then `drip` every 150 ms, until the service closes the connection (or 8 s
 // pass); gives the seconds that took.
 double seconds_until_cut_off(int port, const std::string& head, const std::string& drip) {
-  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  int sock = open_connection(port);
+  if (sock < 0) return -1;
   ::send(sock, head.data(), head.size(), MSG_NOSIGNAL);
   while (elapsed() < 8) {
     pollfd ready{sock, POLLIN, 0};

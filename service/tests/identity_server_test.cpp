@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -251,6 +252,16 @@ TEST_F(identity_server_test, code_exchange_faults) {
                                       {"code_verifier", test_verifier}}));
        },
        400, "invalid_request"},
+      {"only HTTP Basic credentials",
+       [](auto& t, const auto& code) {
+         return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
+                       encode_params({{"grant_type", "authorization_code"},
+                                      {"code", code},
+                                      {"redirect_uri", redirect_uri},
+                                      {"code_verifier", test_verifier}}),
+                       {{"Authorization", "Basic " + base64url_encode("korvel-mobile:secret")}});
+       },
+       401, "invalid_client"},
       {"no grant type",
        [](auto& t, const auto&) {
          return t.call("POST", "/realms/korvel/protocol/openid-connect/token",
@@ -333,7 +344,9 @@ TEST_F(identity_with_probe, an_expired_access_token_is_refused_until_refreshed) 
   advance_clock(1);
   auto refused = call_as(tokens.access_token, "GET", protected_path);
   EXPECT_TRUE(is_error_body(refused, 401, "common.unauthorized"));
-  EXPECT_EQ(find_param(refused.headers, "WWW-Authenticate"), "Bearer");
+  // A token that was sent and refused is named invalid, so that the client refreshes it.
+  EXPECT_EQ(find_param(refused.headers, "WWW-Authenticate"), "Bearer error=\"invalid_token\"");
+  EXPECT_EQ(find_param(call("GET", protected_path).headers, "WWW-Authenticate"), "Bearer") << "no token sent";
 
   auto renewed = json_of(refresh(tokens.refresh_token));
   EXPECT_EQ(status_with(renewed["access_token"]), 200);
@@ -494,6 +507,67 @@ TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_address) {
   EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + 30), t + failure_window_seconds);
   EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.10", t + 30), std::nullopt);
   EXPECT_EQ(sign_in_refused_until(*db, fresh, "10.0.0.9", t + failure_window_seconds), std::nullopt);
+}
+
+// Every client of a service on loopback has the same address: guesses at names nobody has,
+// sent from there, must not lock the learners out.
+TEST_F(identity_server_test, guesses_from_the_loopback_address_lock_no_learner_out) {
+  register_learner("ada");
+  for (int i = 0; i < failures_per_address + 2; ++i)
+    EXPECT_EQ(sign_in("made-up-" + std::to_string(i), "guess").status, 401) << i;
+  EXPECT_EQ(sign_in("ada", "correct horse").status, 302);
+
+  auto db = app().database().acquire();
+  auto fresh = sign_in_account_key("someone", std::nullopt);
+  for (const char* shared : {"127.0.0.1", "127.0.0.2", "::1", "::ffff:127.0.0.1", ""}) {
+    for (int i = 0; i < failures_per_address; ++i)
+      record_sign_in_failure(*db, sign_in_account_key("u" + std::to_string(i), std::nullopt), shared, now());
+    EXPECT_EQ(sign_in_refused_until(*db, fresh, shared, now()), std::nullopt) << shared;
+  }
+}
+
+// No endpoint takes a parameter twice (RFC 6749 section 3.1): which of the two is checked and
+// which is used would be up to the code that reads it.
+TEST_F(identity_server_test, a_parameter_given_twice_is_refused_at_every_endpoint) {
+  const std::string protocol = "/realms/korvel/protocol/openid-connect";
+  auto twice = [](param_list params, std::size_t at) {
+    params.insert(params.begin() + static_cast<std::ptrdiff_t>(at), params[at]);
+    return params;
+  };
+  auto sign_in_form = authorization_params();
+  sign_in_form.insert(sign_in_form.end(), {{"username", "ada"}, {"password", "correct horse"}});
+  register_learner("ada");
+  struct repeated_case {
+    const char* name;
+    std::function<http_response()> send;
+  };
+  const repeated_case cases[] = {
+      {"sign-in page, redirect_uri",
+       [&] { return call("GET", protocol + "/auth", "", {}, twice(authorization_params(), 1)); }},
+      {"sign-in form, client_id",
+       [&] { return call("POST", protocol + "/auth", encode_params(twice(sign_in_form, 0))); }},
+      {"revocation, token",
+       [&] {
+         return call("POST", protocol + "/revoke",
+                     encode_params(twice({{"token", "a"}, {"client_id", "korvel-mobile"}}, 0)));
+       }},
+      {"sign-out, post_logout_redirect_uri",
+       [&] {
+         return call("GET", protocol + "/logout", "", {},
+                     twice({{"post_logout_redirect_uri", redirect_uri}, {"state", "s"}}, 0));
+       }},
+  };
+  for (const auto& c : cases) {
+    auto answer = c.send();
+    EXPECT_EQ(answer.status, 400) << c.name << ": " << answer.body;
+    EXPECT_FALSE(find_param(answer.headers, "Location")) << c.name;
+  }
+  // A client that sends only HTTP Basic credentials to the revocation endpoint is refused too.
+  auto basic = call("POST", protocol + "/revoke", encode_params({{"token", "a"}}),
+                    {{"Authorization", "Basic " + base64url_encode("korvel-mobile:secret")}});
+  EXPECT_EQ(basic.status, 401);
+  EXPECT_EQ(json_of(basic).value("error", ""), "invalid_client");
+  EXPECT_TRUE(find_param(basic.headers, "WWW-Authenticate"));
 }
 
 TEST_F(identity_server_test, the_browser_callback_of_a_configured_origin_is_a_return_address) {

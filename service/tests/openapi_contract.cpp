@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
+
+#include "http/text_length.hpp"
 
 namespace korvel::service::testing {
 
@@ -19,10 +22,11 @@ bool has_type(const nlohmann::json& value, const std::string& type) {
   if (type == "array") return value.is_array();
   if (type == "string") return value.is_string();
   if (type == "boolean") return value.is_boolean();
+  // A whole number written as a float (1.0, 1e19) is an integer too; casting a float beyond
+  // the range of long long to it, as this once did, is undefined.
   if (type == "integer")
-    return value.is_number_integer() ||
-           (value.is_number_float() &&
-            value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>())));
+    return value.is_number_integer() || (value.is_number_float() && std::isfinite(value.get<double>()) &&
+                                         std::trunc(value.get<double>()) == value.get<double>());
   if (type == "number") return value.is_number();
   return false;
 }
@@ -133,7 +137,8 @@ void openapi_contract::check(const nlohmann::json& schema_or_ref, const nlohmann
     }
   }
   if (value.is_string()) {
-    auto length = value.get<std::string>().size();
+    // Lengths are in characters (code points), not bytes of UTF-8.
+    auto length = character_count(value.get<std::string>());
     if (schema.contains("minLength") && length < schema["minLength"].get<std::size_t>()) {
       problems.push_back(where + " is shorter than " + schema["minLength"].dump());
     }

@@ -5,6 +5,7 @@
 #include "practice_test_kit.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
+#include "resources/practice/sessions.hpp"
 
 namespace korvel::service::testing {
 namespace {
@@ -208,6 +209,41 @@ TEST_F(practice_sessions_test, sessions_that_cannot_be_answered_say_so) {
   EXPECT_TRUE(is_error_body(call_as(ada.access_token, "GET", "/v1/exercises/sessions/" + id), 404));
 }
 
+// An answer time is whole milliseconds, no longer than a session lives. A time read as a
+// double and cast, or summed without bound, made a completion report a negative time or fail
+// with an overflow, which left the session the learner's current one for good.
+TEST_F(practice_sessions_test, answer_times_out_of_range_are_refused_and_never_block_the_completion) {
+  save_words(2);
+  auto session = start_session();
+  std::string id = session["id"];
+  auto attempt_path = [&](const json& item) {
+    return "/v1/exercises/sessions/" + id + "/items/" + item["id"].get<std::string>() + "/attempts";
+  };
+  const auto& first = session["items"][0];
+  for (const char* time : {"9223372036854775807", "18446744073709551615", "18446744073709551616", "1e19",
+                           "1.5", "-1", "604800001", "\"900\"", "null", "true"}) {
+    auto refused = call_as(ada.access_token, "POST", attempt_path(first),
+                           std::string(R"({"submittedAnswer":{},"responseTimeMs":)") + time + "}");
+    EXPECT_TRUE(is_error_body(refused, 400, "common.invalid_body")) << time << ": " << refused.body;
+  }
+  auto longest =
+      post(attempt_path(first), {{"submittedAnswer", answer_from_key(answer_key(first["id"]), true)},
+                                 {"responseTimeMs", max_response_time_ms}});
+  EXPECT_EQ(longest.status, 200) << longest.body;
+  for (std::size_t i = 1; i < session["items"].size(); ++i) answer(id, session["items"][i], true);
+
+  // Times an earlier version stored unchecked count for at most the longest answer.
+  {
+    auto db = app().database().acquire();
+    db->prepare("UPDATE exercise_attempt SET response_time_ms = 9223372036854775807")->run();
+  }
+  auto done = post("/v1/exercises/sessions/" + id + "/complete");
+  ASSERT_EQ(done.status, 200) << done.body;
+  auto items = static_cast<std::int64_t>(session["items"].size());
+  EXPECT_EQ(json_of(done)["data"]["completionTimeMs"], items * max_response_time_ms);
+  EXPECT_EQ(get("/v1/exercises/sessions/" + id)["status"], "Completed");
+}
+
 TEST_F(practice_sessions_test, the_session_list_filters_by_status_type_and_time) {
   save_words(4);
   take_session(true);
@@ -266,6 +302,33 @@ TEST_F(practice_sessions_test, the_service_prepares_one_daily_session_for_learne
   EXPECT_EQ(session["source"], "Cron");
   EXPECT_EQ(session["status"], "Ready");
   EXPECT_FALSE(session["items"].empty());
+}
+
+// After a restart under load the database may still be busy when the daily job runs: it
+// tries again within a minute, not an hour later, and gives up after a few tries.
+TEST_F(practice_sessions_test, the_daily_job_tries_a_busy_database_again_soon_and_boundedly) {
+  save_words(3);
+  const auto path = app().config().database_path;
+  auto blocker = std::make_unique<connection>(path);
+  blocker->exec("BEGIN IMMEDIATE");
+  std::vector<std::chrono::seconds> waits;
+  auto clock = [this] { return now(); };
+  EXPECT_TRUE(run_daily_sessions(path, clock, [&](std::chrono::seconds delay) {
+    waits.push_back(delay);
+    if (blocker) blocker->exec("COMMIT");
+    blocker.reset();
+  }));
+  ASSERT_EQ(waits.size(), 1u) << "the first try met the busy database";
+  EXPECT_LE(waits[0], std::chrono::seconds(60));
+  EXPECT_EQ(get("/v1/exercises/sessions/current")["source"], "Cron");
+
+  waits.clear();
+  EXPECT_FALSE(run_daily_sessions("/nonexistent-folder/korvel.db", clock,
+                                  [&](std::chrono::seconds delay) { waits.push_back(delay); }));
+  EXPECT_EQ(waits.size(), std::size_t(daily_session_retries));
+  std::chrono::seconds total{0};
+  for (auto wait : waits) total += wait;
+  EXPECT_LE(total, std::chrono::seconds(60));
 }
 
 TEST_F(practice_sessions_test, saved_phrases_are_practised_in_every_phrase_type_they_allow_and_logged) {

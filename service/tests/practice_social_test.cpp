@@ -2,6 +2,7 @@
 
 #include "db/migrations.hpp"
 #include "http/form.hpp"
+#include "identity/sign_in_throttle.hpp"
 #include "practice_test_kit.hpp"
 
 namespace korvel::service::testing {
@@ -169,6 +170,38 @@ TEST_F(practice_social_test, another_learner_answers_on_the_challenge_page_and_b
   EXPECT_EQ(expired.status, 410);
   EXPECT_NE(expired.body.find("This challenge link has expired."), std::string::npos);
   EXPECT_EQ(send("cyd", "correct horse", answers(true)).status, 410);
+}
+
+// The challenge page holds a password form: it is kept out of caches, frames and referrers,
+// and its guessing limit is the identity server's, per account.
+TEST_F(practice_social_test, the_challenge_page_is_hardened_and_throttles_per_account) {
+  save_words();
+  std::string id = take_session(true)["sessionId"];
+  auto token = json_of(post("/v1/challenges",
+                            {{"sourceExerciseSessionId", id}, {"displayName", "Ada"}}))["data"]["token"]
+                   .get<std::string>();
+  new_learner("bob");
+  auto send = [&](const std::string& login, const std::string& password) {
+    return call("POST", "/challenge/" + token, "username=" + login + "&password=" + percent_encode(password),
+                {{"Content-Type", "application/x-www-form-urlencoded"}});
+  };
+  for (const auto& page : {call("GET", "/challenge/" + token), send("bob", "wrong")}) {
+    EXPECT_EQ(find_param(page.headers, "Cache-Control"), "no-store");
+    EXPECT_EQ(find_param(page.headers, "X-Frame-Options"), "DENY");
+    EXPECT_EQ(find_param(page.headers, "Referrer-Policy"), "no-referrer");
+    EXPECT_NE(find_param(page.headers, "Content-Security-Policy").value_or("").find("default-src 'none'"),
+              std::string::npos);
+  }
+
+  for (int i = 0; i < failures_per_address + 2; ++i)
+    EXPECT_EQ(send("made-up-" + std::to_string(i), "guess").status, 401) << i;
+  EXPECT_NE(send("bob", "correct horse").status, 429) << "guesses at other names locked bob out";
+
+  auto ada_login = [&](const std::string& password) { return send("ada", password); };
+  for (int i = 0; i < failures_per_account; ++i) EXPECT_EQ(ada_login("guess").status, 401);
+  auto refused = ada_login("correct horse");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(find_param(refused.headers, "Retry-After"), std::to_string(failure_window_seconds));
 }
 
 TEST_F(practice_social_test, a_session_whose_challenge_ran_out_is_sent_again_under_a_new_token) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -133,6 +134,25 @@ TEST_F(service_process_test, the_database_is_private_and_a_taken_port_ends_a_sec
   EXPECT_NE(second->seen.find("korvel-service: cannot listen on 127.0.0.1:" + port), std::string::npos)
       << second->seen;
   EXPECT_EQ(second->seen.find("listening on"), std::string::npos) << second->seen;
+}
+
+// An earlier build created the database with the session's umask (0644): the files are made
+// the learner's alone at start, as the folder is.
+TEST_F(service_process_test, an_existing_database_and_its_journal_are_made_private_at_start) {
+  ::umask(022);
+  const auto data = home / "data" / "korvel-service";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms(0755));
+  for (const char* name : {"korvel.db", "korvel.db-wal"}) {
+    std::ofstream(data / name).flush();
+    fs::permissions(data / name, fs::perms(0644));
+  }
+  auto service = start_service({"--port", "0"}, home);
+  ASSERT_TRUE(service);
+  ASSERT_TRUE(service->wait_for("listening on")) << service->seen;
+  EXPECT_EQ(mode_of(data), 0700u);
+  for (const char* name : {"korvel.db", "korvel.db-wal", "korvel.db-shm"})
+    EXPECT_EQ(mode_of(data / name), 0600u) << name;
 }
 
 }  // namespace

@@ -54,6 +54,16 @@ class words_test : public service_fixture {
              {{"Authorization", "Bearer " + who.access_token}, {"Content-Type", "application/json"}});
     ASSERT_EQ(answer.status / 100, 2) << answer.body;
   }
+  // The id of the learner's profile for `language`, made the active one.
+  std::string profile_id(const signed_in& who, const std::string& language) {
+    set_target_language(who, language);
+    auto profiles = json_of(call_as(who.access_token, "GET", "/v1/preferences/profiles"))["data"];
+    for (const auto& profile : profiles) {
+      if (profile["targetLanguage"] == language) return profile["id"];
+    }
+    ADD_FAILURE() << "no profile for " << language;
+    return {};
+  }
 };
 
 json word(const std::string& lemma, json more = json::object()) {
@@ -63,7 +73,7 @@ json word(const std::string& lemma, json more = json::object()) {
 }
 
 TEST_F(words_test, a_saved_word_reads_back_with_its_analysis_and_capture) {
-  json payload = word("Hund", {{"profileId", "p-de"},
+  json payload = word("Hund", {{"profileId", profile_id(ada, "de")},
                                {"cefrLevel", "A1"},
                                {"context", " Food "},
                                {"informal", "true"},
@@ -197,6 +207,13 @@ TEST_F(words_test, save_bodies_that_are_refused) {
     EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << c.name;
     EXPECT_EQ(json_of(answer)["params"]["member"], c.member) << c.name;
   }
+  // A word is kept with one of the learner's own profiles, never with another learner's.
+  auto bea = new_learner("bea");
+  for (const auto& other : {profile_id(bea, "de"), std::string("no-such-profile")}) {
+    auto answer = save(ada, word("Hund", {{"profileId", other}}));
+    EXPECT_TRUE(is_error_body(answer, 404, "preferences.profile.not_found")) << other << ": " << answer.body;
+  }
+  EXPECT_EQ(list({})["pagination"]["total"], 0);
   EXPECT_TRUE(is_error_body(call_as(ada.access_token, "POST", "/v1/vocabularies", "[1]"), 400))
       << "not an object";
   EXPECT_EQ(list({})["pagination"]["total"], 0);

@@ -26,6 +26,7 @@ constexpr status_error status_errors[] = {
     {415, "common.unsupported_media_type", "The request body has an unsupported type."},
     {416, "common.range_not_satisfiable", "The requested range is not available."},
     {500, "common.internal_error", "Something went wrong on the service."},
+    {501, "common.not_implemented", "The request uses a transfer coding the service does not know."},
 };
 
 int read_positive(const http_request& request, const char* name, int fallback, int max) {

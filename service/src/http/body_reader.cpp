@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "http/api_error.hpp"
+#include "http/text_length.hpp"
 
 namespace korvel::service {
 
@@ -19,6 +20,21 @@ std::string choices_text(std::initializer_list<std::string_view> choices) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> integer_within(const nlohmann::json& value, std::int64_t min, std::int64_t max) {
+  // The parser keeps a number above the signed range as unsigned; read as signed it would wrap.
+  if (value.is_number_unsigned()) {
+    auto number = value.get<std::uint64_t>();
+    if (max < 0 || number > static_cast<std::uint64_t>(max)) return std::nullopt;
+    auto in_range = static_cast<std::int64_t>(number);
+    if (in_range < min) return std::nullopt;
+    return in_range;
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  auto number = value.get<std::int64_t>();
+  if (number < min || number > max) return std::nullopt;
+  return number;
+}
 
 void body_reader::reject(std::string_view name, const std::string& why) {
   throw api_error(400, "common.invalid_field", "`" + std::string(name) + "` " + why,
@@ -43,7 +59,7 @@ std::optional<std::string> body_reader::optional_text(std::string_view name, std
   if (blank(text)) reject(name, "must not be blank.");
   // Stored text ends at a NUL when read back: refused rather than cut.
   if (text.find('\0') != std::string::npos) reject(name, "must not contain NUL characters.");
-  if (text.size() > max_length)
+  if (character_count(text) > max_length)
     reject(name, "must be at most " + std::to_string(max_length) + " characters long.");
   return text;
 }
@@ -88,10 +104,8 @@ std::optional<std::int64_t> body_reader::optional_integer(std::string_view name,
   const auto* value = find(name);
   if (!value) return std::nullopt;
   if (!value->is_number_integer()) reject(name, "must be a whole number.");
-  auto number = value->get<std::int64_t>();
-  if (number < min || number > max) {
-    reject(name, "must be from " + std::to_string(min) + " to " + std::to_string(max) + ".");
-  }
+  auto number = integer_within(*value, min, max);
+  if (!number) reject(name, "must be from " + std::to_string(min) + " to " + std::to_string(max) + ".");
   return number;
 }
 
@@ -106,7 +120,7 @@ std::optional<std::vector<std::string>> body_reader::optional_text_list(std::str
   std::vector<std::string> out;
   for (const auto& entry : *value) {
     if (!entry.is_string() || entry.get<std::string>().empty() ||
-        entry.get<std::string>().size() > max_length ||
+        character_count(entry.get<std::string>()) > max_length ||
         entry.get<std::string>().find('\0') != std::string::npos) {
       reject(name,
              "must be a list of non-empty strings of at most " + std::to_string(max_length) + " characters.");

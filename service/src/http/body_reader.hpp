@@ -14,13 +14,16 @@
 // answered with 400 "common.invalid_field" and the member's name in `params.field`.
 namespace korvel::service {
 
+// A JSON number that is a whole number from min to max (1.5, 1e19 and 2^64 are not).
+std::optional<std::int64_t> integer_within(const nlohmann::json& value, std::int64_t min, std::int64_t max);
+
 class body_reader {
  public:
   explicit body_reader(const nlohmann::json& body) : m_body(body) {}
 
   bool has(std::string_view name) const;
 
-  // A non-blank string of at most max_length characters (bytes of UTF-8).
+  // A non-blank string of at most max_length characters (code points).
   std::string text(std::string_view name, std::size_t max_length = 2000) const;
   std::optional<std::string> optional_text(std::string_view name, std::size_t max_length = 2000) const;
   std::string one_of(std::string_view name, std::initializer_list<std::string_view> choices) const;

@@ -36,15 +36,28 @@ http_response oauth_error(int status, const std::string& error, const std::strin
   return response;
 }
 
-// What is wrong with a token request's form before its grant is looked at (RFC 6749
-// section 3.2: no parameter twice; the parameters its grant type requires).
-std::optional<std::string> token_request_problem(const param_list& params) {
+// A request to any endpoint of the realm names each parameter at most once (RFC 6749
+// section 3.1): read twice, a value could be checked in one place and used in another.
+std::optional<std::string> repeated_parameter(const param_list& params) {
   for (std::size_t i = 0; i < params.size(); ++i) {
     for (std::size_t j = i + 1; j < params.size(); ++j) {
       if (params[i].first == params[j].first)
         return "The parameter " + params[i].first + " is given more than once.";
     }
   }
+  return std::nullopt;
+}
+
+// A client that authenticates with HTTP Basic: the realm's only client is public and offers
+// no such method (RFC 6749 section 2.3.1).
+bool sends_basic_credentials(const http_request& request) {
+  return starts_with_ignoring_ascii_case(request.header("Authorization"), "basic ");
+}
+
+// What is wrong with a token request's form before its grant is looked at (RFC 6749
+// section 3.2: no parameter twice; the parameters its grant type requires).
+std::optional<std::string> token_request_problem(const param_list& params) {
+  if (auto repeated = repeated_parameter(params)) return repeated;
   std::vector<std::string_view> required = {"grant_type", "client_id"};
   auto grant_type = find_param(params, "grant_type");
   if (grant_type == "authorization_code")
@@ -188,6 +201,8 @@ namespace {
 // at its return address, as RFC 6749 section 4.1.2.1 says.
 std::variant<authorization_request, http_response> read_authorization_request(
     const param_list& params, const std::vector<std::string>& redirect_uris, const std::string& issuer) {
+  // With a parameter given twice not even the return address is certain: a page, no redirect.
+  if (auto repeated = repeated_parameter(params)) return message_page(400, "Sign-in failed", *repeated);
   authorization_request request;
   for (auto name : request_parameter_names) {
     if (auto value = find_param(params, name)) request.params.emplace_back(name, *value);
@@ -319,6 +334,9 @@ http_response identity_server::registration(request_context& ctx) const {
 
 http_response identity_server::token(request_context& ctx) const {
   auto params = parse_urlencoded(ctx.request.body);
+  if (sends_basic_credentials(ctx.request) && !find_param(params, "client_id")) {
+    return oauth_error(401, "invalid_client", "This client does not authenticate with a password.");
+  }
   if (auto problem = token_request_problem(params)) return oauth_error(400, "invalid_request", *problem);
   auto grant_type = param(params, "grant_type");
   if (param(params, "client_id") != public_client_id) {
@@ -396,6 +414,10 @@ http_response identity_server::token(request_context& ctx) const {
 
 http_response identity_server::revoke(request_context& ctx) const {
   auto params = parse_urlencoded(ctx.request.body);
+  if (sends_basic_credentials(ctx.request) && !find_param(params, "client_id")) {
+    return oauth_error(401, "invalid_client", "This client does not authenticate with a password.");
+  }
+  if (auto repeated = repeated_parameter(params)) return oauth_error(400, "invalid_request", *repeated);
   if (auto client = find_param(params, "client_id"); client && *client != public_client_id) {
     return oauth_error(401, "invalid_client", "The client is not known.");
   }
@@ -415,6 +437,7 @@ http_response identity_server::revoke(request_context& ctx) const {
 
 http_response identity_server::sign_out(request_context& ctx) const {
   auto params = form_params(ctx.request);
+  if (auto repeated = repeated_parameter(params)) return message_page(400, "Sign-out failed", *repeated);
   auto client = find_param(params, "client_id");
   if (client && *client != public_client_id) {
     return message_page(400, "Sign-out failed", "This application is not known to the sign-in service.");

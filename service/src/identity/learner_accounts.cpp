@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "crypto/crypto.hpp"
+#include "http/text_length.hpp"
 
 namespace korvel::service {
 
@@ -76,12 +77,12 @@ std::vector<registration_problem> check_registration(connection& db, const regis
   } else if (taken(db, "SELECT 1 FROM learner WHERE username = :value", form.username)) {
     problems.push_back({"username", "This user name is taken."});
   }
-  if (form.given_name.size() > 100 || form.family_name.size() > 100) {
+  if (character_count(form.given_name) > 100 || character_count(form.family_name) > 100) {
     problems.push_back({"givenName", "Names are at most 100 characters long."});
   } else if (!valid_utf8(form.given_name) || !valid_utf8(form.family_name)) {
     problems.push_back({"givenName", "Names can only hold valid characters."});
   }
-  if (form.password.size() < 8) {
+  if (character_count(form.password) < 8) {
     problems.push_back({"password", "The password needs at least 8 characters."});
   } else if (form.password != form.password_confirmation) {
     problems.push_back({"passwordConfirmation", "The two passwords differ."});

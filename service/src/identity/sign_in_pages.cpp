@@ -51,15 +51,21 @@ std::string form_action(const std::string& url) {
 }
 
 http_response html(int status, std::string body) {
-  auto response = http_response::text(status, "text/html; charset=utf-8", std::move(body));
-  // The pages hold a form with the request's parameters; nothing of them is kept by caches or frames.
-  response.headers = {{"Cache-Control", "no-store"},
-                      {"X-Frame-Options", "DENY"},
-                      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"}};
-  return response;
+  return form_page_response(status, std::move(body));
 }
 
 }  // namespace
+
+http_response form_page_response(int status, std::string page) {
+  auto response = http_response::text(status, "text/html; charset=utf-8", std::move(page));
+  // The pages hold a password form and the request's parameters: nothing of them is kept by
+  // caches, shown in frames or sent on as a referrer.
+  response.headers = {{"Cache-Control", "no-store"},
+                      {"X-Frame-Options", "DENY"},
+                      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
+                      {"Referrer-Policy", "no-referrer"}};
+  return response;
+}
 
 std::string html_page(const std::string& title, const std::string& body) {
   return page(title, body);

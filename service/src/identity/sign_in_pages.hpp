@@ -21,6 +21,9 @@ http_response registration_page(const page_links& links, const param_list& reque
                                 const registration_form& form,
                                 const std::vector<registration_problem>& problems, int status = 200);
 http_response message_page(int status, const std::string& title, const std::string& text);
+// A page with a password form, `page` being its whole HTML, with the headers that keep it out
+// of caches, frames and referrers.
+http_response form_page_response(int status, std::string page);
 // A whole page in the look of these pages; `body` is HTML (escape what comes from outside).
 std::string html_page(const std::string& title, const std::string& body);
 

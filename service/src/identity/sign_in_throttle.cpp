@@ -17,7 +17,17 @@ std::optional<unix_seconds> limit_reached_until(connection& db, const char* colu
   return q->integer(0) + failure_window_seconds;
 }
 
+// Failed claims share the table of failed sign-ins under keys of their own.
+std::string pairing_claim_key(std::string_view learner_id) {
+  return "pairing:" + std::string(learner_id);
+}
+
 }  // namespace
+
+bool address_names_one_client(std::string_view address) {
+  return !address.empty() && !address.starts_with("127.") && address != "::1" &&
+         !address.starts_with("::ffff:127.");
+}
 
 std::string sign_in_account_key(std::string_view login, const std::optional<std::string>& learner_id) {
   if (learner_id) return "learner:" + *learner_id;
@@ -27,10 +37,21 @@ std::string sign_in_account_key(std::string_view login, const std::optional<std:
 std::optional<unix_seconds> sign_in_refused_until(connection& db, std::string_view account,
                                                   std::string_view address, unix_seconds now) {
   auto by_account = limit_reached_until(db, "account", account, failures_per_account, now);
-  auto by_address = limit_reached_until(db, "ip_address", address, failures_per_address, now);
+  auto by_address = address_names_one_client(address)
+                        ? limit_reached_until(db, "ip_address", address, failures_per_address, now)
+                        : std::nullopt;
   if (!by_account) return by_address;
   if (!by_address) return by_account;
   return std::max(*by_account, *by_address);
+}
+
+std::optional<unix_seconds> pairing_claims_refused_until(connection& db, std::string_view learner_id,
+                                                         unix_seconds now) {
+  return limit_reached_until(db, "account", pairing_claim_key(learner_id), failed_pairing_claims, now);
+}
+
+void record_failed_pairing_claim(connection& db, std::string_view learner_id, unix_seconds now) {
+  record_sign_in_failure(db, pairing_claim_key(learner_id), "", now);
 }
 
 void record_sign_in_failure(connection& db, std::string_view account, std::string_view address,

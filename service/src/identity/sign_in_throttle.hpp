@@ -10,11 +10,17 @@
 // Failed sign-ins slow a password guesser down: after a few failures for one account, or
 // many from one address, within a quarter of an hour, further attempts are refused without
 // looking at the password until the oldest of those failures is a quarter of an hour old.
+// Failures are counted by address only where an address is one client's: every client of a
+// service on loopback comes from the same one, and counting there would let anyone lock
+// every learner out with guesses at names nobody has.
 namespace korvel::service {
 
 inline constexpr int failures_per_account = 5;
 inline constexpr int failures_per_address = 20;
 inline constexpr unix_seconds failure_window_seconds = 15 * 60;
+
+// Whether failures from `address` are one client's (not loopback's, which every client shares).
+bool address_names_one_client(std::string_view address);
 
 // The account a sign-in is for: the learner's id when the login names one, else the login
 // as typed, folded to lower case (so guesses at unknown names are counted too).
@@ -27,5 +33,12 @@ void record_sign_in_failure(connection& db, std::string_view account, std::strin
                             unix_seconds now);
 // A right password ends the account's count.
 void clear_sign_in_failures(connection& db, std::string_view account);
+
+// Claims of browser pairing codes that name no waiting code, counted per learner: a code is
+// six characters, and unbounded guessing would pair a stranger's browser with one's account.
+inline constexpr int failed_pairing_claims = 10;
+std::optional<unix_seconds> pairing_claims_refused_until(connection& db, std::string_view learner_id,
+                                                         unix_seconds now);
+void record_failed_pairing_claim(connection& db, std::string_view learner_id, unix_seconds now);
 
 }  // namespace korvel::service

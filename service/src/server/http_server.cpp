@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "http/api_error.hpp"
+#include "http/ascii_case.hpp"
+#include "server/head_gate.hpp"
 #include "server/request_deadlines.hpp"
 
 namespace korvel::service {
@@ -16,8 +19,8 @@ namespace {
 
 constexpr const char* loopback = "127.0.0.1";
 constexpr std::size_t max_body_bytes = 2 * 1024 * 1024;
-// Each connection holds a worker while its request is read; enough of them that a handful of
-// clients that open connections and send slowly (or nothing) cannot starve the rest.
+// A connection reaches a worker once its request has arrived (see head_gate), so slow
+// clients hold none; the workers run handlers and read large bodies.
 constexpr std::size_t worker_threads = 64;
 // The methods the service answers; a request with any other is refused before its body is read.
 constexpr std::string_view served_methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"};
@@ -25,6 +28,22 @@ constexpr const char* allow_header = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIO
 
 bool served(const std::string& method) {
   return std::find(std::begin(served_methods), std::end(served_methods), method) != std::end(served_methods);
+}
+
+// The status that refuses a request whose body could be read two ways or not at all
+// (RFC 9112 section 6): lengths that differ, a length beside chunked framing, or a
+// transfer coding the service does not know. Nothing when the framing is sound.
+std::optional<int> framing_fault(const httplib::Request& request) {
+  auto lengths = request.headers.equal_range("Content-Length");
+  for (auto it = lengths.first; it != lengths.second; ++it) {
+    if (it->second != lengths.first->second) return 400;
+  }
+  if (!request.has_header("Transfer-Encoding")) return std::nullopt;
+  if (request.has_header("Content-Length")) return 400;
+  if (request.get_header_value_count("Transfer-Encoding") != 1 ||
+      !equals_ignoring_ascii_case(request.get_header_value("Transfer-Encoding"), "chunked"))
+    return 501;
+  return std::nullopt;
 }
 
 void refuse(httplib::Response& response, int status) {
@@ -81,33 +100,49 @@ void write_response(http_response in, httplib::Response& out) {
   }
 }
 
-// The library's worker pool, with each connection's task run under its request deadlines.
+// The library's worker pool, with each connection held at the gate until its request is in
+// and its task then run under its request deadlines.
 class watched_pool : public httplib::TaskQueue {
  public:
-  explicit watched_pool(request_deadlines& deadlines) : m_deadlines(deadlines), m_pool(worker_threads) {}
+  watched_pool(request_deadlines& deadlines, std::chrono::milliseconds arrival_limit)
+      : m_deadlines(deadlines),
+        m_pool(worker_threads),
+        m_gate(arrival_limit, [this](head_gate::task task) { m_pool.enqueue(std::move(task)); }) {}
   // Called on the listening thread right after it accepted the connection the task serves.
   void enqueue(std::function<void()> task) override {
     int socket = last_accepted_socket();
-    m_pool.enqueue([this, socket, task = std::move(task)] { m_deadlines.watch(socket, task); });
+    auto watched = [this, socket, task = std::move(task)] { m_deadlines.watch(socket, task); };
+    if (socket < 0)
+      m_pool.enqueue(std::move(watched));
+    else
+      m_gate.hold(socket, std::move(watched));
   }
-  void shutdown() override { m_pool.shutdown(); }
+  void shutdown() override {
+    m_gate.stop();
+    m_pool.shutdown();
+  }
 
  private:
   request_deadlines& m_deadlines;
   httplib::ThreadPool m_pool;
+  head_gate m_gate;
 };
 
 }  // namespace
 
 struct http_server::impl {
-  explicit impl(request_time_limits limits) : deadlines(limits.head, limits.body) {}
+  explicit impl(request_time_limits limits) : limits(limits), deadlines(limits.head, limits.body) {}
+  request_time_limits limits;
   request_deadlines deadlines;  // outlives the server's workers
   httplib::Server server;
+  int listening_socket = -1;
 };
 
 http_server::http_server(request_time_limits limits) : m_impl(std::make_unique<impl>(limits)) {
   auto& server = m_impl->server;
-  server.new_task_queue = [this] { return new watched_pool(m_impl->deadlines); };
+  server.new_task_queue = [this] {
+    return new watched_pool(m_impl->deadlines, m_impl->limits.head + m_impl->limits.body);
+  };
   server.set_payload_max_length(max_body_bytes);
   // Answers go out in several writes (headers, body, event frames); without this the
   // client's delayed acknowledgement holds the later writes back by about 40 ms.
@@ -122,9 +157,10 @@ http_server::http_server(request_time_limits limits) : m_impl(std::make_unique<i
   server.set_keep_alive_max_count(1);
   // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second
   // service on the same port starts too and the kernel splits connections between the two.
-  server.set_socket_options([](int sock) {
+  server.set_socket_options([this](int sock) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    m_impl->listening_socket = sock;
   });
 }
 
@@ -133,8 +169,12 @@ http_server::~http_server() {
 }
 
 int http_server::bind(int port) {
-  if (port == 0) return m_impl->server.bind_to_any_port(loopback);
-  return m_impl->server.bind_to_port(loopback, port) ? port : -1;
+  int bound = port == 0 ? m_impl->server.bind_to_any_port(loopback)
+                        : (m_impl->server.bind_to_port(loopback, port) ? port : -1);
+  // The library listens with a backlog of 5: with many clients connecting at once, the
+  // kernel would drop new connections and the client would try again only a second later.
+  if (bound > 0 && m_impl->listening_socket >= 0) ::listen(m_impl->listening_socket, SOMAXCONN);
+  return bound;
 }
 
 bool http_server::serve(request_handler handler) {
@@ -154,8 +194,8 @@ bool http_server::serve(request_handler handler) {
       refuse(response, 405);
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (request.has_header("Content-Length") && request.has_header("Transfer-Encoding")) {
-      refuse(response, 400);
+    if (auto status = framing_fault(request)) {
+      refuse(response, *status);
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

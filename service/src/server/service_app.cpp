@@ -58,7 +58,11 @@ http_response service_app::route(const http_request& request) {
       if (learner) touch_session(*db, learner->session_id, m_config.clock());
       if (!learner) {
         auto refused = error_response(api_error(401, "common.unauthorized", "Sign in to continue."));
-        refused.headers.emplace_back("WWW-Authenticate", "Bearer");
+        // A request that sent no token is only told the scheme; a token that failed is named
+        // invalid, so the client refreshes it (RFC 6750 section 3.1).
+        refused.headers.emplace_back("WWW-Authenticate", request.header("Authorization").empty()
+                                                             ? "Bearer"
+                                                             : "Bearer error=\"invalid_token\"");
         return refused;
       }
     }

@@ -9,6 +9,7 @@
 #include "http/api_error.hpp"
 #include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
+#include "identity/sign_in_throttle.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -53,10 +54,18 @@ http_response claim(request_context& ctx) {
   auto code = normalize_pairing_code(ctx.path_param("code"));
   auto& db = ctx.db();
   transaction tx(db);
+  if (auto until = pairing_claims_refused_until(db, ctx.learner_id(), ctx.now())) {
+    auto busy = error_response(
+        api_error(429, "common.too_many_requests", "Too many codes were wrong. Try again later."));
+    busy.headers.emplace_back("Retry-After", std::to_string(*until - ctx.now()));
+    return busy;
+  }
   auto q = db.prepare(
       "SELECT label FROM pairing_code WHERE code = :code AND claimed_at IS NULL AND expires_at > :now");
   q->bind(":code", code).bind(":now", ctx.now());
   if (code.empty() || !q->step()) {
+    record_failed_pairing_claim(db, ctx.learner_id(), ctx.now());
+    tx.commit();  // the failed claim counts
     throw api_error(400, "vocabulary.capture_key.not_accepted", "That code is unknown, used or expired.");
   }
   auto label = q->text(0);

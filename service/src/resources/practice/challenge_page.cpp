@@ -161,7 +161,7 @@ json submitted_answer(const stored_item& item, std::size_t number, const param_l
 }
 
 http_response html(int status, const std::string& title, const std::string& body) {
-  return http_response::text(status, "text/html; charset=utf-8", html_page(title, body));
+  return form_page_response(status, html_page(title, body));
 }
 
 std::string percent_text(double score) {
@@ -237,10 +237,12 @@ std::variant<learner_record, http_response> sign_in_opponent(request_context& ct
   const auto& address = ctx.request.remote_addr;
   if (auto until = sign_in_refused_until(db, account, address, ctx.now())) {
     auto minutes = (*until - ctx.now() + 59) / 60;
-    return questions_page(db, challenge,
-                          "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
-                              (minutes == 1 ? " minute." : " minutes."),
-                          form, 429);
+    auto page = questions_page(db, challenge,
+                               "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
+                                   (minutes == 1 ? " minute." : " minutes."),
+                               form, 429);
+    page.headers.emplace_back("Retry-After", std::to_string(*until - ctx.now()));
+    return page;
   }
   if (!learner || !password_matches(db, learner->id, find_param(form, "password").value_or(""))) {
     record_sign_in_failure(db, account, address, ctx.now());

@@ -1,6 +1,7 @@
 #include "resources/practice/display_name.hpp"
 
 #include "http/api_error.hpp"
+#include "http/text_length.hpp"
 
 namespace korvel::service {
 
@@ -12,7 +13,7 @@ std::optional<std::string> clean_display_name(const std::string& text) {
   auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::nullopt;
   auto name = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-  if (name.size() > max_display_name) return std::nullopt;
+  if (character_count(name) > max_display_name) return std::nullopt;
   return name;
 }
 

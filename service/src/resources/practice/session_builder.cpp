@@ -155,16 +155,26 @@ int prepare_daily_sessions(connection& db, unix_seconds now) {
   return made;
 }
 
+bool run_daily_sessions(const std::string& database_path, const clock_fn& clock, const wait_fn& wait) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      connection db(database_path);
+      prepare_daily_sessions(db, clock());
+      return true;
+    } catch (const std::exception& error) {
+      std::cerr << "korvel-service: preparing the daily sessions failed: " << error.what() << "\n";
+    }
+    if (attempt == daily_session_retries) return false;
+    wait(daily_session_retry_delay);
+  }
+}
+
 void start_daily_sessions(const std::string& database_path, clock_fn clock) {
   std::thread([database_path, clock] {
+    auto sleep = [](std::chrono::seconds delay) { std::this_thread::sleep_for(delay); };
     for (;;) {
-      try {
-        connection db(database_path);
-        prepare_daily_sessions(db, clock());
-      } catch (const std::exception& error) {
-        std::cerr << "korvel-service: preparing the daily sessions failed: " << error.what() << "\n";
-      }
-      std::this_thread::sleep_for(std::chrono::hours(1));
+      run_daily_sessions(database_path, clock, sleep);
+      sleep(daily_session_interval);
     }
   }).detach();
 }

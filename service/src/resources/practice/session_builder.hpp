@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -32,7 +33,20 @@ void wait_for_background_builds();
 // built at once. Gives how many were made.
 int prepare_daily_sessions(connection& db, unix_seconds now);
 
-// Runs prepare_daily_sessions on a thread of its own, at start and then every hour.
+inline constexpr std::chrono::seconds daily_session_interval{3600};
+// A run that fails (the database is busy after a restart under load, say) is tried again
+// soon, a bounded number of times, rather than an hour later.
+inline constexpr std::chrono::seconds daily_session_retry_delay{15};
+inline constexpr int daily_session_retries = 3;
+
+// Waits that long (the job's thread sleeps; a test passes its own).
+using wait_fn = std::function<void(std::chrono::seconds)>;
+
+// One run of prepare_daily_sessions on its own connection, tried again after a failure;
+// gives whether a try succeeded.
+bool run_daily_sessions(const std::string& database_path, const clock_fn& clock, const wait_fn& wait);
+
+// Runs the daily sessions on a thread of its own, at start and then every hour.
 void start_daily_sessions(const std::string& database_path, clock_fn clock);
 
 }  // namespace korvel::service

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "crypto/crypto.hpp"
+#include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
@@ -312,11 +313,15 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
     throw api_error(400, "common.invalid_body", "submittedAnswer must be an object.",
                     {{"member", "submittedAnswer"}});
   }
-  if (!body.contains("responseTimeMs") || !body["responseTimeMs"].is_number() || body["responseTimeMs"] < 0) {
-    throw api_error(400, "common.invalid_body", "responseTimeMs must be a number of milliseconds.",
+  auto response_time = body.contains("responseTimeMs")
+                           ? integer_within(body["responseTimeMs"], 0, max_response_time_ms)
+                           : std::nullopt;
+  if (!response_time) {
+    throw api_error(400, "common.invalid_body",
+                    "responseTimeMs must be a whole number of milliseconds from 0 to " +
+                        std::to_string(max_response_time_ms) + ".",
                     {{"member", "responseTimeMs"}});
   }
-  auto response_time = static_cast<std::int64_t>(body["responseTimeMs"].get<double>());
 
   transaction tx(db);
   auto session = load_session(db, learner_id, session_id);
@@ -355,7 +360,7 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
       .bind(":correct", json_text(grade.correct_answer))
       .bind(":is_correct", grade.is_correct ? 1 : 0)
       .bind(":words", json_text(word_results))
-      .bind(":ms", response_time)
+      .bind(":ms", *response_time)
       .bind(":now", now)
       .run();
   if (phrase_id) record_phrase_review(db, *phrase_id, session_id, grade.is_correct, now);
@@ -373,10 +378,12 @@ json complete_session(connection& db, const std::string& learner_id, const std::
   if (session->status != "Ready" && session->status != "InProgress") throw not_in_progress(session->status);
 
   auto counts = db.prepare(
-      "SELECT COUNT(*), COUNT(a.item_id), COALESCE(SUM(a.is_correct), 0), COALESCE(SUM(a.response_time_ms), "
-      "0)"
+      "SELECT COUNT(*), COUNT(a.item_id), COALESCE(SUM(a.is_correct), 0), "
+      // Each answer counts for at most what one may take, so that no sum overflows, whatever
+      // an earlier version stored.
+      "COALESCE(SUM(MIN(MAX(a.response_time_ms, 0), :most)), 0)"
       " FROM exercise_item i LEFT JOIN exercise_attempt a ON a.item_id = i.id WHERE i.session_id = :id");
-  counts->bind(":id", session_id);
+  counts->bind(":id", session_id).bind(":most", max_response_time_ms);
   counts->step();
   auto items = counts->integer(0), answered = counts->integer(1), correct = counts->integer(2);
   auto time_ms = counts->integer(3);

@@ -25,6 +25,8 @@ inline constexpr std::size_t session_item_count = 20;
 // Of those, at most this many practise saved phrases, one item each.
 inline constexpr std::size_t session_phrase_count = 5;
 inline constexpr unix_seconds session_lifetime = 7 * 86'400;
+// No answer takes longer than its session lives.
+inline constexpr std::int64_t max_response_time_ms = session_lifetime * 1000;
 // A day counts towards the streak once this many answers of finished sessions fall on it.
 inline constexpr std::int64_t answers_to_hold_a_day = 5;
 // The answers of one day that fill its bar of the week.

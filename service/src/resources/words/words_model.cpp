@@ -9,6 +9,7 @@
 #include <span>
 
 #include "http/ascii_case.hpp"
+#include "http/text_length.hpp"
 #include "resources/account/preferences_store.hpp"
 
 namespace korvel::service {
@@ -18,8 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::string_view, 6> cefr_levels = {"a1", "a2", "b1", "b2", "c1", "c2"};
-constexpr std::size_t max_lemma_bytes = 200;
-constexpr std::size_t max_text_bytes = 20'000;
+constexpr std::size_t max_lemma_characters = 200;
+constexpr std::size_t max_text_characters = 20'000;
 constexpr unix_seconds day_seconds = 86'400;
 
 [[noreturn]] void invalid_member(const std::string& member, const std::string& why) {
@@ -76,7 +77,7 @@ std::optional<std::string> optional_string(const json& body, const std::string& 
   if (!body.contains(member) || body[member].is_null()) return std::nullopt;
   if (!body[member].is_string()) invalid_member(member, "must be text");
   auto value = body[member].get<std::string>();
-  if (value.size() > max_text_bytes) invalid_member(member, "is too long");
+  if (character_count(value) > max_text_characters) invalid_member(member, "is too long");
   return value;
 }
 
@@ -88,7 +89,7 @@ new_word read_new_word(const json& body) {
   auto lemma = optional_string(body, "lemma");
   if (!lemma || trimmed(*lemma).empty()) invalid_member("lemma", "is required");
   word.lemma = trimmed(*lemma);
-  if (word.lemma.size() > max_lemma_bytes) invalid_member("lemma", "is too long");
+  if (character_count(word.lemma) > max_lemma_characters) invalid_member("lemma", "is too long");
 
   for (const char* member : {"partOfSpeech", "ipa", "stress", "gender", "articleForm", "pluralForm",
                              "pluralArticleForm", "definition"}) {
@@ -395,6 +396,15 @@ word_scope active_word_scope(connection& db, const std::string& learner_id) {
 saved_word save_word(connection& db, const std::string& learner_id, const json& payload, unix_seconds now) {
   auto word = read_new_word(payload);
   transaction tx(db);
+  if (word.profile_id) {
+    auto own = db.prepare("SELECT 1 FROM learning_profile WHERE id = :id AND learner_id = :learner");
+    own->bind(":id", *word.profile_id).bind(":learner", learner_id);
+    // Another learner's profile is answered like one that does not exist, as their ids are everywhere.
+    if (!own->step()) {
+      throw api_error(404, "preferences.profile.not_found", "No such learning profile.",
+                      {{"profileId", *word.profile_id}});
+    }
+  }
   auto vocabulary_id = find_or_add_entry(db, word, now);
   auto existing =
       db.prepare("SELECT id FROM user_vocabulary WHERE learner_id = :learner AND vocabulary_id = :v");
