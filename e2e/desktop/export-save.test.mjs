@@ -63,8 +63,9 @@ test('printing to a file writes it to the documents folder under the title of wh
   const { desktop, program, folder, started } = await startFromCheckout(
     t,
     `document.title = 'Vocabulary Review';
-      // Bridge calls are served in order: once this one is answered the window has the title.
-      await hostBridge.core.invoke('get_capture_shortcut');
+      // As the program's own printing does: the title reaches the window with the page's next
+      // rendering, so two frames pass before the print.
+      for (let frame = 0; frame < 2; frame += 1) await new Promise((done) => requestAnimationFrame(done));
       report('printing');
       window.print();
       report('printed');`,
