@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { init } from '../foundation/i18n/runtime';
-import type { ExerciseItem } from '../foundation/resources/practice/practice-records';
+import { EXERCISE_TYPES, type ExerciseItem } from '../foundation/resources/practice/practice-records';
 import {
   buildPromptExcerpt,
   describeAnswer,
@@ -33,6 +33,20 @@ describe('titles', () => {
     ['Tomorrow', 'Practice'],
   ])('%s is titled %s', (type, title) => {
     expect(getExerciseTypeTitle(type)).toBe(title);
+  });
+});
+
+describe('every type', () => {
+  it('reads a missing or empty prompt without failing', () => {
+    for (const type of EXERCISE_TYPES) {
+      for (const prompt of [undefined, {}]) {
+        const empty = item(type, prompt);
+        expect(buildPromptExcerpt(empty)).toBeTypeOf('string');
+        expect(hasUsablePrompt(empty)).toBeTypeOf('boolean');
+        expect(describeQuestion(empty).questionText).toBeTypeOf('string');
+        expect(describeAnswer(empty, {})).toBe('');
+      }
+    }
   });
 });
 

@@ -1,6 +1,7 @@
 // What the program knows of each exercise type, in one table: its title, the line that
 // previews its prompt, whether its prompt can be shown, and how its question and answers read
 // as text (worksheets and duel mistakes). The service writes and grades the items.
+import type { ParseKeys } from 'i18next';
 import { i18n } from '../foundation/i18n/runtime';
 import type {
   CorrectAnswer,
@@ -12,23 +13,12 @@ import type {
 
 type Prompt = ExercisePrompt & Record<string, unknown>;
 
-type TitleKey =
-  | 'practices:type.title.Flashcard'
-  | 'practices:type.title.Matching'
-  | 'practices:type.title.Cloze'
-  | 'practices:type.title.MultipleChoice'
-  | 'practices:type.title.SynonymOppositeMatch'
-  | 'practices:type.title.Puzzle'
-  | 'practices:type.title.Hangman'
-  | 'practices:type.title.LetterGrid'
-  | 'practices:type.title.Collocation'
-  | 'practices:type.title.WordFamily'
-  | 'practices:type.title.Register'
-  | 'phrasebook:practice.recognition'
-  | 'phrasebook:practice.order'
-  | 'phrasebook:practice.vanishingCue'
-  | 'phrasebook:practice.production'
-  | 'phrasebook:practice.slotSwap';
+// A type's title: its own `practices` title text, or one of the phrasebook's practice texts
+// (the phrase types). A type whose title text does not exist yet fails to compile.
+type TitleKey = Extract<
+  ParseKeys<['practices', 'phrasebook']>,
+  `practices:type.title.${ExerciseType}` | `phrasebook:practice.${string}`
+>;
 
 /** How the learner answers: typed text, an option id, one value per word, or not at all. */
 type AnswerKind = 'text' | 'option' | 'pairs' | 'none';

@@ -1,6 +1,6 @@
 // Which view shows an item of each type; types without one are shown as unsupported.
 import type { ComponentType } from 'react';
-import type { ExerciseItem } from '../../foundation/resources/practice/practice-records';
+import type { ExerciseItem, ExerciseType } from '../../foundation/resources/practice/practice-records';
 import { hasUsablePrompt } from '../exercise-types';
 import { ChoiceView } from './choice-view';
 import type { ExerciseViewProps } from './exercise-view';
@@ -9,7 +9,8 @@ import { MatchingView } from './matching-view';
 import { ChunkOrderView, SynonymMatchView } from './pick-and-order-views';
 import { ClozeView, FlashcardView, PhraseTypingView } from './typed-answer-views';
 
-const VIEWS: Readonly<Record<string, ComponentType<ExerciseViewProps>>> = {
+// Every type is listed, so a new one fails to compile until it has a view or is set aside.
+const VIEWS: Readonly<Record<ExerciseType, ComponentType<ExerciseViewProps> | null>> = {
   Flashcard: FlashcardView,
   Cloze: ClozeView,
   WordFamily: ClozeView,
@@ -28,6 +29,8 @@ const VIEWS: Readonly<Record<string, ComponentType<ExerciseViewProps>>> = {
   PhraseOrder: ChunkOrderView,
   Hangman: HangmanView,
   LetterGrid: LetterGridView,
+  // The crossword is never shown.
+  Puzzle: null,
 };
 
 /** The view of an item, or null when its type has none or its prompt cannot be shown. */

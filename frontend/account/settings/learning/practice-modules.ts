@@ -1,22 +1,38 @@
 // The practice types the learner can favour, and how the selection changes.
+import type { ExerciseType } from '../../../foundation/resources/practice/practice-records';
+
+// Whether the learner can favour each exercise type; the favoured ones come in display order.
+// Every type is listed, so a new one fails to compile until it is placed here.
+const FAVOURABLE = {
+  Flashcard: true,
+  Cloze: true,
+  Hangman: true,
+  Collocation: true,
+  WordFamily: true,
+  Register: true,
+  SynonymOppositeMatch: true,
+  OddOneOut: true,
+  SentenceBuilder: true,
+  MultipleChoice: true,
+  LetterGrid: true,
+  ParaphrasePick: true,
+  Matching: false,
+  Puzzle: false,
+  PhraseRecognition: false,
+  PhraseOrder: false,
+  PhraseVanishingCue: false,
+  PhraseProduction: false,
+  PhraseSlotSwap: false,
+} as const satisfies Record<ExerciseType, boolean>;
+
+export type PracticeModule = {
+  [Type in ExerciseType]: (typeof FAVOURABLE)[Type] extends true ? Type : never;
+}[ExerciseType];
 
 /** In display order; the keys are exercise types. */
-export const PRACTICE_MODULES = [
-  'Flashcard',
-  'Cloze',
-  'Hangman',
-  'Collocation',
-  'WordFamily',
-  'Register',
-  'SynonymOppositeMatch',
-  'OddOneOut',
-  'SentenceBuilder',
-  'MultipleChoice',
-  'LetterGrid',
-  'ParaphrasePick',
-] as const;
-
-export type PracticeModule = (typeof PRACTICE_MODULES)[number];
+export const PRACTICE_MODULES = (Object.keys(FAVOURABLE) as ExerciseType[]).filter(
+  (type): type is PracticeModule => FAVOURABLE[type],
+);
 
 export const MIN_PRACTICE_MODULES = 3;
 

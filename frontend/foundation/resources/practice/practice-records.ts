@@ -1,5 +1,5 @@
 // The practice records as the service sends them, and the reading of the statistics record.
-import type { components } from '../../api/schema';
+import { type components, exerciseTypeValues } from '../../api/schema';
 
 type Schemas = components['schemas'];
 
@@ -33,28 +33,8 @@ export type CreateChallengeRequest = Schemas['CreateChallengeRequest'];
 export type Leaderboard = Schemas['Leaderboard'];
 export type Motivation = Schemas['Motivation'];
 
-/** Every exercise type, in the service's order. */
-export const EXERCISE_TYPES: readonly ExerciseType[] = [
-  'Flashcard',
-  'Matching',
-  'Cloze',
-  'MultipleChoice',
-  'SynonymOppositeMatch',
-  'Puzzle',
-  'Hangman',
-  'LetterGrid',
-  'Collocation',
-  'WordFamily',
-  'Register',
-  'OddOneOut',
-  'ParaphrasePick',
-  'SentenceBuilder',
-  'PhraseRecognition',
-  'PhraseOrder',
-  'PhraseVanishingCue',
-  'PhraseProduction',
-  'PhraseSlotSwap',
-];
+/** Every exercise type, in the service's order (generated from the contract with its types). */
+export const EXERCISE_TYPES: readonly ExerciseType[] = exerciseTypeValues;
 
 /** An answer submission: the answer shape of the item's type and the time it took. */
 export interface AttemptSubmission {

@@ -3670,3 +3670,40 @@ export interface operations {
         };
     };
 }
+type FlattenedDeepRequired<T> = {
+    [K in keyof T]-?: FlattenedDeepRequired<T[K] extends unknown[] | undefined | null ? Extract<T[K], unknown[]>[number] : T[K]>;
+};
+type ReadonlyArray<T> = [
+    Exclude<T, undefined>
+] extends [
+    unknown[]
+] ? Readonly<Exclude<T, undefined>> : Readonly<Exclude<T, undefined>[]>;
+export const pathsV1UserVocabulariesGetParametersQueryOrderByValues: ReadonlyArray<FlattenedDeepRequired<paths>["/v1/user-vocabularies"]["get"]["parameters"]["query"]["orderBy"]> = ["createdAt"];
+export const pathsV1UserVocabulariesGetParametersQueryDirectionValues: ReadonlyArray<FlattenedDeepRequired<paths>["/v1/user-vocabularies"]["get"]["parameters"]["query"]["direction"]> = ["asc", "desc"];
+export const cefrLevelValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CefrLevel"]> = ["a1", "a2", "b1", "b2", "c1", "c2"];
+export const captureSourceCaptureSurfaceValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CaptureSource"]["captureSurface"]> = ["desktop", "web"];
+export const practiceGroupValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["PracticeGroup"]> = ["now", "thisWeek", "later", "learning", "settling", "settled", "rescued"];
+export const exerciseTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ExerciseType"]> = ["Flashcard", "Matching", "Cloze", "MultipleChoice", "SynonymOppositeMatch", "Puzzle", "Hangman", "LetterGrid", "Collocation", "WordFamily", "Register", "OddOneOut", "ParaphrasePick", "SentenceBuilder", "PhraseRecognition", "PhraseOrder", "PhraseVanishingCue", "PhraseProduction", "PhraseSlotSwap"];
+export const exerciseSessionStatusValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ExerciseSessionStatus"]> = ["Pending", "Generating", "Ready", "InProgress", "Completed", "Expired"];
+export const exerciseSessionSourceValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ExerciseSessionSource"]> = ["Cron", "AppLaunch"];
+export const gradedByValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["GradedBy"]> = ["ExactMatch", "SetMatch"];
+export const preferencesAppLanguageValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["appLanguage"]> = ["system", "target", "native", "en", "tr", "de", "es", "fr", "it", "ja", "pt", "ru", "zh"];
+export const preferencesThemeModeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["themeMode"]> = ["light", "dark", "system"];
+export const preferencesFontSizeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["fontSize"]> = ["sm", "md", "lg"];
+export const preferencesLookupGlassValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["lookupGlass"]> = ["solid", "frosted", "clear", "vibrant"];
+export const preferencesLookupSectionsValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["lookupSections"]> = ["definition", "translation", "examples", "synonyms", "opposites", "formality"];
+export const preferencesReminderFrequencyValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["reminderFrequency"]> = ["daily", "every2days", "weekly"];
+export const preferencesCaptureNotificationLoudnessValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["Preferences"]["captureNotificationLoudness"]> = ["active", "passive"];
+export const deviceTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["DeviceType"]> = ["mobile", "tablet", "desktop", "unknown"];
+export const loginRecordStatusValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["LoginRecord"]["status"]> = ["success", "failed", "suspicious"];
+export const feedbackSubmissionSentimentValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["FeedbackSubmission"]["sentiment"]> = ["love", "good", "meh", "bad"];
+export const feedbackSubmissionCategoryValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["FeedbackSubmission"]["category"]> = ["general", "ui", "vocabulary", "practice", "performance", "feature"];
+export const reportSubmissionTargetTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ReportSubmission"]["targetType"]> = ["vocabulary", "exercise_item"];
+export const reportSubmissionIssueTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ReportSubmission"]["issueType"]> = ["definition", "pronunciation", "example", "synonyms", "level", "question_incorrect", "answer_key_incorrect", "unclear_instructions", "technical_issue", "other"];
+export const phraseKindValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["PhraseKind"]> = ["fixed", "frame"];
+export const phraseLiteralnessValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["PhraseLiteralness"]> = ["idiom_equivalent", "near_proverb", "natural_paraphrase", "literal"];
+export const phraseRegisterValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["PhraseRegister"]> = ["formal", "informal", "neutral"];
+export const dialogueStatusValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["DialogueStatus"]> = ["pending", "ready", "failed"];
+export const dialogueSpeakerValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["DialogueSpeaker"]> = ["learner", "other"];
+export const dialogueSpanKindValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["DialogueSpanKind"]> = ["word", "phrase"];
+export const shareLinkRequestBodySubjectTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ShareLinkRequestBody"]["subjectType"]> = ["Vocabulary", "Phrase", "PracticeSession"];
