@@ -9,12 +9,15 @@ import {
   buildDir,
   copyText,
   findCapturePanel,
+  PANEL_PULSE_PIXELS,
+  panelPicture,
   pressKeys,
   startCaptureDesktop,
   takenCapture,
   waitFor,
   waitForShownPanel,
 } from './capture-support.mjs';
+import { settledPicture } from './harness.mjs';
 
 test('capture panel', { timeout: 300000 }, async (t) => {
   const { desktop, env, program, main, panel, page } = await startCaptureDesktop(t);
@@ -45,10 +48,17 @@ test('capture panel', { timeout: 300000 }, async (t) => {
       assert.doesNotMatch(hints, /_NET_WM_STATE_SKIP_TASKBAR/);
       const info = await desktop.x11('xwininfo', '-id', shown.id);
       assert.match(info, /Depth: 32/, "a visual with alpha: the page paints the panel's own background");
-      // Let the page paint, then keep a picture of the screen.
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      // A picture of the screen once the panel's page has painted. The panel's badge goes on
+      // pulsing, and so does the main window's sign-in page behind it.
       const results = path.join(buildDir, 'results');
       await mkdir(results, { recursive: true });
+      await settledPicture(
+        (file) => panelPicture(desktop, file),
+        path.join(results, 'capture-panel-alone.png'),
+        {
+          tolerance: PANEL_PULSE_PIXELS,
+        },
+      );
       await desktop.screenshot(path.join(results, 'capture-panel.png'));
     },
   );

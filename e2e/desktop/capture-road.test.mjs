@@ -17,7 +17,7 @@ import {
   lookUp,
   panelState,
 } from './capture-panel-driver.mjs';
-import { sleep, waitForShownPanel } from './capture-support.mjs';
+import { waitForShownPanel } from './capture-support.mjs';
 import { settledPicture, startDesktop, waitFor } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
 
@@ -120,9 +120,12 @@ test(
 
     const analysed = await lookUp(desktop, program, 'effort');
     assert.equal(analysed.word, 'effort');
-    await sleep(400);
     await mkdir(screenshots, { recursive: true });
-    await desktop.screenshot(path.join(screenshots, 'capture-road-analysis.png'));
+    await settledPicture(
+      (file) => desktop.screenshot(file),
+      path.join(screenshots, 'capture-road-analysis.png'),
+      { tolerance: 5000 },
+    );
 
     await afterwards(
       program,

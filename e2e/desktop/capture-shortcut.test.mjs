@@ -11,16 +11,12 @@ import {
   isViewable,
   pressKeys,
   settingsFile,
-  sleep,
   startCaptureDesktop,
   takenCapture,
   waitFor,
   waitForShownPanel,
 } from './capture-support.mjs';
-
-// How long after the expected events a further one would count as extra. Only a check that
-// nothing more comes: a slow machine can hide an extra event here, never fail a good run.
-const NO_MORE_EVENTS_MS = 800;
+import { quietWindow } from './harness.mjs';
 
 // Presses the keys and gives the clipboard-capture events that follow: waits until the
 // `expected` number of events has arrived, then a moment more, to catch an extra one.
@@ -30,7 +26,7 @@ async function pressAndCollect(session, keys, expected) {
   await waitFor(() => session.panel.events.length >= before + expected, {
     what: `${expected} capture event(s) after ${keys}`,
   });
-  await sleep(NO_MORE_EVENTS_MS);
+  await quietWindow();
   return session.panel.events.slice(before).map((e) => e.payload);
 }
 

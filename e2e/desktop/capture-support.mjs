@@ -8,6 +8,7 @@ import { mkdir, writeFile } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { createInterface } from 'node:readline';
 import { promisify } from 'node:util';
 import dbus from 'dbus-next';
 import { buildDir, PATIENCE_MS, startDesktop, waitFor } from './harness.mjs';
@@ -20,7 +21,7 @@ const { Message, Variant } = dbus;
 export const secretClipboardOwner = path.join(buildDir, 'host/capture/korvel-test-secret-clipboard');
 export const keyGrabber = path.join(buildDir, 'host/capture/korvel-test-key-grabber');
 
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // ---- the learner's hands -------------------------------------------------------------
 
@@ -48,14 +49,18 @@ export async function copyText(env, text) {
 }
 
 // Puts `text` on the clipboard marked secret, as a password manager does. Answers
-// the owner process (it ends when the clipboard is taken over).
+// the owner process (it ends when the clipboard is taken over); its `given` lists
+// what readers have asked it for so far, "hint" or "text", in order.
 export async function copySecret(env, text) {
   const owner = spawn(secretClipboardOwner, [text], {
     env,
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  owner.given = [];
   await new Promise((resolve, reject) => {
-    owner.stdout.once('data', resolve);
+    createInterface({ input: owner.stdout }).on('line', (line) =>
+      line === 'ready' ? resolve() : owner.given.push(line),
+    );
     owner.once('exit', (code) => reject(new Error(`the secret clipboard owner ended with ${code}`)));
   });
   return owner;
@@ -117,6 +122,27 @@ export async function isViewable(env, id) {
 export async function findCapturePanel(env) {
   const windows = await listWindows(env);
   return windows.find((w) => w.title === 'Korvel' && w.width === 680) ?? null;
+}
+
+// How many pixels of the panel may go on changing in a settled picture of it: its badge
+// and close control pulse while nobody is signed in (about 1,300 pixels of the 680 by 120
+// and more of a painted panel).
+export const PANEL_PULSE_PIXELS = 2000;
+
+// A picture of the panel alone, with the pointer moved off it first (no hover).
+export async function panelPicture(desktop, file) {
+  await desktop.x11('xdotool', 'mousemove', '0', '0');
+  const panel = await waitForShownPanel(desktop.env);
+  await desktop.x11(
+    'import',
+    '-window',
+    'root',
+    '-crop',
+    `${panel.width}x${panel.height}+${panel.x}+${panel.y}`,
+    '+repage',
+    file,
+  );
+  return file;
 }
 
 // Waits until the capture panel is on the screen (and, given `at`, at that

@@ -4,9 +4,15 @@ import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { copyText, pressKeys, waitForShownPanel } from './capture-support.mjs';
+import {
+  copyText,
+  PANEL_PULSE_PIXELS,
+  panelPicture,
+  pressKeys,
+  waitForShownPanel,
+} from './capture-support.mjs';
 import { panelWordsScript } from './capture-view-script.mjs';
-import { startDesktop } from './harness.mjs';
+import { settledPicture, startDesktop } from './harness.mjs';
 
 const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 const SENTENCE = 'The persistent effort finally paid off.';
@@ -43,8 +49,12 @@ test(
     // The time is measured by bench/capture-view; here it is only shown.
     console.log(`# clipboard-capture to words shown: ${shown.millis.toFixed(1)} ms`);
 
-    await new Promise((resolve) => setTimeout(resolve, 500));
     await mkdir(screenshots, { recursive: true });
+    await settledPicture(
+      (file) => panelPicture(desktop, file),
+      path.join(screenshots, 'capture-view-panel-alone.png'),
+      { tolerance: PANEL_PULSE_PIXELS },
+    );
     await desktop.screenshot(path.join(screenshots, 'capture-view-panel.png'));
   },
 );

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { before, test } from 'node:test';
 import { buildPageDriver } from '../support/page-driver.mjs';
-import { startDesktop, waitFor } from './harness.mjs';
+import { quietWindow, startDesktop, waitFor } from './harness.mjs';
 
 let driver;
 
@@ -44,7 +44,7 @@ test('a confirmation shows a GTK dialog and its buttons run the callbacks', asyn
     const [, answer] = await program.reports(2);
     assert.deepEqual(answer, { calls }, `after ${key}`);
     // The callback ran once, and nothing else follows.
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await quietWindow();
     assert.equal(program.allReports().length, 2);
     await program.stop();
   }
@@ -63,7 +63,7 @@ test('web links reach the default browser, whatever the letter case of the schem
     what: 'two addresses in the fake browser',
   });
   // Give a wrongly opened mail or relative link the time to show up too.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await quietWindow();
   // The scheme is written in lower case for the shell; the address is the same.
   assert.deepEqual((await opened()).sort(), ['https://example.org/UPPER', 'https://example.org/guide']);
   await program.stop();

@@ -59,6 +59,15 @@ export function serviceStartScript(serviceUrl) {
 // happens, not a pause. A loaded machine takes many times longer than an idle one.
 export const PATIENCE_MS = 60000;
 
+// How long a test watches for something that must not happen (a second event, a replaced page,
+// an address opened by mistake) before taking its absence as shown. Only such checks wait a
+// fixed time: a slow machine can hide a fault here, never fail a good run. Everything that must
+// happen is waited for on its condition.
+export const QUIET_MS = 1000;
+
+/** Waits `QUIET_MS`, for a check that nothing more happens. */
+export const quietWindow = () => new Promise((resolve) => setTimeout(resolve, QUIET_MS));
+
 /** Resolves when `predicate()` gives a truthy value, polling every 50 ms; rejects after `timeout` ms. */
 export async function waitFor(predicate, { timeout = PATIENCE_MS, what = 'a condition' } = {}) {
   const deadline = Date.now() + timeout;

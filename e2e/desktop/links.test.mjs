@@ -2,7 +2,7 @@
 // opener, on the real executable with a private session bus.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { startDesktop, waitFor } from './harness.mjs';
+import { QUIET_MS, startDesktop, waitFor } from './harness.mjs';
 
 // Every page listens for links and reports each one with the window that got it.
 const listenForLinks = `
@@ -170,9 +170,10 @@ test('pages stay on the app: a followed web link goes to the browser, other navi
       document.body.append(link);
       link.click();
       location.href = 'file:///etc/hostname';
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      // Each refused navigation gets the quiet window in which the page must stay.
+      await new Promise((resolve) => setTimeout(resolve, ${QUIET_MS}));
       location.href = 'http://example.com/by-script';
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await new Promise((resolve) => setTimeout(resolve, ${QUIET_MS}));
       report(location.href);`,
   });
   assert.deepEqual(await program.reports(1), ['korvel-app://localhost/__test__/probe.html']);

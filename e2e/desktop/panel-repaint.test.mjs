@@ -17,7 +17,7 @@ import {
   clickAt,
   panelState,
 } from './capture-panel-driver.mjs';
-import { waitForShownPanel } from './capture-support.mjs';
+import { panelPicture, waitForShownPanel } from './capture-support.mjs';
 import { buildDir, differingPixels, settledPicture, startDesktop } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
 
@@ -37,22 +37,6 @@ after(async () => {
   await service?.stop();
   if (workDir) await rm(workDir, { recursive: true, force: true });
 });
-
-// A picture of the panel alone, with the pointer moved off it first (no hover).
-async function panelPicture(desktop, file) {
-  await desktop.x11('xdotool', 'mousemove', '0', '0');
-  const panel = await waitForShownPanel(desktop.env);
-  await desktop.x11(
-    'import',
-    '-window',
-    'root',
-    '-crop',
-    `${panel.width}x${panel.height}+${panel.x}+${panel.y}`,
-    '+repage',
-    file,
-  );
-  return file;
-}
 
 async function pictureSize(file) {
   const { stdout } = await run('identify', ['-format', '%w %h', file]);

@@ -9,20 +9,8 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { startStaticServer } from '../browser/support/browser-harness.mjs';
 import { buildPageDriver } from '../support/page-driver.mjs';
-import {
-  copyText,
-  grabKey,
-  pressKeys,
-  settingsFile,
-  sleep,
-  startPageRemote,
-  waitFor,
-} from './capture-support.mjs';
-import { startDesktop } from './harness.mjs';
-
-// How long after the expected capture events a further one would count as extra. Only a check
-// that nothing more comes: a slow machine can hide an extra event here, never fail a good run.
-const NO_EVENT_MS = 800;
+import { copyText, grabKey, pressKeys, settingsFile, startPageRemote, waitFor } from './capture-support.mjs';
+import { quietWindow, startDesktop } from './harness.mjs';
 
 let driverDir;
 let driverServer;
@@ -93,7 +81,7 @@ async function capturesAfter(session, env, keys, expected) {
   await waitFor(() => session.panel.events.length >= before + expected, {
     what: `${expected} capture event(s) after ${keys}`,
   });
-  await sleep(NO_EVENT_MS);
+  await quietWindow();
   const events = session.panel.events.slice(before).map((event) => event.payload);
   if (events.length > 0) await session.panel.invoke('hide_capture_panel');
   return events;

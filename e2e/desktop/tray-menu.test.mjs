@@ -5,14 +5,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readdir, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { startDesktop } from './harness.mjs';
+import { quietWindow, startDesktop } from './harness.mjs';
 import {
   copySecret,
   copyText,
   isViewable,
   listWindows,
   pressKeys,
-  sleep,
   startCaptureDesktop,
   startTrayWatcher,
   waitFor,
@@ -52,12 +51,14 @@ test('tray menu', { timeout: 300000 }, async (t) => {
     await copyText(env, 'hello_world');
     await waitForHistory('the first copy moved to the front', ['hello_world', 'Wort']);
 
+    // The program reads the secret hint of the copy and never asks for its text; the
+    // next copy then follows the earlier ones directly.
     const owner = await copySecret(env, 'hunter2');
-    await sleep(2500);
-    assert.deepEqual(await menu.labels(), ['hello_world', 'Wort', ...actions]);
+    await waitFor(() => owner.given.includes('hint'), { what: 'the secret hint read' });
     await copyText(env, '\n\n   first real line   \n' + 'x'.repeat(60));
     await waitForHistory('a multi-line copy', ['first real line', 'hello_world', 'Wort']);
     await ended(owner);
+    assert.ok(!owner.given.includes('text'), `the secret owner was asked for: ${owner.given}`);
   });
 
   await t.test('a history entry reopens its whole text without reordering the history', async () => {
@@ -116,7 +117,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
       await waitFor(() => main.events.length > before, {
         what: 'the quit-onboarding event',
       });
-      await sleep(500);
+      await quietWindow();
       assert.deepEqual(
         main.events.slice(before).map((e) => [e.event, e.payload]),
         [['quit-onboarding', null]],
@@ -131,7 +132,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
         }),
         /^Error: invalid args `labels` for command `set_tray_menu`: missing field `empty`$/,
       );
-      await sleep(300);
+      await quietWindow();
       assert.deepEqual((await menu.labels()).slice(-2), ['Einführung beenden', 'Korvel beenden']);
 
       await main.invoke('set_tray_menu', {

@@ -1,7 +1,8 @@
 // A clipboard owner for the desktop tests: offers a text the way a password
 // manager does, with the `x-kde-passwordManagerHint` target holding "secret",
-// prints "ready" once it owns the clipboard and ends when another program
-// takes the clipboard over.
+// prints "ready" once it owns the clipboard, then "hint" or "text" each time a
+// reader asks for the hint or the text, and ends when another program takes the
+// clipboard over.
 //   korvel-test-secret-clipboard TEXT
 #include <gtk/gtk.h>
 
@@ -19,6 +20,8 @@ void on_get(GtkClipboard*, GtkSelectionData* data, guint info, gpointer text) {
   } else {
     gtk_selection_data_set_text(data, static_cast<const char*>(text), -1);
   }
+  std::printf("%s\n", info == hint_target ? "hint" : "text");
+  std::fflush(stdout);
 }
 
 void on_clear(GtkClipboard*, gpointer) {
