@@ -30,7 +30,7 @@ describe('Button', () => {
   });
 
   it.each<[ButtonVariant, Record<string, string>]>([
-    ['plain', { padding: '0px', color: 'inherit' }],
+    ['plain', { padding: '0px', 'border-style': 'none' }],
     ['icon', { padding: '8px' }],
     ['text', { 'font-weight': '900' }],
     ['solid', { width: '100%', 'border-radius': '16px' }],

@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes, CSSProperties, MouseEvent } from 'react';
+import type { ComponentPropsWithRef, CSSProperties, MouseEvent } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import type { Theme } from '../theme/theme-object';
 import { typography } from '../theme/scales';
@@ -17,7 +17,7 @@ const BARE: CSSProperties = { background: 'none', border: 'none' };
 /** Each variant's look at rest, from the theme. */
 const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
   /** No look of its own: its content draws it. */
-  plain: () => ({ ...BARE, padding: 0, font: 'inherit', color: 'inherit', textAlign: 'inherit' }),
+  plain: () => ({ ...BARE, padding: 0 }),
   /** A glyph in ink with room around it to press. */
   icon: (theme) => ({ ...BARE, padding: 8, color: theme.colors.ink }),
   /** A word in ink, black weight, without a frame. */
@@ -55,10 +55,7 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
 // `!` lets the hover fill win over the background of the button's own style.
 const HOVER_FILL_CLASS = 'enabled:hover:bg-(--button-hover-fill)!';
 
-export interface ButtonProps extends Omit<
-  ButtonHTMLAttributes<HTMLButtonElement>,
-  'type' | 'onClick' | 'style'
-> {
+export interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'onClick' | 'style'> {
   variant?: ButtonVariant;
   onPress?: (event: MouseEvent<HTMLButtonElement>) => void;
   /** Plays the light tap of press feedback before `onPress`. */
@@ -83,7 +80,7 @@ export function Button({
 }: ButtonProps) {
   const theme = useTheme();
   const tap = useTapFeedback();
-  const classes = [hoverFill ? `group ${HOVER_FILL_CLASS}` : undefined, className].filter(Boolean).join(' ');
+  const classes = [hoverFill ? HOVER_FILL_CLASS : undefined, className].filter(Boolean).join(' ');
   return (
     <button
       type={type}
