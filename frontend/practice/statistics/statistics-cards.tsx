@@ -25,14 +25,13 @@ const MAX_SOURCES = 5;
 
 function SummaryTile({ value, label, accent }: { value: string; label: string; accent: boolean }) {
   const theme = useTheme();
-  const [hovered, setHovered] = useState(false);
   const layoutWide = typeof window !== 'undefined' && window.innerWidth >= 700;
-  const size = (layoutWide ? 27 : 22) + (hovered ? 3 : 0);
+  const size = layoutWide ? 27 : 22;
+  // The value grows by 3 px while the pointer is over the tile.
   return (
     <div
       data-testid="summary-tile"
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
+      className="group"
       style={{
         flex: 1,
         minWidth: 0,
@@ -43,8 +42,10 @@ function SummaryTile({ value, label, accent }: { value: string; label: string; a
       }}
     >
       <div
+        className="group-hover:text-(length:--tile-hover-size)!"
         style={{
           fontSize: size,
+          ['--tile-hover-size' as string]: `${size + 3}px`,
           fontWeight: 900,
           color: accent ? theme.accentAt(0).fill : theme.colors.ink,
           transition: 'font-size 120ms',
