@@ -4,11 +4,11 @@ import type { Theme } from '../theme/theme-object';
 import { typography } from '../theme/scales';
 import { useTapFeedback } from './interaction';
 
-// The one pressable button of the screens. Its looks are the variants below; a screen passes
-// `style` only for what is its own (size, place, the surface of a chosen state). The look at
-// rest is an inline style object like the rest of the design system; the pointer's hover is a
-// class, because an element's own style cannot say `:hover`, and its colour comes in through a
-// CSS variable. Keyboard focus keeps the engine's own `:focus-visible` ring.
+// The one pressable button of the screens. Its looks are the variants below; what a screen gives
+// in `style` is its own (size, place, the surface of a chosen state) and wins over the variant.
+// The look at rest is an inline style object like the rest of the design system; the pointer's
+// hover is a class, because an element's own style cannot say `:hover`, and its colour comes in
+// through a CSS variable. Keyboard focus keeps the engine's own `:focus-visible` ring.
 
 export type ButtonVariant = 'plain' | 'icon' | 'text' | 'solid' | 'chip';
 
@@ -55,7 +55,7 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
 // `!` lets the hover fill win over the background of the button's own style.
 const HOVER_FILL_CLASS = 'enabled:hover:bg-(--button-hover-fill)!';
 
-export interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'onClick' | 'style'> {
+interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'onClick' | 'style'> {
   variant?: ButtonVariant;
   onPress?: (event: MouseEvent<HTMLButtonElement>) => void;
   /** Plays the light tap of press feedback before `onPress`. */
