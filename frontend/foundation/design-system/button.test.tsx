@@ -35,6 +35,7 @@ describe('Button', () => {
     ['text', { 'font-weight': '900' }],
     ['solid', { width: '100%', 'border-radius': '16px' }],
     ['chip', { display: 'flex', padding: '8px 12px' }],
+    ['tile', { 'flex-direction': 'column', 'text-align': 'left' }],
   ])('the %s variant draws its look, and the caller’s style wins over it', (variant, look) => {
     render(
       <Button variant={variant} style={{ margin: 3, cursor: 'help' }}>

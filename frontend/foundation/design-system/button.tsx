@@ -10,7 +10,7 @@ import { useTapFeedback } from './interaction';
 // hover is a class, because an element's own style cannot say `:hover`, and its colour comes in
 // through a CSS variable. Keyboard focus keeps the engine's own `:focus-visible` ring.
 
-export type ButtonVariant = 'plain' | 'icon' | 'text' | 'solid' | 'chip';
+export type ButtonVariant = 'plain' | 'icon' | 'text' | 'solid' | 'chip' | 'tile';
 
 const BARE: CSSProperties = { background: 'none', border: 'none' };
 
@@ -49,6 +49,19 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
     color: theme.colors.ink,
     fontFamily: theme.fonts.base,
     fontSize: typography.size.caption,
+  }),
+  /** A choice among tiles: a marker at the top, its words at the foot; the caller gives its surface. */
+  tile: (theme) => ({
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'flex-start',
+    justifyContent: 'space-between',
+    gap: 8,
+    padding: 10,
+    borderRadius: 12,
+    color: theme.colors.ink,
+    fontFamily: theme.fonts.base,
+    textAlign: 'left',
   }),
 };
 

@@ -121,6 +121,7 @@ function LanguageTile({
   const active = marker === 'active';
   return (
     <Button
+      variant="tile"
       feedback
       aria-pressed={marker === 'add' ? undefined : active}
       disabled={disabled}
@@ -128,17 +129,6 @@ function LanguageTile({
       style={{
         position: 'relative',
         minHeight: 76,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'flex-start',
-        justifyContent: 'space-between',
-        gap: 8,
-        padding: 10,
-        borderRadius: 12,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        textAlign: 'left',
-        cursor: disabled ? 'default' : 'pointer',
         opacity: disabled ? 0.6 : 1,
         ...toCssStyle(theme.cardSurface(active ? 0 : 4, active)),
         ...(active ? { backgroundColor: theme.colors.backgroundSunken } : {}),

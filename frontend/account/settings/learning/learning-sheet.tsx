@@ -73,24 +73,14 @@ function ModuleTile({ label, selected, onPress }: { label: string; selected: boo
   const theme = useTheme();
   return (
     <Button
+      variant="tile"
       feedback
       aria-pressed={selected}
       onPress={onPress}
       style={{
         minHeight: 72,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'flex-start',
-        justifyContent: 'space-between',
-        gap: 8,
-        padding: 10,
-        borderRadius: 12,
         borderStyle: 'solid',
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
         fontSize: typography.size.caption,
-        textAlign: 'left',
-        cursor: 'pointer',
         ...(selected
           ? {
               backgroundColor: theme.colors.backgroundSunken,
