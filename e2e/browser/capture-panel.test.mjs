@@ -161,3 +161,25 @@ test('with the service stopped a save is queued with its whole body', async () =
   }
   await context.close();
 });
+
+test('an unpicked word’s dotted line darkens under the pointer; a picked word keeps its line', async () => {
+  const { tokens } = await createOnboardedLearner(service.url, 'cyd', 'correct horse battery');
+  const { context, page } = await openPanel(tokens, PASSAGE);
+  const word = token(page, 'effort');
+  await word.waitFor();
+  const line = () => word.evaluate((element) => getComputedStyle(element).borderBottomColor);
+  const rest = await line();
+  await word.hover();
+  const hovered = await line();
+  assert.notEqual(hovered, rest);
+  await page.mouse.move(0, 0);
+  assert.equal(await line(), rest);
+
+  await word.click();
+  await page.mouse.move(0, 0);
+  const picked = await line();
+  assert.notEqual(picked, rest);
+  await word.hover();
+  assert.equal(await line(), picked);
+  await context.close();
+});

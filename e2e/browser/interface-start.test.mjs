@@ -216,6 +216,30 @@ describe('navigation by window width', () => {
     });
   }
 
+  it('a statistics summary tile grows its value by 3 px under the pointer', async () => {
+    const page = await harness.openPage('/statistics', {
+      width: 1280,
+      storage: signedInStorage(),
+      api: onboardedService(),
+    });
+    const tile = page.getByTestId('summary-tile').first();
+    await tile.waitFor();
+    // The size eases over 120 ms: wait for where it settles.
+    const settlesAt = (size) =>
+      page.waitForFunction(
+        (wanted) =>
+          getComputedStyle(document.querySelector('[data-testid="summary-tile"]').firstElementChild)
+            .fontSize === wanted,
+        size,
+        { timeout: 5000 },
+      );
+    await settlesAt('27px');
+    await tile.hover();
+    await settlesAt('30px');
+    await page.mouse.move(0, 0);
+    await settlesAt('27px');
+  });
+
   it('a tab press navigates, and the page reloads at that address', async () => {
     const page = await harness.openPage('/statistics', {
       width: 699,

@@ -258,3 +258,38 @@ test('failed returns show their text and the learner can start again', { timeout
   assert.deepEqual(page.problems, []);
   await context.close();
 });
+
+test('a sign-in provider fills with its accent under the pointer, its icon and texts in the accent ink', async () => {
+  const { context, page } = await openWindow();
+  await page.waitForURL(/\/login$/);
+  await page.locator('[data-launch-splash]').waitFor({ state: 'detached' });
+  const provider = page.getByRole('button', { name: /^Continue with / }).first();
+  // The providers are pressable once the identity server has been reached.
+  await page.waitForFunction(
+    () => [...document.querySelectorAll('button[aria-label^="Continue with "]')].some((b) => !b.disabled),
+    null,
+    { timeout: 30_000 },
+  );
+  const look = () =>
+    provider.evaluate((button) => {
+      const colour = (element) => getComputedStyle(element).color;
+      const style = getComputedStyle(button);
+      return {
+        fill: style.backgroundColor,
+        accent: style.borderTopColor,
+        icon: colour(button.querySelector('i')),
+        texts: [...button.querySelectorAll('span span')].map(colour),
+      };
+    });
+  const rest = await look();
+  assert.notEqual(rest.fill, rest.accent);
+  assert.equal(rest.icon, rest.accent);
+  await provider.hover();
+  const hovered = await look();
+  assert.equal(hovered.fill, hovered.accent, 'filled with the accent');
+  assert.notEqual(hovered.icon, rest.icon);
+  assert.deepEqual(hovered.texts, [hovered.icon, hovered.icon], 'texts in the icon ink');
+  await page.mouse.move(0, 0);
+  assert.deepEqual(await look(), rest);
+  await context.close();
+});

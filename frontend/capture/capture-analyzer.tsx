@@ -2,7 +2,7 @@
 // save, for the main window and a plain browser.
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { BrandWordmark, useTheme } from '../foundation/design-system';
+import { BrandWordmark, Button, useTheme } from '../foundation/design-system';
 import { useLearningLanguages } from '../foundation/resources/account/preferences';
 import type { CaptureDestination } from './capture-destination';
 import './capture-motion.css';
@@ -176,20 +176,17 @@ export function CaptureAnalyzer({
       <CaptureResult analysis={result} word={lookup.analysedWord ?? undefined} />
       {!isStale && (
         <div style={{ marginTop: 12 }}>
-          <button
-            type="button"
+          <Button
             data-testid="capture-save"
             className={saveStatus === 'idle' ? 'capture-press' : 'capture-save-spring'}
             disabled={saveStatus !== 'idle' || save.isPending}
-            onClick={() => lookup.saveWord(onSaved)}
+            onPress={() => lookup.saveWord(onSaved)}
             style={{
               width: '100%',
               height: 44,
-              border: 'none',
               borderRadius: 10,
               font: 'inherit',
               fontWeight: 700,
-              cursor: 'pointer',
               backgroundColor: saveStatus === 'idle' ? theme.colors.backgroundSunken : theme.accentAt(0).fill,
               color: saveStatus === 'idle' ? theme.colors.ink : theme.accentAt(0).ink,
             }}
@@ -209,7 +206,7 @@ export function CaptureAnalyzer({
                 </>
               )}
             </span>
-          </button>
+          </Button>
           {saveStatus === 'queued' && (
             <p style={{ margin: '8px 0 0', color: theme.colors.warning }}>{t('analyzer.queuedMessage')}</p>
           )}
@@ -258,30 +255,28 @@ export function CaptureAnalyzer({
           />
           <span style={{ flex: 1 }} />
           {!showsResult && (
-            <button
-              type="button"
+            <Button
               data-testid="capture-action"
               className={canAnalyze ? 'capture-action-pulse' : undefined}
               disabled={!canAnalyze}
-              onClick={() => lookup.startAnalysis()}
+              onPress={() => lookup.startAnalysis()}
               style={{
                 ...headerButton(theme.colors.warning, theme.inkOn(theme.colors.warning)),
                 opacity: selectedWord ? 1 : 0.5,
               }}
             >
               {stream.isStreaming ? <Spinner /> : `${analyzeLabel} \u2192`}
-            </button>
+            </Button>
           )}
           {showsResult && (
-            <button
-              type="button"
+            <Button
               aria-label="back"
               data-testid="capture-back"
-              onClick={lookup.backToPicking}
+              onPress={lookup.backToPicking}
               style={headerButton(theme.accentAt(1).fill, theme.accentAt(1).ink)}
             >
               {'\u2190'}
-            </button>
+            </Button>
           )}
           <SpeakButton
             text={spokenWord}
@@ -342,26 +337,23 @@ export function CaptureAnalyzer({
       {tokenBlock}
       <CaptureStateNotice destination={destination} />
       <div style={{ display: 'flex', gap: 10 }}>
-        <button
-          type="button"
+        <Button
           data-testid="capture-action"
           disabled={!actionEnabled || busy}
-          onClick={pressAction}
+          onPress={pressAction}
           style={{
             flex: 1,
             height: 48,
-            border: 'none',
             borderRadius: 10,
             font: 'inherit',
             fontWeight: 700,
-            cursor: 'pointer',
             backgroundColor: theme.accentAt(1).fill,
             color: theme.accentAt(1).ink,
             opacity: actionEnabled ? 1 : 0.5,
           }}
         >
           {busy ? <Spinner size={16} /> : actionLabel}
-        </button>
+        </Button>
         <SpeakButton
           text={selectedWord}
           language={speechLanguage}

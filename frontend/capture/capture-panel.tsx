@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { setPanelVibrancy, focusMainWindow } from '../bridge/host-commands';
 import { startWindowDrag } from '../bridge/window-operations';
 import { useAuthStore } from '../foundation/auth/auth-store';
-import { BrandWordmark, useTheme } from '../foundation/design-system';
+import { BrandWordmark, Button, useTheme } from '../foundation/design-system';
 import { useLearningLanguages } from '../foundation/resources/account/preferences';
 import './capture-motion.css';
 import { CaptureResult, useActiveSection } from './capture-result';
@@ -131,19 +131,18 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
         <AiBadge className="capture-ai-badge" fill={theme.accentAt(7)} />
         <span style={{ flex: 1 }} />
         {isAuthenticated ? (
-          <button
-            type="button"
+          <Button
             data-testid="capture-action"
             className={mode === 'capture' && actionEnabled && !busy ? 'capture-action-pulse' : undefined}
             disabled={!actionEnabled || busy}
-            onClick={pressAction}
+            onPress={pressAction}
             style={{
               ...smallButton(theme.accentAt(1).fill, theme.accentAt(1).ink),
               opacity: actionEnabled ? 1 : 0.5,
             }}
           >
             {busy ? <Spinner /> : actionLabel}
-          </button>
+          </Button>
         ) : null}
         {isAuthenticated ? (
           <SpeakButton
@@ -156,16 +155,15 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
             ])}
           />
         ) : (
-          <button
-            type="button"
-            onClick={() => {
+          <Button
+            onPress={() => {
               void focusMainWindow();
               onDismiss();
             }}
             style={smallButton('transparent', theme.colors.danger)}
           >
             {upper(t('signIn'))}
-          </button>
+          </Button>
         )}
         <CloseButton onClose={onDismiss} style={smallButton(theme.colors.danger, theme.colors.danger)} />
       </header>
@@ -243,18 +241,15 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
         </footer>
       )}
       {mode === 'result' && (
-        <button
-          type="button"
+        <Button
           data-testid="capture-save"
           disabled={!result || saveStatus !== 'idle' || save.isPending}
-          onClick={() => lookup.saveWord()}
+          onPress={() => lookup.saveWord()}
           style={{
-            border: 'none',
             font: 'inherit',
             fontWeight: 700,
             fontSize: 12,
             padding: '10px 14px',
-            cursor: 'pointer',
             backgroundColor: saveStatus === 'saved' ? theme.accentAt(0).fill : theme.colors.backgroundSunken,
             color: saveStatus === 'saved' ? theme.accentAt(0).ink : theme.colors.ink,
           }}
@@ -274,7 +269,7 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
               `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
             )}
           </span>
-        </button>
+        </Button>
       )}
     </div>
   );

@@ -2,7 +2,7 @@
 import { useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
-import { useTheme } from '../foundation/design-system';
+import { Button, useTheme } from '../foundation/design-system';
 import { useLearningLanguages } from '../foundation/resources/account/preferences';
 import { useLookupSections, type LookupSection } from './lookup-sections';
 
@@ -96,12 +96,11 @@ export function CaptureResult({
           }}
         >
           {sections.map((section) => (
-            <button
+            <Button
               key={section}
-              type="button"
               role="tab"
               aria-selected={section === active}
-              onClick={() => setActive(section)}
+              onPress={() => setActive(section)}
               style={{
                 font: 'inherit',
                 fontSize: 11,
@@ -109,15 +108,13 @@ export function CaptureResult({
                 textAlign: 'left',
                 padding: '4px 10px',
                 borderRadius: 999,
-                border: 'none',
-                cursor: 'pointer',
                 backgroundColor: section === active ? theme.colors.danger : 'transparent',
                 color: section === active ? theme.inkOn(theme.colors.danger) : theme.colors.ink,
                 opacity: section === active || layout === 'panel' ? 1 : 0.45,
               }}
             >
               {t(`result.tabs.${section}`).toLocaleUpperCase(i18n.language)}
-            </button>
+            </Button>
           ))}
         </div>
         <div

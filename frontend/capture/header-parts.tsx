@@ -1,6 +1,6 @@
 // Pieces shared by the capture panel and the analyzer: header buttons and the busy ring.
 import type { CSSProperties } from 'react';
-import { useTheme } from '../foundation/design-system';
+import { Button, useTheme } from '../foundation/design-system';
 
 export function CloseButton({
   onClose,
@@ -12,12 +12,11 @@ export function CloseButton({
 }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
+    <Button
       aria-label="close"
       data-testid="capture-close"
       className="capture-close"
-      onClick={onClose}
+      onPress={onClose}
       style={{
         ...style,
         backgroundColor: theme.colors.danger,
@@ -25,7 +24,7 @@ export function CloseButton({
       }}
     >
       {'\u2715'}
-    </button>
+    </Button>
   );
 }
 

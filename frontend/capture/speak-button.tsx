@@ -1,7 +1,7 @@
 // The speaker buttons of the capture view: they read a word or the passage aloud in the
 // language it is written in.
 import type { CSSProperties } from 'react';
-import { useTheme } from '../foundation/design-system';
+import { Button, useTheme } from '../foundation/design-system';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../foundation/design-system/speech';
 
 function isSpeechLanguage(language: string | null | undefined): language is SpeechLanguage {
@@ -30,22 +30,18 @@ export function SpeakButton({ text, language, style }: SpeakButtonProps) {
   if (!isSupported) return null;
   const isEmpty = !text.trim();
   return (
-    <button
-      type="button"
+    <Button
       data-testid="capture-speak"
       aria-label="speak"
       disabled={isEmpty}
-      onClick={() => speak(text)}
+      onPress={() => speak(text)}
       style={{
         width: 30,
         height: 26,
         display: 'inline-flex',
         alignItems: 'center',
         justifyContent: 'center',
-        border: 'none',
         borderRadius: 6,
-        padding: 0,
-        cursor: 'pointer',
         backgroundColor: theme.accentAt(0).fill,
         color: theme.accentAt(0).ink,
         opacity: isEmpty ? 0.45 : 1,
@@ -53,7 +49,7 @@ export function SpeakButton({ text, language, style }: SpeakButtonProps) {
       }}
     >
       <SpeakerGlyph />
-    </button>
+    </Button>
   );
 }
 

@@ -1,7 +1,6 @@
 // The words of a passage as a wrapping row the learner taps to pick from.
-import { useState, type CSSProperties } from 'react';
-import { useTheme } from '../foundation/design-system';
-import { useTapFeedback } from '../foundation/design-system/interaction';
+import type { CSSProperties } from 'react';
+import { Button, useTheme } from '../foundation/design-system';
 import { applyOpacity } from '../foundation/theme/color-math';
 import type { SourceToken } from '../foundation/tokenizer';
 
@@ -14,28 +13,23 @@ interface TokenPickerProps {
 
 export function TokenPicker({ tokens, selectedTokenIds, onToggle, variant = 'sheet' }: TokenPickerProps) {
   const theme = useTheme();
-  const [hovered, setHovered] = useState<string | null>(null);
-  const tap = useTapFeedback();
   const selected = new Set(selectedTokenIds);
   const baseSize = 15;
 
+  // In the panel an unselected word's dotted line darkens under the pointer (a class: hover).
   const tokenStyle = (token: SourceToken): CSSProperties => {
     const isSelected = selected.has(token.id);
     let underline: string;
     if (variant === 'panel') {
       if (isSelected) underline = `2px solid ${theme.colors.danger}`;
-      else if (hovered === token.id) underline = `1.5px dotted ${applyOpacity(theme.colors.ink, 0.62)}`;
       else underline = `1.5px dotted ${theme.colors.inkFaint}`;
     } else {
       underline = `1px dotted ${isSelected ? theme.colors.danger : theme.colors.inkFaint}`;
     }
     return {
-      background: 'none',
-      border: 'none',
       borderBottom: underline,
       padding: '1px 0',
       margin: 0,
-      cursor: 'pointer',
       font: 'inherit',
       fontSize: isSelected ? baseSize + 2 : baseSize,
       fontWeight: isSelected ? 700 : 400,
@@ -55,21 +49,24 @@ export function TokenPicker({ tokens, selectedTokenIds, onToggle, variant = 'she
       }}
     >
       {tokens.map((token) => (
-        <button
+        <Button
           key={token.id}
-          type="button"
           data-token-id={token.id}
           aria-pressed={selected.has(token.id)}
-          style={tokenStyle(token)}
-          onClick={() => {
-            tap();
-            onToggle(token);
+          feedback
+          className={
+            variant === 'panel' && !selected.has(token.id)
+              ? 'hover:border-b-(color:--token-hover-line)!'
+              : undefined
+          }
+          style={{
+            ...tokenStyle(token),
+            ['--token-hover-line' as string]: applyOpacity(theme.colors.ink, 0.62),
           }}
-          onPointerEnter={() => setHovered(token.id)}
-          onPointerLeave={() => setHovered((current) => (current === token.id ? null : current))}
+          onPress={() => onToggle(token)}
         >
           {token.text}
-        </button>
+        </Button>
       ))}
     </div>
   );

@@ -1,14 +1,15 @@
 import { useRef, useState } from 'react';
 import {
+  Button,
   ChipSelector,
   ContextTagInput,
   FilterBar,
+  type FilterGroup,
   FilterPopover,
   FilterRail,
   FilterSheet,
   FilterStamp,
   measureFilterAnchor,
-  type FilterGroup,
 } from '../foundation/design-system';
 import { GalleryItem as Item, GallerySection as Section } from './gallery-item';
 
@@ -120,16 +121,10 @@ export function FilterSection() {
       </Item>
       <Item name="filter-overlay-controls">
         <div style={{ display: 'flex', gap: 8 }}>
-          <button type="button" onClick={() => setSheet(true)}>
-            Open filter sheet
-          </button>
-          <button
-            type="button"
-            ref={popoverButton}
-            onClick={() => measureFilterAnchor(popoverButton.current, setAnchor)}
-          >
+          <Button onPress={() => setSheet(true)}>Open filter sheet</Button>
+          <Button ref={popoverButton} onPress={() => measureFilterAnchor(popoverButton.current, setAnchor)}>
             Open filter popover
-          </button>
+          </Button>
         </div>
       </Item>
       <FilterSheet

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import {
   ActionMenu,
   AppBottomSheet,
+  Button,
   CardLabel,
   NotificationDrawer,
   useTheme,
@@ -26,15 +27,15 @@ export function OverlaySection() {
     <Section title="overlays">
       <Item name="overlay-controls">
         <div style={{ display: 'flex', gap: 8 }}>
-          <button type="button" style={button} onClick={() => setSheet(true)}>
+          <Button style={button} onPress={() => setSheet(true)}>
             Open sheet
-          </button>
-          <button type="button" style={button} onClick={() => setDrawer(true)}>
+          </Button>
+          <Button style={button} onPress={() => setDrawer(true)}>
             Open drawer
-          </button>
-          <button type="button" style={button} onClick={() => setMenu(true)}>
+          </Button>
+          <Button style={button} onPress={() => setMenu(true)}>
             Open menu
-          </button>
+          </Button>
         </div>
         <output
           style={{ fontFamily: theme.fonts.base, color: theme.colors.ink }}
@@ -49,9 +50,9 @@ export function OverlaySection() {
         <div style={{ padding: 24, display: 'flex', flexDirection: 'column', gap: 12 }}>
           <CardLabel text="WORD DETAILS" fontSize={14} />
           <input aria-label="Note" placeholder="A note" style={{ fontFamily: theme.fonts.base }} />
-          <button type="button" style={button} onClick={() => setSheet(false)}>
+          <Button style={button} onPress={() => setSheet(false)}>
             Done
-          </button>
+          </Button>
         </div>
       </AppBottomSheet>
       <div

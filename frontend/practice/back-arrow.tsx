@@ -1,4 +1,6 @@
 // The back arrow at the top left of the practice screens that lead back where they came from.
+import { Button } from '../foundation/design-system';
+import { Icon } from '../foundation/design-system/icon';
 import { useTheme } from '../foundation/theme/theme-provider';
 
 export function BackArrow({
@@ -15,24 +17,8 @@ export function BackArrow({
 }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
-      aria-label={label}
-      onClick={onPress}
-      style={{
-        background: 'none',
-        border: 'none',
-        padding: 8,
-        cursor: 'pointer',
-        color: theme.colors.ink,
-        opacity,
-      }}
-    >
-      <i
-        aria-hidden
-        className={`fa-solid fa-${long ? 'arrow-left-long' : 'arrow-left'}`}
-        style={{ fontSize: 18 }}
-      />
-    </button>
+    <Button variant="icon" aria-label={label} onPress={onPress} style={{ opacity }}>
+      <Icon name={long ? 'arrow-left-long' : 'arrow-left'} size={18} color={theme.colors.ink} />
+    </Button>
   );
 }

@@ -7,7 +7,7 @@ import { useNavigate } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { confirmAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import {
   useCaptureKeys,
@@ -74,9 +74,8 @@ export function CaptureKeysSheet() {
           {t(desktop ? 'captureCard.howToHintDesktop' : 'captureCard.howToHint')}
         </p>
         {!desktop && (
-          <button
-            type="button"
-            onClick={() => void navigate('/pair/scan')}
+          <Button
+            onPress={() => void navigate('/pair/scan')}
             style={{
               marginTop: 12,
               display: 'inline-flex',
@@ -85,16 +84,14 @@ export function CaptureKeysSheet() {
               padding: '8px 14px',
               borderRadius: 12,
               border: `1.5px solid ${accent}`,
-              background: 'none',
               color: theme.colors.ink,
               fontFamily: theme.fonts.base,
               fontWeight: 700,
-              cursor: 'pointer',
             }}
           >
             <i aria-hidden className="fa-solid fa-qrcode" />
             {t('captureCard.scanCta')}
-          </button>
+          </Button>
         )}
       </div>
 
@@ -133,7 +130,7 @@ export function CaptureKeysSheet() {
               outline: 'none',
             }}
           />
-          <button
+          <Button
             type="submit"
             disabled={!canConnect}
             style={{
@@ -155,7 +152,7 @@ export function CaptureKeysSheet() {
           >
             {claim.isPending && <Spinner size={14} />}
             {t('captureCard.connect')}
-          </button>
+          </Button>
         </div>
         {failed && (
           <p

@@ -2,7 +2,7 @@
 import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
-import { SectionTitle, useTheme } from '../../foundation/design-system';
+import { Button, SectionTitle, useTheme } from '../../foundation/design-system';
 import {
   useRevokeOtherSessionsMutation,
   useRevokeSessionMutation,
@@ -111,16 +111,14 @@ export function DevicesSheet() {
         <>
           <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between' }}>
             {label(t('devicesCard.otherSessions'))}
-            <button
-              type="button"
-              onClick={endAll}
+            <Button
+              onPress={endAll}
               disabled={revokeOthers.isPending}
               style={{
                 marginTop: 14,
                 padding: '5px 12px',
                 borderRadius: 999,
                 border: `1px solid ${theme.colors.danger}`,
-                background: 'none',
                 color: theme.colors.danger,
                 fontFamily: theme.fonts.base,
                 fontSize: 11,
@@ -131,7 +129,7 @@ export function DevicesSheet() {
               }}
             >
               {t('devicesCard.endAll')}
-            </button>
+            </Button>
           </div>
           <div style={{ display: 'flex', flexDirection: 'column', gap: 10 }}>
             {others.map((session) => (

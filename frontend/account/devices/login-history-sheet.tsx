@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { SectionTitle, useTheme } from '../../foundation/design-system';
+import { Button, SectionTitle, useTheme } from '../../foundation/design-system';
 import { useLoginHistory, type LoginRecord } from '../../foundation/resources/account/device-sessions';
 import { deviceLook, SIGN_IN_STATUSES, statusLook, tint, type SignInStatus } from './device-kinds';
 import { formatDateGroupLabel, formatOsLabel, formatTimeOfDay, resolveDateGroupKey } from './session-time';
@@ -145,20 +145,16 @@ function SignInRow({ record, dayLabel }: { record: LoginRecord; dayLabel: string
           }}
         />
       )}
-      <button
-        type="button"
+      <Button
         aria-expanded={open}
-        onClick={() => setOpen((value) => !value)}
+        onPress={() => setOpen((value) => !value)}
         style={{
           display: 'flex',
           alignItems: 'center',
           gap: 10,
           width: '100%',
           padding: '10px 12px',
-          border: 'none',
-          background: 'none',
           textAlign: 'left',
-          cursor: 'pointer',
           color: theme.colors.ink,
           fontFamily: theme.fonts.base,
         }}
@@ -213,7 +209,7 @@ function SignInRow({ record, dayLabel }: { record: LoginRecord; dayLabel: string
           className={`fa-solid fa-chevron-${open ? 'up' : 'down'}`}
           style={{ fontSize: 10, color: theme.colors.inkMuted }}
         />
-      </button>
+      </Button>
       {open && (
         <div
           style={{

@@ -1,6 +1,6 @@
 // States and small controls shared by the account sheets: loading, load failure, an empty
 // list, and the round button that ends a session or disconnects a browser.
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { tint } from './device-kinds';
 
@@ -28,9 +28,8 @@ export function SheetLoading({ text }: { text: string }) {
 export function SheetLoadFailed({ text, onRetry }: { text: string; onRetry: () => void }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
-      onClick={onRetry}
+    <Button
+      onPress={onRetry}
       style={{
         display: 'flex',
         flexDirection: 'column',
@@ -38,9 +37,6 @@ export function SheetLoadFailed({ text, onRetry }: { text: string; onRetry: () =
         gap: 12,
         width: '100%',
         padding: '48px 16px',
-        border: 'none',
-        background: 'none',
-        cursor: 'pointer',
         fontFamily: theme.fonts.base,
         fontSize: 13,
         color: theme.colors.warning,
@@ -48,7 +44,7 @@ export function SheetLoadFailed({ text, onRetry }: { text: string; onRetry: () =
     >
       <i aria-hidden className="fa-solid fa-triangle-exclamation" style={{ fontSize: 28 }} />
       {text}
-    </button>
+    </Button>
   );
 }
 
@@ -85,9 +81,8 @@ export function EndButton({
 }) {
   const danger = useTheme().colors.danger;
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       disabled={disabled}
       aria-label={label}
       style={{
@@ -96,13 +91,12 @@ export function EndButton({
         flexShrink: 0,
         borderRadius: 16,
         border: `1px solid ${tint(danger, 0x4d)}`,
-        background: 'none',
         color: danger,
         cursor: disabled ? 'default' : 'pointer',
         opacity: disabled ? 0.5 : 1,
       }}
     >
       <i aria-hidden className="fa-solid fa-xmark" />
-    </button>
+    </Button>
   );
 }

@@ -1,6 +1,6 @@
 // A count over its label: the summary of the devices sheet and the filters of the history sheet.
 import { useTranslation } from 'react-i18next';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { tint } from './device-kinds';
 
 export interface SummaryTileProps {
@@ -62,8 +62,8 @@ export function SummaryTile({ count, label, color, outlined, onPress, selected, 
   );
   if (!onPress) return <div style={style}>{body}</div>;
   return (
-    <button type="button" aria-pressed={selected} onClick={onPress} style={{ ...style, cursor: 'pointer' }}>
+    <Button aria-pressed={selected} onPress={onPress} style={style}>
       {body}
-    </button>
+    </Button>
   );
 }

@@ -5,6 +5,7 @@ import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import { COUNTRIES, findCountry, searchCountries } from './countries';
 import { OnboardingOption } from './onboarding-option';
+import { Button } from '../../foundation/design-system';
 
 const SHOWN_RESULTS = 60;
 
@@ -50,9 +51,9 @@ export function CountryPicker({
           alignItems: 'baseline',
         }}
       >
-        <button type="button" style={link} onClick={() => setOpen(true)}>
+        <Button style={link} onPress={() => setOpen(true)}>
           {country ? t('country.change') : t('country.choose')}
-        </button>
+        </Button>
         <span style={{ fontSize: 12, color: theme.colors.inkMuted }}>
           {t('country.countTotal', { count: COUNTRIES.length })}
         </span>
@@ -125,21 +126,17 @@ function CountrySheet({ onClose, onPick }: { onClose: () => void; onPick: (code:
             fontSize: 15,
           }}
         />
-        <button
-          type="button"
-          onClick={onClose}
+        <Button
+          onPress={onClose}
           style={{
-            border: 'none',
-            background: 'none',
             fontFamily: theme.fonts.base,
             fontSize: 14,
             fontWeight: 700,
             color: colors.ink,
-            cursor: 'pointer',
           }}
         >
           {t('close')}
-        </button>
+        </Button>
       </div>
       <div
         style={{

@@ -1,6 +1,7 @@
 import '../../foundation/design-system/icon-font';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { Button } from '../../foundation/design-system';
 
 export interface OnboardingOptionProps {
   label: string;
@@ -23,11 +24,10 @@ export function OnboardingOption({
   const theme = useTheme();
   const { colors } = theme;
   return (
-    <button
-      type="button"
+    <Button
       aria-pressed={selected}
       disabled={disabled && !selected}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         ...toCssStyle(theme.cardSurface(5, selected)),
         width: '100%',
@@ -66,6 +66,6 @@ export function OnboardingOption({
       {selected && (
         <i aria-hidden className="fa-solid fa-check" style={{ fontSize: 14, color: colors.ink }} />
       )}
-    </button>
+    </Button>
   );
 }

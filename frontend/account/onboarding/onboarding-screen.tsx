@@ -43,6 +43,7 @@ import {
   useLanguageName,
   useOptionLabel,
 } from './onboarding-steps';
+import { Button } from '../../foundation/design-system';
 
 /** The region of the device's locale ("en-GB" gives "GB"), or null. */
 export function deviceRegion(): string | null {
@@ -83,20 +84,16 @@ export function OnboardingScreen() {
   );
   if (options.isError || (options.isSuccess && !usable)) {
     return centred(
-      <button
-        type="button"
-        onClick={() => void options.refetch()}
+      <Button
+        onPress={() => void options.refetch()}
         style={{
-          border: 'none',
-          background: 'none',
           fontFamily: theme.fonts.base,
           fontSize: 14,
           color: theme.colors.ink,
-          cursor: 'pointer',
         }}
       >
         {t('loadFailed')}
-      </button>,
+      </Button>,
     );
   }
   if (!options.data || !usable) return centred(<Spinner />);

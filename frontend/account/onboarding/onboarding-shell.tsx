@@ -6,6 +6,7 @@ import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-
 import { radii } from '../../foundation/theme/scales';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { Button } from '../../foundation/design-system';
 
 export interface OnboardingShellProps {
   stepIndex: number;
@@ -65,17 +66,15 @@ export function OnboardingShell({
           {failure}
         </p>
       )}
-      <button
-        type="button"
+      <Button
         data-testid="onboarding-next"
         disabled={!enabled}
         aria-busy={isBusy}
-        onClick={onNext}
+        onPress={onNext}
         style={{
           width: '100%',
           height: 52,
           borderRadius: radii.card,
-          border: 'none',
           backgroundColor: colors.ink,
           color: theme.inkOn(colors.ink),
           opacity: enabled ? 1 : 0.35,
@@ -86,7 +85,7 @@ export function OnboardingShell({
         }}
       >
         {isBusy ? <Spinner /> : (nextLabel ?? t('next'))}
-      </button>
+      </Button>
     </div>
   );
 
@@ -148,10 +147,10 @@ export function OnboardingShell({
         >
           <span>
             {onBack && (
-              <button type="button" style={link} onClick={onBack}>
+              <Button style={link} onPress={onBack}>
                 {'←  '}
                 {t('back')}
-              </button>
+              </Button>
             )}
           </span>
           <span style={{ fontSize: 13, color: colors.inkMuted }}>
@@ -159,10 +158,10 @@ export function OnboardingShell({
           </span>
           <span style={{ textAlign: 'right' }}>
             {onSkip && (
-              <button type="button" style={link} onClick={onSkip}>
+              <Button style={link} onPress={onSkip}>
                 {t('skip')}
                 {'  →'}
-              </button>
+              </Button>
             )}
           </span>
         </nav>

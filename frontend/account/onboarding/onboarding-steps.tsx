@@ -11,6 +11,7 @@ import { useTheme } from '../../foundation/theme/theme-provider';
 import { PracticeTimePicker } from '../practice-time/practice-time-picker';
 import { DAILY_GOALS } from './onboarding-answers';
 import { OnboardingOption } from './onboarding-option';
+import { Button } from '../../foundation/design-system';
 
 const column = { display: 'flex', flexDirection: 'column', gap: 10 } as const;
 
@@ -290,11 +291,10 @@ export function PaletteChoice({ chosen, onChoose }: { chosen: string; onChoose: 
         const scheme = PALETTES[key][theme.scheme];
         const selected = key === chosen;
         return (
-          <button
+          <Button
             key={key}
-            type="button"
             aria-pressed={selected}
-            onClick={() => onChoose(key)}
+            onPress={() => onChoose(key)}
             style={{
               padding: 12,
               borderRadius: 12,
@@ -304,7 +304,6 @@ export function PaletteChoice({ chosen, onChoose }: { chosen: string; onChoose: 
               flexDirection: 'column',
               gap: 10,
               alignItems: 'flex-start',
-              cursor: 'pointer',
               fontFamily: theme.fonts.base,
             }}
           >
@@ -324,7 +323,7 @@ export function PaletteChoice({ chosen, onChoose }: { chosen: string; onChoose: 
             <span style={{ fontSize: 13, fontWeight: 700, color: scheme.ink }}>
               {t(`themeCard.palettes.${key}`)}
             </span>
-          </button>
+          </Button>
         );
       })}
     </div>

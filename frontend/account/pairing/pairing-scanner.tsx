@@ -2,7 +2,7 @@
 // code is typed instead.
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { PairingPage } from './pairing-screen';
 
 const CAPTURE_SHEET = '/profile?sheet=capture';
@@ -24,23 +24,20 @@ export function PairingScanner() {
         <p style={{ margin: 0, maxWidth: 320, fontSize: 14, lineHeight: 1.6 }}>
           {t('captureCard.scan.unavailable')}
         </p>
-        <button
-          type="button"
-          onClick={back}
+        <Button
+          onPress={back}
           style={{
             padding: '10px 20px',
             borderRadius: 12,
             border: `1px solid ${theme.colors.ink}`,
-            background: 'none',
             color: theme.colors.ink,
             fontFamily: theme.fonts.base,
             fontWeight: 900,
             letterSpacing: 1.5,
-            cursor: 'pointer',
           }}
         >
           {t('captureCard.scan.back').toLocaleUpperCase(i18n.language)}
-        </button>
+        </Button>
       </div>
     </PairingPage>
   );

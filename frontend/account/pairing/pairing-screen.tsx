@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuthStore } from '../../foundation/auth/auth-store';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { claimPairingCode, type PairingOutcome } from './claim-pairing';
@@ -155,9 +155,8 @@ function PlateButton({ label, icon, onPress }: { label: string; icon: string; on
   const theme = useTheme();
   const [pressed, setPressed] = useState(false);
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       onPointerDown={() => setPressed(true)}
       onPointerUp={() => setPressed(false)}
       onPointerLeave={() => setPressed(false)}
@@ -175,13 +174,12 @@ function PlateButton({ label, icon, onPress }: { label: string; icon: string; on
         fontSize: 14,
         fontWeight: 900,
         letterSpacing: 1,
-        cursor: 'pointer',
         transform: pressed ? 'translateY(4px)' : undefined,
         ...(pressed ? {} : toCssStyle(theme.plateShadow(theme.plate.shadow))),
       }}
     >
       <i aria-hidden className={`fa-solid fa-${icon}`} />
       {label}
-    </button>
+    </Button>
   );
 }

@@ -11,6 +11,7 @@ import {
   timeAtPosition,
   timeZonePlace,
 } from './practice-time';
+import { Button } from '../../foundation/design-system';
 
 export interface PracticeTimePickerProps {
   value: string | null | undefined;
@@ -70,11 +71,10 @@ export function PracticeTimePicker({ value, onChange }: PracticeTimePickerProps)
         {TIME_SLOTS.map((slot) => {
           const active = slot.key === activeSlot;
           return (
-            <button
+            <Button
               key={slot.key}
-              type="button"
               aria-pressed={active}
-              onClick={() => {
+              onPress={() => {
                 tap();
                 const next = positionOfTime(slot.time);
                 last.current = next;
@@ -92,11 +92,10 @@ export function PracticeTimePicker({ value, onChange }: PracticeTimePickerProps)
                 fontSize: 11,
                 fontWeight: 800,
                 letterSpacing: 1.2,
-                cursor: 'pointer',
               }}
             >
               {t(`learningCard.timeSlots.${slot.key}`)}
-            </button>
+            </Button>
           );
         })}
       </div>

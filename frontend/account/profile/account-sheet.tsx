@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
 import { logout } from '../../foundation/auth/logout';
-import { EngravedLine, SectionTitle, useTheme } from '../../foundation/design-system';
+import { Button, EngravedLine, SectionTitle, useTheme } from '../../foundation/design-system';
 import { useDeleteAccountMutation } from '../../foundation/resources/account/account';
 import { HelpGuideSwitch } from './help-guide-switch';
 import { confirmSignOut } from './sign-out';
@@ -91,9 +91,8 @@ function AccountAction({
 }: AccountActionProps) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       style={{
         display: 'flex',
         alignItems: 'center',
@@ -106,7 +105,6 @@ function AccountAction({
         color: theme.colors.ink,
         fontFamily: theme.fonts.base,
         textAlign: 'left',
-        cursor: 'pointer',
       }}
     >
       <span
@@ -133,6 +131,6 @@ function AccountAction({
         className="fa-solid fa-chevron-right"
         style={{ fontSize: 12, color: theme.colors.inkMuted }}
       />
-    </button>
+    </Button>
   );
 }

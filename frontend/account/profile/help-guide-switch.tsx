@@ -2,7 +2,7 @@
 // each shows once more.
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { EngravedSwitch, EngravedWell, useTheme } from '../../foundation/design-system';
+import { Button, EngravedSwitch, EngravedWell, useTheme } from '../../foundation/design-system';
 import { useHelpGuideSessionStore } from '../../foundation/design-system/help-guide-tours';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import { usePreferences, useUpdatePreferenceMutation } from '../../foundation/resources/account/preferences';
@@ -49,7 +49,7 @@ export function HelpGuideSwitch({ compact = false }: { compact?: boolean }) {
 
   if (compact) {
     return (
-      <button {...common} style={{ ...base, gap: 8, paddingTop: 4, paddingBottom: 4 }}>
+      <Button {...common} style={{ ...base, gap: 8, paddingTop: 4, paddingBottom: 4 }}>
         <i
           aria-hidden
           className="fa-solid fa-circle-question"
@@ -59,11 +59,11 @@ export function HelpGuideSwitch({ compact = false }: { compact?: boolean }) {
           {label.toLocaleUpperCase(i18n.language)}
         </span>
         <EngravedSwitch on={on} width={36} height={20} knobSize={14} />
-      </button>
+      </Button>
     );
   }
   return (
-    <button {...common} style={{ ...base, gap: 12 }}>
+    <Button {...common} style={{ ...base, gap: 12 }}>
       <EngravedWell size={36} radius={18}>
         <i
           aria-hidden
@@ -78,6 +78,6 @@ export function HelpGuideSwitch({ compact = false }: { compact?: boolean }) {
         </span>
       </span>
       <EngravedSwitch on={on} />
-    </button>
+    </Button>
   );
 }

@@ -1,7 +1,7 @@
 // The wide layout's identity panel: avatar, name, profile switch, identity rows, help guide and
 // sign-out.
 import { useTranslation } from 'react-i18next';
-import { AvatarBadge, useTheme } from '../../foundation/design-system';
+import { AvatarBadge, Button, useTheme } from '../../foundation/design-system';
 import { useFittedFontSize } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { HelpGuideSwitch } from './help-guide-switch';
@@ -81,18 +81,14 @@ export function IdentityPanel(props: IdentityPanelProps) {
       <div style={{ alignSelf: 'stretch', marginTop: 14 }}>
         <HelpGuideSwitch compact />
       </div>
-      <button
-        type="button"
-        onClick={props.onSignOutPress}
+      <Button
+        onPress={props.onSignOutPress}
         style={{
           marginTop: 18,
           display: 'flex',
           alignItems: 'center',
           gap: 8,
           padding: 4,
-          border: 'none',
-          background: 'none',
-          cursor: 'pointer',
           fontFamily: theme.fonts.base,
           fontSize: 11,
           fontWeight: 700,
@@ -102,7 +98,7 @@ export function IdentityPanel(props: IdentityPanelProps) {
       >
         <i aria-hidden className="fa-solid fa-arrow-right-from-bracket" />
         {t('accountCard.actions.signOut.label').toLocaleUpperCase(i18n.language)}
-      </button>
+      </Button>
     </section>
   );
 }
@@ -144,22 +140,17 @@ function IdentityRows({
             </dt>
             <dd style={{ margin: 0, minWidth: 0 }}>
               {row.onPress ? (
-                <button
-                  type="button"
-                  onClick={row.onPress}
+                <Button
+                  onPress={row.onPress}
                   style={{
                     ...valueStyle,
                     width: '100%',
-                    padding: 0,
-                    border: 'none',
-                    background: 'none',
                     textAlign: 'left',
                     fontFamily: theme.fonts.base,
-                    cursor: 'pointer',
                   }}
                 >
                   {value}
-                </button>
+                </Button>
               ) : (
                 <span style={valueStyle}>{value}</span>
               )}

@@ -1,6 +1,6 @@
 // The narrow layout's header: the learner's name, the profile switch and the sign-out icon.
 import { useTranslation } from 'react-i18next';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { useFittedFontSize } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 
@@ -46,9 +46,8 @@ export function ProfileHeader({
         >
           {name}
         </strong>
-        <button
-          type="button"
-          onClick={onProfilesPress}
+        <Button
+          onPress={onProfilesPress}
           style={{
             marginTop: 8,
             display: 'inline-flex',
@@ -57,12 +56,10 @@ export function ProfileHeader({
             padding: '5px 12px',
             borderRadius: 999,
             border: `0.75px solid ${ink}`,
-            background: 'none',
             color: ink,
             fontFamily: theme.fonts.base,
             fontSize: 10,
             fontWeight: 900,
-            cursor: 'pointer',
           }}
         >
           <i aria-hidden className="fa-solid fa-right-left" />
@@ -73,16 +70,15 @@ export function ProfileHeader({
               <span>{currentProfileCode}</span>
             </>
           )}
-        </button>
+        </Button>
       </div>
-      <button
-        type="button"
-        onClick={onSignOutPress}
+      <Button
+        onPress={onSignOutPress}
         aria-label={t('accountCard.actions.signOut.label')}
-        style={{ padding: 4, border: 'none', background: 'none', color: ink, cursor: 'pointer' }}
+        style={{ padding: 4, color: ink }}
       >
         <i aria-hidden className="fa-solid fa-arrow-right-from-bracket" style={{ fontSize: 24 }} />
-      </button>
+      </Button>
     </div>
   );
 }

@@ -2,7 +2,7 @@
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { InfoRow, SectionTitle, useTheme } from '../../foundation/design-system';
+import { Button, InfoRow, SectionTitle, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { usePreferences } from '../../foundation/resources/account/preferences';
 import { useLanguageName } from '../onboarding/onboarding-steps';
@@ -23,22 +23,18 @@ export function ProfileInfoSheet({ onSwitched }: { onSwitched: () => void }) {
     languages = <p style={{ fontSize: 12, color: theme.colors.inkMuted }}>{t('info.loading')}</p>;
   } else if (preferences.isError) {
     languages = (
-      <button
-        type="button"
-        onClick={() => void preferences.refetch()}
+      <Button
+        onPress={() => void preferences.refetch()}
         style={{
           padding: '12px 0',
-          border: 'none',
-          background: 'none',
           textAlign: 'left',
           fontFamily: theme.fonts.base,
           fontSize: 12,
           color: theme.colors.danger,
-          cursor: 'pointer',
         }}
       >
         {t('info.loadError')}
-      </button>
+      </Button>
     );
   } else {
     languages = (

@@ -1,5 +1,5 @@
 // The round button that opens the learning profiles, its label set around it on an arc.
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 
 const AREA = 78;
@@ -35,18 +35,13 @@ export function ProfileSwitchButton({
   const letters = Array.from(label);
   const places = arcLetterPlaces(letters.length);
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       aria-label={label}
       style={{
         position: 'relative',
         width: AREA,
         height: AREA,
-        padding: 0,
-        border: 'none',
-        background: 'none',
-        cursor: 'pointer',
         color: theme.colors.ink,
         fontFamily: theme.fonts.base,
       }}
@@ -94,6 +89,6 @@ export function ProfileSwitchButton({
           {letter}
         </span>
       ))}
-    </button>
+    </Button>
   );
 }

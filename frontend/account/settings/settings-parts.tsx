@@ -1,7 +1,7 @@
 // The pieces every settings sheet is built from: the scroll area, headings, rows with a switch,
 // choice buttons and the once-per-opening adoption of a server value.
 import { useState, type CSSProperties, type ReactNode } from 'react';
-import { EngravedSwitch, EngravedWell, typography, useTheme } from '../../foundation/design-system';
+import { Button, EngravedSwitch, EngravedWell, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
@@ -170,42 +170,6 @@ export function SettingRow({
   );
 }
 
-/** A button that gives tap feedback; `pressed` marks a choice that is on. */
-export function TapButton({
-  pressed,
-  onPress,
-  disabled,
-  style,
-  children,
-  ...aria
-}: {
-  pressed?: boolean;
-  onPress: () => void;
-  disabled?: boolean;
-  style?: CSSProperties;
-  children: ReactNode;
-  role?: string;
-  'aria-checked'?: boolean;
-  'aria-label'?: string;
-}) {
-  const tap = useTapFeedback();
-  return (
-    <button
-      type="button"
-      aria-pressed={aria.role ? undefined : pressed}
-      disabled={disabled}
-      onClick={() => {
-        tap();
-        onPress();
-      }}
-      style={{ cursor: disabled ? 'default' : 'pointer', ...style }}
-      {...aria}
-    >
-      {children}
-    </button>
-  );
-}
-
 /** The round marker of a tile: filled while chosen. */
 export function RadioDot({ filled, dim = false }: { filled: boolean; dim?: boolean }) {
   const theme = useTheme();
@@ -242,28 +206,24 @@ export function SwitchControl({
 }) {
   const tap = useTapFeedback();
   return (
-    <button
-      type="button"
+    <Button
       role="switch"
       aria-checked={on}
       aria-label={label}
       aria-description={hint}
       title={hint}
       disabled={disabled}
-      onClick={() => {
+      onPress={() => {
         tap();
         onToggle();
       }}
       style={{
-        padding: 0,
-        border: 0,
-        background: 'none',
         cursor: disabled ? 'default' : 'pointer',
         opacity: disabled ? 0.5 : 1,
       }}
     >
       <EngravedSwitch on={on} />
-    </button>
+    </Button>
   );
 }
 
@@ -283,8 +243,9 @@ export function ChoiceButton({
 }) {
   const theme = useTheme();
   return (
-    <TapButton
-      pressed={chosen}
+    <Button
+      feedback
+      aria-pressed={chosen}
       disabled={disabled}
       onPress={onChoose}
       style={{
@@ -303,6 +264,6 @@ export function ChoiceButton({
       }}
     >
       <span style={{ opacity: chosen ? 1 : 0.35 }}>{children}</span>
-    </TapButton>
+    </Button>
   );
 }

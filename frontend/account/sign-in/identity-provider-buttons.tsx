@@ -4,6 +4,7 @@ import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
+import { Button } from '../../foundation/design-system';
 
 /** The social sign-in providers of the identity server, in the order they are offered. */
 export const IDENTITY_PROVIDERS = [
@@ -115,21 +116,19 @@ function ProviderButton({
 }) {
   const theme = useTheme();
   const { t } = useTranslation('auth');
-  const [hovered, setHovered] = useState(false);
   const [pressed, setPressed] = useState(false);
   const accent = theme.accentAt(provider.accentSlot);
-  const filled = hovered && !disabled;
-  const ink = filled ? accent.ink : accent.fill;
-  const textInk = filled ? accent.ink : theme.colors.ink;
   const lifted = pressed && !disabled;
+  // Hovering fills the button with the accent; its icon and texts then take the accent's ink.
+  const hoverInk = disabled ? undefined : 'group-hover:text-(--provider-hover-ink)!';
 
   const style: CSSProperties = {
     position: 'relative',
     boxSizing: 'border-box',
     border: `2px solid ${accent.fill}`,
     borderRadius: 14,
-    backgroundColor: filled ? accent.fill : theme.colors.background,
-    cursor: disabled ? 'default' : 'pointer',
+    backgroundColor: theme.colors.background,
+    ['--provider-hover-ink' as string]: accent.ink,
     opacity: disabled ? 0.55 : 1,
     fontFamily: theme.fonts.base,
     transform: lifted ? `translateY(${PRESS_DEPTH}px)` : undefined,
@@ -154,38 +153,37 @@ function ProviderButton({
   };
 
   return (
-    <button
-      type="button"
+    <Button
       aria-label={compact ? provider.label : `${t('login.continueWith')} ${provider.label}`}
       disabled={disabled}
+      className="group"
+      hoverFill={accent.fill}
       style={style}
-      onClick={() => onSelect(provider.alias)}
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => {
-        setHovered(false);
-        setPressed(false);
-      }}
+      onPress={() => onSelect(provider.alias)}
+      onPointerLeave={() => setPressed(false)}
       onPointerDown={() => setPressed(true)}
       onPointerUp={() => setPressed(false)}
     >
       <i
         aria-hidden
-        className={`fa-brands ${provider.icon}`}
+        className={`fa-brands ${provider.icon} ${hoverInk ?? ''}`}
         style={{
           fontSize: compact ? 20 : 19,
           width: compact ? undefined : 24,
           textAlign: 'center',
-          color: ink,
+          color: accent.fill,
         }}
       />
       {!compact && (
         <span style={{ display: 'flex', flexDirection: 'column' }}>
-          <span style={{ fontSize: 9, color: textInk, opacity: 0.7 }}>
+          <span className={hoverInk} style={{ fontSize: 9, color: theme.colors.ink, opacity: 0.7 }}>
             {t('login.continueWith').toUpperCase()}
           </span>
-          <span style={{ fontSize: 15, fontWeight: 900, color: textInk }}>{provider.label}</span>
+          <span className={hoverInk} style={{ fontSize: 15, fontWeight: 900, color: theme.colors.ink }}>
+            {provider.label}
+          </span>
         </span>
       )}
-    </button>
+    </Button>
   );
 }

@@ -17,6 +17,7 @@ import { BrandHangman } from '../brand-intro/brand-hangman';
 import { BrandIntro } from '../brand-intro/brand-intro';
 import { IdentityProviderButtons } from './identity-provider-buttons';
 import { signInFailureMessage } from './sign-in-failure';
+import { Button } from '../../foundation/design-system';
 
 type Mode = 'login' | 'register';
 
@@ -295,17 +296,15 @@ function SignInCard({ mode, action, wide }: { mode: Mode; action: SignInAction; 
           {action.message}
         </div>
       )}
-      <button
-        type="button"
+      <Button
         ref={labelBox}
         disabled={!enabled}
         aria-busy={action.busy}
-        onClick={() => void action.run()}
+        onPress={() => void action.run()}
         style={{
           width: '100%',
           boxSizing: 'border-box',
           borderRadius: 14,
-          border: 'none',
           padding: '16px 20px',
           backgroundColor: ground,
           color: theme.inkOn(ground),
@@ -328,7 +327,7 @@ function SignInCard({ mode, action, wide }: { mode: Mode; action: SignInAction; 
             {label}
           </span>
         )}
-      </button>
+      </Button>
       <SwitchLink mode={mode} onPress={leave} />
     </section>
   );
@@ -350,20 +349,15 @@ function SwitchLink({ mode, onPress }: { mode: Mode; onPress: () => void }) {
     whiteSpace: widths ? 'nowrap' : 'normal',
   });
   return (
-    <button
-      type="button"
+    <Button
       ref={ref}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         marginTop: 18,
         width: '100%',
         display: 'flex',
         justifyContent: 'center',
         gap: 6,
-        border: 'none',
-        background: 'none',
-        padding: 0,
-        cursor: 'pointer',
         fontFamily: theme.fonts.base,
         fontSize: 11,
         letterSpacing: 1.6,
@@ -372,6 +366,6 @@ function SwitchLink({ mode, onPress }: { mode: Mode; onPress: () => void }) {
     >
       <span style={label(theme.colors.inkFaint, widths?.[0])}>{first}</span>
       <span style={label(theme.colors.inkMuted, widths?.[1])}>{second}</span>
-    </button>
+    </Button>
   );
 }

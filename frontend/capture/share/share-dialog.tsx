@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { ApiQueryProvider } from '../../foundation/api/api-query-provider';
 import { useAuthStore } from '../../foundation/auth/auth-store';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { useVoiceStore } from '../../foundation/design-system/speech';
 import { Spinner } from '../../foundation/design-system/spinner';
@@ -81,14 +81,9 @@ function ShareSheet({ sharedText, onClose }: Required<ShareDialogProps>) {
             {t('header')}
           </span>
           <span style={{ flex: 1 }} />
-          <button
-            type="button"
-            aria-label={tCommon('close')}
-            onClick={onClose}
-            style={{ border: 'none', background: 'transparent', cursor: 'pointer', opacity: 0.6, padding: 8 }}
-          >
+          <Button aria-label={tCommon('close')} onPress={onClose} style={{ opacity: 0.6, padding: 8 }}>
             <Icon name="xmark" size={18} color={theme.colors.ink} />
-          </button>
+          </Button>
         </div>
         <p style={{ margin: '16px 0 8px', opacity: 0.7 }}>{t('loginRequired')}</p>
       </div>

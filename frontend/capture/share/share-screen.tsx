@@ -3,7 +3,7 @@ import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Navigate, useNavigate, useSearchParams } from 'react-router';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { AnalyzerPage } from '../analyzer-page';
 import { CaptureAnalyzer } from '../capture-analyzer';
@@ -29,16 +29,12 @@ export function ShareScreen() {
   const sourceUrl = webSourceUrl(params.get('url'));
 
   const closeButton = (
-    <button
-      type="button"
+    <Button
       aria-label={tCommon('close')}
-      onClick={close}
+      onPress={close}
       style={{
         width: 36,
         height: 36,
-        border: 'none',
-        background: 'transparent',
-        cursor: 'pointer',
         opacity: 0.6,
         display: 'flex',
         alignItems: 'center',
@@ -46,7 +42,7 @@ export function ShareScreen() {
       }}
     >
       <Icon name="xmark" size={18} color={theme.colors.ink} />
-    </button>
+    </Button>
   );
 
   return (

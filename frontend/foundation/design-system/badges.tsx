@@ -9,6 +9,7 @@ import {
   measureEngravedCapHeight,
   measureEngravedInkCenterOffsetX,
 } from './engraved-measure';
+import { Button } from './button';
 
 /** A springy entrance close to a loose spring with little friction. */
 const BADGE_SPRING = { type: 'spring', stiffness: 230, damping: 10 } as const;
@@ -101,8 +102,7 @@ export function AvatarBadge({
   const pressable = onNotificationPress !== undefined;
 
   return (
-    <button
-      type="button"
+    <Button
       aria-label="Avatar ve Bildirimler"
       onPointerDown={() => {
         if (!pressable) return;
@@ -111,18 +111,16 @@ export function AvatarBadge({
       }}
       onPointerUp={() => setPressed(false)}
       onPointerLeave={() => setPressed(false)}
-      onClick={onNotificationPress}
+      onPress={onNotificationPress}
       data-pressed={pressed || undefined}
       style={{
         position: 'relative',
         width: badgeSize,
         height: badgeSize,
         borderRadius: badgeSize / 2,
-        padding: 0,
         backgroundColor: ground,
         boxSizing: 'border-box',
         cursor: pressable ? 'pointer' : 'default',
-        border: 'none',
         opacity: pressed ? 0.7 : 1,
         ...shadow,
       }}
@@ -176,6 +174,6 @@ export function AvatarBadge({
       {notificationCount > 0 && (
         <NotificationBadge count={notificationCount} style={{ position: 'absolute', top: -6, right: -8 }} />
       )}
-    </button>
+    </Button>
   );
 }

@@ -2,6 +2,7 @@ import { useState, type CSSProperties } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import { Icon } from './icon';
 import { hitArea } from './hit-area';
+import { Button } from './button';
 
 /**
  * Typed text holding commas: every piece but the last that is not blank becomes a tag as
@@ -71,22 +72,17 @@ export function ContextTagInput({
           }}
         >
           {tag}
-          <button
-            type="button"
+          <Button
             aria-label={`Remove ${tag}`}
-            onClick={() => onRemoveTag(tag)}
+            onPress={() => onRemoveTag(tag)}
             className={removeReach.className}
             style={{
               ...removeReach.style,
-              background: 'none',
-              border: 'none',
-              padding: 0,
-              cursor: 'pointer',
               display: 'flex',
             }}
           >
             <Icon name="xmark" size={10} color={chipInk} />
-          </button>
+          </Button>
         </span>
       ))}
       <input

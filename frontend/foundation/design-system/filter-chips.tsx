@@ -4,6 +4,7 @@ import { useTheme } from '../theme/theme-provider';
 import { hitArea } from './hit-area';
 import { Icon } from './icon';
 import { useThemeLayout } from './layout-metrics';
+import { Button } from './button';
 
 // The chips that narrow lists, and the pieces the filter controls share.
 
@@ -53,8 +54,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
   const ink = token.isActive ? theme.inkOn(theme.colors.ink) : theme.colors.inkMuted;
   const reach = hitArea(4, token.isActive ? 0 : 0.2);
   return (
-    <button
-      type="button"
+    <Button
       aria-pressed={token.isActive}
       className={reach.className}
       onPointerDown={() => {
@@ -63,7 +63,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
       }}
       onPointerUp={() => setPressed(false)}
       onPointerLeave={() => setPressed(false)}
-      onClick={token.onPress}
+      onPress={token.onPress}
       style={{
         ...reach.style,
         ...frame,
@@ -83,7 +83,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
           {token.count}
         </span>
       )}
-    </button>
+    </Button>
   );
 }
 
@@ -101,10 +101,9 @@ export function ChoiceChip({
   const layout = useThemeLayout();
   const frame = useChipFrame();
   return (
-    <button
-      type="button"
+    <Button
       aria-pressed={active}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         ...frame,
         margin: 0,
@@ -118,7 +117,7 @@ export function ChoiceChip({
       }}
     >
       {label}
-    </button>
+    </Button>
   );
 }
 
@@ -138,10 +137,9 @@ export function IconChip({
   const frame = useChipFrame();
   const reach = hitArea(4, 0.2);
   return (
-    <button
-      type="button"
+    <Button
       aria-label={label}
-      onClick={onPress}
+      onPress={onPress}
       className={reach.className}
       style={{
         ...reach.style,
@@ -152,7 +150,7 @@ export function IconChip({
       }}
     >
       <Icon name={icon} size={size} color={theme.colors.inkMuted} />
-    </button>
+    </Button>
   );
 }
 
@@ -228,20 +226,19 @@ export function SearchField({
           ...textStyle,
         }}
       />
-      <button
-        type="button"
+      <Button
         aria-label={closeLabel}
-        onClick={() => {
+        onPress={() => {
           // Closing dismisses the keyboard, closes the search and clears its text.
           input.current?.blur();
           onChange?.('');
           onClose();
         }}
         className={closeReach.className}
-        style={{ ...closeReach.style, padding: 8, background: 'none', border: 'none', cursor: 'pointer' }}
+        style={{ ...closeReach.style, padding: 8 }}
       >
         <Icon name="xmark" size={18} color={theme.colors.ink} />
-      </button>
+      </Button>
     </div>
   );
 }

@@ -15,6 +15,7 @@ import { hitArea } from './hit-area';
 import { Icon } from './icon';
 import { useThemeLayout } from './layout-metrics';
 import { AppBottomSheet } from './sheets';
+import { Button } from './button';
 
 // The same filter groups shown four ways: a rail of chips, a popover under a button, a bottom
 // sheet, and a one-line stamp of the active tokens.
@@ -243,16 +244,12 @@ export function FilterPopover({
           <div
             style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center', marginTop: -2 }}
           >
-            <button
-              type="button"
+            <Button
               disabled={!active}
-              onClick={onReset}
+              onPress={onReset}
               className={resetReach.className}
               style={{
                 ...resetReach.style,
-                background: 'none',
-                border: 'none',
-                padding: 0,
                 fontFamily: theme.fonts.base,
                 fontSize: 12,
                 fontWeight: 700,
@@ -263,14 +260,12 @@ export function FilterPopover({
               }}
             >
               {resetLabel}
-            </button>
-            <button
-              type="button"
-              onClick={onClose}
+            </Button>
+            <Button
+              onPress={onClose}
               style={{
                 borderRadius: 999,
                 padding: '8px 22px',
-                border: 'none',
                 backgroundColor: theme.colors.ink,
                 ...toCssStyle(theme.cardShadow(theme.colors.ink, 3)),
                 fontFamily: theme.fonts.base,
@@ -278,11 +273,10 @@ export function FilterPopover({
                 fontWeight: 900,
                 letterSpacing: 1.5,
                 color: theme.inkOn(theme.colors.ink),
-                cursor: 'pointer',
               }}
             >
               {doneLabel}
-            </button>
+            </Button>
           </div>
         </div>
       )}
@@ -306,13 +300,12 @@ function SheetButton({
   const sunk = pressed || disabled;
   const shadowColor = filled ? theme.colors.ink : theme.colors.shadow;
   return (
-    <button
-      type="button"
+    <Button
       disabled={disabled}
       onPointerDown={() => setPressed(true)}
       onPointerUp={() => setPressed(false)}
       onPointerLeave={() => setPressed(false)}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         flex: 1,
         borderRadius: 16,
@@ -331,7 +324,7 @@ function SheetButton({
       }}
     >
       <span style={{ opacity: filled ? 1 : 0.6 }}>{label}</span>
-    </button>
+    </Button>
   );
 }
 
@@ -472,10 +465,9 @@ export function FilterStamp({
       <div
         style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 8, padding: '12px 16px' }}
       >
-        <button
-          type="button"
+        <Button
           aria-label={filtersLabel}
-          onClick={onPress}
+          onPress={onPress}
           className={summaryReach.className}
           style={{
             ...summaryReach.style,
@@ -483,10 +475,6 @@ export function FilterStamp({
             alignItems: 'center',
             flex: showRule ? 1 : undefined,
             minWidth: 0,
-            background: 'none',
-            border: 'none',
-            padding: 0,
-            cursor: 'pointer',
           }}
         >
           <Icon
@@ -535,37 +523,30 @@ export function FilterStamp({
               style={{ flex: 1, height: 1, marginLeft: 12, backgroundColor: theme.colors.ink, opacity: 0.3 }}
             />
           )}
-        </button>
+        </Button>
         {active && (
-          <button
-            type="button"
+          <Button
             aria-label={resetLabel}
-            onClick={onReset}
+            onPress={onReset}
             className={resetReach.className}
             style={{ ...resetReach.style, ...iconButton }}
           >
             <Icon name="xmark" size={12} color={theme.colors.ink} style={{ opacity: 0.5 }} />
-          </button>
+          </Button>
         )}
         {onSearchChange && setIsSearchOpen && (
-          <button
-            type="button"
-            aria-label={placeholder}
-            onClick={() => setIsSearchOpen(true)}
-            style={iconButton}
-          >
+          <Button aria-label={placeholder} onPress={() => setIsSearchOpen(true)} style={iconButton}>
             <Icon name="magnifying-glass" size={12} color={theme.colors.ink} style={{ opacity: 0.5 }} />
-          </button>
+          </Button>
         )}
       </div>
       {active && (
         <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, padding: '0 16px 12px' }}>
           {activeTokens.map((token) => (
-            <button
+            <Button
               key={token.id}
-              type="button"
               aria-label={token.label}
-              onClick={token.onPress}
+              onPress={token.onPress}
               className={pillReach.className}
               style={{
                 ...pillReach.style,
@@ -576,7 +557,6 @@ export function FilterStamp({
                 padding: '6px 12px',
                 backgroundColor: theme.colors.backgroundRaised,
                 border: `0.2px solid ${theme.colors.inkFaint}`,
-                cursor: 'pointer',
               }}
             >
               <CardLabel
@@ -593,7 +573,7 @@ export function FilterStamp({
                 color={theme.colors.ink}
                 style={{ opacity: 0.45, ...toCssStyle(theme.engrave()) }}
               />
-            </button>
+            </Button>
           ))}
         </div>
       )}

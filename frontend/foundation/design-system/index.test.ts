@@ -83,6 +83,7 @@ const EXPORTS = {
     'EmptyState',
     'useReducedMotion',
   ],
+  button: ['Button'],
   overlays: ['AppBottomSheet', 'NotificationDrawer', 'ActionMenu'],
   filters: [
     'FilterBar',

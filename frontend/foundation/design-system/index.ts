@@ -1,5 +1,11 @@
 // The design system's one entry point: screens take the theme, the scales, the brand marks,
 // the layout metrics and every shared component from here.
+//
+// How its styles are written: a component's look is an inline style object built from the
+// theme, its variants one table at the top of its file. Classes serve only what an element's
+// own style cannot say (`:hover`, `:focus-visible`, pseudo-elements such as the hit area) and
+// rules that long lists repeat on every row; a theme colour reaches such a class through a CSS
+// variable set in the element's style.
 
 export { ThemeProvider, useTheme } from '../theme/theme-provider';
 export { PALETTES, DEFAULT_PALETTE, MIN_ACCENT_CYCLE_LENGTH, resolvePalette } from '../theme/palettes';
@@ -69,6 +75,7 @@ export {
 export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
+export { Button, type ButtonVariant } from './button';
 export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
 export { FilterBar, FilterTokenChip, ChipSelector, type FilterToken, type FilterGroup } from './filter-chips';
 export { FilterRail, FilterPopover, measureFilterAnchor, FilterSheet, FilterStamp } from './filter-panels';

@@ -3,6 +3,7 @@ import { useCallback, useMemo, useRef, useState, type CSSProperties, type ReactN
 import { useTheme } from '../theme/theme-provider';
 import { measureProportionalTextWidth } from './engraved-measure';
 import { useElementWidth } from './use-element-width';
+import { Button } from './button';
 
 // Small pieces many screens share: press feedback, pressable cards, fitted font sizes, the
 // learner's name and initial, word routes, pull-to-refresh and text placeholders.
@@ -59,9 +60,8 @@ export function PressableCard({
 }: PressableCardProps) {
   const { onPressIn, onPressOut, liftStyle } = useCardPress();
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       disabled={disabled}
       aria-label={accessibilityLabel}
       onPointerDown={disabled ? undefined : onPressIn}
@@ -70,9 +70,6 @@ export function PressableCard({
       onPointerCancel={onPressOut}
       style={{
         display: 'block',
-        padding: 0,
-        border: 'none',
-        background: 'none',
         textAlign: 'inherit',
         font: 'inherit',
         color: 'inherit',
@@ -81,7 +78,7 @@ export function PressableCard({
       }}
     >
       {children(liftStyle)}
-    </button>
+    </Button>
   );
 }
 

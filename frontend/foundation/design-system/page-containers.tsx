@@ -3,6 +3,7 @@ import type { CSSProperties, HTMLAttributes, ReactNode } from 'react';
 import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
 import { useThemeLayout } from './layout-metrics';
+import { Button } from './button';
 
 type Edge = 'top' | 'right' | 'bottom' | 'left';
 
@@ -218,15 +219,11 @@ export function EmptyState({ message, icon, actionLabel, onPressAction, tone = '
         {message}
       </p>
       {actionLabel && onPressAction && (
-        <button
-          type="button"
-          onClick={onPressAction}
+        <Button
+          onPress={onPressAction}
           style={{
             ...text,
             marginTop: 20,
-            background: 'none',
-            border: 'none',
-            cursor: 'pointer',
             fontSize: 12,
             fontWeight: 900,
             letterSpacing: 1,
@@ -235,7 +232,7 @@ export function EmptyState({ message, icon, actionLabel, onPressAction, tone = '
           }}
         >
           {actionLabel}
-        </button>
+        </Button>
       )}
     </div>
   );

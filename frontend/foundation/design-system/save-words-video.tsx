@@ -9,6 +9,7 @@ import { Icon } from './icon';
 import { hitArea } from './hit-area';
 import { saveWordsDesktopVideoUrl } from './guide-links';
 import { useWindowSize } from './layout-metrics';
+import { Button } from './button';
 
 /** The video card's size in a window: at most 900 wide, 16:9 plus room for the controls. */
 export function videoCardSize(windowWidth: number, windowHeight: number) {
@@ -93,10 +94,9 @@ export function SaveWordsVideoModal({ visible, onClose, language }: SaveWordsVid
               autoPlay
               style={{ width: '100%', height: '100%', objectFit: 'contain' }}
             />
-            <button
-              type="button"
+            <Button
               aria-label={t('close')}
-              onClick={onClose}
+              onPress={onClose}
               className={closeReach.className}
               style={{
                 ...closeReach.style,
@@ -106,16 +106,14 @@ export function SaveWordsVideoModal({ visible, onClose, language }: SaveWordsVid
                 width: 32,
                 height: 32,
                 borderRadius: 16,
-                border: 'none',
                 backgroundColor: theme.colors.background,
                 display: 'flex',
                 alignItems: 'center',
                 justifyContent: 'center',
-                cursor: 'pointer',
               }}
             >
               <Icon name="xmark" size={16} color={theme.colors.ink} />
-            </button>
+            </Button>
           </div>
         </motion.div>
       )}

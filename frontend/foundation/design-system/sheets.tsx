@@ -6,6 +6,7 @@ import { toCssStyle } from '../theme/css-style';
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
 import { contentColumnStyle, useWindowSize } from './layout-metrics';
+import { Button } from './button';
 
 // Three overlays: the bottom sheet of secondary content, the drawer from the right edge and
 // the centred action menu.
@@ -223,22 +224,18 @@ export function NotificationDrawer({
             userSelect: 'none',
           }}
         >
-          <button
-            type="button"
+          <Button
             aria-label={backLabel}
-            onClick={onClose}
+            onPress={onClose}
             style={{
               alignSelf: 'flex-start',
               margin: 12,
-              background: 'none',
-              border: 'none',
               color: theme.colors.ink,
               fontSize: 18,
-              cursor: 'pointer',
             }}
           >
             <i className="fa-solid fa-chevron-left" aria-hidden />
-          </button>
+          </Button>
           <div style={{ flex: 1, overflowY: 'auto', scrollbarWidth: 'none' }}>{children}</div>
         </div>
       </motion.div>
@@ -351,11 +348,10 @@ export function ActionMenu({ visible, title, items, cancelLabel, onClose }: Acti
             )}
             <div style={{ maxHeight: '60vh', overflowY: 'auto', overscrollBehavior: 'none' }}>
               {items.map((item, index) => (
-                <button
+                <Button
                   key={`${index}-${item.text}`}
-                  type="button"
                   role="menuitem"
-                  onClick={() => {
+                  onPress={() => {
                     onClose();
                     item.onPress();
                   }}
@@ -367,16 +363,12 @@ export function ActionMenu({ visible, title, items, cancelLabel, onClose }: Acti
                   }}
                 >
                   {item.text}
-                </button>
+                </Button>
               ))}
             </div>
-            <button
-              type="button"
-              onClick={onClose}
-              style={{ ...row, ...rowText, color: theme.colors.inkMuted }}
-            >
+            <Button onPress={onClose} style={{ ...row, ...rowText, color: theme.colors.inkMuted }}>
               {cancelLabel}
-            </button>
+            </Button>
           </div>
         </motion.div>
       )}

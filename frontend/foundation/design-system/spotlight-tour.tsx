@@ -5,6 +5,7 @@ import { radii } from '../theme/scales';
 import { useReducedMotion } from '../theme/use-reduced-motion';
 import { hitArea } from './hit-area';
 import { useSvgInstanceId } from './svg-ids';
+import { Button } from './button';
 
 // The spotlight overlay: the screen dimmed but for a rounded hole around one element, a
 // pulsing ring around the hole and a card beside it.
@@ -254,35 +255,32 @@ export function SpotlightTour({
         }}
       >
         <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
-          <button
-            type="button"
+          <Button
             aria-label={backLabel}
             disabled={isFirst}
-            onClick={() => setCurrentKey(shown[Math.max(index - 1, 0)]!.key)}
+            onPress={() => setCurrentKey(shown[Math.max(index - 1, 0)]!.key)}
             className={circleReach.className}
             style={{
               ...circleReach.style,
               ...circle,
-              background: 'none',
               color: cardInk,
               opacity: isFirst ? 0.25 : 1,
             }}
           >
             ‹
-          </button>
+          </Button>
           <div style={{ flex: 1, minWidth: 0 }}>
             <div style={{ fontSize: 15, fontWeight: 700 }}>{step.title}</div>
             <div style={{ fontSize: 13, lineHeight: '18px', opacity: 0.85 }}>{step.body}</div>
           </div>
-          <button
-            type="button"
+          <Button
             aria-label={nextLabel}
-            onClick={() => (isLast ? onFinish() : setCurrentKey(shown[index + 1]!.key))}
+            onPress={() => (isLast ? onFinish() : setCurrentKey(shown[index + 1]!.key))}
             className={circleReach.className}
             style={{ ...circleReach.style, ...circle, backgroundColor: cardInk, color: cardColor }}
           >
             {isLast ? '✓' : '›'}
-          </button>
+          </Button>
         </div>
         <div
           style={{
@@ -293,22 +291,20 @@ export function SpotlightTour({
             borderTop: `0.5px solid ${cardInk}`,
           }}
         >
-          <button
-            type="button"
-            onClick={onSkipAll}
+          <Button
+            onPress={onSkipAll}
             className={linkReach.className}
             style={{ ...linkReach.style, ...link, fontWeight: 700, opacity: 0.95 }}
           >
             {skipAllLabel}
-          </button>
-          <button
-            type="button"
-            onClick={onNeverShowAgain}
+          </Button>
+          <Button
+            onPress={onNeverShowAgain}
             className={linkReach.className}
             style={{ ...linkReach.style, ...link, opacity: 0.75 }}
           >
             {neverLabel}
-          </button>
+          </Button>
         </div>
         <div aria-hidden style={{ display: 'flex', gap: 4, marginTop: 2 }} data-spotlight-dots="">
           {shown.map((each, dot) => (

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { APP_FONT_STACK, radii, typography } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
+import { Button } from '../design-system';
 
 export const CONTEXT_MENU_WIDTH = 168;
 export const CONTEXT_MENU_ITEM_HEIGHT = 38;
@@ -119,13 +120,12 @@ function Menu({
         boxSizing: 'border-box',
       }}
     >
-      <button
-        type="button"
+      <Button
         role="menuitem"
         onPointerDown={() => setPressed(true)}
         onPointerUp={() => setPressed(false)}
         onPointerLeave={() => setPressed(false)}
-        onClick={() => {
+        onPress={() => {
           onClose();
           onReload();
         }}
@@ -137,12 +137,10 @@ function Menu({
           width: '100%',
           height: CONTEXT_MENU_ITEM_HEIGHT,
           padding: '0 12px',
-          border: 'none',
           backgroundColor: pressed ? backgroundSunken : 'transparent',
           color: ink,
           fontFamily: APP_FONT_STACK,
           fontSize: typography.size.label,
-          cursor: 'pointer',
           textAlign: 'left',
         }}
       >
@@ -152,7 +150,7 @@ function Menu({
           style={{ fontSize: 12, color: inkMuted, lineHeight: 1 }}
         />
         <span>{t('desktopContextMenu.reload')}</span>
-      </button>
+      </Button>
     </div>
   );
 }

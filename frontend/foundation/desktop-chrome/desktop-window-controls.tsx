@@ -11,6 +11,7 @@ import {
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
 import { usePointerOverApp } from './use-pointer-over-app';
+import { Button } from '../design-system';
 
 /** Room in px that screens keep free at the top of the desktop main window for its buttons. */
 export const DESKTOP_CHROME_CLEARANCE = 40;
@@ -151,26 +152,22 @@ function WindowButton({
 }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
+    <Button
       data-window-button={name}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         width: 26,
         height: 22,
-        padding: 0,
-        border: 'none',
         borderRadius: 7,
         backgroundColor: color,
         boxShadow: `0 2px 0 ${theme.shade(color, 0.62)}`,
         display: 'flex',
         alignItems: 'center',
         justifyContent: 'center',
-        cursor: 'pointer',
       }}
     >
       {children}
-    </button>
+    </Button>
   );
 }
 

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { prepareTab } from './tab-preparation';
 import type { Tab } from './tabs';
+import { Button } from '../design-system';
 
 interface TabLinkProps extends Omit<HTMLAttributes<HTMLButtonElement>, 'style' | 'onClick'> {
   tab: Tab;
@@ -18,20 +19,19 @@ export function TabLink({ tab, selected, style, children, ...rest }: TabLinkProp
   const navigate = useNavigate();
   const queryClient = useQueryClient();
   return (
-    <button
-      type="button"
+    <Button
       role="tab"
       aria-selected={selected}
       aria-label={t(tab.titleKey)}
-      onClick={() => {
+      onPress={() => {
         prepareTab(tab, queryClient);
         void navigate(tab.path);
       }}
       {...rest}
-      style={{ padding: 0, cursor: 'pointer', ...style }}
+      style={style}
     >
       {children}
-    </button>
+    </Button>
   );
 }
 

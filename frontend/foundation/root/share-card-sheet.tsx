@@ -4,6 +4,7 @@ import { AppBottomSheet } from '../design-system/sheets';
 import { radii } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
 import { useShareCardPickerStore } from './share-card-picker-store';
+import { Button } from '../design-system';
 
 const SNAP_POINTS = ['38%'];
 
@@ -74,13 +75,7 @@ function VariantTile({ variant, current, previewUrl, onPick }: VariantTileProps)
   const [image, setImage] = useState<'loading' | 'loaded' | 'failed'>('loading');
   const label = t(`shareCard.variant.${variant}` as 'shareCard.variant.V1');
   return (
-    <button
-      type="button"
-      aria-label={label}
-      aria-pressed={current}
-      onClick={onPick}
-      style={{ flex: 1, minWidth: 0, background: 'none', border: 'none', padding: 0, cursor: 'pointer' }}
-    >
+    <Button aria-label={label} aria-pressed={current} onPress={onPick} style={{ flex: 1, minWidth: 0 }}>
       <div
         style={{
           position: 'relative',
@@ -133,7 +128,7 @@ function VariantTile({ variant, current, previewUrl, onPick }: VariantTileProps)
       >
         {label}
       </div>
-    </button>
+    </Button>
   );
 }
 

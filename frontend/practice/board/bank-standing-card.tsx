@@ -1,7 +1,7 @@
 // Where the saved words stand: one row per memory band with its count, sample lemmas and
 // share of the schedule; a row opens the word bank filtered to that band.
 import { useTranslation } from 'react-i18next';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import type { ExerciseStats, PracticeWords } from '../../foundation/resources/practice/practice-records';
 import { BoardCard, useBoardAccent } from './board-card';
 import { upperCase } from '../text-case';
@@ -40,23 +40,18 @@ function BandRow({
       )
     : '';
   return (
-    <button
-      type="button"
+    <Button
       aria-label={t('board.bank.openBand', { band: label })}
-      onClick={onPress}
+      onPress={onPress}
       data-band={band}
       style={{
         display: 'flex',
         flexDirection: 'column',
         gap: 4,
         width: '100%',
-        padding: 0,
-        border: 'none',
-        background: 'none',
         color: 'inherit',
         font: 'inherit',
         textAlign: 'left',
-        cursor: 'pointer',
       }}
     >
       <div style={{ display: 'flex', alignItems: 'center', gap: 8, width: '100%' }}>
@@ -104,7 +99,7 @@ function BandRow({
           />
         </span>
       )}
-    </button>
+    </Button>
   );
 }
 
@@ -123,24 +118,19 @@ export function BankStandingCard({ stats, samples, onOpenBankGroup, onOpenBank }
       paper
       title={upperCase(t('board.bank.title'), locale)}
       trailing={
-        <button
-          type="button"
-          onClick={onOpenBank}
+        <Button
+          onPress={onOpenBank}
           style={{
-            border: 'none',
-            background: 'none',
-            padding: 0,
             color: 'inherit',
             font: 'inherit',
             fontSize: typography.size.micro,
             fontWeight: 900,
             letterSpacing: 1,
             opacity: 0.62,
-            cursor: 'pointer',
           }}
         >
           {upperCase(t('board.bank.seeAll'), locale)}
-        </button>
+        </Button>
       }
       testId="bank-standing"
     >

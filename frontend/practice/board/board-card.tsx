@@ -1,7 +1,7 @@
 // The one frame of the board's cards: an accent-toned (or paper) surface with a hard shadow in
 // the accent's fill, a small title row, and the card-press lift when it is a button.
 import { useMemo, type CSSProperties, type ReactNode } from 'react';
-import { typography, useTheme, withAlpha } from '../../foundation/design-system';
+import { Button, typography, useTheme, withAlpha } from '../../foundation/design-system';
 import { useCardPress } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 
@@ -111,18 +111,17 @@ export function BoardCard({
     );
   }
   return (
-    <button
-      type="button"
+    <Button
       aria-label={accessibilityLabel}
       data-testid={testId}
-      onClick={onPress}
+      onPress={onPress}
       onPointerDown={press.onPressIn}
       onPointerUp={press.onPressOut}
       onPointerLeave={press.onPressOut}
       onPointerCancel={press.onPressOut}
-      style={{ ...frame, cursor: 'pointer', font: 'inherit' }}
+      style={{ ...frame, font: 'inherit' }}
     >
       {content}
-    </button>
+    </Button>
   );
 }

@@ -1,7 +1,7 @@
 // The board's way into the phrasebook: a row that opens the word bank's phrase deck, with the
 // number of saved phrases once it is known.
 import { useTranslation } from 'react-i18next';
-import { radii, typography, useTheme } from '../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { upperCase } from '../text-case';
 
@@ -9,9 +9,8 @@ export function PhrasesRow({ count, onPress }: { count: number | undefined; onPr
   const { t, i18n } = useTranslation('phrasebook');
   const theme = useTheme();
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       data-testid="phrases-row"
       style={{
         display: 'flex',
@@ -23,7 +22,6 @@ export function PhrasesRow({ count, onPress }: { count: number | undefined; onPr
         color: theme.colors.ink,
         fontFamily: theme.fonts.base,
         textAlign: 'left',
-        cursor: 'pointer',
         ...toCssStyle(theme.cardSurface(3)),
         transform: undefined,
       }}
@@ -48,6 +46,6 @@ export function PhrasesRow({ count, onPress }: { count: number | undefined; onPr
       <span aria-hidden style={{ fontSize: 18, opacity: 0.6 }}>
         ›
       </span>
-    </button>
+    </Button>
   );
 }

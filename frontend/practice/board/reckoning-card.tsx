@@ -1,7 +1,7 @@
 // The reckoning: how many saved words are slipping now, when the next one falls due, the
 // week's practice strip and the button that starts today's session.
 import { useTranslation } from 'react-i18next';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { BoardCard, useBoardAccent, type BoardAccent } from './board-card';
 import { capitalise, upperCase } from '../text-case';
@@ -109,9 +109,8 @@ export function ReckoningCard({
   const disabled = dueCount === 0 || preparing || isStarting;
   const fits = ctaFitsBeside(ctaText, typography.size.caption);
   const button = (
-    <button
-      type="button"
-      onClick={onPressPractice}
+    <Button
+      onPress={onPressPractice}
       disabled={disabled}
       data-testid="start-practice"
       style={{
@@ -120,7 +119,6 @@ export function ReckoningCard({
         marginTop: fits ? 0 : 14,
         borderRadius: 12,
         padding: '12px 18px',
-        border: 'none',
         backgroundColor: theme.plate.fill,
         color: theme.plate.ink,
         fontFamily: theme.fonts.base,
@@ -138,7 +136,7 @@ export function ReckoningCard({
     >
       {isStarting && <Spinner size={12} />}
       {ctaText}
-    </button>
+    </Button>
   );
 
   const strip =

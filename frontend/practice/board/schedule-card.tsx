@@ -2,7 +2,7 @@
 // A word already due hides its lemma until the learner uncovers it.
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { radii, useTheme } from '../../foundation/design-system';
+import { Button, radii, useTheme } from '../../foundation/design-system';
 import { SkeletonText } from '../../foundation/design-system/interaction';
 import type { PracticeWord, PracticeWords } from '../../foundation/resources/practice/practice-records';
 import { BoardCard, useBoardAccent } from './board-card';
@@ -107,21 +107,16 @@ export function ScheduleCard({ groups, isLoading }: ScheduleGroups) {
                     {t('board.schedule.box', { count: word.leitnerBox })}
                   </span>
                   {hidden ? (
-                    <button
-                      type="button"
+                    <Button
                       aria-label={t('board.schedule.uncover')}
-                      onClick={() => setUncovered((current) => new Set(current).add(word.vocabularyId))}
+                      onPress={() => setUncovered((current) => new Set(current).add(word.vocabularyId))}
                       style={{
                         flex: 1,
                         minWidth: 0,
-                        background: 'none',
-                        border: 'none',
-                        padding: 0,
-                        cursor: 'pointer',
                       }}
                     >
                       <SkeletonText text={word.lemma} color={accent.ink} style={{ fontSize: 13.5 }} />
-                    </button>
+                    </Button>
                   ) : (
                     <span
                       style={{

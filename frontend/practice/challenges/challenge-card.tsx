@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { usePracticeList, useSentChallenges } from '../../foundation/resources/practice/practice-queries';
 import type { ExerciseSession } from '../../foundation/resources/practice/practice-records';
@@ -42,20 +42,15 @@ export function ChallengeCard({ latestSession }: { latestSession: ExerciseSessio
       style={{ padding: '20px 22px' }}
       testId="challenge"
     >
-      <button
-        type="button"
+      <Button
         aria-label={t('board.challenge.pick')}
         data-testid="challenge-pick"
-        onClick={() => setPicking(true)}
+        onPress={() => setPicking(true)}
         style={{
-          background: 'none',
-          border: 'none',
-          padding: 0,
           margin: '10px 0 0',
           textAlign: 'left',
           color: 'inherit',
           font: 'inherit',
-          cursor: 'pointer',
         }}
       >
         {latestSession && (
@@ -77,18 +72,16 @@ export function ChallengeCard({ latestSession }: { latestSession: ExerciseSessio
         <span style={{ display: 'block', marginTop: 8, fontSize: typography.size.caption, opacity: 0.78 }}>
           {body}
         </span>
-      </button>
+      </Button>
       {latestSession && (
-        <button
-          type="button"
+        <Button
           data-testid="challenge-send"
           disabled={duel.sending}
-          onClick={() => void duel.send(latestSession.id)}
+          onPress={() => void duel.send(latestSession.id)}
           style={{
             marginTop: 14,
             padding: '13px 0',
             borderRadius: 12,
-            border: 'none',
             backgroundColor: accent.ink,
             color: accent.onInk,
             font: 'inherit',
@@ -103,7 +96,7 @@ export function ChallengeCard({ latestSession }: { latestSession: ExerciseSessio
         >
           {duel.sending && <Spinner size={12} />}
           {upperCase(t('board.challenge.cta'), locale)}
-        </button>
+        </Button>
       )}
       <p style={{ margin: '12px 0 0', fontSize: 10.5, opacity: 0.72 }}>{t('board.challenge.note')}</p>
       <div

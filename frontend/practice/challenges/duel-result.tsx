@@ -7,14 +7,13 @@ import { useNavigate } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { API_URL } from '../../foundation/config';
-import { contentColumnStyle, typography, useTheme } from '../../foundation/design-system';
+import { Button, contentColumnStyle, typography, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { usePracticeSession } from '../../foundation/resources/practice/practice-queries';
 import { usePracticeStore } from '../../foundation/stores/practice-store';
 import { getExerciseTypeTitle } from '../exercise-types';
 import {
   ActionDialRow,
-  BackToPracticesButton,
   ResultHeader,
   resultCardStyle,
   shownScore,
@@ -61,7 +60,11 @@ export function DuelResult({ sessionId, token, onPressBackToList }: DuelResultPr
   });
   const [sharing, setSharing] = useState(false);
 
-  const backButton = <BackToPracticesButton label={t('duel.backToPractices')} onPress={onPressBackToList} />;
+  const backButton = (
+    <Button variant="solid" onPress={onPressBackToList}>
+      {t('duel.backToPractices')}
+    </Button>
+  );
   const page = {
     flex: 1,
     overflowY: 'auto' as const,

@@ -3,6 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import {
   AppBottomSheet,
+  Button,
   typography,
   useTheme,
   useThemeLayout,
@@ -45,12 +46,11 @@ function SessionRow({
         : theme.accentAt(7).fill;
   const sentMark = session.hasChallenge && !expired;
   return (
-    <button
-      type="button"
+    <Button
       data-testid="duel-source"
       data-session-id={session.id}
       disabled={expired}
-      onClick={onPick}
+      onPress={onPick}
       style={{
         position: 'relative',
         display: 'flex',
@@ -143,7 +143,7 @@ function SessionRow({
           {upperCase(t('board.challenge.expired'), locale)}
         </span>
       )}
-    </button>
+    </Button>
   );
 }
 

@@ -9,6 +9,7 @@ import { practiceSessionPath } from '../runner/practice-navigation';
 import { upperCase } from '../text-case';
 import { dayAndMonth } from './duel-dates';
 import { toDuelRecord, toDuelRow, type DuelRow } from './duel-rows';
+import { Button } from '../../foundation/design-system';
 
 const DUELS_ACCENT = 0;
 export const DUEL_ROW_HEIGHT = 46;
@@ -27,12 +28,11 @@ function DuelRowButton({ row, onPress }: { row: DuelRow; onPress: () => void }) 
   const name = row.opponentName ?? t('board.duels.sent');
   const settled = row.outcome !== 'waiting' && row.outcome !== 'noShow';
   return (
-    <button
-      type="button"
+    <Button
       aria-label={name}
       data-testid="duel-row"
       data-outcome={row.outcome}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         height: DUEL_ROW_HEIGHT,
         flexShrink: 0,
@@ -40,14 +40,10 @@ function DuelRowButton({ row, onPress }: { row: DuelRow; onPress: () => void }) 
         alignItems: 'center',
         gap: 10,
         width: '100%',
-        padding: 0,
-        background: 'none',
-        border: 'none',
         borderBottom: `1px solid ${accent.withAlpha('22')}`,
         color: 'inherit',
         font: 'inherit',
         textAlign: 'left',
-        cursor: 'pointer',
       }}
     >
       <span style={{ flex: 1, minWidth: 0 }}>
@@ -80,7 +76,7 @@ function DuelRowButton({ row, onPress }: { row: DuelRow; onPress: () => void }) 
           {upperCase(t(row.outcome === 'waiting' ? 'board.duels.waiting' : 'board.duels.noAnswer'), locale)}
         </span>
       )}
-    </button>
+    </Button>
   );
 }
 

@@ -1,7 +1,7 @@
 // One question and its options; pressing an option (or its number key) answers at once.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import {
   answerTileStyle,
@@ -88,13 +88,12 @@ export function ChoiceView({ item, feedback, isSubmitting, onSubmit }: ExerciseV
         {options.map((option, index) => {
           const state = stateOf(option);
           return (
-            <button
+            <Button
               key={option.id}
-              type="button"
               disabled={disabled}
               aria-pressed={option.id === chosen}
               data-state={state}
-              onClick={() => choose(option)}
+              onPress={() => choose(option)}
               style={{
                 ...answerTileStyle(theme, state),
                 display: 'flex',
@@ -120,7 +119,7 @@ export function ChoiceView({ item, feedback, isSubmitting, onSubmit }: ExerciseV
                 {index + 1}
               </span>
               <span>{option.text}</span>
-            </button>
+            </Button>
           );
         })}
       </div>

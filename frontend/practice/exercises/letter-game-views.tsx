@@ -2,7 +2,7 @@
 // trace the word through a grid of letters. Both take the physical keyboard.
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography, useThemeLayout } from '../../foundation/design-system';
+import { Button, typography, useThemeLayout } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import {
   answerTileStyle,
@@ -200,13 +200,12 @@ export function HangmanView({
               const isGuessed = guessed.includes(letter);
               const state = isGuessed ? (letters.includes(letter) ? 'correct' : 'wrong') : 'idle';
               return (
-                <button
+                <Button
                   key={letter}
-                  type="button"
                   data-key={letter}
                   data-state={state}
                   disabled={isGuessed || over}
-                  onClick={() => guess(letter)}
+                  onPress={() => guess(letter)}
                   style={{
                     ...answerTileStyle(theme, state, false),
                     minWidth: isTablet ? 48 : 38,
@@ -222,7 +221,7 @@ export function HangmanView({
                   }}
                 >
                   {letter}
-                </button>
+                </Button>
               );
             })}
           </div>
@@ -354,14 +353,13 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
             const { x, y } = centre(index);
             const fill = fillOf(index);
             return (
-              <button
+              <Button
                 key={index}
-                type="button"
                 data-cell={index}
                 data-in-path={path.includes(index)}
                 aria-label={`${letter} ${index + 1}`}
                 disabled={disabled}
-                onClick={() => press(index)}
+                onPress={() => press(index)}
                 style={{
                   position: 'absolute',
                   left: x - CELL_BUTTON / 2,
@@ -377,11 +375,10 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
                   fontWeight: typography.weight.bold,
                   transform: flashed === index ? 'scale(0.88)' : undefined,
                   cursor: disabled ? 'default' : 'pointer',
-                  padding: 0,
                 }}
               >
                 {letter}
-              </button>
+              </Button>
             );
           })}
         </div>

@@ -2,7 +2,7 @@
 // pairs are found the whole set is sent once.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import { answerTileStyle, Caption, pairCardStyle } from './exercise-styles';
 import { promptOf, promptPairsOf, textOf, type ExerciseViewProps } from './exercise-view';
@@ -150,9 +150,8 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
           const shown = isMatched || isUp;
           const state = isMatched ? 'correct' : isUp ? 'selected' : 'idle';
           return (
-            <button
+            <Button
               key={tile.id}
-              type="button"
               data-tile={tile.id}
               data-state={state}
               aria-label={
@@ -161,7 +160,7 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
                   : `${tile.kind === 'word' ? t('exercise.match.word') : t('exercise.match.meaning')}`
               }
               aria-pressed={shown}
-              onClick={() => press(tile)}
+              onPress={() => press(tile)}
               style={{
                 ...answerTileStyle(theme, state),
                 ...(shown
@@ -180,7 +179,6 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
                 fontFamily: theme.fonts.base,
                 color: theme.colors.ink,
                 opacity: isMatched ? 0.85 : 1,
-                cursor: 'pointer',
               }}
             >
               <Caption style={{ opacity: 0.35 }}>
@@ -205,7 +203,7 @@ export function MatchingView({ item, feedback, isSubmitting, onSubmit }: Exercis
                   •••
                 </span>
               )}
-            </button>
+            </Button>
           );
         })}
       </div>

@@ -2,7 +2,7 @@
 // pieces of a sentence or phrase put in order.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import {
   answerTileStyle,
@@ -98,13 +98,12 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
                 const state = stateOf(pair, option);
                 const locked = disabled || choices[pair.vocabularyId] !== undefined;
                 return (
-                  <button
+                  <Button
                     key={option}
-                    type="button"
                     data-state={state}
                     aria-pressed={choices[pair.vocabularyId] === option}
                     disabled={locked}
-                    onClick={() => setChoices((previous) => ({ ...previous, [pair.vocabularyId]: option }))}
+                    onPress={() => setChoices((previous) => ({ ...previous, [pair.vocabularyId]: option }))}
                     style={{
                       ...answerTileStyle(theme, state, false),
                       ...chipStyle,
@@ -114,7 +113,7 @@ export function SynonymMatchView({ item, feedback, isSubmitting, onSubmit }: Exe
                     }}
                   >
                     {option}
-                  </button>
+                  </Button>
                 );
               })}
             </div>
@@ -245,11 +244,10 @@ export function ChunkOrderView({
           <span style={{ color: theme.colors.inkFaint }}>{t('exercise.sentenceBuilder.hint')}</span>
         ) : (
           placed.map((index, at) => (
-            <button
+            <Button
               key={index}
-              type="button"
               disabled={disabled}
-              onClick={() => setPlaced((previous) => previous.filter((_, position) => position !== at))}
+              onPress={() => setPlaced((previous) => previous.filter((_, position) => position !== at))}
               style={{
                 ...chip,
                 backgroundColor: theme.colors.backgroundSunken,
@@ -257,7 +255,7 @@ export function ChunkOrderView({
               }}
             >
               {chunks[index]}
-            </button>
+            </Button>
           ))
         )}
       </div>
@@ -269,11 +267,10 @@ export function ChunkOrderView({
         {chunks.map((text, index) => {
           const used = placed.includes(index);
           return (
-            <button
+            <Button
               key={index}
-              type="button"
               disabled={disabled || used}
-              onClick={() => setPlaced((previous) => [...previous, index])}
+              onPress={() => setPlaced((previous) => [...previous, index])}
               style={{
                 ...chip,
                 backgroundColor: theme.colors.background,
@@ -282,30 +279,25 @@ export function ChunkOrderView({
               }}
             >
               {text}
-            </button>
+            </Button>
           );
         })}
       </div>
       {placed.length > 0 && !feedback && (
-        <button
-          type="button"
-          onClick={() => setPlaced([])}
+        <Button
+          onPress={() => setPlaced([])}
           disabled={disabled}
           style={{
             marginTop: 14,
-            background: 'none',
-            border: 'none',
-            padding: 0,
             fontFamily: theme.fonts.base,
             fontWeight: typography.weight.black,
             letterSpacing: typography.tracking.wider,
             color: theme.colors.ink,
             opacity: 0.6,
-            cursor: 'pointer',
           }}
         >
           {t('exercise.sentenceBuilder.clear')}
-        </button>
+        </Button>
       )}
       {feedback && (
         <FeedbackPanel

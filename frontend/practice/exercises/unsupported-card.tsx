@@ -1,6 +1,6 @@
 // Stands in for an item this program cannot show: the learner skips it and it counts as wrong.
 import { useTranslation } from 'react-i18next';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import { actionButtonStyle, questionCardStyle } from './exercise-styles';
 
@@ -23,9 +23,8 @@ export function UnsupportedExerciseCard({ itemType, onSkip }: { itemType: string
       <p style={{ margin: 0, textAlign: 'center', lineHeight: '22px' }}>
         {t('exercise.unsupported.message', { itemType })}
       </p>
-      <button
-        type="button"
-        onClick={onSkip}
+      <Button
+        onPress={onSkip}
         style={{
           ...actionButtonStyle(theme, theme.colors.background),
           borderRadius: 16,
@@ -34,11 +33,10 @@ export function UnsupportedExerciseCard({ itemType, onSkip }: { itemType: string
           fontWeight: typography.weight.black,
           letterSpacing: typography.tracking.wider,
           color: theme.colors.ink,
-          cursor: 'pointer',
         }}
       >
         {t('exercise.unsupported.skip')}
-      </button>
+      </Button>
     </section>
   );
 }

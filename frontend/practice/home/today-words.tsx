@@ -5,6 +5,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   AvatarBadge,
+  Button,
   localizePartOfSpeech,
   useReducedMotion,
   useTheme,
@@ -149,19 +150,15 @@ function QuickStartDial({
   const share = Math.min(Math.max((QUICK_PRACTICE_TARGET - remaining) / QUICK_PRACTICE_TARGET, 0), 1);
   const circumference = 2 * Math.PI * 27;
   return (
-    <button
-      type="button"
+    <Button
       data-testid="quick-start"
       aria-label={label}
       disabled={!ready}
-      onClick={onPress}
+      onPress={onPress}
       style={{
         position: 'relative',
         width: 96,
         height: 96,
-        padding: 0,
-        border: 'none',
-        background: 'none',
         cursor: ready ? 'pointer' : 'default',
         flexShrink: 0,
       }}
@@ -229,7 +226,7 @@ function QuickStartDial({
           </>
         )}
       </span>
-    </button>
+    </Button>
   );
 }
 
@@ -297,23 +294,18 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
           shown.map((word, i) => {
             const meta = [todayPartOfSpeech(word, locale), word.cefrLevel ?? ''].filter(Boolean).join(' · ');
             return (
-              <button
+              <Button
                 key={word.id}
-                type="button"
                 data-testid="today-word"
-                onClick={() => onOpenWord(word.id)}
+                onPress={() => onOpenWord(word.id)}
                 style={{
                   display: 'flex',
                   alignItems: 'center',
                   width: '100%',
                   height: 34,
-                  padding: 0,
-                  border: 'none',
                   borderBottom: `1px dashed ${theme.colors.inkFaint}`,
-                  background: 'none',
                   color: 'inherit',
                   fontFamily: theme.fonts.base,
-                  cursor: 'pointer',
                   textAlign: 'left',
                 }}
               >
@@ -334,22 +326,20 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
                 <span style={{ fontSize: 12, fontWeight: 700, opacity: 0.55 }}>
                   {upperCase(meta, locale)}
                 </span>
-              </button>
+              </Button>
             );
           })
         )}
       </div>
-      <button
-        type="button"
+      <Button
         data-testid="quick-start"
         disabled={!ready}
-        onClick={onQuickPractice}
+        onPress={onQuickPractice}
         style={{
           position: 'relative',
           marginTop: 12,
           height: 38,
           borderRadius: 12,
-          border: 'none',
           overflow: 'hidden',
           backgroundColor: `${theme.colors.ink}0F`,
           color: theme.colors.ink,
@@ -383,7 +373,7 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
             `${t('topSection.quickStartLabel')} · ${t('topSection.quickPractice.more', { count: quickRemaining(count) })}`
           )}
         </span>
-      </button>
+      </Button>
     </div>
   );
 }

@@ -3,7 +3,7 @@
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
-import { contentColumnStyle, typography } from '../../foundation/design-system';
+import { Button, contentColumnStyle, typography } from '../../foundation/design-system';
 import { usePracticeStore, type PracticeMistake } from '../../foundation/stores/practice-store';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import {
@@ -101,16 +101,15 @@ export function MistakesScreen() {
       </div>
       <div style={{ position: 'fixed', left: 20, right: 20, bottom: 30 }}>
         <div style={{ ...contentColumnStyle, display: 'flex', gap: 12 }}>
-          <button type="button" onClick={back} style={bottomButton(accent.fill, accent.ink)}>
+          <Button onPress={back} style={bottomButton(accent.fill, accent.ink)}>
             {t('mistakes.backToResults')}
-          </button>
-          <button
-            type="button"
-            onClick={() => navigate(PRACTICES_ROUTE, { replace: true })}
+          </Button>
+          <Button
+            onPress={() => navigate(PRACTICES_ROUTE, { replace: true })}
             style={bottomButton(theme.colors.background, theme.colors.ink)}
           >
             {t('mistakes.backToPractices')}
-          </button>
+          </Button>
         </div>
       </div>
     </div>

@@ -4,7 +4,7 @@ import { animate, motion, useMotionValue, useTransform } from 'motion/react';
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { contentColumnStyle, typography, useReducedMotion } from '../../foundation/design-system';
+import { Button, contentColumnStyle, typography, useReducedMotion } from '../../foundation/design-system';
 import { useTodayVocabulary } from '../../foundation/resources/words/words-queries';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useTheme } from '../../foundation/theme/theme-provider';
@@ -89,9 +89,9 @@ export function QuickPracticeScreen() {
         >
           {t('topSection.quickPractice.done')}
         </div>
-        <button type="button" onClick={leave} style={{ ...button, width: 200 }}>
+        <Button onPress={leave} style={{ ...button, width: 200 }}>
           {t('topSection.quickPractice.doneCta')}
-        </button>
+        </Button>
       </div>
     );
   } else {
@@ -106,11 +106,11 @@ export function QuickPracticeScreen() {
           />
         )}
         <div style={{ marginTop: 'auto', paddingTop: 24 }}>
-          <button type="button" onClick={revealed ? next : reveal} style={button}>
+          <Button onPress={revealed ? next : reveal} style={button}>
             {revealed
               ? `${t('topSection.quickPractice.next')} \u2192`
               : t('topSection.quickPractice.tapToReveal')}
-          </button>
+          </Button>
         </div>
       </>
     );
@@ -192,17 +192,12 @@ function FlipCard({
     WebkitBackfaceVisibility: 'hidden',
   };
   return (
-    <button
-      type="button"
+    <Button
       data-testid="quick-card"
-      onClick={onPress}
+      onPress={onPress}
       style={{
         position: 'relative',
         minHeight: 260,
-        padding: 0,
-        border: 'none',
-        background: 'none',
-        cursor: 'pointer',
         perspective: 1200,
         fontFamily: theme.fonts.base,
         textAlign: 'start',
@@ -257,7 +252,7 @@ function FlipCard({
           </span>
         )}
       </motion.div>
-    </button>
+    </Button>
   );
 }
 
@@ -282,11 +277,10 @@ function CardPanels({
     <div>
       <div style={{ display: 'flex', gap: 10 }}>
         {panels.map((which) => (
-          <button
+          <Button
             key={which}
-            type="button"
             aria-pressed={panel === which}
-            onClick={() => onToggle(which)}
+            onPress={() => onToggle(which)}
             style={{
               flex: 1,
               display: 'flex',
@@ -302,12 +296,11 @@ function CardPanels({
               fontSize: typography.size.caption,
               fontWeight: typography.weight.black,
               letterSpacing: typography.tracking.wide,
-              cursor: 'pointer',
             }}
           >
             <i aria-hidden className={`fa-solid fa-${labels[which].icon}`} />
             {labels[which].text}
-          </button>
+          </Button>
         ))}
       </div>
       {panel && (

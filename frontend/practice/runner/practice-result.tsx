@@ -4,7 +4,7 @@ import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
-import { contentColumnStyle, typography } from '../../foundation/design-system';
+import { Button, contentColumnStyle, typography } from '../../foundation/design-system';
 import { useChallengeForSessionQuery } from '../../foundation/resources/practice/practice-queries';
 import type { Theme } from '../../foundation/theme/theme-object';
 import { useTheme } from '../../foundation/theme/theme-provider';
@@ -73,12 +73,11 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
   return (
     <div style={{ display: 'flex', justifyContent: 'center', gap: 14, flexWrap: 'wrap' }}>
       {dials.map((dial) => (
-        <button
+        <Button
           key={dial.key}
-          type="button"
           aria-label={dial.caption}
           disabled={dial.disabled || dial.busy}
-          onClick={dial.onPress}
+          onPress={dial.onPress}
           className="group"
           style={{
             maxWidth: diameter + 26,
@@ -86,10 +85,6 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
             flexDirection: 'column',
             alignItems: 'center',
             gap: 8,
-            background: 'none',
-            border: 'none',
-            padding: 0,
-            cursor: 'pointer',
             opacity: dial.disabled || dial.busy ? 0.5 : 1,
             fontFamily: theme.fonts.base,
             color: theme.colors.ink,
@@ -127,7 +122,7 @@ export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
           >
             {dial.caption}
           </span>
-        </button>
+        </Button>
       ))}
     </div>
   );
@@ -157,41 +152,6 @@ export function ResultHeader({ text }: { text: string }) {
     >
       {text}
     </h1>
-  );
-}
-
-/** The full-width button that leaves a result for the practices. */
-export function BackToPracticesButton({
-  label,
-  onPress,
-  style,
-}: {
-  label: string;
-  onPress: () => void;
-  style?: CSSProperties;
-}) {
-  const theme = useTheme();
-  return (
-    <button
-      type="button"
-      onClick={onPress}
-      style={{
-        ...style,
-        display: 'block',
-        width: '100%',
-        padding: '16px 0',
-        borderRadius: 16,
-        backgroundColor: theme.colors.ink,
-        color: theme.colors.inkInverse,
-        border: 'none',
-        fontFamily: theme.fonts.base,
-        fontWeight: typography.weight.black,
-        letterSpacing: typography.tracking.wider,
-        cursor: 'pointer',
-      }}
-    >
-      {label}
-    </button>
   );
 }
 
@@ -340,11 +300,9 @@ export function PracticeResult(props: PracticeResultProps) {
         </div>
       </main>
       <div style={{ position: 'fixed', left: 20, right: 20, bottom: 30 }}>
-        <BackToPracticesButton
-          label={t('result.backToPractices')}
-          onPress={props.onPressBackToList}
-          style={contentColumnStyle}
-        />
+        <Button variant="solid" onPress={props.onPressBackToList} style={contentColumnStyle}>
+          {t('result.backToPractices')}
+        </Button>
       </div>
     </div>
   );

@@ -7,10 +7,12 @@ import { resolveErrorMessage } from '../../foundation/api/api-error';
 import { useAuth } from '../../foundation/auth/use-auth';
 import {
   AppBottomSheet,
+  Button,
   contentColumnStyle,
   typography,
   useThemeLayout,
 } from '../../foundation/design-system';
+import { Icon } from '../../foundation/design-system/icon';
 import { resolveInitial } from '../../foundation/design-system/interaction';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import { SideRail } from '../../foundation/navigation/side-rail';
@@ -74,37 +76,6 @@ function ProgressStrip({
         );
       })}
     </div>
-  );
-}
-
-function IconButton({
-  icon,
-  label,
-  onPress,
-  opacity = 1,
-}: {
-  icon: string;
-  label: string;
-  onPress: () => void;
-  opacity?: number;
-}) {
-  const theme = useTheme();
-  return (
-    <button
-      type="button"
-      aria-label={label}
-      onClick={onPress}
-      style={{
-        background: 'none',
-        border: 'none',
-        padding: 6,
-        cursor: 'pointer',
-        color: theme.colors.ink,
-        opacity,
-      }}
-    >
-      <i aria-hidden className={`fa-solid fa-${icon}`} style={{ fontSize: 18 }} />
-    </button>
   );
 }
 
@@ -214,20 +185,9 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
     >
       <span>{resolveErrorMessage(state.error, errorText)}</span>
       {!feedback && state.attemptInFlight === null && state.completion === 'running' && (
-        <button
-          type="button"
-          onClick={run.resend}
-          style={{
-            background: 'none',
-            border: 'none',
-            color: theme.colors.danger,
-            fontFamily: theme.fonts.base,
-            fontWeight: 900,
-            cursor: 'pointer',
-          }}
-        >
+        <Button variant="text" onPress={run.resend} style={{ color: theme.colors.danger }}>
           {t('detail.retry')}
-        </button>
+        </Button>
       )}
     </div>
   );
@@ -266,19 +226,21 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
   );
   const hasControls = controls.check || controls.giveUp || controls.hint || lives !== null;
   const speaker = speech.isSupported && (
-    <IconButton
-      icon="volume-high"
-      label="speak"
-      opacity={speech.isSpeaking ? 0.9 : 0.45}
+    <Button
+      variant="icon"
+      aria-label="speak"
+      style={{ padding: 6, opacity: speech.isSpeaking ? 0.9 : 0.45 }}
       onPress={() => speech.speak(excerpt)}
-    />
+    >
+      <Icon name="volume-high" size={18} color={theme.colors.ink} />
+    </Button>
   );
   const labelStyle: CSSProperties = { fontSize: 11, fontWeight: 800, letterSpacing: 2.5, opacity: 0.5 };
   const flag = (opacity: number) => (
-    <IconButton
-      icon="flag"
-      label="report"
-      opacity={opacity}
+    <Button
+      variant="icon"
+      aria-label="report"
+      style={{ padding: 6, opacity }}
       onPress={() =>
         setReported({
           targetType: 'exercise_item',
@@ -287,7 +249,14 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
           promptExcerpt: excerpt,
         })
       }
-    />
+    >
+      <Icon name="flag" size={18} color={theme.colors.ink} />
+    </Button>
+  );
+  const backArrow = (
+    <Button variant="icon" aria-label="back" style={{ padding: 6 }} onPress={back}>
+      <Icon name="arrow-left" size={18} color={theme.colors.ink} />
+    </Button>
   );
   const reportSheet = (
     <AppBottomSheet
@@ -318,7 +287,7 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
           <div style={{ width: 118, flexShrink: 0 }} />
           <main aria-label={typeName} style={{ flex: 1, maxWidth: 1040, minWidth: 0, margin: '0 auto' }}>
             <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
-              <IconButton icon="arrow-left" label="back" onPress={back} />
+              {backArrow}
               <span style={{ ...labelStyle, flex: 1 }}>
                 {t('runner.crumb')} · {typeName}
               </span>
@@ -360,7 +329,7 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
     >
       <main aria-label={typeName} style={contentColumnStyle}>
         <div style={{ display: 'flex', alignItems: 'center', gap: 12, marginBottom: 24 }}>
-          <IconButton icon="arrow-left" label="back" onPress={back} />
+          {backArrow}
           <span
             data-testid="runner-position"
             style={{ flex: 1, fontSize: typography.size.caption, fontWeight: 800, opacity: 0.6 }}

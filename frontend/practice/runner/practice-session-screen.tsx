@@ -1,13 +1,13 @@
 // The screen of one practice session: waits while the service prepares it, runs it, or shows
 // the result of a session that was already completed.
-import { Component, useState, type CSSProperties, type ErrorInfo, type ReactNode } from 'react';
+import { Component, useState, type ErrorInfo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useParams } from 'react-router';
 import { useQueryClient } from '@tanstack/react-query';
 import { apiClient } from '../../foundation/api/api-client';
 import { isSessionDetailKey } from '../../foundation/resources/practice/practice-keys';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import {
   useChallengeForSessionQuery,
@@ -47,7 +47,9 @@ function Message({ text, action, onAction }: { text: string; action: string; onA
   return (
     <Centred>
       <p style={{ margin: 0, opacity: 0.7 }}>{text}</p>
-      <TextButton label={action} onPress={onAction} style={{ marginTop: 16 }} />
+      <Button variant="text" onPress={onAction} style={{ marginTop: 16 }}>
+        {action}
+      </Button>
     </Centred>
   );
 }
@@ -113,7 +115,9 @@ function SessionContent({ id }: { id: string }) {
         <p data-testid="practice-preparing" style={{ margin: '12px 0 0', opacity: 0.6 }}>
           {t('detail.preparing')}
         </p>
-        <TextButton label={t('detail.backToPractices')} onPress={leave} style={{ marginTop: 24 }} />
+        <Button variant="text" onPress={leave} style={{ marginTop: 24 }}>
+          {t('detail.backToPractices')}
+        </Button>
       </Centred>
     );
   }
@@ -121,36 +125,6 @@ function SessionContent({ id }: { id: string }) {
     return <Message text={t('detail.expired')} action={t('detail.backToPractices')} onAction={leave} />;
   }
   return <PracticeRunner session={session} />;
-}
-
-/** A borderless text button in black weight. */
-function TextButton({
-  label,
-  onPress,
-  style,
-}: {
-  label: string;
-  onPress: () => void;
-  style?: CSSProperties;
-}) {
-  const theme = useTheme();
-  return (
-    <button
-      type="button"
-      onClick={onPress}
-      style={{
-        background: 'none',
-        border: 'none',
-        fontFamily: theme.fonts.base,
-        fontWeight: typography.weight.black,
-        color: theme.colors.ink,
-        cursor: 'pointer',
-        ...style,
-      }}
-    >
-      {label}
-    </button>
-  );
 }
 
 /** What the screen shows when drawing it failed. */
@@ -161,7 +135,9 @@ export function PracticeErrorScreen({ error, retry }: { error: unknown; retry: (
     <Centred>
       <p style={{ margin: 0, opacity: 0.7 }}>{t('detail.errorBoundary.message')}</p>
       <p style={{ margin: '8px 0 0', fontSize: typography.size.micro, opacity: 0.4 }}>{message}</p>
-      <TextButton label={t('detail.errorBoundary.retry')} onPress={retry} style={{ marginTop: 16 }} />
+      <Button variant="text" onPress={retry} style={{ marginTop: 16 }}>
+        {t('detail.errorBoundary.retry')}
+      </Button>
     </Centred>
   );
 }

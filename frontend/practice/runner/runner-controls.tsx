@@ -1,7 +1,7 @@
 // The round controls beside (wide) or under (narrow) the exercise: check or hint, the lives
 // the view reports, and give up.
 import { useTranslation } from 'react-i18next';
-import { typography } from '../../foundation/design-system';
+import { Button, typography } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
 import type { RunnerControlSet } from '../exercise-types';
 import { actionButtonStyle } from '../exercises/exercise-styles';
@@ -57,15 +57,9 @@ function RoundControl({
   return (
     <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
       {onPress ? (
-        <button
-          type="button"
-          aria-label={caption}
-          disabled={disabled || pressedDown}
-          onClick={onPress}
-          style={body}
-        >
+        <Button aria-label={caption} disabled={disabled || pressedDown} onPress={onPress} style={body}>
           {children}
-        </button>
+        </Button>
       ) : (
         <div role="status" aria-label={caption} style={body}>
           {children}

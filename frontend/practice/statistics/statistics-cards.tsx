@@ -3,7 +3,7 @@
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { describeCaptureSource } from '../../capture';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { useElementWidth } from '../../foundation/design-system/use-element-width';
 import type { ExerciseStats } from '../../foundation/resources/practice/practice-records';
 import type { VocabularyStats } from '../../foundation/resources/words/words-records';
@@ -25,14 +25,13 @@ const MAX_SOURCES = 5;
 
 function SummaryTile({ value, label, accent }: { value: string; label: string; accent: boolean }) {
   const theme = useTheme();
-  const [hovered, setHovered] = useState(false);
   const layoutWide = typeof window !== 'undefined' && window.innerWidth >= 700;
-  const size = (layoutWide ? 27 : 22) + (hovered ? 3 : 0);
+  const size = layoutWide ? 27 : 22;
+  // The value grows by 3 px while the pointer is over the tile.
   return (
     <div
       data-testid="summary-tile"
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
+      className="group"
       style={{
         flex: 1,
         minWidth: 0,
@@ -43,8 +42,10 @@ function SummaryTile({ value, label, accent }: { value: string; label: string; a
       }}
     >
       <div
+        className="group-hover:text-(length:--tile-hover-size)!"
         style={{
           fontSize: size,
+          ['--tile-hover-size' as string]: `${size + 3}px`,
           fontWeight: 900,
           color: accent ? theme.accentAt(0).fill : theme.colors.ink,
           transition: 'font-size 120ms',
@@ -105,27 +106,23 @@ function PressRow({
 }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
+    <Button
       aria-label={label}
-      onClick={onPress}
-      className="hover:bg-[var(--stat-hover)] active:opacity-60"
+      onPress={onPress}
+      hoverFill={theme.colors.backgroundSunken}
+      className="active:opacity-60"
       style={{
         display: 'flex',
         alignItems: 'center',
         width: '100%',
-        border: 'none',
-        background: 'none',
         color: theme.colors.ink,
         font: 'inherit',
-        cursor: 'pointer',
         textAlign: 'left',
-        ['--stat-hover' as string]: theme.colors.backgroundSunken,
         ...style,
       }}
     >
       {children}
-    </button>
+    </Button>
   );
 }
 
@@ -232,11 +229,10 @@ export function OriginCard({
           {contexts.map((entry) => {
             const colour = theme.accentAt(entry.accentIndex).fill;
             return (
-              <button
+              <Button
                 key={entry.code}
-                type="button"
                 data-testid="context-chip"
-                onClick={() => onOpenContext(entry)}
+                onPress={() => onOpenContext(entry)}
                 className="group"
                 style={{
                   display: 'flex',
@@ -244,11 +240,9 @@ export function OriginCard({
                   alignItems: 'center',
                   borderRadius: 4,
                   padding: '5px 11px',
-                  border: 'none',
                   backgroundColor: colour,
                   color: theme.inkOn(colour),
                   font: 'inherit',
-                  cursor: 'pointer',
                 }}
               >
                 <span className="text-[11px] group-hover:text-[12.5px]" style={{ fontWeight: 700 }}>
@@ -257,7 +251,7 @@ export function OriginCard({
                 <span className="text-[11px] group-hover:text-[12.5px]" style={{ fontWeight: 900 }}>
                   {entry.count}
                 </span>
-              </button>
+              </Button>
             );
           })}
         </div>
@@ -417,23 +411,20 @@ export function LevelCard({
         {bands.map((band) => {
           const colour = theme.accentAt(band.accentIndex).fill;
           return (
-            <button
+            <Button
               key={band.level}
-              type="button"
               data-testid="level-button"
               aria-label={`${band.label} · ${band.count}`}
-              onClick={() => onOpenLevel(band)}
+              onPress={() => onOpenLevel(band)}
               className={band.count > 0 ? 'group' : 'group opacity-35 hover:opacity-70'}
               style={{
                 flex: 1,
                 minWidth: 0,
                 borderRadius: 9,
                 padding: '5px 0',
-                border: 'none',
                 backgroundColor: colour,
                 color: theme.inkOn(colour),
                 font: 'inherit',
-                cursor: 'pointer',
                 display: 'flex',
                 flexDirection: 'column',
                 alignItems: 'center',
@@ -448,7 +439,7 @@ export function LevelCard({
               >
                 {band.count}
               </span>
-            </button>
+            </Button>
           );
         })}
       </div>

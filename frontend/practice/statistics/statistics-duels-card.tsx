@@ -1,7 +1,7 @@
 // The statistics tab's record of sent duels: the won–lost record and one row per duel.
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { dayAndShortMonth } from '../challenges/duel-dates';
 import { toDuelRecord, type DuelOutcome, type DuelRow } from '../challenges/duel-rows';
@@ -44,9 +44,8 @@ export function StatisticsDuelsCard({
     return (
       <StatCard title={title} style={style} testId="statistics-duels">
         <p style={{ margin: '0 0 14px', fontSize: 12, opacity: 0.75 }}>{t('duels.empty')}</p>
-        <button
-          type="button"
-          onClick={onSend}
+        <Button
+          onPress={onSend}
           style={{
             alignSelf: 'flex-start',
             padding: '10px 16px',
@@ -59,11 +58,10 @@ export function StatisticsDuelsCard({
             fontSize: 10,
             fontWeight: 900,
             letterSpacing: 1.5,
-            cursor: 'pointer',
           }}
         >
           {upperCase(t('duels.sendCta'), locale)}
-        </button>
+        </Button>
       </StatCard>
     );
   }
@@ -92,13 +90,12 @@ export function StatisticsDuelsCard({
           const name = row.opponentName ?? t('duels.sent');
           const quiet = row.outcome === 'noShow';
           return (
-            <button
+            <Button
               key={row.token}
-              type="button"
               aria-label={name}
               data-testid="statistics-duel-row"
-              onClick={() => onOpenDuel(row)}
-              className="hover:bg-[var(--stat-hover)]"
+              onPress={() => onOpenDuel(row)}
+              hoverFill={theme.colors.backgroundSunken}
               style={{
                 display: 'flex',
                 alignItems: 'center',
@@ -106,14 +103,10 @@ export function StatisticsDuelsCard({
                 width: '100%',
                 padding: '8px 6px',
                 borderRadius: 8,
-                border: 'none',
                 borderBottom: `1px solid ${theme.colors.borderFaint}`,
-                background: 'none',
                 color: quiet ? theme.colors.inkMuted : theme.colors.ink,
                 font: 'inherit',
                 textAlign: 'left',
-                cursor: 'pointer',
-                ['--stat-hover' as string]: theme.colors.backgroundSunken,
               }}
             >
               <span
@@ -150,7 +143,7 @@ export function StatisticsDuelsCard({
               >
                 {duelScoreText(row, (yours) => t('duels.pending', { yours }))}
               </span>
-            </button>
+            </Button>
           );
         })}
       </div>

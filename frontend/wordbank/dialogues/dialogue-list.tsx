@@ -5,7 +5,14 @@ import { useTranslation } from 'react-i18next';
 import { confirmAction } from '../../bridge/native-dialogs';
 import { apiClient } from '../../foundation/api/api-client';
 import { toApiError } from '../../foundation/api/api-error';
-import { EmptyState, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import {
+  Button,
+  EmptyState,
+  radii,
+  typography,
+  useTheme,
+  useThemeLayout,
+} from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import {
   useDeleteDialogueMutation,
@@ -174,11 +181,10 @@ function DialogueThemePicker({
           ? t('themes.words', { count: item.wordCount })
           : t('themes.shortfall', { count: item.shortfall });
         return (
-          <button
+          <Button
             key={item.context}
-            type="button"
             disabled={!enabled}
-            onClick={() => onPick(item)}
+            onPress={() => onPick(item)}
             style={{
               flex: isTablet ? 1 : undefined,
               width: isTablet ? undefined : 118,
@@ -222,7 +228,7 @@ function DialogueThemePicker({
             >
               {upperCaseFor(count, i18n.language)}
             </div>
-          </button>
+          </Button>
         );
       })}
     </div>
@@ -312,12 +318,11 @@ function DialogueRow({
   const turnWord = turns.replace(/^\s*\d+\s*/, '');
   const heard = dialogue.heardCount > 0;
   return (
-    <button
-      type="button"
+    <Button
       data-testid="dialogue-row"
       data-status={dialogue.status}
       {...longPress.handlers}
-      onClick={() => {
+      onPress={() => {
         if (!longPress.endedLongPress()) onOpen();
       }}
       style={{
@@ -329,7 +334,6 @@ function DialogueRow({
         padding: 16,
         borderRadius: radii.card,
         textAlign: 'left',
-        cursor: 'pointer',
         fontFamily: theme.fonts.base,
         color: theme.colors.ink,
       }}
@@ -419,6 +423,6 @@ function DialogueRow({
           )}
         </div>
       )}
-    </button>
+    </Button>
   );
 }

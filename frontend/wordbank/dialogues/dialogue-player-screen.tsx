@@ -4,7 +4,7 @@ import { useEffect, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { apiClient } from '../../foundation/api/api-client';
-import { radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import { Button, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-window-controls';
 import { Icon } from '../../foundation/design-system/icon';
 import { SPEECH_LOCALES, type SpeechLanguage } from '../../foundation/design-system/speech';
@@ -107,11 +107,10 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
       }
     >
       {!isTablet && (
-        <button
-          type="button"
+        <Button
           aria-label={t('definition.close')}
-          onClick={() => setPanel(null)}
-          style={{ width: 48, flexShrink: 0, border: 'none', background: 'rgba(0,0,0,0.25)' }}
+          onPress={() => setPanel(null)}
+          style={{ width: 48, flexShrink: 0, background: 'rgba(0,0,0,0.25)' }}
         />
       )}
       <div
@@ -174,21 +173,19 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
               borderBottom: `0.5px solid ${theme.colors.borderFaint}`,
             }}
           >
-            <button
-              type="button"
+            <Button
               aria-label={t('script.close')}
-              onClick={() => void navigate(-1)}
+              onPress={() => void navigate(-1)}
               style={{
                 ...toCssStyle(theme.cardSurface(2)),
                 width: 44,
                 height: 44,
                 flexShrink: 0,
                 borderRadius: radii.chip,
-                cursor: 'pointer',
               }}
             >
               <Icon name="chevron-left" size={16} color={theme.colors.ink} />
-            </button>
+            </Button>
             <div style={{ minWidth: 0 }}>
               <div
                 style={{
@@ -248,21 +245,18 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
               <div style={{ display: 'flex', alignItems: 'center', gap: 10, margin: '8px 0' }}>
                 <Icon name="play" size={10} color={theme.colors.warning} />
                 <div style={{ flex: 1, height: 0.5, backgroundColor: theme.colors.inkFaint }} />
-                <button
-                  type="button"
+                <Button
                   aria-label={t('player.script')}
-                  onClick={() => setPanel({ kind: 'script' })}
+                  onPress={() => setPanel({ kind: 'script' })}
                   style={{
                     width: 46,
                     height: 46,
                     borderRadius: 23,
                     border: `0.5px solid ${theme.colors.inkFaint}`,
-                    background: 'transparent',
-                    cursor: 'pointer',
                   }}
                 >
                   <Icon name="file-lines" size={17} color={theme.colors.ink} />
-                </button>
+                </Button>
               </div>
               {!player.isSupported && (
                 <div
@@ -405,19 +399,15 @@ function DialogueControls({ player, turnCount }: { player: Player; turnCount: nu
     >
       <div style={{ display: 'flex', alignItems: 'flex-end', gap: 4, height: 18 }}>
         {Array.from({ length: total }, (_, at) => (
-          <button
+          <Button
             key={at}
-            type="button"
             aria-label={t('player.goToTurn', { number: at + 1 })}
             aria-current={at === player.index || undefined}
-            onClick={() => player.seek(at)}
+            onPress={() => player.seek(at)}
             style={{
               flex: 1,
               height: at === player.index ? 9 : 4,
-              padding: 0,
-              border: 'none',
               borderRadius: 999,
-              cursor: 'pointer',
               backgroundColor:
                 at === player.index
                   ? theme.colors.warning
@@ -430,25 +420,22 @@ function DialogueControls({ player, turnCount }: { player: Player; turnCount: nu
       </div>
       <div style={clockStyle}>{clock}</div>
       <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
-        <button
-          type="button"
+        <Button
           aria-label={t('player.previous')}
-          onClick={() => player.seek(player.index - 1)}
+          onPress={() => player.seek(player.index - 1)}
           style={square}
         >
           <Icon name="backward-step" size={16} color={theme.colors.ink} />
-        </button>
-        <button
-          type="button"
+        </Button>
+        <Button
           aria-label={player.isPlaying ? t('player.pause') : t('player.play')}
           aria-pressed={player.isPlaying}
           disabled={!player.isSupported}
-          onClick={player.toggle}
+          onPress={player.toggle}
           style={{
             width: 58,
             height: 58,
             borderRadius: 29,
-            border: 'none',
             cursor: player.isSupported ? 'pointer' : 'default',
             ...(player.isSupported
               ? {
@@ -463,15 +450,10 @@ function DialogueControls({ player, turnCount }: { player: Player; turnCount: nu
             size={19}
             color={player.isSupported ? theme.inkOn(theme.colors.positive) : theme.colors.inkFaint}
           />
-        </button>
-        <button
-          type="button"
-          aria-label={t('player.next')}
-          onClick={() => player.seek(player.index + 1)}
-          style={square}
-        >
+        </Button>
+        <Button aria-label={t('player.next')} onPress={() => player.seek(player.index + 1)} style={square}>
           <Icon name="forward-step" size={16} color={theme.colors.ink} />
-        </button>
+        </Button>
         <div
           style={{
             ...clockStyle,
@@ -485,23 +467,20 @@ function DialogueControls({ player, turnCount }: { player: Player; turnCount: nu
         >
           {clock}
         </div>
-        <button
-          type="button"
+        <Button
           aria-label={t('player.speed', { speed: speedText.replace('×', '') })}
-          onClick={player.cycleSpeed}
+          onPress={player.cycleSpeed}
           style={{
             height: 40,
             padding: '0 13px',
             borderRadius: radii.pill,
             border: `0.5px solid ${theme.colors.inkFaint}`,
-            background: 'transparent',
             fontFamily: theme.fonts.base,
             color: theme.colors.ink,
-            cursor: 'pointer',
           }}
         >
           {speedText}
-        </button>
+        </Button>
       </div>
     </div>
   );

@@ -2,7 +2,14 @@
 // translations hidden until asked for, and the text copied or exported as a worksheet.
 import { useMemo, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { EngravedSwitch, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import {
+  Button,
+  EngravedSwitch,
+  radii,
+  typography,
+  useTheme,
+  useThemeLayout,
+} from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { SkeletonText } from '../../foundation/design-system/interaction';
 import type { Dialogue } from '../../foundation/resources/dialogues/dialogues';
@@ -67,34 +74,30 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
             {dialogue.title}
           </div>
         </div>
-        <button
-          type="button"
+        <Button
           aria-label={t('script.close')}
-          onClick={onClose}
+          onPress={onClose}
           style={{
             width: 40,
             height: 40,
             flexShrink: 0,
             borderRadius: radii.chip,
             border: `0.5px solid ${theme.colors.inkFaint}`,
-            background: 'transparent',
-            cursor: 'pointer',
           }}
         >
           <Icon name="xmark" size={16} color={theme.colors.ink} />
-        </button>
+        </Button>
       </div>
       <div style={{ ...rule, paddingTop: 10, display: 'flex', alignItems: 'center', gap: 10 }}>
         <span style={{ flex: 1, fontSize: typography.size.caption, letterSpacing: 1 }}>
           {upper(t('script.revealAll'))}
         </span>
-        <button
-          type="button"
+        <Button
           role="switch"
           aria-checked={showAll}
           aria-label={t('script.revealAll')}
-          onClick={() => setShowAll((on) => !on)}
-          style={{ border: 'none', background: 'transparent', padding: 0, cursor: 'pointer', lineHeight: 0 }}
+          onPress={() => setShowAll((on) => !on)}
+          style={{ lineHeight: 0 }}
         >
           <EngravedSwitch
             on={showAll}
@@ -103,7 +106,7 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
             knobColor={theme.colors.ink}
             knobColorOff={theme.colors.ink}
           />
-        </button>
+        </Button>
       </div>
       <div
         style={{
@@ -151,20 +154,15 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
                   style={{ fontSize: typography.size.body, lineHeight: 1.5 }}
                 />
                 {turn.translation && (
-                  <button
-                    type="button"
+                  <Button
                     aria-label={t('script.reveal')}
                     aria-expanded={shown}
-                    onClick={() => toggleTurn(turn.ordinal)}
+                    onPress={() => toggleTurn(turn.ordinal)}
                     style={{
                       display: 'block',
                       width: '100%',
                       textAlign: 'left',
                       marginTop: 4,
-                      padding: 0,
-                      border: 'none',
-                      background: 'transparent',
-                      cursor: 'pointer',
                       fontFamily: theme.fonts.base,
                     }}
                   >
@@ -182,7 +180,7 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
                     ) : (
                       <SkeletonText text={turn.translation} style={{ fontSize: typography.size.label }} />
                     )}
-                  </button>
+                  </Button>
                 )}
               </div>
             </div>
@@ -195,14 +193,12 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
         </div>
       )}
       <div style={{ ...rule, paddingTop: 12, display: 'flex', gap: 10 }}>
-        <button
-          type="button"
-          onClick={exportSheet}
+        <Button
+          onPress={exportSheet}
           style={{
             flex: 1,
             height: 50,
             borderRadius: radii.chip,
-            border: 'none',
             backgroundColor: theme.colors.positive,
             color: theme.inkOn(theme.colors.positive),
             ...toCssStyle(theme.plateShadow(theme.plate.shadow)),
@@ -212,26 +208,23 @@ export function DialogueScriptSheet({ dialogue, onClose }: { dialogue: Dialogue;
             alignItems: 'center',
             justifyContent: 'center',
             gap: 8,
-            cursor: 'pointer',
           }}
         >
           <Icon name="file-arrow-down" size={16} color={theme.inkOn(theme.colors.positive)} />
           {upper(t('script.export'))}
-        </button>
-        <button
-          type="button"
+        </Button>
+        <Button
           aria-label={t('script.copy')}
-          onClick={() => void copy()}
+          onPress={() => void copy()}
           style={{
             ...toCssStyle(theme.cardSurface(3)),
             width: 50,
             height: 50,
             borderRadius: radii.chip,
-            cursor: 'pointer',
           }}
         >
           <Icon name="copy" size={16} color={theme.colors.ink} />
-        </button>
+        </Button>
       </div>
     </div>
   );

@@ -2,7 +2,7 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { localizePartOfSpeech, radii, typography, useTheme } from '../../foundation/design-system';
+import { Button, localizePartOfSpeech, radii, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
 import type { DialogueSpan, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
@@ -82,9 +82,9 @@ export function DialogueSpanPanel({
       style={{ display: 'flex', flexDirection: 'column', gap: 12, height: '100%' }}
     >
       <div style={{ display: 'flex', alignItems: 'flex-start', gap: 10 }}>
-        <button type="button" aria-label={t('definition.close')} onClick={onClose} style={round}>
+        <Button aria-label={t('definition.close')} onPress={onClose} style={round}>
           <Icon name="xmark" size={16} color={theme.colors.ink} />
-        </button>
+        </Button>
         <div style={{ flex: 1, minWidth: 0 }}>
           {loading ? (
             <Spinner size={20} color={theme.colors.inkMuted} />
@@ -114,14 +114,9 @@ export function DialogueSpanPanel({
           )}
         </div>
         {speech.isSupported && head && (
-          <button
-            type="button"
-            aria-label={t('definition.hear')}
-            onClick={() => speech.speak(head)}
-            style={round}
-          >
+          <Button aria-label={t('definition.hear')} onPress={() => speech.speak(head)} style={round}>
             <Icon name="volume-high" size={16} color={theme.colors.ink} />
-          </button>
+          </Button>
         )}
       </div>
       {!missing && !loading && (
@@ -174,26 +169,23 @@ export function DialogueSpanPanel({
           )}
         </div>
       )}
-      <button
-        type="button"
-        onClick={onOpenInBank}
+      <Button
+        onPress={onOpenInBank}
         style={{
           height: 46,
           borderRadius: radii.chip,
           border: `0.5px solid ${theme.colors.inkFaint}`,
-          background: 'transparent',
           fontFamily: theme.fonts.base,
           color: theme.colors.ink,
           display: 'flex',
           alignItems: 'center',
           justifyContent: 'center',
           gap: 8,
-          cursor: 'pointer',
         }}
       >
         {upperCaseFor(t('definition.openInBank'), i18n.language)}
         <Icon name="chevron-right" size={12} color={theme.colors.ink} />
-      </button>
+      </Button>
     </div>
   );
 }

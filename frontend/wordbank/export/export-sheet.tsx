@@ -4,7 +4,7 @@ import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
-import { AppBottomSheet, typography, useTheme } from '../../foundation/design-system';
+import { AppBottomSheet, Button, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import type { WordBankRow } from '../word-list/word-bank-row';
 import { exportAndShare } from './export-and-share';
@@ -60,19 +60,16 @@ export const ExportSheet = memo(function ExportSheet({ visible, onClose, items }
           {title}
         </h2>
         {EXPORT_FORMATS.map(({ format, icon }) => (
-          <button
+          <Button
             key={format}
-            type="button"
             disabled={busy}
-            onClick={() => void run(format)}
+            onPress={() => void run(format)}
             style={{
               display: 'flex',
               alignItems: 'center',
               gap: 14,
               width: '100%',
               padding: '14px 0',
-              background: 'none',
-              border: 'none',
               borderBottom: `0.2px solid ${theme.colors.borderFaint}`,
               color: theme.colors.ink,
               fontFamily: theme.fonts.base,
@@ -90,7 +87,7 @@ export const ExportSheet = memo(function ExportSheet({ visible, onClose, items }
                 {t(`export.option.${format}.description`)}
               </span>
             </span>
-          </button>
+          </Button>
         ))}
       </div>
     </AppBottomSheet>

@@ -2,7 +2,7 @@
 // EXPORT and DELETE buttons while anything is selected.
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
@@ -72,34 +72,31 @@ export function SelectionBar({
         className="px-4 py-3"
         style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12 }}
       >
-        <button
-          type="button"
-          onClick={exitSelectionMode}
+        <Button
+          onPress={exitSelectionMode}
           className={doneReach.className}
           style={{ ...textButton, ...doneReach.style, color: theme.colors.inkMuted }}
         >
           {t('selection.done')}
-        </button>
+        </Button>
         <span
           style={{ fontFamily: theme.fonts.base, fontSize: 13, fontWeight: 700, color: theme.colors.ink }}
         >
           {count === 1 ? t('selection.itemSelected', { count }) : t('selection.itemsSelected', { count })}
         </span>
-        <button
-          type="button"
-          onClick={() => (allSelected ? deselectAll() : selectAll(allIds))}
+        <Button
+          onPress={() => (allSelected ? deselectAll() : selectAll(allIds))}
           style={{ ...textButton, color: theme.colors.warning }}
         >
           {allSelected ? t('selection.deselectAll') : t('selection.selectAll')}
-        </button>
+        </Button>
       </div>
       {count > 0 && (
         <div className="px-4" style={{ display: 'flex', gap: 10, paddingBottom: 12 }}>
           {onExportPress && (
-            <button
-              type="button"
+            <Button
               disabled={isDeleting}
-              onClick={onExportPress}
+              onPress={onExportPress}
               style={{
                 ...bigButton,
                 backgroundColor: theme.colors.ink,
@@ -109,13 +106,12 @@ export function SelectionBar({
             >
               <Icon name="file-export" size={13} color={theme.colors.background} />
               {t('selection.export')}
-            </button>
+            </Button>
           )}
-          <button
-            type="button"
+          <Button
             disabled={isDeleting}
             aria-busy={isDeleting}
-            onClick={onDeletePress}
+            onPress={onDeletePress}
             style={{
               ...bigButton,
               backgroundColor: theme.colors.danger,
@@ -131,7 +127,7 @@ export function SelectionBar({
                 {t('selection.delete')}
               </>
             )}
-          </button>
+          </Button>
         </div>
       )}
     </div>

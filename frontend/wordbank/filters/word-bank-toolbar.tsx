@@ -1,7 +1,7 @@
 // The filter headers of the words deck: the toolbar of the wide layout (title, search well,
 // one button per group, active chips) and the bar of the narrow one (search field and stamp).
 import { useTranslation } from 'react-i18next';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import type { FilterGroup } from '../../foundation/design-system/filter-chips';
 import { Icon } from '../../foundation/design-system/icon';
 import { FilterStamp, measureFilterAnchor, type Point } from '../../foundation/design-system/filter-panels';
@@ -116,11 +116,10 @@ export function WordBankToolbar({
       </div>
       <div style={{ display: 'flex', gap: 10, marginTop: 12, flexWrap: 'wrap' }}>
         {groups.map((group) => (
-          <button
+          <Button
             key={group.id}
-            type="button"
             aria-haspopup="dialog"
-            onClick={(event) => {
+            onPress={(event) => {
               const button = event.currentTarget;
               measureFilterAnchor(button, (anchor) => onOpenGroup(group.id, anchor));
             }}
@@ -131,7 +130,6 @@ export function WordBankToolbar({
               alignItems: 'center',
               gap: 8,
               padding: '8px 12px',
-              cursor: 'pointer',
               fontFamily: theme.fonts.base,
               fontSize: 11,
               fontWeight: 800,
@@ -141,17 +139,16 @@ export function WordBankToolbar({
           >
             {upper(group.label || group.id)}
             <Icon name="chevron-down" size={9} color={theme.colors.inkMuted} />
-          </button>
+          </Button>
         ))}
       </div>
       {activeTokens.length > 0 && (
         <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 12 }}>
           {activeTokens.map((token) => (
-            <button
+            <Button
               key={token.id}
-              type="button"
               onPointerDown={token.onPressIn}
-              onClick={token.onPress}
+              onPress={token.onPress}
               style={{
                 display: 'inline-flex',
                 alignItems: 'center',
@@ -160,7 +157,6 @@ export function WordBankToolbar({
                 borderRadius: 999,
                 backgroundColor: theme.colors.backgroundSunken,
                 border: `0.5px solid ${theme.colors.border}`,
-                cursor: 'pointer',
                 fontFamily: theme.fonts.base,
                 fontSize: 11,
                 fontWeight: 700,
@@ -169,7 +165,7 @@ export function WordBankToolbar({
             >
               {token.label}
               <Icon name="xmark" size={10} color={theme.colors.inkMuted} />
-            </button>
+            </Button>
           ))}
         </div>
       )}
@@ -202,15 +198,14 @@ export function WordBankFilterBar({
         <Icon name="magnifying-glass" size={12} color={theme.colors.inkMuted} />
         <SearchInput searchValue={searchValue} onSearchChange={onSearchChange} fontSize={15} padding="0" />
         {searchValue !== '' && (
-          <button
-            type="button"
+          <Button
             aria-label={t('close', { ns: 'common' })}
-            onClick={() => onSearchChange('')}
+            onPress={() => onSearchChange('')}
             className={clearReach.className}
-            style={{ ...clearReach.style, background: 'none', border: 'none', padding: 0, cursor: 'pointer' }}
+            style={clearReach.style}
           >
             <Icon name="xmark" size={12} color={theme.colors.inkMuted} />
-          </button>
+          </Button>
         )}
       </div>
       <FilterStamp

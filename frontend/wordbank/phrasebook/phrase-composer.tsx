@@ -2,7 +2,7 @@
 // the service how to say the text and shows the ways to say it, each of which can be saved.
 import type { FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { radii, typography, useTheme } from '../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../foundation/design-system';
 import type { PhraseRendering } from '../../foundation/resources/phrases/phrases-records';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { Spinner } from '../word-list/spinner';
@@ -85,7 +85,7 @@ export function PhraseComposer(props: PhraseComposerProps) {
             outline: 'none',
           }}
         />
-        <button
+        <Button
           type="submit"
           disabled={!props.canAsk}
           aria-label={props.canAsk ? t('list.ask') : t('list.search')}
@@ -106,7 +106,7 @@ export function PhraseComposer(props: PhraseComposerProps) {
           }}
         >
           {props.isStreaming ? <Spinner size={18} color={theme.colors.inkFaint} /> : props.canAsk ? '→' : '⌕'}
-        </button>
+        </Button>
       </form>
       {remaining <= COUNTER_REMAINING && (
         <div

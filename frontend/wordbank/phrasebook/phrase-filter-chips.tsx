@@ -1,6 +1,6 @@
 // The chip row over the phrase list: all, the two kinds and the three registers; one at a time.
 import { useTranslation } from 'react-i18next';
-import { radii, typography, useTheme } from '../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../foundation/design-system';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import {
   PHRASE_KINDS,
@@ -39,11 +39,10 @@ export function PhraseFilterChips({
       {chips.map((chip) => {
         const isSelected = sameFilter(chip.value, filter);
         return (
-          <button
+          <Button
             key={chip.label}
-            type="button"
             aria-pressed={isSelected}
-            onClick={() => {
+            onPress={() => {
               tap();
               onChange(isSelected ? null : chip.value);
             }}
@@ -58,11 +57,10 @@ export function PhraseFilterChips({
               fontSize: typography.size.micro,
               fontWeight: 900,
               letterSpacing: 1.5,
-              cursor: 'pointer',
             }}
           >
             {upperCaseFor(chip.label, i18n.language)}
-          </button>
+          </Button>
         );
       })}
     </div>

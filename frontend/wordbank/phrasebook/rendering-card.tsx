@@ -1,7 +1,7 @@
 // One way of saying a phrase: its text, what it literally says, tags for its register, how
 // literal it is and its pattern, a note on when to use it, and a save button or a badge.
 import { useTranslation } from 'react-i18next';
-import { radii, typography, useTheme } from '../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../foundation/design-system';
 import type { PhraseRendering } from '../../foundation/resources/phrases/phrases-records';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { upperCaseFor } from '../word-list/word-bank-row';
@@ -129,16 +129,14 @@ export function RenderingCard({
       ) : (
         onStudy &&
         studyLabel && (
-          <button
-            type="button"
-            onClick={onStudy}
+          <Button
+            onPress={onStudy}
             disabled={isStudying}
             style={{
               alignSelf: 'flex-start',
               padding: '5px 14px',
               borderRadius: radii.pill,
               border: `0.5px solid ${theme.colors.ink}`,
-              background: 'none',
               color: theme.colors.ink,
               fontFamily: theme.fonts.base,
               fontSize: typography.size.micro,
@@ -149,7 +147,7 @@ export function RenderingCard({
             }}
           >
             {upperCaseFor(studyLabel, locale)}
-          </button>
+          </Button>
         )
       )}
     </div>

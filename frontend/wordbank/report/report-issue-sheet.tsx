@@ -3,7 +3,14 @@
 import { useEffect, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../foundation/api/api-client';
-import { CardLabel, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
+import {
+  Button,
+  CardLabel,
+  radii,
+  typography,
+  useTheme,
+  useThemeLayout,
+} from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { useSubmitReportMutation } from '../../foundation/resources/account/feedback';
@@ -216,23 +223,15 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
           const chosen = option.key === issue;
           const text = t(option.textKey, { defaultValue: option.key });
           return (
-            <button
+            <Button
+              variant="chip"
               key={option.key}
-              type="button"
               role="radio"
               aria-checked={chosen}
-              onClick={() => setIssue(option.key)}
+              onPress={() => setIssue(option.key)}
               style={{
-                display: 'flex',
-                alignItems: 'center',
-                gap: 6,
-                padding: '8px 12px',
                 borderRadius: radii.chip,
-                cursor: 'pointer',
-                fontFamily: theme.fonts.base,
-                fontSize: typography.size.caption,
                 fontWeight: 700,
-                color: theme.colors.ink,
                 ...(chosen
                   ? {
                       backgroundColor: theme.colors.backgroundRaised,
@@ -253,7 +252,7 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
                 style={{ opacity: chosen ? 0.8 : 0.25 }}
               />
               <span style={{ opacity: chosen ? 1 : 0.35 }}>{text}</span>
-            </button>
+            </Button>
           );
         })}
       </div>
@@ -292,7 +291,7 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
           Couldn't submit your report right now. Please try again.
         </div>
       )}
-      <button
+      <Button
         type="submit"
         disabled={!ready || sending}
         style={{
@@ -303,7 +302,6 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
           gap: 10,
           padding: '20px 0',
           borderRadius: radii.pill,
-          border: 'none',
           cursor: ready && !sending ? 'pointer' : 'default',
           fontFamily: theme.fonts.base,
           fontSize: typography.size.label,
@@ -332,7 +330,7 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
           />
         )}
         {sending ? t('report.submitting') : t('report.submit')}
-      </button>
+      </Button>
     </form>
   );
 }

@@ -2,7 +2,7 @@
 // the plural and the red bar as long as the phonetic text.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { measureEngravedMaxFontSize, typography, useTheme } from '../../foundation/design-system';
+import { Button, measureEngravedMaxFontSize, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
@@ -56,18 +56,15 @@ export function WordHeader({
   ) => {
     const reach = hitArea(large ? 4 : 12);
     return (
-      <button
-        type="button"
+      <Button
         aria-label={label}
         className={reach.className}
-        onClick={onPress}
+        onPress={onPress}
         style={{
           ...reach.style,
           display: 'flex',
           alignItems: 'center',
           justifyContent: 'center',
-          cursor: 'pointer',
-          padding: 0,
           ...(large
             ? {
                 width: 46,
@@ -92,7 +89,7 @@ export function WordHeader({
           color={color}
           style={large ? toCssStyle(theme.engrave()) : undefined}
         />
-      </button>
+      </Button>
     );
   };
 

@@ -5,7 +5,7 @@ import '@fortawesome/fontawesome-free/css/brands.min.css';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openExternalUrl } from '../../bridge/external-links';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
@@ -189,24 +189,20 @@ export function WordSectionStack(props: WordSectionStackProps) {
                 {title}
               </span>
               {isFront && section.copyText && (
-                <button
-                  type="button"
+                <Button
                   aria-label={t('detail.copy')}
-                  onClick={(event) => {
+                  onPress={(event) => {
                     event.stopPropagation();
                     void copy(section);
                   }}
                   style={{
-                    background: 'none',
-                    border: 'none',
                     padding: 4,
-                    cursor: 'pointer',
                     color: ink,
                     opacity: 0.7,
                   }}
                 >
                   <Icon name={copied === section.key ? 'check' : 'copy'} size={13} color={ink} />
-                </button>
+                </Button>
               )}
             </div>
           );
@@ -261,24 +257,20 @@ export function WordSectionStack(props: WordSectionStackProps) {
         })}
       </CardStackFrame>
       {props.showBack !== false && (
-        <button
-          type="button"
-          onClick={props.onBack}
+        <Button
+          onPress={props.onBack}
           style={{
             display: 'block',
             width: '100%',
             height: 34,
             marginBottom: 12,
-            background: 'none',
-            border: 'none',
             color: theme.colors.inkMuted,
             fontFamily: theme.fonts.base,
             fontSize: typography.size.label,
-            cursor: 'pointer',
           }}
         >
           {t('detail.back')}
-        </button>
+        </Button>
       )}
     </div>
   );
@@ -393,26 +385,22 @@ function SectionFooter({
         )}
       </div>
       {section.reportIssue && isFront && (
-        <button
-          type="button"
+        <Button
           aria-label={t('detail.report')}
           className={reach.className}
-          onClick={(event) => {
+          onPress={(event) => {
             event.stopPropagation();
             onPressReport(section.reportIssue!);
           }}
           style={{
             ...reach.style,
-            background: 'none',
-            border: 'none',
             padding: 4,
-            cursor: 'pointer',
             color: ink,
             opacity: 0.6,
           }}
         >
           <Icon name="flag" size={13} color={ink} />
-        </button>
+        </Button>
       )}
     </div>
   );
@@ -471,22 +459,17 @@ function SectionBody({ section, ink, wordLog, caption, isRevealed, onToggleRevea
         </p>
       )}
       {caption && (
-        <button
-          type="button"
+        <Button
           aria-label={t('detail.reveal')}
           aria-expanded={isRevealed}
-          onClick={(event) => {
+          onPress={(event) => {
             event.stopPropagation();
             onToggleReveal();
           }}
           style={{
             display: 'block',
             marginTop: 14,
-            padding: 0,
-            background: 'none',
-            border: 'none',
             color: ink,
-            cursor: 'pointer',
             textAlign: 'start',
             font: 'inherit',
           }}
@@ -498,7 +481,7 @@ function SectionBody({ section, ink, wordLog, caption, isRevealed, onToggleRevea
           ) : (
             <SkeletonText text={caption} color={ink} style={{ fontSize: typography.size.label }} />
           )}
-        </button>
+        </Button>
       )}
     </>
   );

@@ -1,7 +1,7 @@
 // The segmented control over the word bank's three decks: words, phrases and dialogues.
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { upperCaseFor } from './word-bank-row';
 
 export const DECKS = ['words', 'phrases', 'dialogues'] as const;
@@ -43,18 +43,15 @@ export const DeckSwitch = memo(function DeckSwitch({
       {DECKS.map((key) => {
         const isChosen = key === deck;
         return (
-          <button
+          <Button
             key={key}
-            type="button"
             role="tab"
             aria-selected={isChosen}
-            onClick={() => onChange(key)}
+            onPress={() => onChange(key)}
             style={{
               flex: fill ? 1 : undefined,
               padding: '7px 20px',
               borderRadius: 999,
-              border: 'none',
-              cursor: 'pointer',
               fontFamily: theme.fonts.base,
               fontSize: typography.size.caption,
               fontWeight: 900,
@@ -64,7 +61,7 @@ export const DeckSwitch = memo(function DeckSwitch({
             }}
           >
             {upperCaseFor(t(DECK_TEXT[key]), i18n.language)}
-          </button>
+          </Button>
         );
       })}
     </div>

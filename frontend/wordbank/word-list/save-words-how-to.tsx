@@ -1,7 +1,7 @@
 // The empty word bank: the poster of the how-to video in a device frame, opening the video.
 import { forwardRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { resolveSaveWordsMedia } from '../../foundation/design-system/guide-links';
 import { SaveWordsVideoModal } from '../../foundation/design-system/save-words-video';
@@ -16,20 +16,16 @@ export const SaveWordsHowTo = forwardRef<HTMLButtonElement>(function SaveWordsHo
   const media = resolveSaveWordsMedia(true, false, targetLanguage);
   return (
     <>
-      <button
+      <Button
         ref={ref}
-        type="button"
         aria-label={t('list.emptyA11y')}
-        onClick={() => setOpen(true)}
+        onPress={() => setOpen(true)}
         style={{
           display: 'flex',
           flexDirection: 'column',
           alignItems: 'center',
           margin: '24px auto 0',
           padding: '0 16px',
-          background: 'none',
-          border: 'none',
-          cursor: 'pointer',
           fontFamily: theme.fonts.base,
         }}
       >
@@ -132,7 +128,7 @@ export const SaveWordsHowTo = forwardRef<HTMLButtonElement>(function SaveWordsHo
         >
           {t('list.emptyBody')}
         </span>
-      </button>
+      </Button>
       <SaveWordsVideoModal visible={open} onClose={() => setOpen(false)} language={targetLanguage} />
     </>
   );

@@ -3,6 +3,7 @@
 import { useState, type CSSProperties, type ReactNode, type TransitionEvent } from 'react';
 import { Icon } from '../../foundation/design-system/icon';
 import type { useSwipePanel } from './press-gestures';
+import { Button } from '../../foundation/design-system';
 
 interface SwipeFrameProps {
   swipe: ReturnType<typeof useSwipePanel>;
@@ -70,9 +71,8 @@ interface SwipeActionProps {
 /** One button of a swipe panel: an icon over a one-line label that shrinks to fit. */
 export function SwipeAction({ icon, iconSize, label, background, color, onPress }: SwipeActionProps) {
   return (
-    <button
-      type="button"
-      onClick={onPress}
+    <Button
+      onPress={onPress}
       style={{
         flex: 1,
         minWidth: 0,
@@ -81,10 +81,8 @@ export function SwipeAction({ icon, iconSize, label, background, color, onPress 
         alignItems: 'center',
         justifyContent: 'center',
         gap: 6,
-        border: 'none',
         background,
         color,
-        cursor: 'pointer',
         padding: '0 4px',
       }}
     >
@@ -102,6 +100,6 @@ export function SwipeAction({ icon, iconSize, label, background, color, onPress 
       >
         {label}
       </span>
-    </button>
+    </Button>
   );
 }

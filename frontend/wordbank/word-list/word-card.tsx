@@ -2,7 +2,7 @@
 // line, and on a long press (where it does not select) the definition and the passage.
 import { motion } from 'motion/react';
 import { memo, useEffect, useState } from 'react';
-import { typography, useTheme } from '../../foundation/design-system';
+import { Button, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
@@ -195,20 +195,15 @@ export const WordCard = memo(function WordCard({
               />
             </span>
             {isSupported && (
-              <button
-                type="button"
+              <Button
                 aria-label={row.word}
                 className={speakerReach.className}
-                onClick={(event) => {
+                onPress={(event) => {
                   event.stopPropagation();
                   tap();
                   speak(row.word);
                 }}
                 style={{
-                  background: 'none',
-                  border: 'none',
-                  padding: 0,
-                  cursor: 'pointer',
                   ...speakerReach.style,
                 }}
               >
@@ -218,7 +213,7 @@ export const WordCard = memo(function WordCard({
                   color={isSpeaking ? tint : theme.colors.ink}
                   style={{ opacity: isSpeaking ? 0.9 : 0.45 }}
                 />
-              </button>
+              </Button>
             )}
           </div>
           {!expanded && (

@@ -2,7 +2,7 @@
 // line, and select or share buttons (a check circle in selection mode); a swipe to the left
 // reveals the remove button.
 import { memo, useEffect } from 'react';
-import { useTheme } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useCardPress } from '../../foundation/design-system/interaction';
@@ -163,17 +163,16 @@ function RowButton({ icon, label, onPress }: { icon: string; label: string; onPr
   const theme = useTheme();
   const reach = hitArea(6);
   return (
-    <button
-      type="button"
+    <Button
       aria-label={label}
       className={`${reach.className} ${ROW_BUTTON_CLASS}`}
       style={reach.style}
-      onClick={(event) => {
+      onPress={(event) => {
         event.stopPropagation();
         onPress();
       }}
     >
       <Icon name={icon} size={13} color={theme.colors.ink} />
-    </button>
+    </Button>
   );
 }

@@ -6,6 +6,7 @@ import { apiClient } from '../../../foundation/api/api-client';
 import {
   BRAND_MARK_KEYS,
   BrandMark,
+  Button,
   PALETTE_KEYS,
   PALETTES,
   typography,
@@ -21,7 +22,7 @@ import { toCssStyle } from '../../../foundation/theme/css-style';
 import type { ColorScheme, PaletteKey } from '../../../foundation/theme/palette-types';
 import { usePendingThemeStore, type PendingThemeFields } from '../../../foundation/theme/pending-theme';
 import { useThemeStore, type ThemeMode, type ThemeSettings } from '../../../foundation/theme/theme-store';
-import { GroupHeading, Hint, SheetScroll, SheetTitle, TapButton } from '../settings-parts';
+import { GroupHeading, Hint, SheetScroll, SheetTitle } from '../settings-parts';
 
 const MODE_ICONS: Readonly<Record<ThemeMode, string>> = {
   light: 'sun',
@@ -132,8 +133,9 @@ function PressTile({
 }) {
   const theme = useTheme();
   return (
-    <TapButton
-      pressed={chosen}
+    <Button
+      feedback
+      aria-pressed={chosen}
       onPress={onPress}
       style={{
         display: 'flex',
@@ -155,7 +157,7 @@ function PressTile({
       }}
     >
       {children}
-    </TapButton>
+    </Button>
   );
 }
 
@@ -219,8 +221,9 @@ function PaletteTile({
   const colors = PALETTES[paletteKey][theme.scheme];
   const first = colors.accents[0]!.fill;
   return (
-    <TapButton
-      pressed={chosen}
+    <Button
+      feedback
+      aria-pressed={chosen}
       onPress={onPress}
       style={{
         position: 'relative',
@@ -278,7 +281,7 @@ function PaletteTile({
           <Icon name="check" size={10} color={colors.accents[0]!.ink} />
         </span>
       )}
-    </TapButton>
+    </Button>
   );
 }
 

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isAutostartEnabled, setAutostartEnabled } from '../../../bridge/host-commands';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { useDesktopChromeStore } from '../../../foundation/desktop-chrome/desktop-chrome-store';
 import { toCssStyle } from '../../../foundation/theme/css-style';
@@ -98,11 +98,10 @@ function ShortcutButton({ recorder }: { recorder: CaptureShortcutRecorder }) {
   const tap = useTapFeedback();
   const recording = recorder.isRecording;
   return (
-    <button
-      type="button"
+    <Button
       aria-pressed={recording}
       aria-label={`${t('desktopCard.shortcut.label')}: ${recording ? t('desktopCard.shortcut.listening') : (recorder.keys ?? '—')}`}
-      onClick={() => {
+      onPress={() => {
         tap();
         recorder.toggle();
       }}
@@ -114,7 +113,6 @@ function ShortcutButton({ recorder }: { recorder: CaptureShortcutRecorder }) {
         fontSize: typography.size.label,
         fontWeight: 700,
         color: theme.colors.ink,
-        cursor: 'pointer',
         ...toCssStyle(theme.cardSurface(recording ? 0 : 3, recording)),
         ...(recording ? { backgroundColor: theme.colors.backgroundSunken } : {}),
       }}
@@ -122,7 +120,7 @@ function ShortcutButton({ recorder }: { recorder: CaptureShortcutRecorder }) {
       <span style={{ opacity: recording ? 0.5 : 1 }}>
         {recording ? t('desktopCard.shortcut.listening') : (recorder.keys ?? '—')}
       </span>
-    </button>
+    </Button>
   );
 }
 

@@ -2,7 +2,7 @@
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../../foundation/api/api-client';
-import { typography, useTheme, withAlpha } from '../../../foundation/design-system';
+import { Button, typography, useTheme, withAlpha } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { Spinner } from '../../../foundation/design-system/spinner';
 import {
@@ -11,7 +11,7 @@ import {
 } from '../../../foundation/resources/account/feedback';
 import type { Theme } from '../../../foundation/theme/theme-object';
 import { toCssStyle } from '../../../foundation/theme/css-style';
-import { GroupHeading, Hint, SheetScroll, SheetTitle, TapButton } from '../settings-parts';
+import { GroupHeading, Hint, SheetScroll, SheetTitle } from '../settings-parts';
 
 type Sentiment = FeedbackSubmission['sentiment'];
 type Category = FeedbackSubmission['category'];
@@ -99,7 +99,8 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
           const chosen = sentiment === mood.key;
           const color = mood.color(theme);
           return (
-            <TapButton
+            <Button
+              feedback
               key={mood.key}
               role="radio"
               aria-checked={chosen}
@@ -131,7 +132,7 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
                 style={{ opacity: chosen ? 1 : 0.3 }}
               />
               <span style={{ opacity: chosen ? 1 : 0.45 }}>{t(`feedback.sentiment.${mood.key}`)}</span>
-            </TapButton>
+            </Button>
           );
         })}
       </div>
@@ -144,22 +145,16 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
         {CATEGORIES.map((entry) => {
           const chosen = category === entry.key;
           return (
-            <TapButton
+            <Button
+              variant="chip"
+              feedback
               key={entry.key}
               role="radio"
               aria-checked={chosen}
               onPress={() => setCategory(entry.key)}
               style={{
-                display: 'flex',
-                alignItems: 'center',
-                gap: 6,
-                padding: '8px 12px',
                 borderRadius: 10,
-                color: theme.colors.ink,
-                fontFamily: theme.fonts.base,
-                fontSize: typography.size.caption,
                 fontWeight: chosen ? 700 : 400,
-                cursor: 'pointer',
                 ...toCssStyle(chosen ? theme.cardSurface(3) : theme.cardSurface(0, true)),
                 ...(chosen ? {} : { backgroundColor: theme.colors.backgroundSunken }),
               }}
@@ -171,7 +166,7 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
                 style={{ opacity: chosen ? 0.9 : 0.4 }}
               />
               <span style={{ opacity: chosen ? 1 : 0.55 }}>{t(`feedback.categories.${entry.key}`)}</span>
-            </TapButton>
+            </Button>
           );
         })}
       </div>
@@ -214,10 +209,9 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
           Couldn&apos;t send your feedback right now. Please try again.
         </Hint>
       )}
-      <button
-        type="button"
+      <Button
         disabled={Boolean(missing) || sending}
-        onClick={send}
+        onPress={send}
         style={{
           width: '100%',
           display: 'flex',
@@ -252,7 +246,7 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
           <Icon name="paper-plane" size={14} color="currentColor" />
         )}
         {sending ? t('feedback.sending') : t('feedback.send')}
-      </button>
+      </Button>
       {missing && (
         <div style={{ textAlign: 'center', fontSize: typography.size.caption, opacity: 0.5, marginTop: 10 }}>
           {t(missing)}

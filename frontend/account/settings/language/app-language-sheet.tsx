@@ -2,7 +2,7 @@
 // language being learnt, or one chosen outright.
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../../foundation/api/api-client';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { runLanguageSync } from '../../../foundation/global-hooks/use-locale-sync';
 import {
@@ -17,7 +17,7 @@ import {
   type Preferences,
 } from '../../../foundation/resources/account/preferences';
 import { toCssStyle } from '../../../foundation/theme/css-style';
-import { GroupHeading, Hint, SheetScroll, SheetTitle, useAdoptedOnce, TapButton } from '../settings-parts';
+import { GroupHeading, Hint, SheetScroll, SheetTitle, useAdoptedOnce } from '../settings-parts';
 
 type AppLanguage = NonNullable<Preferences['appLanguage']>;
 
@@ -128,8 +128,9 @@ function LanguageChoice({
 }) {
   const theme = useTheme();
   return (
-    <TapButton
-      pressed={chosen}
+    <Button
+      feedback
+      aria-pressed={chosen}
       onPress={onChoose}
       style={{
         display: 'flex',
@@ -147,6 +148,6 @@ function LanguageChoice({
       }}
     >
       {children}
-    </TapButton>
+    </Button>
   );
 }

@@ -1,7 +1,7 @@
 // The languages the learner studies: switch to another one, or start a new one.
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../../foundation/api/api-client';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { Spinner } from '../../../foundation/design-system/spinner';
 import {
@@ -11,7 +11,7 @@ import {
 import { useOnboardingOptions } from '../../../foundation/resources/account/onboarding';
 import { toCssStyle } from '../../../foundation/theme/css-style';
 import { useLanguageName } from '../../onboarding/onboarding-steps';
-import { GroupHeading, Hint, SheetScroll, SheetTitle, RadioDot, TapButton } from '../settings-parts';
+import { GroupHeading, Hint, SheetScroll, SheetTitle, RadioDot } from '../settings-parts';
 
 /** The flag shown beside each language (regional-indicator pairs). */
 export const LANGUAGE_FLAGS: Readonly<Record<string, string>> = {
@@ -120,24 +120,15 @@ function LanguageTile({
   const theme = useTheme();
   const active = marker === 'active';
   return (
-    <TapButton
-      pressed={marker === 'add' ? undefined : active}
+    <Button
+      variant="tile"
+      feedback
+      aria-pressed={marker === 'add' ? undefined : active}
       disabled={disabled}
       onPress={onPress}
       style={{
         position: 'relative',
         minHeight: 76,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'flex-start',
-        justifyContent: 'space-between',
-        gap: 8,
-        padding: 10,
-        borderRadius: 12,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        textAlign: 'left',
-        cursor: disabled ? 'default' : 'pointer',
         opacity: disabled ? 0.6 : 1,
         ...toCssStyle(theme.cardSurface(active ? 0 : 4, active)),
         ...(active ? { backgroundColor: theme.colors.backgroundSunken } : {}),
@@ -161,6 +152,6 @@ function LanguageTile({
           </span>
         )}
       </span>
-    </TapButton>
+    </Button>
   );
 }

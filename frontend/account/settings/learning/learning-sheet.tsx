@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { apiClient } from '../../../foundation/api/api-client';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { useElementWidth } from '../../../foundation/design-system/use-element-width';
 import {
   usePreferences,
@@ -18,7 +18,6 @@ import {
   SheetTitle,
   useAdoptedOnce,
   RadioDot,
-  TapButton,
 } from '../settings-parts';
 import { PracticeIntervalChart } from './practice-interval-chart';
 import {
@@ -73,24 +72,15 @@ export function LearningSheet() {
 function ModuleTile({ label, selected, onPress }: { label: string; selected: boolean; onPress: () => void }) {
   const theme = useTheme();
   return (
-    <TapButton
-      pressed={selected}
+    <Button
+      variant="tile"
+      feedback
+      aria-pressed={selected}
       onPress={onPress}
       style={{
         minHeight: 72,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'flex-start',
-        justifyContent: 'space-between',
-        gap: 8,
-        padding: 10,
-        borderRadius: 12,
         borderStyle: 'solid',
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
         fontSize: typography.size.caption,
-        textAlign: 'left',
-        cursor: 'pointer',
         ...(selected
           ? {
               backgroundColor: theme.colors.backgroundSunken,
@@ -108,7 +98,7 @@ function ModuleTile({ label, selected, onPress }: { label: string; selected: boo
     >
       <RadioDot filled={selected} dim={!selected} />
       <span style={{ fontWeight: selected ? 700 : 400, opacity: selected ? 1 : 0.5 }}>{label}</span>
-    </TapButton>
+    </Button>
   );
 }
 

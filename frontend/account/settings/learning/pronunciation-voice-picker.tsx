@@ -2,7 +2,7 @@
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isLinuxShell } from '../../../bridge/desktop-shell';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import {
   listVoicesAsync,
@@ -68,12 +68,11 @@ export function PronunciationVoicePicker({ language }: { language: string }) {
   return (
     <div>
       <GroupHeading>{t('learningCard.pronunciationVoice')}</GroupHeading>
-      <button
-        type="button"
+      <Button
         aria-expanded={open}
         aria-label={`${t('learningCard.pronunciationVoice')}: ${label}`}
         disabled={list === null || empty}
-        onClick={() => setOpen((shown) => !shown)}
+        onPress={() => setOpen((shown) => !shown)}
         style={{
           display: 'flex',
           alignItems: 'center',
@@ -93,7 +92,7 @@ export function PronunciationVoicePicker({ language }: { language: string }) {
       >
         <span>{label}</span>
         <Icon name={open ? 'chevron-up' : 'chevron-down'} size={12} color={theme.colors.inkMuted} />
-      </button>
+      </Button>
       {empty && (
         <div style={{ textAlign: 'right', fontSize: typography.size.caption, opacity: 0.55, marginTop: 8 }}>
           {isLinuxShell() ? t('learningCard.voiceUnavailableLinux') : t('learningCard.voiceUnavailable')}
@@ -143,11 +142,10 @@ function VoiceOption({
 }) {
   const theme = useTheme();
   return (
-    <button
-      type="button"
+    <Button
       role="option"
       aria-selected={chosen}
-      onClick={onChoose}
+      onPress={onChoose}
       style={{
         display: 'flex',
         alignItems: 'center',
@@ -157,7 +155,6 @@ function VoiceOption({
         textAlign: 'left',
         color: theme.colors.ink,
         fontFamily: theme.fonts.base,
-        cursor: 'pointer',
         ...toCssStyle(
           chosen
             ? theme.cardSurface(3)
@@ -170,6 +167,6 @@ function VoiceOption({
         <span style={{ fontSize: typography.size.label, fontWeight: chosen ? 700 : 400 }}>{name}</span>
         <span style={{ fontSize: typography.size.micro, opacity: 0.5 }}>{caption}</span>
       </span>
-    </button>
+    </Button>
   );
 }

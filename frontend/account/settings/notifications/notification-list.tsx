@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../../../foundation/api/api-client';
-import { typography, useTheme, useThemeLayout, withAlpha } from '../../../foundation/design-system';
+import { Button, typography, useTheme, useThemeLayout, withAlpha } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { Spinner } from '../../../foundation/design-system/spinner';
@@ -117,28 +117,24 @@ export function NotificationList({ onNavigate }: { onNavigate: () => void }) {
     >
       {(notifications.data?.unreadCount ?? 0) > 0 && (
         <div style={{ display: 'flex', justifyContent: 'flex-end', marginBottom: 10 }}>
-          <button
-            type="button"
+          <Button
             disabled={markRead.isPending}
-            onClick={() => markRead.mutate({})}
+            onPress={() => markRead.mutate({})}
             style={{
               display: 'flex',
               alignItems: 'center',
               gap: 6,
-              border: 0,
-              background: 'none',
               padding: '6px 0',
               color: theme.colors.ink,
               fontFamily: theme.fonts.base,
               fontSize: typography.size.caption,
               fontWeight: 700,
-              cursor: 'pointer',
               opacity: markRead.isPending ? 0.4 : 0.8,
             }}
           >
             <Icon name="check-double" size={12} color={theme.colors.ink} />
             {t('notificationCard.markAllRead')}
-          </button>
+          </Button>
         </div>
       )}
       {body}
@@ -179,10 +175,9 @@ function NotificationCard({
   const pressable = unread || destination !== null;
 
   return (
-    <button
-      type="button"
+    <Button
       disabled={!pressable}
-      onClick={() => {
+      onPress={() => {
         tap();
         onPress(notification, destination);
       }}
@@ -257,6 +252,6 @@ function NotificationCard({
           }}
         />
       )}
-    </button>
+    </Button>
   );
 }

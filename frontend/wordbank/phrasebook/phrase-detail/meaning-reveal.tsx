@@ -3,6 +3,7 @@ import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { hitArea } from '../../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../../foundation/design-system/interaction';
+import { Button } from '../../../foundation/design-system';
 
 export function MeaningReveal({
   text,
@@ -22,12 +23,11 @@ export function MeaningReveal({
   if (!text) return null;
   const reach = hitArea(6);
   return (
-    <button
-      type="button"
+    <Button
       className={reach.className}
       aria-label={isRevealed ? t('deck.hideMeaning') : t('deck.showMeaning')}
       aria-expanded={isRevealed}
-      onClick={(event) => {
+      onPress={(event) => {
         event.stopPropagation();
         tap();
         onToggle();
@@ -35,11 +35,7 @@ export function MeaningReveal({
       style={{
         ...reach.style,
         display: 'block',
-        padding: 0,
-        background: 'none',
-        border: 'none',
         color,
-        cursor: 'pointer',
         textAlign: 'start',
         font: 'inherit',
         ...style,
@@ -52,6 +48,6 @@ export function MeaningReveal({
       ) : (
         <SkeletonText text={text} color={color} style={{ fontSize: 12 }} />
       )}
-    </button>
+    </Button>
   );
 }

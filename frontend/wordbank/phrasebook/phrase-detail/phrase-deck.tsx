@@ -3,7 +3,7 @@
 // stack up or down, or turning the mouse wheel over it, goes to the next or previous card.
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { radii, typography, useTheme } from '../../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../../foundation/design-system/speech';
@@ -140,10 +140,9 @@ function Alternatives({
           style={{ marginTop: 4 }}
         />
       </div>
-      <button
-        type="button"
+      <Button
         disabled={isUpdating}
-        onClick={(event) => {
+        onPress={(event) => {
           event.stopPropagation();
           tap();
           onSelectRendering(index);
@@ -153,7 +152,6 @@ function Alternatives({
           padding: '5px 12px',
           borderRadius: radii.pill,
           border: `0.5px solid ${ink}`,
-          background: 'none',
           color: ink,
           fontFamily: theme.fonts.base,
           fontSize: typography.size.micro,
@@ -164,7 +162,7 @@ function Alternatives({
         }}
       >
         {upperCaseFor(t('deck.learnThis'), i18n.language)}
-      </button>
+      </Button>
     </div>
   ));
 }
@@ -322,17 +320,16 @@ export function PhraseDeck({
           );
           if (!isFront) {
             return (
-              <button
+              <Button
                 key={key}
-                type="button"
                 data-card={key}
                 aria-label={t(TITLE[key])}
-                onClick={() => bringToFront(index)}
+                onPress={() => bringToFront(index)}
                 {...stack.hoverHandlers(index)}
-                style={{ ...cardStyle, border: 'none', textAlign: 'start', font: 'inherit' }}
+                style={{ ...cardStyle, textAlign: 'start', font: 'inherit' }}
               >
                 <div style={{ opacity: 0.5, display: 'flex' }}>{title}</div>
-              </button>
+              </Button>
             );
           }
           const spoken = spokenText(key);
@@ -341,25 +338,23 @@ export function PhraseDeck({
               <div style={{ display: 'flex', alignItems: 'center', gap: 8, minHeight: 24, marginBottom: 10 }}>
                 {title}
                 {spoken && isSupported && (
-                  <button
-                    type="button"
+                  <Button
                     aria-label={t('deck.speak')}
                     onPointerDown={(event) => {
                       event.stopPropagation();
                       tap();
                     }}
-                    onClick={(event) => {
+                    onPress={(event) => {
                       event.stopPropagation();
                       speak(spoken);
                     }}
-                    style={{ background: 'none', border: 'none', padding: 0, cursor: 'pointer' }}
                   >
                     <Icon
                       name={isSpeaking ? 'volume-high' : 'volume-low'}
                       size={20}
                       color={isSpeaking ? theme.colors.warning : ink}
                     />
-                  </button>
+                  </Button>
                 )}
               </div>
               <Hairlines />

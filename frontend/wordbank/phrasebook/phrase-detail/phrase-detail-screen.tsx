@@ -6,7 +6,7 @@ import { useNavigate, useParams } from 'react-router';
 import { confirmAction, notifyAction } from '../../../bridge/native-dialogs';
 import { apiClient } from '../../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../../foundation/api/api-error';
-import { typography, useTheme, useThemeLayout } from '../../../foundation/design-system';
+import { Button, typography, useTheme, useThemeLayout } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { hitArea } from '../../../foundation/design-system/hit-area';
 import {
@@ -174,23 +174,20 @@ export function PhraseDetailScreen() {
     wide || !phrase.data ? (
       <span style={{ width: 44 }} />
     ) : (
-      <button
-        type="button"
+      <Button
         aria-label={label}
         className={sideReach.className}
         disabled={disabled}
-        onClick={onPress}
+        onPress={onPress}
         style={{
           ...sideReach.style,
           width: 44,
-          background: 'none',
-          border: 'none',
           cursor: disabled ? 'default' : 'pointer',
           opacity: disabled ? 0.4 : 1,
         }}
       >
         <Icon name={icon} size={16} color={color} />
-      </button>
+      </Button>
     );
 
   return (
@@ -231,13 +228,9 @@ export function PhraseDetailScreen() {
         }}
       >
         {sideButton('trash-can', t('deck.remove'), actions.remove, theme.colors.inkFaint)}
-        <button
-          type="button"
-          onClick={goBack}
+        <Button
+          onPress={goBack}
           style={{
-            background: 'none',
-            border: 'none',
-            cursor: 'pointer',
             fontFamily: theme.fonts.base,
             fontSize: typography.size.caption,
             fontWeight: 700,
@@ -245,7 +238,7 @@ export function PhraseDetailScreen() {
           }}
         >
           {t('back')}
-        </button>
+        </Button>
         {sideButton('share-nodes', t('deck.share'), actions.share, theme.colors.inkMuted, actions.isSharing)}
       </div>
     </div>

@@ -1,7 +1,7 @@
 // The head of a phrase: its languages, what the learner wanted to say and what it is for; in
 // the wide variant also the share and remove buttons.
 import { useTranslation } from 'react-i18next';
-import { typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import type { UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
@@ -30,11 +30,10 @@ export function PhraseHeader({
   const locale = i18n.language;
   const size = headerFontSize(phrase.sourceText, wide);
   const roundButton = (icon: string, label: string, onPress: () => void, disabled = false) => (
-    <button
-      type="button"
+    <Button
       aria-label={label}
       disabled={disabled}
-      onClick={() => {
+      onPress={() => {
         tap();
         onPress();
       }}
@@ -53,7 +52,7 @@ export function PhraseHeader({
       }}
     >
       <Icon name={icon} size={16} color={theme.colors.inkMuted} />
-    </button>
+    </Button>
   );
   return (
     <div data-testid="phrase-header" style={{ fontFamily: theme.fonts.base, color: theme.colors.ink }}>

@@ -1,0 +1,69 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { Button, type ButtonVariant } from './button';
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
+
+describe('Button', () => {
+  it('plays the tap before the press only when asked to, and a disabled button is not pressed', () => {
+    const order: string[] = [];
+    vi.stubGlobal('navigator', { ...navigator, vibrate: () => order.push('tap') });
+    const onPress = () => order.push('press');
+    render(
+      <>
+        <Button onPress={onPress}>quiet</Button>
+        <Button feedback onPress={onPress}>
+          felt
+        </Button>
+        <Button feedback disabled onPress={onPress}>
+          off
+        </Button>
+      </>,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'quiet' }));
+    fireEvent.click(screen.getByRole('button', { name: 'felt' }));
+    fireEvent.click(screen.getByRole('button', { name: 'off' }));
+    expect(order).toEqual(['press', 'tap', 'press']);
+  });
+
+  it.each<[ButtonVariant, Record<string, string>]>([
+    ['plain', { padding: '0px', 'border-style': 'none' }],
+    ['icon', { padding: '8px' }],
+    ['text', { 'font-weight': '900' }],
+    ['solid', { width: '100%', 'border-radius': '16px' }],
+    ['chip', { display: 'flex', padding: '8px 12px' }],
+    ['tile', { 'flex-direction': 'column', 'text-align': 'left' }],
+  ])('the %s variant draws its look, and the caller’s style wins over it', (variant, look) => {
+    render(
+      <Button variant={variant} style={{ margin: 3, cursor: 'help' }}>
+        {variant}
+      </Button>,
+    );
+    const button = screen.getByRole('button', { name: variant });
+    for (const [property, value] of Object.entries(look)) {
+      expect(button.style.getPropertyValue(property), property).toBe(value);
+    }
+    expect(button.style.margin).toBe('3px');
+    expect(button.style.cursor).toBe('help');
+    expect(button.getAttribute('type')).toBe('button');
+  });
+
+  it('fills on hover only where a hover fill is given, and shows a default cursor while disabled', () => {
+    render(
+      <>
+        <Button hoverFill="rgb(1, 2, 3)">filled</Button>
+        <Button disabled>bare</Button>
+      </>,
+    );
+    const filled = screen.getByRole('button', { name: 'filled' });
+    expect(filled.style.getPropertyValue('--button-hover-fill')).toBe('rgb(1, 2, 3)');
+    expect(filled.className).toContain('hover:bg-(--button-hover-fill)');
+    expect(filled.style.cursor).toBe('pointer');
+    const bare = screen.getByRole('button', { name: 'bare' });
+    expect(bare.className).toBe('');
+    expect(bare.style.cursor).toBe('default');
+  });
+});
