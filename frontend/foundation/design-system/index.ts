@@ -75,7 +75,7 @@ export {
 export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
-export { Button, type ButtonVariant } from './button';
+export { Button } from './button';
 export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
 export { FilterBar, FilterTokenChip, ChipSelector, type FilterToken, type FilterGroup } from './filter-chips';
 export { FilterRail, FilterPopover, measureFilterAnchor, FilterSheet, FilterStamp } from './filter-panels';
