@@ -2,7 +2,7 @@ import type { ComponentPropsWithRef, CSSProperties, MouseEvent } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import type { Theme } from '../theme/theme-object';
 import { typography } from '../theme/scales';
-import { useTapFeedback } from './interaction';
+import { useTapFeedback } from './tap-feedback';
 
 // The one pressable button of the screens. Its looks are the variants below; what a screen gives
 // in `style` is its own (size, place, the surface of a chosen state) and wins over the variant.

@@ -5,25 +5,15 @@ import { measureProportionalTextWidth } from './engraved-measure';
 import { useElementWidth } from './use-element-width';
 import { Button } from './button';
 
+import { useTapFeedback } from './tap-feedback';
+
+export { useTapFeedback };
+
 // Small pieces many screens share: press feedback, pressable cards, fitted font sizes, the
 // learner's name and initial, word routes, pull-to-refresh and text placeholders.
 
 /** How far a pressed card moves down, onto its shadow. */
 export const CARD_PRESS_DEPTH = 4;
-const TAP_VIBRATION_MS = 40;
-
-/** A light tap of haptic feedback; silent where the platform has none. */
-export function useTapFeedback(): () => void {
-  return useCallback(() => {
-    try {
-      if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
-        navigator.vibrate(TAP_VIBRATION_MS);
-      }
-    } catch {
-      // no haptics here
-    }
-  }, []);
-}
 
 /** Press state of a card: while pressed it drops its shadow and sinks by its depth. */
 export function useCardPress() {
