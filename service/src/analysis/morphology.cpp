@@ -142,6 +142,21 @@ std::vector<morphological_reading> morphology::readings(std::string_view languag
   return readings;
 }
 
+std::set<word_class> morphology::classes(std::string_view language, std::string_view word) {
+  std::set<word_class> found;
+  if (auto* analyser = analyser_for(language)) {
+    auto analyses = analyser->readings(word);
+    for (const auto& r : analyses) {
+      if (r.pos) found.insert(*r.pos);
+    }
+    if (!analyses.empty()) return found;
+  }
+  for (const auto& r : readings(language, word)) {
+    if (r.pos) found.insert(*r.pos);
+  }
+  return found;
+}
+
 std::vector<morphological_reading> morphology::spelling_readings(std::string_view language,
                                                                  std::string_view word) {
   std::lock_guard lock(m_mutex);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class morphology {
   // when the language has no spelling dictionary or the word is not one of its forms.
   // Each language's analyser and dictionary are loaded at their first use.
   std::vector<morphological_reading> readings(std::string_view language, std::string_view word);
+  // The classes `word` can be of in `language`, over all its readings (a stem read in two classes
+  // is one reading above); empty when nothing tells.
+  std::set<word_class> classes(std::string_view language, std::string_view word);
 
  private:
   struct speller;
