@@ -49,7 +49,8 @@ class morphology {
  private:
   struct speller;
   speller* speller_for(std::string_view language);
-  letter_transducer* analyser_for(std::string_view language);
+  // The language's analysers that loaded, in the order they are asked.
+  std::vector<letter_transducer*> analysers_for(std::string_view language);
   const listed_forms* form_lists_for(std::string_view language);
   std::vector<morphological_reading> spelling_readings(std::string_view language, std::string_view word);
 
@@ -59,7 +60,7 @@ class morphology {
   std::mutex m_mutex;  // hunspell objects are not safe to share between threads
   std::map<std::string, std::unique_ptr<speller>, std::less<>> m_spellers;
   std::mutex m_analysers_mutex;
-  std::map<std::string, std::unique_ptr<letter_transducer>, std::less<>> m_analyser_by_language;
+  std::map<std::string, std::vector<std::unique_ptr<letter_transducer>>, std::less<>> m_analysers_by_language;
   std::map<std::string, std::unique_ptr<listed_forms>, std::less<>> m_form_lists;  // under m_analysers_mutex
 };
 

@@ -138,6 +138,8 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
       {"pt", "pôs", "Ele pôs o livro na mesa.", "pôr", true},
       {"ru", "шёл", "Он шёл домой.", "идти", true},
       {"ru", "людей", "Там много людей.", "человек", true},
+      // known only to the second analyser
+      {"ru", "легла", "Она легла спать рано.", "лечь", false},
       // a numbered homograph
       {"ru", "написала", "Она написала письмо.", "написать", false},
       {"de", "ging", "Er ging gestern nach Hause.", "gehen", true},
