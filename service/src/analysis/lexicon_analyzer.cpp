@@ -410,6 +410,19 @@ bool inflected_infinitive(std::string_view word, std::string_view lemma, std::st
                      [&](std::string_view ending) { return lemma.ends_with(ending); });
 }
 
+// Whether a Turkish form continues its stem with a tense suffix (past "-dı", "-tı", present
+// "-yor", future "-acak", reported past "-mış", necessity "-malı"): a verb's form, so the verb
+// comes before a noun or adjective of the same stem ("açtı": "açmak", not "aç" hungry).
+bool turkish_tense_ending(std::string_view form, std::string_view stem) {
+  static constexpr std::string_view tenses[] = {
+      "dı",   "di",   "du",   "dü",   "tı",   "ti",  "tu",  "tü",  "yor", "ıyor", "iyor", "uyor",
+      "üyor", "acak", "ecek", "acağ", "eceğ", "mış", "miş", "muş", "müş", "malı", "meli"};
+  if (!form.starts_with(stem)) return false;
+  auto rest = form.substr(stem.size());
+  return std::any_of(std::begin(tenses), std::end(tenses),
+                     [&](std::string_view t) { return rest.starts_with(t); });
+}
+
 // A Turkish verb's dictionary form is its stem with the infinitive ending in the stem's
 // vowel harmony ("gel" -> "gelmek", "yap" -> "yapmak").
 std::string turkish_infinitive(std::string_view stem) {
@@ -517,6 +530,8 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   std::stable_sort(readings.begin(), readings.end(),
                    [&](const auto& a, const auto& b) { return order(a) < order(b); });
   for (const auto& r : readings) {
+    bool verb_first = language == "tr" && turkish_tense_ending(lower, lower_case(r.stem, language));
+    if (verb_first) add({turkish_infinitive(r.stem), word_class::verb, ""});
     add({r.stem, r.pos, r.gender});
     if (language == "tr") add({turkish_infinitive(r.stem), word_class::verb, ""});
   }

@@ -142,6 +142,10 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
       {"ru", "легла", "Она легла спать рано.", "лечь", false},
       // a numbered homograph
       {"ru", "написала", "Она написала письмо.", "написать", false},
+      // a tense ending makes the verb come before an adjective of the same stem ("aç": hungry);
+      // a noun with the past of "to be" stays the noun, there being no such verb
+      {"tr", "açtı", "Kapıyı açtı.", "açmak", true},
+      {"tr", "kitaptı", "O bir kitaptı.", "kitap", true},
       {"de", "ging", "Er ging gestern nach Hause.", "gehen", true},
       {"de", "nahm", "Er nahm das letzte Stück.", "nehmen", true},
       {"de", "Bücher", "Die Bücher liegen auf dem Tisch.", "Buch", true},
