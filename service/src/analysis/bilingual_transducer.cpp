@@ -43,6 +43,9 @@ struct pair_file {
 constexpr pair_file pair_files[] = {
     {"en", "es", "apertium-eng-spa/eng-spa.autobil.bin"},
     {"es", "en", "apertium-eng-spa/spa-eng.autobil.bin"},
+    {"fr", "es", "apertium-fr-es/fr-es.autobil.bin"},
+    {"it", "es", "apertium-spa-ita/ita-spa.autobil.bin"},
+    {"pt", "es", "apertium-es-pt/pt-es.autobil.bin"},
 };
 
 }  // namespace

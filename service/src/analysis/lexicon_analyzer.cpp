@@ -203,6 +203,20 @@ double agreement_fit(const std::vector<std::string>& renderings, const std::set<
 
 }  // namespace
 
+std::vector<std::string> lexicon_analyzer::sole_machine_rendering(const std::string& language,
+                                                                  const std::string& lemma, word_class pos) {
+  auto sole = [&](const std::string& from, const std::string& to, const std::string& word) {
+    auto found = m_bilingual.renderings(from, to, word, pos);
+    return found.size() == 1 ? found.front() : std::string();
+  };
+  // Spanish has a dictionary into English; French, Italian and Portuguese reach it through Spanish.
+  auto spanish = language == "es" ? lemma : sole(language, "es", lemma);
+  if (spanish.empty()) return {};
+  auto english = sole("es", "en", spanish);
+  if (english.empty()) return {};
+  return {english};
+}
+
 double lexicon_analyzer::class_mismatch(const std::vector<std::string>& renderings,
                                         const std::string& language, std::optional<word_class> pos) {
   if (!pos || pos == word_class::noun || renderings.empty()) return 0;
@@ -602,10 +616,12 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
   }
   if (!chosen && !readings.empty()) {
-    // A form the spelling dictionary knows but no dictionary explains: its lemma, class and sound.
+    // A form the spelling dictionary knows but no dictionary explains: its lemma, class and sound,
+    // and its English word where the machine-translation dictionaries lead to exactly one.
     chosen = &candidates.front();
     found.pos = chosen->pos;
     found.gender = chosen->gender;
+    if (found.pos) found.english = sole_machine_rendering(language, chosen->form, *found.pos);
   }
   if (!chosen) {
     auto name = learning_language_of(language) ? "the " + language_name(language) + " word lists"

@@ -89,6 +89,11 @@ class lexicon_analyzer {
                                         std::optional<word_class> pos, const std::set<std::string>& near,
                                         const std::set<std::string>& near_others);
 
+  // The English rendering of a word no dictionary explains, where the machine-translation
+  // dictionaries give exactly one at each step ("tranquillement" -> "tranquilamente" -> "quietly");
+  // none where any step offers a choice of senses.
+  std::vector<std::string> sole_machine_rendering(const std::string& language, const std::string& lemma,
+                                                  word_class pos);
   // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
   // another class (20 when all are): a noun offered for a verb renders another sense.
   double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,

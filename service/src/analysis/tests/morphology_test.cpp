@@ -120,8 +120,9 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
     bool translated;  // a dictionary renders the lemma into English
   };
   const row rows[] = {
-      // No dictionary here has the adverb: its lemma, class and sound only.
-      {"fr", "tranquillement", "Il dormait tranquillement.", "tranquillement", false},
+      // No dictionary here has the adverb; the machine-translation dictionaries lead to one
+      // English word through Spanish.
+      {"fr", "tranquillement", "Il dormait tranquillement.", "tranquillement", true},
       {"fr", "yeux", "Elle a les yeux bleus.", "oeil", true},
       {"fr", "jouaient", "Les enfants jouaient dans le jardin.", "jouer", true},
       {"it", "andavano", "Andavano al mare ogni estate.", "andare", true},
