@@ -14,14 +14,20 @@ namespace {
 // Japanese and Chinese are not here: Debian ships no segmenter or deinflection data for them,
 // so a word taken from a running text could not be brought back to a dictionary form.
 constexpr learning_language languages[] = {
-    {"en", "English", "English", "", "", ""},
-    {"fr", "French", "Français", "fr_FR", "apertium-fr-es/fr-es.automorf.bin", ""},
-    {"de", "German", "Deutsch", "de_DE", "", "german-english.dict.dz"},
-    {"es", "Spanish", "Español", "es_ES", "apertium-es-pt/es-pt.automorf.bin", ""},
-    {"it", "Italian", "Italiano", "it_IT", "apertium-spa-ita/ita-spa.automorf.bin", ""},
-    {"pt", "Portuguese", "Português", "pt_PT", "apertium-es-pt/pt-es.automorf.bin", ""},
-    {"ru", "Russian", "Русский", "ru_RU", "apertium-rus-ukr/rus-ukr.automorf.bin", ""},
-    {"tr", "Turkish", "Türkçe", "tr_TR", "", ""},
+    {"en", "English", "English", "", {}, ""},
+    {"fr", "French", "Français", "fr_FR", {"apertium-fr-es/fr-es.automorf.bin"}, ""},
+    {"de", "German", "Deutsch", "de_DE", {}, "german-english.dict.dz"},
+    {"es", "Spanish", "Español", "es_ES", {"apertium-es-pt/es-pt.automorf.bin"}, ""},
+    {"it", "Italian", "Italiano", "it_IT", {"apertium-spa-ita/ita-spa.automorf.bin"}, ""},
+    {"pt", "Portuguese", "Português", "pt_PT", {"apertium-es-pt/pt-es.automorf.bin"}, ""},
+    {"ru",
+     "Russian",
+     "Русский",
+     "ru_RU",
+     // the second knows irregular pasts the first does not ("легла" -> "лечь")
+     {"apertium-rus-ukr/rus-ukr.automorf.bin", "apertium-bel-rus/rus-bel.automorf.bin"},
+     ""},
+    {"tr", "Turkish", "Türkçe", "tr_TR", {}, ""},
 };
 
 void append_utf8(std::string& out, char32_t c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,8 +15,10 @@ struct learning_language {
   std::string_view english;              // its name in English
   std::string_view own;                  // its name in the language itself
   std::string_view spelling_dictionary;  // the hunspell dictionary of its word forms ("" for English)
-  std::string_view form_analyser;  // its letter-transducer analyser, under /usr/share/apertium ("" if none)
-  std::string_view form_lists;     // a dictionary listing inflected forms under their head word ("" if none)
+  // its letter-transducer analysers, under /usr/share/apertium, asked in order until one knows
+  // the word ("" where there is none)
+  std::array<std::string_view, 2> form_analysers;
+  std::string_view form_lists;  // a dictionary listing inflected forms under their head word ("" if none)
 };
 
 std::span<const learning_language> learning_languages();

@@ -163,7 +163,73 @@ bool plainer(const dictionary_entry& a, const dictionary_entry& b) {
   return a.translations.front().size() < b.translations.front().size();
 }
 
+// The WordNet lexicographer files a dictionary's subject label ("[zool.]") names things of: only
+// labels of a field whose words are of one kind (a technical or sporting label covers tools,
+// acts and events alike).
+const std::map<std::string_view, std::vector<std::string_view>>& label_domains() {
+  static const std::map<std::string_view, std::vector<std::string_view>> domains = {
+      {"zool.", {"noun.animal"}},
+      {"ornith.", {"noun.animal"}},
+      {"bot.", {"noun.plant"}},
+      {"anat.", {"noun.body"}},
+      {"med.", {"noun.state", "noun.body", "noun.process"}},
+      {"cook.", {"noun.food"}},
+      {"chem.", {"noun.substance"}},
+  };
+  return domains;
+}
+
+// Whether an entry's subject labels fit the lexicographer file of the sense read: +8 when one
+// names it, -8 when they name only others; 0 when the entry has none this knows.
+double domain_fit(const dictionary_entry& entry, std::string_view lexicographer) {
+  if (lexicographer.empty()) return 0;
+  bool named = false;
+  for (const auto& label : usage_labels(entry.sense)) {
+    auto found = label_domains().find(label);
+    if (found == label_domains().end()) continue;
+    named = true;
+    if (std::find(found->second.begin(), found->second.end(), lexicographer) != found->second.end()) return 8;
+  }
+  return named ? -8 : 0;
+}
+
+// How much of a sense's renderings the other dictionary gives for the word too.
+double agreement_fit(const std::vector<std::string>& renderings, const std::set<std::string>& other) {
+  if (renderings.empty() || other.empty()) return 0;
+  auto shared = std::count_if(renderings.begin(), renderings.end(),
+                              [&](const std::string& r) { return other.contains(r); });
+  return 8.0 * static_cast<double>(shared) / static_cast<double>(renderings.size());
+}
+
 }  // namespace
+
+std::vector<std::string> lexicon_analyzer::sole_machine_rendering(const std::string& language,
+                                                                  const std::string& lemma, word_class pos) {
+  auto sole = [&](const std::string& from, const std::string& to, const std::string& word) {
+    auto found = m_bilingual.renderings(from, to, word, pos);
+    return found.size() == 1 ? found.front() : std::string();
+  };
+  // Spanish has a dictionary into English; French, Italian and Portuguese reach it through Spanish.
+  auto spanish = language == "es" ? lemma : sole(language, "es", lemma);
+  if (spanish.empty()) return {};
+  auto english = sole("es", "en", spanish);
+  if (english.empty()) return {};
+  return {english};
+}
+
+double lexicon_analyzer::class_mismatch(const std::vector<std::string>& renderings,
+                                        const std::string& language, std::optional<word_class> pos) {
+  if (!pos || pos == word_class::noun || renderings.empty()) return 0;
+  std::size_t other = 0;
+  for (const auto& r : renderings) {
+    if (r.find(' ') != std::string::npos) continue;
+    // Only a word read as nothing but a noun: the analysers know many nouns only by a verb form
+    // of the same spelling ("resfriado", "trompe").
+    auto classes = m_morphology.classes(language, r);
+    if (classes == std::set<word_class>{word_class::noun}) ++other;
+  }
+  return 20.0 * static_cast<double>(other) / static_cast<double>(renderings.size());
+}
 
 const std::set<std::string, std::less<>>& stop_words() {
   static const std::set<std::string, std::less<>> words = {
@@ -230,7 +296,8 @@ struct lexicon_analyzer::reading {
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
     : m_wordnet(paths.wordnet),
       m_dictionaries(paths.dictionaries),
-      m_morphology(paths.spelling, paths.analysers, paths.dictionaries) {}
+      m_morphology(paths.spelling, paths.analysers, paths.dictionaries),
+      m_bilingual(paths.analysers) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -357,6 +424,19 @@ bool inflected_infinitive(std::string_view word, std::string_view lemma, std::st
                      [&](std::string_view ending) { return lemma.ends_with(ending); });
 }
 
+// Whether a Turkish form continues its stem with a tense suffix (past "-dı", "-tı", present
+// "-yor", future "-acak", reported past "-mış", necessity "-malı"): a verb's form, so the verb
+// comes before a noun or adjective of the same stem ("açtı": "açmak", not "aç" hungry).
+bool turkish_tense_ending(std::string_view form, std::string_view stem) {
+  static constexpr std::string_view tenses[] = {
+      "dı",   "di",   "du",   "dü",   "tı",   "ti",  "tu",  "tü",  "yor", "ıyor", "iyor", "uyor",
+      "üyor", "acak", "ecek", "acağ", "eceğ", "mış", "miş", "muş", "müş", "malı", "meli"};
+  if (!form.starts_with(stem)) return false;
+  auto rest = form.substr(stem.size());
+  return std::any_of(std::begin(tenses), std::end(tenses),
+                     [&](std::string_view t) { return rest.starts_with(t); });
+}
+
 // A Turkish verb's dictionary form is its stem with the infinitive ending in the stem's
 // vowel harmony ("gel" -> "gelmek", "yap" -> "yapmak").
 std::string turkish_infinitive(std::string_view stem) {
@@ -394,6 +474,22 @@ std::optional<word_class> english_class(const wordnet& database, std::string_vie
     }
   }
   return best;
+}
+
+// Whether the English `rendering` is met as a word of `pos` (the corpus tags it so at least once),
+// or is of no other class.
+bool english_can_be(const wordnet& database, std::string_view rendering, word_class pos) {
+  if (rendering.starts_with("to ")) return pos == word_class::verb;
+  auto forms = database.base_forms(lower_ascii(rendering));
+  bool other = false;
+  for (const auto& form : forms) {
+    if (form.pos != pos) {
+      other = true;
+    } else if (database.tagged_count(form.lemma, form.pos) > 0) {
+      return true;
+    }
+  }
+  return !other && !forms.empty();
 }
 
 std::string english_lemma(std::string_view rendering) {
@@ -448,6 +544,8 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   std::stable_sort(readings.begin(), readings.end(),
                    [&](const auto& a, const auto& b) { return order(a) < order(b); });
   for (const auto& r : readings) {
+    bool verb_first = language == "tr" && turkish_tense_ending(lower, lower_case(r.stem, language));
+    if (verb_first) add({turkish_infinitive(r.stem), word_class::verb, ""});
     add({r.stem, r.pos, r.gender});
     if (language == "tr") add({turkish_infinitive(r.stem), word_class::verb, ""});
   }
@@ -518,10 +616,12 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
   }
   if (!chosen && !readings.empty()) {
-    // A form the spelling dictionary knows but no dictionary explains: its lemma, class and sound.
+    // A form the spelling dictionary knows but no dictionary explains: its lemma, class and sound,
+    // and its English word where the machine-translation dictionaries lead to exactly one.
     chosen = &candidates.front();
     found.pos = chosen->pos;
     found.gender = chosen->gender;
+    if (found.pos) found.english = sole_machine_rendering(language, chosen->form, *found.pos);
   }
   if (!chosen) {
     auto name = learning_language_of(language) ? "the " + language_name(language) + " word lists"
@@ -697,9 +797,35 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
   for (const auto& rendering : renderings) {
     auto back = m_dictionaries.look_up(language, "en", rendering);
     if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
+    // The machine-translation dictionary's renderings of it in the word's class, main one first;
+    // left unmarked, so that what the other dictionary's renderings say of the class still counts.
+    if (pos) {
+      dictionary_entry machine;
+      machine.translations = m_bilingual.renderings(language, "en", rendering, *pos);
+      if (!machine.translations.empty()) back.push_back(std::move(machine));
+    }
     bool returns = false, close = false, elsewhere = false, others = false, of_class = false;
     // The class the reverse dictionary marks the rendering with, where it does.
     bool marked_same = false, marked_other = false;
+    bool part_elsewhere =
+        false;  // a word of the group names another sense, even if the group renders this one
+    // A group of words ("touche de clavier") is read by its longer words too, for what they name
+    // only: near this sense or another one.
+    if (rendering.find(' ') != std::string::npos) {
+      for (const auto& part : words_of(lower_case(rendering, language))) {
+        if (part.size() < 4) continue;
+        for (auto& e : m_dictionaries.look_up(language, "en", part)) {
+          for (const auto& t : e.translations) {
+            auto words = readable(english_lemma(t));
+            if (words == english) continue;
+            if (near.contains(words))
+              close = true;
+            else if (near_others.contains(words))
+              part_elsewhere = true;
+          }
+        }
+      }
+    }
     // The word is the first English rendering of one of the rendering's senses: a main translation.
     bool main = std::any_of(back.begin(), back.end(), [&](const dictionary_entry& e) {
       return !e.translations.empty() && english_lemma(e.translations.front()) == english;
@@ -720,7 +846,7 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
         auto text_class = english_class(m_wordnet, text);
         if (!text_class) return;
         others = true;
-        if (text_class == pos) of_class = true;
+        if (text_class == pos || (pos && english_can_be(m_wordnet, text, *pos))) of_class = true;
       };
       if (entry.pos && pos) (entry.pos == pos ? marked_same : marked_other) = true;
       for (const auto& t : entry.translations) judge(t);
@@ -735,7 +861,7 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     if (returns) fit += main ? 6 : 4;
     if (close)
       fit += 10;
-    else if (elsewhere && !main)
+    else if ((elsewhere && !main) || part_elsewhere)
       fit -= 6;
     if (marked_other && !marked_same)
       fit -= 20;
@@ -800,6 +926,23 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       entries = m_dictionaries.look_up("en", target, found.english.front());
       for (auto& w : words_of(readable(english))) english_sense_words.erase(w);
     }
+    // The machine-translation dictionary's renderings of the word in its class, each a sense of
+    // its own; a rendering both dictionaries give is the likelier. They are of the class, but
+    // are left unmarked so as to stand level with the unmarked entries of the other dictionary.
+    std::size_t listed_entries = entries.size();
+    std::set<std::string> listed, machine;
+    if (!english.empty() && found.pos) {
+      for (const auto& e : entries) {
+        listed.insert(e.translations.begin(), e.translations.end());
+        for (const auto& later : e.later_senses) listed.insert(later.begin(), later.end());
+      }
+      for (auto& r : m_bilingual.renderings("en", target, english, *found.pos)) {
+        machine.insert(r);
+        dictionary_entry e;
+        e.translations = {std::move(r)};
+        entries.push_back(std::move(e));
+      }
+    }
     // Where the word itself is missing, the other words of its sense ("give up": "quit").
     std::size_t own_entries = entries.size();
     if (entries.empty() && found.sense) {
@@ -821,11 +964,14 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& entry = entries[i];
       double base = entry_score(entry, found.pos, english.empty() ? sense_words : english_sense_words) -
-                    (i < own_entries ? 0 : 5);
+                    (i < own_entries ? 0 : 5) +
+                    domain_fit(entry, found.sense ? found.sense->lexicographer : "");
       std::vector<const std::vector<std::string>*> groups = {&entry.translations};
       for (const auto& later : entry.later_senses) groups.push_back(&later);
       for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (!groups[g]->empty()) candidates.push_back({base - 0.5 * static_cast<double>(g), i, g, groups[g]});
+        if (groups[g]->empty()) continue;
+        double agreement = agreement_fit(*groups[g], i < listed_entries ? machine : listed);
+        candidates.push_back({base + agreement - 0.5 * static_cast<double>(g), i, g, groups[g]});
       }
     }
     // Best first, so that reading back stops once no later candidate can catch up.
@@ -837,9 +983,9 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
     for (const auto& c : candidates) {
       const auto& entry = entries[c.entry];
-      double score = c.score;
+      if (judged && best && c.score + most_back_translation_fit < best_score) break;
+      double score = c.score - class_mismatch(*c.renderings, target, found.pos);
       if (judged) {
-        if (best && score + most_back_translation_fit < best_score) break;
         if (!others_read) {
           // Read once, and only when a translation is judged: a word may have fifty senses.
           if (found.sense) others = words_near_other_senses(english, *found.sense);

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/bilingual_transducer.hpp"
 #include "analysis/freedict.hpp"
 #include "analysis/morphology.hpp"
 #include "analysis/reverse_dictionary.hpp"
@@ -88,12 +89,23 @@ class lexicon_analyzer {
                                         std::optional<word_class> pos, const std::set<std::string>& near,
                                         const std::set<std::string>& near_others);
 
+  // The English rendering of a word no dictionary explains, where the machine-translation
+  // dictionaries give exactly one at each step ("tranquillement" -> "tranquilamente" -> "quietly");
+  // none where any step offers a choice of senses.
+  std::vector<std::string> sole_machine_rendering(const std::string& language, const std::string& lemma,
+                                                  word_class pos);
+  // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
+  // another class (20 when all are): a noun offered for a verb renders another sense.
+  double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,
+                        std::optional<word_class> pos);
+
   std::optional<nlohmann::json> remembered(const std::string& key);
   void remember(const std::string& key, const nlohmann::json& analysis);
 
   wordnet m_wordnet;
   dictionary_shelf m_dictionaries;
   morphology m_morphology;
+  bilingual_shelf m_bilingual;
 
   std::mutex m_backwards_mutex;
   std::map<std::string, std::unique_ptr<reverse_dictionary>> m_backwards;  // built at a language's first use

@@ -87,20 +87,25 @@ morphology::speller* morphology::speller_for(std::string_view language) {
   return m_spellers.emplace(std::string(language), std::move(slot)).first->second.get();
 }
 
-letter_transducer* morphology::analyser_for(std::string_view language) {
+std::vector<letter_transducer*> morphology::analysers_for(std::string_view language) {
   std::lock_guard lock(m_analysers_mutex);
-  auto found = m_analyser_by_language.find(language);
-  if (found == m_analyser_by_language.end()) {
-    std::unique_ptr<letter_transducer> analyser;
-    auto entry = learning_language_of(language);
-    if (entry && !entry->form_analyser.empty()) {
-      auto file = m_analysers / std::string(entry->form_analyser);
-      if (std::filesystem::exists(file)) analyser = std::make_unique<letter_transducer>(file);
-      if (analyser && !analyser->ready()) analyser.reset();
+  auto found = m_analysers_by_language.find(language);
+  if (found == m_analysers_by_language.end()) {
+    std::vector<std::unique_ptr<letter_transducer>> analysers;
+    if (auto entry = learning_language_of(language)) {
+      for (auto path : entry->form_analysers) {
+        if (path.empty()) continue;
+        auto file = m_analysers / std::string(path);
+        if (!std::filesystem::exists(file)) continue;
+        auto analyser = std::make_unique<letter_transducer>(file);
+        if (analyser->ready()) analysers.push_back(std::move(analyser));
+      }
     }
-    found = m_analyser_by_language.emplace(std::string(language), std::move(analyser)).first;
+    found = m_analysers_by_language.emplace(std::string(language), std::move(analysers)).first;
   }
-  return found->second.get();
+  std::vector<letter_transducer*> result;
+  for (auto& analyser : found->second) result.push_back(analyser.get());
+  return result;
 }
 
 const listed_forms* morphology::form_lists_for(std::string_view language) {
@@ -128,7 +133,7 @@ std::vector<morphological_reading> morphology::readings(std::string_view languag
     }
     readings.push_back({std::move(stem), pos, std::move(gender)});
   };
-  if (auto* analyser = analyser_for(language)) {
+  for (auto* analyser : analysers_for(language)) {
     for (auto& r : analyser->readings(word)) {
       // The analyser copies the word's letter case onto its lemma; only names keep it.
       add(r.proper_noun ? r.lemma : lower_case(r.lemma, language), r.pos, r.gender);
@@ -140,6 +145,21 @@ std::vector<morphological_reading> morphology::readings(std::string_view languag
   }
   for (auto& r : spelling_readings(language, word)) add(std::move(r.stem), r.pos, std::move(r.gender));
   return readings;
+}
+
+std::set<word_class> morphology::classes(std::string_view language, std::string_view word) {
+  std::set<word_class> found;
+  for (auto* analyser : analysers_for(language)) {
+    auto analyses = analyser->readings(word);
+    for (const auto& r : analyses) {
+      if (r.pos) found.insert(*r.pos);
+    }
+    if (!analyses.empty()) return found;
+  }
+  for (const auto& r : readings(language, word)) {
+    if (r.pos) found.insert(*r.pos);
+  }
+  return found;
 }
 
 std::vector<morphological_reading> morphology::spelling_readings(std::string_view language,

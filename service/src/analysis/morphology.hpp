@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +42,15 @@ class morphology {
   // when the language has no spelling dictionary or the word is not one of its forms.
   // Each language's analyser and dictionary are loaded at their first use.
   std::vector<morphological_reading> readings(std::string_view language, std::string_view word);
+  // The classes `word` can be of in `language`, over all its readings (a stem read in two classes
+  // is one reading above); empty when nothing tells.
+  std::set<word_class> classes(std::string_view language, std::string_view word);
 
  private:
   struct speller;
   speller* speller_for(std::string_view language);
-  letter_transducer* analyser_for(std::string_view language);
+  // The language's analysers that loaded, in the order they are asked.
+  std::vector<letter_transducer*> analysers_for(std::string_view language);
   const listed_forms* form_lists_for(std::string_view language);
   std::vector<morphological_reading> spelling_readings(std::string_view language, std::string_view word);
 
@@ -55,7 +60,7 @@ class morphology {
   std::mutex m_mutex;  // hunspell objects are not safe to share between threads
   std::map<std::string, std::unique_ptr<speller>, std::less<>> m_spellers;
   std::mutex m_analysers_mutex;
-  std::map<std::string, std::unique_ptr<letter_transducer>, std::less<>> m_analyser_by_language;
+  std::map<std::string, std::vector<std::unique_ptr<letter_transducer>>, std::less<>> m_analysers_by_language;
   std::map<std::string, std::unique_ptr<listed_forms>, std::less<>> m_form_lists;  // under m_analysers_mutex
 };
 

@@ -162,6 +162,16 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
       {"fly", "A fly landed on my soup.", "en", "es", "mosca"},
       {"Water", "Water the plant on the windowsill.", "en", "es", "regar"},
       {"fire", "The company will fire him for stealing money.", "en", "es", "despedir"},
+      // Renderings the second English-Spanish dictionary adds, weighed the same way.
+      {"bat", "A bat flew out of the cave at dusk.", "en", "es", "murciélago"},
+      {"book", "We need to book a table for four at the restaurant.", "en", "es", "reservar"},
+      // A noun offered for a verb or an adjective renders another sense ("arranque", "luz").
+      {"runs", "He runs five kilometres every morning.", "en", "es", "correr"},
+      {"light", "The box is light enough for a child to carry.", "en", "es", "ligero"},
+      // The dictionary labels the animal's entry with its field.
+      {"bat", "A bat flew out of the cave at dusk.", "en", "de", "Fledermaus"},
+      // "touche de clavier" names the keyboard's key.
+      {"key", "I lost the key to my front door.", "en", "fr", "clef"},
       // No entry of its own: found through "quit", and kept because it reads back as "give up".
       {"give up", "She decided to give up smoking.", "en", "es", "abandonar"},
       // Through English: "jouer" is "act" and "play"; children in a garden play.

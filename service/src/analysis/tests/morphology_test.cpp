@@ -120,8 +120,9 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
     bool translated;  // a dictionary renders the lemma into English
   };
   const row rows[] = {
-      // No dictionary here has the adverb: its lemma, class and sound only.
-      {"fr", "tranquillement", "Il dormait tranquillement.", "tranquillement", false},
+      // No dictionary here has the adverb; the machine-translation dictionaries lead to one
+      // English word through Spanish.
+      {"fr", "tranquillement", "Il dormait tranquillement.", "tranquillement", true},
       {"fr", "yeux", "Elle a les yeux bleus.", "oeil", true},
       {"fr", "jouaient", "Les enfants jouaient dans le jardin.", "jouer", true},
       {"it", "andavano", "Andavano al mare ogni estate.", "andare", true},
@@ -138,8 +139,14 @@ TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
       {"pt", "pôs", "Ele pôs o livro na mesa.", "pôr", true},
       {"ru", "шёл", "Он шёл домой.", "идти", true},
       {"ru", "людей", "Там много людей.", "человек", true},
+      // known only to the second analyser
+      {"ru", "легла", "Она легла спать рано.", "лечь", false},
       // a numbered homograph
       {"ru", "написала", "Она написала письмо.", "написать", false},
+      // a tense ending makes the verb come before an adjective of the same stem ("aç": hungry);
+      // a noun with the past of "to be" stays the noun, there being no such verb
+      {"tr", "açtı", "Kapıyı açtı.", "açmak", true},
+      {"tr", "kitaptı", "O bir kitaptı.", "kitap", true},
       {"de", "ging", "Er ging gestern nach Hause.", "gehen", true},
       {"de", "nahm", "Er nahm das letzte Stück.", "nehmen", true},
       {"de", "Bücher", "Die Bücher liegen auf dem Tisch.", "Buch", true},
