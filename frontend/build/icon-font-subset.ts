@@ -1,0 +1,229 @@
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import ts from 'typescript';
+import type { Plugin } from 'vite';
+import { ICON_STYLESHEET } from './woff2-only';
+
+const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
+const ICON_PACKAGE = fileURLToPath(
+  new URL('../../node_modules/@fortawesome/fontawesome-free', import.meta.url),
+);
+
+/** The icon font files and the stylesheet that names each one's glyphs. */
+const FONTS = [
+  { file: 'fa-solid-900.woff2', stylesheet: 'fontawesome.min.css' },
+  { file: 'fa-brands-400.woff2', stylesheet: 'brands.min.css' },
+] as const;
+
+/** One icon rule of the stylesheets: `.fa-house,.fa-home{--fa:"\f015"}`. */
+const ICON_RULE = /((?:\.fa-[a-z0-9-]+,)*\.fa-[a-z0-9-]+)\{--fa:"((?:\\.|[^"\\])*)"\}/g;
+/** A class name the stylesheets define, icon or not (`fa-solid`, `fa-spin`, `fa-2x`). */
+const STYLESHEET_CLASS = /\.fa-([a-z0-9-]+)/g;
+/** A whole icon class in the code's strings: lower case, so a locale such as `fa-IR` is not one. */
+const ICON_CLASS = /^fa-([a-z0-9-]+)$/;
+
+export interface IconGlyph {
+  font: (typeof FONTS)[number]['file'];
+  codepoint: number;
+}
+
+/** Reads a CSS string's characters: `\f015` and `\30 ` are escapes, anything else stands for itself. */
+function cssStringCodepoint(text: string): number {
+  const escape = /^\\([0-9a-fA-F]{1,6})\s?$/.exec(text);
+  if (escape?.[1]) return parseInt(escape[1], 16);
+  const plain = text.replace(/^\\/, '');
+  const codepoint = plain.codePointAt(0);
+  if (codepoint === undefined || String.fromCodePoint(codepoint) !== plain) {
+    throw new Error(`icon-font-subset: an icon rule's content "${text}" is not one character`);
+  }
+  return codepoint;
+}
+
+/** Every icon name the stylesheets give (aliases included), with its font and glyph. */
+export function iconGlyphs(stylesheets: Record<string, string>): Map<string, IconGlyph> {
+  const glyphs = new Map<string, IconGlyph>();
+  for (const { file, stylesheet } of FONTS) {
+    for (const [, selectors = '', content = ''] of (stylesheets[stylesheet] ?? '').matchAll(ICON_RULE)) {
+      const glyph = { font: file, codepoint: cssStringCodepoint(content) };
+      for (const selector of selectors.split(',')) glyphs.set(selector.slice('.fa-'.length), glyph);
+    }
+  }
+  return glyphs;
+}
+
+/** Every `fa-` class the stylesheets define, icons and the rest. */
+export function stylesheetClasses(stylesheets: Record<string, string>): Set<string> {
+  const classes = new Set<string>();
+  for (const css of Object.values(stylesheets)) {
+    for (const [, name = ''] of css.matchAll(STYLESHEET_CLASS)) classes.add(name);
+  }
+  return classes;
+}
+
+export interface IconUse {
+  /** Icon names the code can show. */
+  names: Set<string>;
+  /** `fa-` classes written in the code that no stylesheet defines: icons that would show nothing. */
+  unknown: string[];
+}
+
+/**
+ * The icon names one source file can show. Icons reach the page as class names and through
+ * props and tables (`<Icon name={item.icon}>`), so every string of the file counts: a whole
+ * `fa-name` class among its words, a string that is an icon's name, and a template's
+ * `fa-chevron-${…}` completed with each string of the same file. Over-counting keeps a few glyphs too many;
+ * under-counting would draw an empty box, so the rule leans one way.
+ */
+export function iconsUsedIn(
+  fileName: string,
+  source: string,
+  glyphs: ReadonlyMap<string, IconGlyph>,
+  classes: ReadonlySet<string>,
+): IconUse {
+  const strings: string[] = [];
+  const templatePrefixes: string[] = [];
+  const visit = (node: ts.Node) => {
+    if (ts.isStringLiteral(node) && isModuleName(node)) return;
+    if (ts.isStringLiteral(node) || ts.isNoSubstitutionTemplateLiteral(node)) strings.push(node.text);
+    else if (ts.isTemplateHead(node) || ts.isTemplateMiddle(node) || ts.isTemplateTail(node)) {
+      // The text beside a `${…}` may be part of a word: `fa-solid fa-chevron-${open ? 'up' : 'down'}`.
+      // Only whole words count as written; a class begun before `${` is completed below.
+      let text = node.text;
+      if (!ts.isTemplateTail(node)) {
+        const partial = /(?:^|\s)fa-([a-z0-9-]*)$/.exec(text);
+        if (partial?.[1]) templatePrefixes.push(partial[1]);
+        text = text.replace(/\S+$/, '');
+      }
+      if (!ts.isTemplateHead(node)) text = text.replace(/^\S+/, '');
+      strings.push(text);
+    }
+    ts.forEachChild(node, visit);
+  };
+  const kind = fileName.endsWith('.tsx') ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
+  visit(ts.createSourceFile(fileName, source, ts.ScriptTarget.Latest, true, kind));
+
+  const names = new Set<string>();
+  const unknown: string[] = [];
+  for (const text of strings) {
+    // A name handed on through props and tables is a string of its own: `icon: 'bell'`.
+    if (glyphs.has(text)) names.add(text);
+    for (const prefix of templatePrefixes) if (glyphs.has(prefix + text)) names.add(prefix + text);
+    for (const word of text.split(/\s+/)) {
+      const name = ICON_CLASS.exec(word)?.[1];
+      if (!name) continue;
+      if (glyphs.has(name)) names.add(name);
+      else if (!classes.has(name)) unknown.push(`${fileName}: fa-${name}`);
+    }
+  }
+  return { names, unknown };
+}
+
+/** `import … from 'react'` names a module, not an icon. */
+function isModuleName(node: ts.StringLiteral): boolean {
+  const parent = node.parent;
+  return (
+    ts.isImportDeclaration(parent) ||
+    ts.isExportDeclaration(parent) ||
+    ts.isExternalModuleReference(parent) ||
+    (ts.isLiteralTypeNode(parent) && ts.isImportTypeNode(parent.parent)) ||
+    (ts.isCallExpression(parent) && parent.expression.kind === ts.SyntaxKind.ImportKeyword)
+  );
+}
+
+function sourceFiles(dir: string): string[] {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory())
+      return entry.name === 'node_modules' || entry.name === 'build' ? [] : sourceFiles(path);
+    const isAppSource =
+      /\.tsx?$/.test(entry.name) && !/\.(test|d|config)\.tsx?$|^test-setup\./.test(entry.name);
+    return isAppSource ? [path] : [];
+  });
+}
+
+/** The font cut down to the given characters' glyphs, as WOFF2. */
+export function subsetFont(font: Uint8Array, codepoints: number[]): Buffer {
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-icon-font-'));
+  try {
+    const input = join(dir, 'input.woff2');
+    const output = join(dir, 'output.woff2');
+    writeFileSync(input, font);
+    // A codepoint missing from the font fails the build instead of leaving an icon blank.
+    execFileSync(
+      'pyftsubset',
+      [
+        input,
+        `--output-file=${output}`,
+        '--flavor=woff2',
+        `--unicodes=${codepoints.map((codepoint) => codepoint.toString(16)).join(',')}`,
+        '--no-ignore-missing-unicodes',
+        '--layout-features=',
+        '--no-hinting',
+        '--desubroutinize',
+      ],
+      { stdio: ['ignore', 'ignore', 'pipe'] },
+    );
+    return readFileSync(output);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/**
+ * Ships the icon fonts with only the glyphs the code uses, and the stylesheets with only their
+ * rules: the fonts hold some two thousand icons, the program shows about a hundred. The names
+ * are read from the code when the build starts (`iconsUsedIn`); a `fa-` class no stylesheet
+ * defines stops the build, and so does a used glyph the subsetter cannot find in its font.
+ */
+export function iconFontSubset(): Plugin {
+  const stylesheets = Object.fromEntries(
+    FONTS.map(({ stylesheet }) => [stylesheet, readFileSync(join(ICON_PACKAGE, 'css', stylesheet), 'utf8')]),
+  );
+  const glyphs = iconGlyphs(stylesheets);
+  const classes = stylesheetClasses(stylesheets);
+  let used = new Set<string>();
+  return {
+    name: 'korvel-icon-font-subset',
+    apply: 'build',
+    enforce: 'pre',
+    buildStart() {
+      used = new Set();
+      const unknown: string[] = [];
+      for (const file of sourceFiles(FRONTEND)) {
+        const use = iconsUsedIn(file.slice(FRONTEND.length), readFileSync(file, 'utf8'), glyphs, classes);
+        use.names.forEach((name) => used.add(name));
+        unknown.push(...use.unknown);
+      }
+      if (unknown.length > 0)
+        this.error(`icon classes that no icon stylesheet defines:\n${unknown.join('\n')}`);
+    },
+    transform(code, id) {
+      if (!ICON_STYLESHEET.test(id)) return null;
+      const pruned = code.replace(ICON_RULE, (_rule, selectors: string, content: string) => {
+        const kept = selectors.split(',').filter((selector) => used.has(selector.slice('.fa-'.length)));
+        return kept.length > 0 ? `${kept.join(',')}{--fa:"${content}"}` : '';
+      });
+      return { code: pruned, map: null };
+    },
+    generateBundle(_options, bundle) {
+      for (const { file } of FONTS) {
+        const codepoints = [...used]
+          .filter((name) => glyphs.get(name)?.font === file)
+          .map((name) => glyphs.get(name)!.codepoint);
+        const stem = file.replace(/\.woff2$/, '');
+        const asset = Object.values(bundle).find(
+          (output) =>
+            output.type === 'asset' && output.fileName.endsWith('.woff2') && output.fileName.includes(stem),
+        );
+        if (!asset || asset.type !== 'asset') continue;
+        if (codepoints.length === 0) {
+          this.error(`${asset.fileName} is in the bundle, yet the code uses none of its icons`);
+        }
+        asset.source = subsetFont(asset.source as Uint8Array, [...new Set(codepoints)]);
+      }
+    },
+  };
+}
