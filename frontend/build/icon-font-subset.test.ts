@@ -65,6 +65,6 @@ describe('subsetFont', () => {
   });
 
   it('fails on a character the font does not have', () => {
-    expect(() => subsetFont(solid, [0xf015, 0xf1a0])).toThrow();
+    expect(() => subsetFont(solid, [0xf015, 0xf1a0])).toThrow(/MissingUnicodes.*U\+F1A0/);
   });
 });

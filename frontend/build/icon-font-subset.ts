@@ -152,20 +152,23 @@ export function subsetFont(font: Uint8Array, codepoints: number[]): Buffer {
     const output = join(dir, 'output.woff2');
     writeFileSync(input, font);
     // A codepoint missing from the font fails the build instead of leaving an icon blank.
-    execFileSync(
-      'pyftsubset',
-      [
-        input,
-        `--output-file=${output}`,
-        '--flavor=woff2',
-        `--unicodes=${codepoints.map((codepoint) => codepoint.toString(16)).join(',')}`,
-        '--no-ignore-missing-unicodes',
-        '--layout-features=',
-        '--no-hinting',
-        '--desubroutinize',
-      ],
-      { stdio: ['ignore', 'ignore', 'pipe'] },
-    );
+    const args = [
+      input,
+      `--output-file=${output}`,
+      '--flavor=woff2',
+      `--unicodes=${codepoints.map((codepoint) => codepoint.toString(16)).join(',')}`,
+      '--no-ignore-missing-unicodes',
+    ];
+    try {
+      execFileSync('pyftsubset', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (error) {
+      const missing = (error as NodeJS.ErrnoException).code === 'ENOENT';
+      throw new Error(
+        missing
+          ? 'pyftsubset is missing: scripts/setup installs it (Debian package fonttools)'
+          : `pyftsubset could not cut the icon font: ${String((error as { stderr?: Buffer }).stderr ?? error)}`,
+      );
+    }
     return readFileSync(output);
   } finally {
     rmSync(dir, { recursive: true, force: true });
