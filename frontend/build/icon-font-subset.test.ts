@@ -43,6 +43,11 @@ describe('iconsUsedIn', () => {
       `const up = 'up'; <i className={\`fa-solid fa-chevron-\${open ? up : 'down'}\`} />`,
       ['chevron-up', 'chevron-down'],
     ],
+    [
+      'a name completed inside a template',
+      `const way = 'left'; <Icon name={\`arrow-\${way}\`} />`,
+      ['arrow-left'],
+    ],
     ['a brand icon', `{ alias: 'google', icon: 'fa-google' }`, ['google']],
     ['module names and prose', `import React from 'react';\nconst text = 'a bell rings';`, []],
   ])('finds %s', (_case, source, names) => {

@@ -73,9 +73,10 @@ export interface IconUse {
 /**
  * The icon names one source file can show. Icons reach the page as class names and through
  * props and tables (`<Icon name={item.icon}>`), so every string of the file counts: a whole
- * `fa-name` class among its words, a string that is an icon's name, and a template's
- * `fa-chevron-${…}` completed with each string of the same file. Over-counting keeps a few glyphs too many;
- * under-counting would draw an empty box, so the rule leans one way.
+ * `fa-name` class among its words, a string that is an icon's name, and a name begun in a
+ * template (`fa-chevron-${…}`, `arrow-${…}`) completed with each string of the same file.
+ * Over-counting keeps a few glyphs too many; under-counting would draw an empty box, so the
+ * rule leans one way.
  */
 export function iconsUsedIn(
   fileName: string,
@@ -90,10 +91,10 @@ export function iconsUsedIn(
     if (ts.isStringLiteral(node) || ts.isNoSubstitutionTemplateLiteral(node)) strings.push(node.text);
     else if (ts.isTemplateHead(node) || ts.isTemplateMiddle(node) || ts.isTemplateTail(node)) {
       // The text beside a `${…}` may be part of a word: `fa-solid fa-chevron-${open ? 'up' : 'down'}`.
-      // Only whole words count as written; a class begun before `${` is completed below.
+      // Only whole words count as written; a name begun before `${` is completed below.
       let text = node.text;
       if (!ts.isTemplateTail(node)) {
-        const partial = /(?:^|\s)fa-([a-z0-9-]*)$/.exec(text);
+        const partial = /(?:^|\s)(?:fa-)?([a-z0-9-]*-)$/.exec(text);
         if (partial?.[1]) templatePrefixes.push(partial[1]);
         text = text.replace(/\S+$/, '');
       }
