@@ -63,13 +63,13 @@ describe('iconsUsedIn', () => {
 describe('subsetFont', () => {
   const solid = iconPackage('webfonts/fa-solid-900.woff2');
 
-  it('keeps a small font with the glyphs asked for', () => {
-    const subset = subsetFont(solid, [0xf015, 0xf0f3]);
+  it('keeps a small font with the glyphs asked for', async () => {
+    const subset = await subsetFont(solid, [0xf015, 0xf0f3]);
     expect(subset.subarray(0, 4).toString('latin1')).toBe('wOF2');
     expect(subset.length).toBeLessThan(solid.length / 20);
   });
 
-  it('fails on a character the font does not have', () => {
-    expect(() => subsetFont(solid, [0xf015, 0xf1a0])).toThrow(/MissingUnicodes.*U\+F1A0/);
+  it('fails on a character the font does not have', async () => {
+    await expect(subsetFont(solid, [0xf015, 0xf1a0])).rejects.toThrow(/MissingUnicodes.*U\+F1A0/);
   });
 });

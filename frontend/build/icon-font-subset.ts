@@ -1,7 +1,9 @@
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFile } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import ts from 'typescript';
 import type { Plugin } from 'vite';
@@ -146,12 +148,12 @@ function sourceFiles(dir: string): string[] {
 }
 
 /** The font cut down to the given characters' glyphs, as WOFF2. */
-export function subsetFont(font: Uint8Array, codepoints: number[]): Buffer {
-  const dir = mkdtempSync(join(tmpdir(), 'korvel-icon-font-'));
+export async function subsetFont(font: Uint8Array, codepoints: number[]): Promise<Buffer> {
+  const dir = await mkdtemp(join(tmpdir(), 'korvel-icon-font-'));
   try {
     const input = join(dir, 'input.woff2');
     const output = join(dir, 'output.woff2');
-    writeFileSync(input, font);
+    await writeFile(input, font);
     // A codepoint missing from the font fails the build instead of leaving an icon blank.
     const args = [
       input,
@@ -161,7 +163,7 @@ export function subsetFont(font: Uint8Array, codepoints: number[]): Buffer {
       '--no-ignore-missing-unicodes',
     ];
     try {
-      execFileSync('pyftsubset', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+      await promisify(execFile)('pyftsubset', args);
     } catch (error) {
       const missing = (error as NodeJS.ErrnoException).code === 'ENOENT';
       throw new Error(
@@ -170,9 +172,9 @@ export function subsetFont(font: Uint8Array, codepoints: number[]): Buffer {
           : `pyftsubset could not cut the icon font: ${String((error as { stderr?: Buffer }).stderr ?? error)}`,
       );
     }
-    return readFileSync(output);
+    return await readFile(output);
   } finally {
-    rmSync(dir, { recursive: true, force: true });
+    await rm(dir, { recursive: true, force: true });
   }
 }
 
@@ -212,8 +214,9 @@ export function iconFontSubset(): Plugin {
       });
       return { code: pruned, map: null };
     },
-    generateBundle(_options, bundle) {
-      for (const { file } of FONTS) {
+    // Both fonts are cut at the same time.
+    async generateBundle(_options, bundle) {
+      const cuts = FONTS.map(async ({ file }) => {
         const codepoints = [...used]
           .filter((name) => glyphs.get(name)?.font === file)
           .map((name) => glyphs.get(name)!.codepoint);
@@ -222,12 +225,13 @@ export function iconFontSubset(): Plugin {
           (output) =>
             output.type === 'asset' && output.fileName.endsWith('.woff2') && output.fileName.includes(stem),
         );
-        if (!asset || asset.type !== 'asset') continue;
+        if (!asset || asset.type !== 'asset') return;
         if (codepoints.length === 0) {
           this.error(`${asset.fileName} is in the bundle, yet the code uses none of its icons`);
         }
-        asset.source = subsetFont(asset.source as Uint8Array, [...new Set(codepoints)]);
-      }
+        asset.source = await subsetFont(asset.source as Uint8Array, [...new Set(codepoints)]);
+      });
+      await Promise.all(cuts);
     },
   };
 }
