@@ -2,7 +2,8 @@ import { execFile } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { createHash } from 'node:crypto';
+import { basename, dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import ts from 'typescript';
@@ -214,24 +215,43 @@ export function iconFontSubset(): Plugin {
       });
       return { code: pruned, map: null };
     },
-    // Both fonts are cut at the same time.
-    async generateBundle(_options, bundle) {
-      const cuts = FONTS.map(async ({ file }) => {
-        const codepoints = [...used]
-          .filter((name) => glyphs.get(name)?.font === file)
-          .map((name) => glyphs.get(name)!.codepoint);
-        const stem = file.replace(/\.woff2$/, '');
-        const asset = Object.values(bundle).find(
-          (output) =>
-            output.type === 'asset' && output.fileName.endsWith('.woff2') && output.fileName.includes(stem),
+    // Runs after the stylesheets have been written, so that they can name the cut fonts: a
+    // font's file name carries a hash of what it holds, and the cut font is named anew.
+    generateBundle: {
+      order: 'post',
+      async handler(_options, bundle) {
+        // Both fonts are cut at the same time.
+        const renames = await Promise.all(
+          FONTS.map(async ({ file }) => {
+            const codepoints = [...used]
+              .filter((name) => glyphs.get(name)?.font === file)
+              .map((name) => glyphs.get(name)!.codepoint);
+            const stem = file.replace(/\.woff2$/, '');
+            const asset = Object.values(bundle).find(
+              (output) => output.type === 'asset' && basename(output.fileName).startsWith(`${stem}-`),
+            );
+            if (!asset || asset.type !== 'asset') return null;
+            if (codepoints.length === 0) {
+              this.error(`${asset.fileName} is in the bundle, yet the code uses none of its icons`);
+            }
+            const source = await subsetFont(asset.source as Uint8Array, [...new Set(codepoints)]);
+            const hash = createHash('sha256').update(source).digest('base64url').slice(0, 8);
+            const fileName = join(dirname(asset.fileName), `${stem}-${hash}.woff2`);
+            delete bundle[asset.fileName];
+            this.emitFile({ type: 'asset', fileName, source });
+            return { from: basename(asset.fileName), to: basename(fileName) };
+          }),
         );
-        if (!asset || asset.type !== 'asset') return;
-        if (codepoints.length === 0) {
-          this.error(`${asset.fileName} is in the bundle, yet the code uses none of its icons`);
+        for (const output of Object.values(bundle)) {
+          for (const rename of renames) {
+            if (!rename) continue;
+            if (output.type === 'chunk') output.code = output.code.replaceAll(rename.from, rename.to);
+            else if (typeof output.source === 'string') {
+              output.source = output.source.replaceAll(rename.from, rename.to);
+            }
+          }
         }
-        asset.source = await subsetFont(asset.source as Uint8Array, [...new Set(codepoints)]);
-      });
-      await Promise.all(cuts);
+      },
     },
   };
 }
