@@ -2,6 +2,7 @@ import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { iconFontSubset } from './build/icon-font-subset';
 import { interfaceTexts } from './build/interface-texts';
 import { pageShape } from './build/page-shape';
 import { splashFirstFrame } from './build/splash-first-frame';
@@ -14,7 +15,15 @@ export default defineConfig({
   base: '/',
   // Vite and Vitest keep their caches beside the installed packages, not in the source tree.
   cacheDir: fileURLToPath(new URL('../node_modules/.vite', import.meta.url)),
-  plugins: [woff2Only(), react(), tailwindcss(), pageShape(), splashFirstFrame(), interfaceTexts()],
+  plugins: [
+    woff2Only(),
+    iconFontSubset(),
+    react(),
+    tailwindcss(),
+    pageShape(),
+    splashFirstFrame(),
+    interfaceTexts(),
+  ],
   build: {
     outDir: fileURLToPath(new URL('../frontend-dist', import.meta.url)),
     emptyOutDir: true,

@@ -1,6 +1,6 @@
 import type { Plugin } from 'vite';
 
-const ICON_STYLESHEET = /[\\/]@fortawesome[\\/]fontawesome-free[\\/]css[\\/][^\\/?]+\.css(\?.*)?$/;
+export const ICON_STYLESHEET = /[\\/]@fortawesome[\\/]fontawesome-free[\\/]css[\\/][^\\/?]+\.css(\?.*)?$/;
 const TRUETYPE_SOURCE = /,\s*url\(\s*["']?[^)"']+\.ttf["']?\s*\)\s*format\(\s*["']truetype["']\s*\)/g;
 
 /**
