@@ -125,5 +125,3 @@ export function useCaptureLookup({
     saveWord,
   };
 }
-
-export type CaptureLookup = ReturnType<typeof useCaptureLookup>;

@@ -31,8 +31,6 @@ export type ReceiptRowKey = (typeof RECEIPT_ROW_KEYS)[number];
 export const DAILY_GOALS = [3, 5, 10, 20] as const;
 export const DEFAULT_MAX_PURPOSES = 2;
 export const DEFAULT_MAX_INTERESTS = 5;
-/** The weekly leaderboard is not offered in this build: onboarding never asks about it. */
-export const LEADERBOARD_VISIBLE = false;
 
 export interface OnboardingAnswers {
   country: string | null;

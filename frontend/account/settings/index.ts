@@ -1,9 +1,8 @@
 // The settings sheets of the profile screen, and the notification list of its drawer.
 export { LearningSheet } from './learning/learning-sheet';
-export { LearningProfilesSheet, LearningProfileList } from './learning/learning-profiles-sheet';
+export { LearningProfilesSheet } from './learning/learning-profiles-sheet';
 export { AppLanguageSheet } from './language/app-language-sheet';
 export { DesktopSettingsSheet } from './desktop/desktop-settings-sheet';
-export { useCaptureShortcutRecorder } from './desktop/use-capture-shortcut-recorder';
 export { FeedbackSheet } from './feedback/feedback-sheet';
 export { NotificationList } from './notifications/notification-list';
 export { NotificationSettingsSheet } from './notifications/notification-settings-sheet';

@@ -11,14 +11,6 @@ export interface ApiError {
   isNetworkError: boolean;
 }
 
-/** The error body the service sends, at the top level or inside an `error` object. */
-export interface ApiErrorBody {
-  errorCode: string;
-  params?: Record<string, unknown>;
-  message?: string;
-  code: number;
-}
-
 /** Looks a key up in the `errors` text namespace. */
 export type ErrorTextLookup = (key: string, options?: Record<string, unknown>) => string;
 

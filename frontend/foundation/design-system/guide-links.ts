@@ -9,12 +9,8 @@ function siteBase(): string {
 }
 
 export const PRODUCT_SITE_URL = siteBase();
-export const SCHEDULE_GUIDE_URL = PRODUCT_SITE_URL;
 export const SAVE_WORDS_GUIDE_URL = `${PRODUCT_SITE_URL}/#how-to-add-vocabulary`;
 export const SAVE_WORDS_VIDEO_URL = `${PRODUCT_SITE_URL}/how-to-phone-en.mp4`;
-/** The browser-extension store pages are not linked in this build. */
-export const CHROME_EXTENSION_URL: string | null = null;
-export const SAFARI_EXTENSION_URL: string | null = null;
 
 /** The desktop video exists in French, Spanish and English. */
 const desktopVideoLanguage = (language: string | null | undefined) =>

@@ -15,14 +15,12 @@ const EXPORTS = {
   scales: [
     'APP_FONT_FAMILY',
     'radii',
-    'spacing',
     'typography',
     'luminanceOf',
     'withAlpha',
     'PLATE_LIFT',
     'PLATE_SHADOW_OPACITY',
     'HARD_TEXT_SHADOW_RADIUS_PX',
-    'IS_ANDROID',
     'IS_WINDOWS_DESKTOP',
   ],
   brand: [
@@ -77,8 +75,6 @@ const EXPORTS = {
     'SHORT_SCREEN_MAX_HEIGHT',
     'TABLET_PAGE_TOP_PADDING',
     'PHONE_PAGE_TOP_TRIM',
-    'Screen',
-    'ScreenScrollView',
     'SectionTitle',
     'EmptyState',
     'useReducedMotion',

@@ -13,14 +13,13 @@ export { PALETTE_KEYS } from '../theme/palette-types';
 export {
   APP_FONT_FAMILY,
   radii,
-  spacing,
   typography,
   PLATE_LIFT,
   PLATE_SHADOW_OPACITY,
   HARD_TEXT_SHADOW_RADIUS_PX,
 } from '../theme/scales';
 export { luminanceOf, withAlpha } from '../theme/color-math';
-export { IS_ANDROID, IS_WINDOWS_DESKTOP } from '../theme/platform-flags';
+export { IS_WINDOWS_DESKTOP } from '../theme/platform-flags';
 
 export { BrandMark, BrandGlyph, BrandWordmark } from './brand-mark';
 export {
@@ -72,7 +71,7 @@ export {
   TABLET_PAGE_TOP_PADDING,
   PHONE_PAGE_TOP_TRIM,
 } from './layout-metrics';
-export { Screen, ScreenScrollView, SectionTitle, EmptyState } from './page-containers';
+export { SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
 export { Button } from './button';

@@ -66,7 +66,7 @@ export function planPiece(options: {
 }
 
 /** Gives its pieces an entrance each time the screen comes into focus. */
-export default function PuzzleStage({ ready = true, children }: { ready?: boolean; children?: ReactNode }) {
+export function PuzzleStage({ ready = true, children }: { ready?: boolean; children?: ReactNode }) {
   const reducedMotion = useReducedMotion();
   const [entrance, setEntrance] = useState({ epoch: 0, startedAt: 0 });
 
@@ -97,8 +97,6 @@ export default function PuzzleStage({ ready = true, children }: { ready?: boolea
   );
   return <EntranceContext.Provider value={value}>{children}</EntranceContext.Provider>;
 }
-
-export { PuzzleStage };
 
 /**
  * One card of a stage: flies in from the left (even index) or the right (odd index). Its box is

@@ -41,9 +41,3 @@ export function enqueuePendingAttempt(attempt: PendingAttemptInput): Promise<Pen
 
 export const listPendingAttempts = queue.list;
 export const removePendingAttempt = queue.remove;
-export const clearPendingAttempts = queue.clear;
-
-export async function countPendingAttemptsForSession(sessionId: string): Promise<number> {
-  const entries = await queue.list();
-  return entries.filter((entry) => entry.sessionId === sessionId).length;
-}

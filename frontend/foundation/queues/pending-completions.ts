@@ -28,9 +28,3 @@ export function enqueuePendingCompletion(
 
 export const listPendingCompletions = queue.list;
 export const removePendingCompletion = queue.remove;
-export const clearPendingCompletions = queue.clear;
-
-export async function hasPendingCompletion(sessionId: string): Promise<boolean> {
-  const entries = await queue.list();
-  return entries.some((entry) => entry.sessionId === sessionId);
-}

@@ -27,4 +27,3 @@ export function enqueuePendingVocabulary(
 
 export const listPendingVocabularies = queue.list;
 export const removePendingVocabulary = queue.remove;
-export const clearPendingVocabularies = queue.clear;

@@ -40,8 +40,6 @@ export interface OfflineQueue<T extends { id: string }> {
   append(entry: T): Promise<T>;
   /** Removes the entry with this id, if it is still there. */
   remove(id: string): Promise<void>;
-  /** Writes an empty list. */
-  clear(): Promise<void>;
 }
 
 export function offlineQueue<T extends { id: string }>(key: string): OfflineQueue<T> {
@@ -58,7 +56,6 @@ export function offlineQueue<T extends { id: string }>(key: string): OfflineQueu
     append: (entry) => change((entries) => ({ entries: [...entries, entry], result: entry })),
     remove: (id) =>
       change((entries) => ({ entries: entries.filter((entry) => entry.id !== id), result: undefined })),
-    clear: () => change(() => ({ entries: [], result: undefined })),
   };
 }
 

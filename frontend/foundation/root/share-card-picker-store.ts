@@ -1,8 +1,5 @@
 import { create } from 'zustand';
 
-export const VOCABULARY_CARD_VARIANTS = ['V1', 'V2', 'V3', 'V4'] as const;
-export const PRACTICE_CARD_VARIANTS = ['P1', 'P2', 'P3'] as const;
-
 /** An unanswered request is dropped after this long. */
 export const SHARE_CARD_PICK_TIMEOUT_MS = 60_000;
 

@@ -1,6 +1,3 @@
-/** This build never runs on Android. */
-export const IS_ANDROID = false;
-
 /** Whether the web view runs on Windows (by its user-agent text). */
 export function isWindowsUserAgent(): boolean {
   return typeof navigator !== 'undefined' && /Windows/i.test(navigator.userAgent ?? '');

@@ -40,16 +40,6 @@ export const typography = {
   },
 } as const;
 
-/** Spacing in px. */
-export const spacing = {
-  xs: 4,
-  sm: 8,
-  md: 12,
-  lg: 16,
-  xl: 20,
-  xxl: 24,
-} as const;
-
 /** Corner radii in px. */
 export const radii = {
   chip: 12,

@@ -28,14 +28,6 @@ export function useMarkNotificationsReadMutation(client: ApiClient) {
   });
 }
 
-/** Push registration of the mobile builds; the desktop never calls it. */
-export function useRegisterDeviceMutation(client: ApiClient) {
-  return useMutation({
-    mutationFn: async (body: { pushToken: string; platform: string }) =>
-      dataOf(await client.POST('/v1/notifications/devices', { body })),
-  });
-}
-
 /** Asks the service for a practice question on the lock screen; throws the failure as sent. */
 export async function requestLockScreenPractice(client: ApiClient): Promise<void> {
   bodyOf(await client.POST('/v1/notifications/lock-screen-practice', { body: {} }));

@@ -8,9 +8,6 @@ import { useActiveProfileId } from '../account/learning-profiles';
 import { bodyOf, dataOf } from '../service-result';
 
 type Schemas = components['schemas'];
-export type DialogueStatus = Schemas['DialogueStatus'];
-export type DialogueSpeaker = Schemas['DialogueSpeaker'];
-export type DialogueSpanKind = Schemas['DialogueSpanKind'];
 export type DialogueTheme = Schemas['DialogueTheme'];
 export type DialogueSpan = Schemas['DialogueSpan'];
 export type DialogueTurn = Schemas['DialogueTurn'];

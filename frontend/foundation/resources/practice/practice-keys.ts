@@ -37,7 +37,6 @@ export const practiceKeys = {
   sentChallenges: (limit: number) => ['sent-challenges', limit] as const,
   /** Every profile's leaderboard. */
   leaderboards: ['leaderboard'] as const,
-  leaderboard: (profile: Profile) => ['leaderboard', profile] as const,
   motivations: (locale: string | undefined) => ['motivations', locale ?? 'en'] as const,
 };
 

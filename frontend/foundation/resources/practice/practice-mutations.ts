@@ -1,10 +1,10 @@
-// Starting, answering, completing and deleting practice sessions; challenges and the board name.
+// Starting, answering and completing practice sessions.
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
-import { bodyOf, dataOf } from '../service-result';
+import { dataOf } from '../service-result';
 import { isSessionDetailKey, practiceKeys } from './practice-keys';
 import { refreshPracticeProgress } from './practice-progress';
-import type { AttemptSubmission, CreateChallengeRequest } from './practice-records';
+import type { AttemptSubmission } from './practice-records';
 
 /** Starts a session, or gives the one in progress. */
 export function useStartPracticeSessionMutation(client: ApiClient) {
@@ -44,35 +44,5 @@ export function useCompleteSessionMutation(client: ApiClient) {
         queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
         refreshPracticeProgress(queryClient),
       ]),
-  });
-}
-
-/** No screen deletes a session. */
-export function useDeleteSessionMutation(client: ApiClient) {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: async (sessionId: string) => {
-      bodyOf(
-        await client.DELETE('/v1/exercises/sessions/{id}', {
-          params: { path: { id: sessionId } },
-        }),
-      );
-    },
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: practiceKeys.sessions }),
-  });
-}
-
-export function useCreateChallengeMutation(client: ApiClient) {
-  return useMutation({
-    mutationFn: async (body: CreateChallengeRequest) => dataOf(await client.POST('/v1/challenges', { body })),
-  });
-}
-
-export function useUpdateLeaderboardNameMutation(client: ApiClient) {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: async (displayName: string) =>
-      dataOf(await client.PATCH('/v1/leaderboard/name', { body: { displayName } })).displayName,
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: practiceKeys.leaderboards }),
   });
 }

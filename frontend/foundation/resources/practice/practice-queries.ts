@@ -1,6 +1,5 @@
 // The queries of practice: the review queue, the schedule's words and a word's history, the
-// statistics, the sessions (paged list and detail), challenges, the leaderboard and the
-// motivational lines.
+// statistics, the sessions (paged list and detail), challenges and the motivational lines.
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
 import type { ApiClient } from '../../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
@@ -198,16 +197,6 @@ export function useSentChallenges(client: ApiClient, limit = 10) {
           signal,
         }),
       ),
-  });
-}
-
-/** The weekly board; no screen shows it. */
-export function useLeaderboard(client: ApiClient, enabled = true) {
-  const profile = useActiveProfileId(client);
-  return useQuery({
-    queryKey: practiceKeys.leaderboard(profile),
-    queryFn: async ({ signal }) => dataOf(await client.GET('/v1/leaderboard', { signal })),
-    enabled,
   });
 }
 

@@ -5,14 +5,11 @@ type Schemas = components['schemas'];
 
 export type ExerciseType = Schemas['ExerciseType'];
 export type ExerciseSessionStatus = Schemas['ExerciseSessionStatus'];
-export type ExerciseSessionSource = Schemas['ExerciseSessionSource'];
-export type GradedBy = Schemas['GradedBy'];
 export type PracticeGroup = Schemas['PracticeGroup'];
 
 export type ExerciseSession = Schemas['ExerciseSession'];
 export type ExerciseItem = Schemas['ExerciseItem'];
 export type ExercisePrompt = Schemas['ExercisePrompt'];
-export type ExerciseOption = Schemas['ExerciseOption'];
 export type SubmittedAnswer = Schemas['SubmittedAnswer'];
 export type CorrectAnswer = Schemas['CorrectAnswer'];
 export type AttemptResult = Schemas['AttemptResult'];
@@ -28,10 +25,6 @@ export type ExerciseStats = Schemas['ExerciseStats'];
 export type Challenge = Schemas['Challenge'];
 export type ChallengeDetail = Schemas['ChallengeDetail'];
 export type SentChallenge = Schemas['SentChallenge'];
-export type SentChallenges = Schemas['SentChallenges'];
-export type CreateChallengeRequest = Schemas['CreateChallengeRequest'];
-export type Leaderboard = Schemas['Leaderboard'];
-export type Motivation = Schemas['Motivation'];
 
 /** Every exercise type, in the service's order (generated from the contract with its types). */
 export const EXERCISE_TYPES: readonly ExerciseType[] = exerciseTypeValues;

@@ -5,7 +5,6 @@ import type { VocabularyFilters } from '../../stores/vocabulary-filter-store';
 type Profile = string | undefined;
 
 export const wordKeys = {
-  vocabularies: (profile: Profile) => ['vocabularies', profile] as const,
   /** Every saved-word query of every profile: lists, details, lookups and today's words. */
   userVocabularies: ['user-vocabularies'] as const,
   userVocabularyList: (profile: Profile, filters: VocabularyFilters) =>

@@ -50,14 +50,6 @@ export function userVocabularyListQuery(filters: VocabularyFilters, page: number
   };
 }
 
-export function useVocabularyList(client: ApiClient) {
-  const profile = useActiveProfileId(client);
-  return useQuery({
-    queryKey: wordKeys.vocabularies(profile),
-    queryFn: async ({ signal }) => bodyOf(await client.GET('/v1/vocabularies', { signal })),
-  });
-}
-
 /**
  * The active profile's id, and whether the profiles have been read: queries that wait for them
  * are fetched once, under their profile's key, instead of once before and once after.
