@@ -11,7 +11,7 @@ import type {
 } from './host-bridge';
 
 /** Answers one command: a value, a promise, or a throw (which becomes the call's rejection). */
-export type FakeCommand = (args: HostCommandArgs) => unknown;
+type FakeCommand = (args: HostCommandArgs) => unknown;
 
 export interface FakeHostBridgeOptions {
   /** The label of the page's window: "main" (default) or "capture". */

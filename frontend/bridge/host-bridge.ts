@@ -6,7 +6,7 @@
 export type HostCommandArgs = Record<string, unknown>;
 
 /** A message delivered by the host to a listener. */
-export interface HostEvent<T = unknown> {
+interface HostEvent<T = unknown> {
   event: string;
   payload: T;
 }
@@ -16,7 +16,7 @@ export type HostEventHandler<T = unknown> = (event: HostEvent<T>) => void;
 export type HostUnlisten = () => void;
 
 /** Kinds of the native message dialog. */
-export type HostDialogKind = 'info' | 'warning' | 'error';
+type HostDialogKind = 'info' | 'warning' | 'error';
 
 export interface HostMessageOptions {
   title?: string;

@@ -11,7 +11,7 @@ import {
 import { textFileLocation } from '../foundation/i18n/text-file-location';
 
 /** The module that hands the page every language's interface texts. */
-export const INTERFACE_TEXTS_MODULE = 'virtual:korvel-interface-texts';
+const INTERFACE_TEXTS_MODULE = 'virtual:korvel-interface-texts';
 const RESOLVED_ID = `\0${INTERFACE_TEXTS_MODULE}`;
 const TRANSLATIONS = fileURLToPath(new URL('../translations', import.meta.url));
 

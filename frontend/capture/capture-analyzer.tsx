@@ -18,7 +18,7 @@ import { useCaptureLookup } from './use-capture-lookup';
 const SAMPLE_SOURCE_TEXT = "The athlete's persistent effort finally paid off after years of hard work.";
 const SAMPLE_INITIAL_WORD = 'persistent';
 
-export function CaptureStateNotice({ destination }: { destination: CaptureDestination }) {
+function CaptureStateNotice({ destination }: { destination: CaptureDestination }) {
   const theme = useTheme();
   const { body } = useCaptureStateCopy(destination);
   if (!body) return null;

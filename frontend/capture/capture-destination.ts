@@ -17,7 +17,7 @@ import {
 } from './language-detection';
 import { accountKeys } from '../foundation/resources/account/account-keys';
 
-export type CaptureState = 'ready' | 'addable' | 'unsupported';
+type CaptureState = 'ready' | 'addable' | 'unsupported';
 
 export interface CaptureDestination {
   profile: LearningProfile | null;

@@ -2,7 +2,7 @@
 // bounded length around it.
 
 /** The longest context sent with an analysis, in UTF-16 code units. */
-export const ANALYZE_SELECTED_TEXT_MAX_LENGTH = 500;
+const ANALYZE_SELECTED_TEXT_MAX_LENGTH = 500;
 
 const ENDING_MARKS = new Set(['.', '!', '?', '\u2026', '\u3002', '\uff01', '\uff1f']);
 const CLOSING_MARKS = new Set(['"', "'", '\u00bb', '\u201d', '\u2019', '\u201c', ')', ']', '}', '\u203a']);

@@ -3,7 +3,7 @@
 import { francAll } from 'franc-min';
 
 /** The ten learning and interface languages and the detection codes the identifier uses. */
-export const DETECTION_CODES = {
+const DETECTION_CODES = {
   en: 'eng',
   tr: 'tur',
   de: 'deu',

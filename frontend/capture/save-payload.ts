@@ -5,7 +5,7 @@ import type { components } from '../foundation/api/schema';
 import type { LearningProfile } from '../foundation/resources/account/learning-profiles';
 import type { CreateVocabularyPayload } from '../foundation/resources/words/words-records';
 
-export type CaptureSource = components['schemas']['CaptureSource'];
+type CaptureSource = components['schemas']['CaptureSource'];
 
 /** Services recognised by the address of the page a text came from, in the order they are tried. */
 export const PLATFORM_LABELS = {
@@ -29,7 +29,7 @@ export type SourcePlatform = keyof typeof PLATFORM_LABELS | 'other';
 const hostMatches = (host: string, domain: string) => host === domain || host.endsWith(`.${domain}`);
 
 /** "desktop" inside the desktop host, else "web". */
-export function resolveCaptureSurface(): CaptureSource['captureSurface'] {
+function resolveCaptureSurface(): CaptureSource['captureSurface'] {
   return isDesktopShell() ? 'desktop' : 'web';
 }
 

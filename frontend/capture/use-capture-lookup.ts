@@ -16,7 +16,7 @@ import type { SaveStatus } from './lookup-texts';
 import { buildCreateVocabularyPayload } from './save-payload';
 import { EMPTY_SELECTION, nextSelection, selectedTokens, type TokenSelection } from './selection';
 
-export type LookupMode = 'capture' | 'result';
+type LookupMode = 'capture' | 'result';
 
 interface CaptureLookupOptions {
   sourceText: string;

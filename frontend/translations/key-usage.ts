@@ -35,7 +35,7 @@ export interface KeyUse {
   readonly partial: boolean;
 }
 
-export interface KeyPlace {
+interface KeyPlace {
   /** Namespaces the key may come from; empty when any namespace will do. */
   readonly namespaces: readonly string[];
   /** The dotted key inside the namespace, `keyPrefix` applied. */

@@ -10,7 +10,7 @@ const TICK_MS = 650;
 const CYCLE = STEPS.length + 3;
 
 /** How many letters and figure parts show after `stepCount` steps. */
-export function hangmanProgress(stepCount: number): {
+function hangmanProgress(stepCount: number): {
   letters: number;
   parts: number;
 } {

@@ -258,7 +258,7 @@ const NAMES: readonly (readonly [string, string])[] = [
 const REGIONAL_INDICATOR_A = 127462;
 
 /** The flag emoji of a two-letter code: its letters as regional-indicator symbols. */
-export function flagOf(code: string): string {
+function flagOf(code: string): string {
   return String.fromCodePoint(
     ...Array.from(code.toUpperCase(), (letter) => REGIONAL_INDICATOR_A + letter.charCodeAt(0) - 65),
   );

@@ -17,7 +17,7 @@ export const STEPS = [
 export type StepKey = (typeof STEPS)[number];
 export const LAST_STEP = STEPS.length - 1;
 
-export const RECEIPT_ROW_KEYS = [
+const RECEIPT_ROW_KEYS = [
   'country',
   'language',
   'targetLanguage',
@@ -29,8 +29,8 @@ export const RECEIPT_ROW_KEYS = [
 export type ReceiptRowKey = (typeof RECEIPT_ROW_KEYS)[number];
 
 export const DAILY_GOALS = [3, 5, 10, 20] as const;
-export const DEFAULT_MAX_PURPOSES = 2;
-export const DEFAULT_MAX_INTERESTS = 5;
+const DEFAULT_MAX_PURPOSES = 2;
+const DEFAULT_MAX_INTERESTS = 5;
 
 export interface OnboardingAnswers {
   country: string | null;

@@ -25,7 +25,7 @@ const PLACEHOLDERS: Record<ReceiptRowKey, string> = {
 const SERIAL = '0001';
 
 /** Today in the interface language ("13 Dec 2026"), or the ISO date when that fails. */
-export function printedDate(language: string, now = new Date()): string {
+function printedDate(language: string, now = new Date()): string {
   try {
     return new Intl.DateTimeFormat(language, {
       day: 'numeric',

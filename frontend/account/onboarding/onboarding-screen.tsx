@@ -46,7 +46,7 @@ import {
 import { Button } from '../../foundation/design-system';
 
 /** The region of the device's locale ("en-GB" gives "GB"), or null. */
-export function deviceRegion(): string | null {
+function deviceRegion(): string | null {
   try {
     const locale = typeof navigator === 'undefined' ? undefined : navigator.language;
     return locale ? (new Intl.Locale(locale).region ?? null) : null;

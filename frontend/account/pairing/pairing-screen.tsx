@@ -138,7 +138,7 @@ interface OutcomeProps {
 }
 
 /** A title, a short text and the one way on. */
-export function Outcome({ title, text, action, icon, onPress }: OutcomeProps) {
+function Outcome({ title, text, action, icon, onPress }: OutcomeProps) {
   const theme = useTheme();
   return (
     <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 14 }}>

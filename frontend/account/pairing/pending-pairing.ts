@@ -3,7 +3,7 @@
 
 export const PENDING_PAIRING_KEY = 'korvel.pendingPairing';
 /** How long a remembered pairing code is honoured. */
-export const PENDING_PAIRING_LIFETIME_MS = 110_000;
+const PENDING_PAIRING_LIFETIME_MS = 110_000;
 
 interface PendingPairing {
   code: string;

@@ -3,7 +3,7 @@
 const SCALE_START = 6 * 60;
 const SCALE_END = 24 * 60;
 const SCALE_SPAN = SCALE_END - SCALE_START;
-export const DEFAULT_PRACTICE_TIME = '20:00';
+const DEFAULT_PRACTICE_TIME = '20:00';
 
 export const TIME_SLOTS = [
   { key: 'morning', time: '08:00' },
@@ -18,7 +18,7 @@ export const HOUR_LABELS = ['06', '09', '12', '15', '18', '21', '24'] as const;
 const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
 
 /** Minutes after midnight of a time "HH:MM", or null when it is not two numbers and a colon. */
-export function parseTime(value: string | null | undefined): number | null {
+function parseTime(value: string | null | undefined): number | null {
   const match = /^(\d{1,2}):(\d{1,2})$/.exec(value?.trim() ?? '');
   if (!match) return null;
   return Number(match[1]) * 60 + Number(match[2]);

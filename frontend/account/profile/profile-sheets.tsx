@@ -3,7 +3,7 @@
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import type { ProfileSheetKey } from './profile-tiles';
 
-export interface ProfileSheetProps {
+interface ProfileSheetProps {
   /** A learning profile was switched: the screen closes the sheet and goes home. */
   onSwitched: () => void;
   /** The sheet asks to be closed. */

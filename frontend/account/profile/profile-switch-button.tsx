@@ -8,7 +8,7 @@ const RADIUS = 33;
 const CELL = 13;
 
 /** The centre and turn (degrees, 0 at the top, clockwise) of each letter of an arc label. */
-export function arcLetterPlaces(count: number): { x: number; y: number; angle: number }[] {
+function arcLetterPlaces(count: number): { x: number; y: number; angle: number }[] {
   const arc = Math.min(170, 10 * count);
   return Array.from({ length: count }, (_, i) => {
     const angle = count === 1 ? 0 : -arc / 2 + (arc * i) / (count - 1);

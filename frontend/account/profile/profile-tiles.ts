@@ -54,13 +54,13 @@ export interface ProfileTile {
 }
 
 /** Each channel of a #RRGGBB colour moved toward white by `t` (0..1); other forms unchanged. */
-export function lightenTowardWhite(color: string, t: number): string {
+function lightenTowardWhite(color: string, t: number): string {
   return mixColors(color, '#FFFFFF', Math.min(1, Math.max(0, t)));
 }
 
 const accent = (index: number) => (theme: Theme) => theme.accentAt(index).fill;
 
-export const PROFILE_TILES: readonly ProfileTile[] = [
+const PROFILE_TILES: readonly ProfileTile[] = [
   {
     key: 'profile',
     icon: 'id-badge',

@@ -7,7 +7,7 @@ import { useTheme } from '../../foundation/theme/theme-provider';
 import { Button } from '../../foundation/design-system';
 
 /** The social sign-in providers of the identity server, in the order they are offered. */
-export const IDENTITY_PROVIDERS = [
+const IDENTITY_PROVIDERS = [
   { alias: 'google', icon: 'fa-google', label: 'Google', accentSlot: 7 },
   { alias: 'apple', icon: 'fa-apple', label: 'Apple', accentSlot: 6 },
   { alias: 'twitter', icon: 'fa-x-twitter', label: 'X', accentSlot: 0 },

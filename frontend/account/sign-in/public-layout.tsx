@@ -4,7 +4,7 @@ import { useAuth } from '../../foundation/auth/use-auth';
 import { takePendingPairing } from '../pairing/pending-pairing';
 
 /** Where a learner who has just signed in goes: a pairing link opened before, else the start. */
-export function afterSignInRoute(): string {
+function afterSignInRoute(): string {
   try {
     const code = takePendingPairing();
     return code ? `/pair/${encodeURIComponent(code)}` : '/';

@@ -20,7 +20,7 @@ interface StreamCalls {
   fallbackAccept?: string;
 }
 
-export interface StreamAnalyzeState<Body, Result> {
+interface StreamAnalyzeState<Body, Result> {
   partial: Partial<Result> | null;
   data: Result | null;
   isStreaming: boolean;

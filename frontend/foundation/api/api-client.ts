@@ -63,7 +63,7 @@ export function createApiClient(baseUrl: string): ApiClient {
 }
 
 /** What a response step receives: the request as it was sent (replayable) and its answer. */
-export type ResponseStepParams = MiddlewareCallbackParams & { response: Response };
+type ResponseStepParams = MiddlewareCallbackParams & { response: Response };
 
 /** A step that sees every answer of `apiClient` and may put another answer in its place. */
 export interface ResponseStep {

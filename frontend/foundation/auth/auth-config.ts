@@ -14,7 +14,7 @@ export function isMacNativeShell(): boolean {
 }
 
 /** The link the desktop host receives back from the system browser. */
-export const DESKTOP_REDIRECT_URI = 'korvel://callback';
+const DESKTOP_REDIRECT_URI = 'korvel://callback';
 
 /** The address the identity server sends a plain browser back to: the page's own callback path. */
 function browserRedirectUri(): string {

@@ -85,7 +85,7 @@ export const useAuthStore = create<AuthState>()((set) => ({
  * repeats the request once with the new token. The refresh code, with the OpenID Connect
  * client, loads on the first 401.
  */
-export const authRefreshMiddleware = createRefreshStep(async () => {
+const authRefreshMiddleware = createRefreshStep(async () => {
   const { forceRefreshSession } = await import('./session-refresh');
   return forceRefreshSession();
 });

@@ -30,7 +30,7 @@ const CODE_VERIFIER_LENGTH = 128;
 const STATE_LENGTH = 10;
 
 /** Random URL-safe text (letters, digits, "-" and "_") of the given length. */
-export function randomUrlSafeText(length: number): string {
+function randomUrlSafeText(length: number): string {
   const bytes = crypto.getRandomValues(new Uint8Array(Math.ceil((length * 3) / 4)));
   let binary = '';
   for (const byte of bytes) binary += String.fromCharCode(byte);
@@ -38,7 +38,7 @@ export function randomUrlSafeText(length: number): string {
 }
 
 /** The `ui_locales` value for an interface language; the identity server knows Chinese as zh-CN. */
-export function uiLocalesFor(language: string): string {
+function uiLocalesFor(language: string): string {
   return language === 'zh' ? 'zh-CN' : language;
 }
 

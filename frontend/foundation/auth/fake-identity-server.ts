@@ -24,7 +24,7 @@ export const endpoints = {
   endSession: `${authConfig.issuer}/protocol/openid-connect/logout`,
 };
 
-export interface TokenAnswerOptions {
+interface TokenAnswerOptions {
   withRefreshToken?: boolean;
   withIdToken?: boolean;
   expiresIn?: number;
@@ -66,7 +66,7 @@ const json = (body: unknown, status = 200) =>
   });
 
 /** Replaces `fetch` with the fake server; vi.unstubAllGlobals() takes it away. */
-export function installFakeIdentityServer(options: { withEndSession?: boolean } = {}): FakeIdentityServer {
+function installFakeIdentityServer(options: { withEndSession?: boolean } = {}): FakeIdentityServer {
   const server: FakeIdentityServer = {
     tokenForms: [],
     revocationForms: [],

@@ -15,7 +15,7 @@ import { openBrowserAuthWindow } from './browser-auth-window';
 import { exchangeCode, type IdentityServer } from './identity-server';
 import { clearPendingAuth, getPendingAuth, setPendingAuth } from './token-storage';
 
-export const SIGN_IN_NOT_COMPLETED: AuthFailure = {
+const SIGN_IN_NOT_COMPLETED: AuthFailure = {
   code: 'sign_in_not_completed',
   message: 'Sign-in could not be completed. Please try again.',
 };

@@ -25,7 +25,7 @@ export const TOKEN_KEYS = {
 export const PENDING_AUTH_KEY = 'korvel_pending_auth';
 
 /** How long a started sign-in may take before its verifier is dropped. */
-export const PENDING_AUTH_LIFETIME_MS = 30 * 60 * 1000;
+const PENDING_AUTH_LIFETIME_MS = 30 * 60 * 1000;
 
 function storage(): Storage | null {
   return typeof localStorage === 'undefined' ? null : localStorage;

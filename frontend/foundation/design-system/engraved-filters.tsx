@@ -14,7 +14,7 @@ export interface EngravedPreset {
   kind: 'debossed' | 'engraved';
 }
 
-export const ENGRAVED_PRESETS: Readonly<Record<EngravedPresetName, EngravedPreset>> = {
+const ENGRAVED_PRESETS: Readonly<Record<EngravedPresetName, EngravedPreset>> = {
   'inner-light-engraved': {
     alpha: 4,
     blur: 2.8,
@@ -27,9 +27,9 @@ export const ENGRAVED_PRESETS: Readonly<Record<EngravedPresetName, EngravedPrese
   'engraved-text-100': { alpha: 1, blur: 2, offset: 1, kind: 'engraved' },
 };
 
-export const DEFAULT_ENGRAVED_PRESET: EngravedPresetName = 'engraved-text';
+const DEFAULT_ENGRAVED_PRESET: EngravedPresetName = 'engraved-text';
 
-export function isEngravedPresetName(name: string): name is EngravedPresetName {
+function isEngravedPresetName(name: string): name is EngravedPresetName {
   return Object.hasOwn(ENGRAVED_PRESETS, name);
 }
 

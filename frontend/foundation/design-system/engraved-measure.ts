@@ -8,7 +8,7 @@ const MONOSPACE_ADVANCE = 0.68;
 const CJK_ADVANCE = 1;
 const PROPORTIONAL_ADVANCE = 0.72;
 /** Per-character width of proportional text that could not be measured. */
-export const UNMEASURED_ADVANCE = 0.55;
+const UNMEASURED_ADVANCE = 0.55;
 
 const CJK_RANGES: readonly [number, number][] = [
   [0x3000, 0x303f],
@@ -21,7 +21,7 @@ const CJK_RANGES: readonly [number, number][] = [
   [0xffe0, 0xffe6],
 ];
 
-export function isCjkCharacter(character: string): boolean {
+function isCjkCharacter(character: string): boolean {
   const code = character.codePointAt(0) ?? 0;
   return CJK_RANGES.some(([low, high]) => code >= low && code <= high);
 }

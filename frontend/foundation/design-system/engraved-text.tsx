@@ -20,7 +20,7 @@ import { useElementWidth } from './use-element-width';
 const round2 = (value: number) => Math.round(value * 100) / 100;
 
 /** Hidden from sight, present for screen readers and text queries. */
-export const visuallyHiddenStyle: CSSProperties = {
+const visuallyHiddenStyle: CSSProperties = {
   position: 'absolute',
   width: 1,
   height: 1,
@@ -38,7 +38,7 @@ function numericWeight(weight: string): number {
   return Number.isFinite(value) ? value : 400;
 }
 
-export interface ViewBox {
+interface ViewBox {
   x: number;
   y: number;
   width: number;
@@ -184,7 +184,7 @@ function useAvailableWidth(minimum: number, fixedWidth: number | undefined) {
   return { viewRef, measured, ownWidthsRef };
 }
 
-export interface DropCapStyle {
+interface DropCapStyle {
   fontSize?: number;
   color?: string;
   fontFamily?: string;

@@ -27,7 +27,7 @@ export const hasActiveTokens = (groups: readonly FilterGroup[]) =>
   groups.some((group) => group.tokens.some((token) => token.isActive));
 
 /** The frame of every chip: control height, radius 10, content centred in a row. */
-export function useChipFrame(): CSSProperties {
+function useChipFrame(): CSSProperties {
   const layout = useThemeLayout();
   return {
     height: layout.controlHeightMd,
@@ -88,15 +88,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
 }
 
 /** A chip of a single- or multiple-choice row: filled when chosen. */
-export function ChoiceChip({
-  label,
-  active,
-  onPress,
-}: {
-  label: string;
-  active: boolean;
-  onPress: () => void;
-}) {
+function ChoiceChip({ label, active, onPress }: { label: string; active: boolean; onPress: () => void }) {
   const theme = useTheme();
   const layout = useThemeLayout();
   const frame = useChipFrame();

@@ -10,7 +10,7 @@ function siteBase(): string {
 
 export const PRODUCT_SITE_URL = siteBase();
 export const SAVE_WORDS_GUIDE_URL = `${PRODUCT_SITE_URL}/#how-to-add-vocabulary`;
-export const SAVE_WORDS_VIDEO_URL = `${PRODUCT_SITE_URL}/how-to-phone-en.mp4`;
+const SAVE_WORDS_VIDEO_URL = `${PRODUCT_SITE_URL}/how-to-phone-en.mp4`;
 
 /** The desktop video exists in French, Spanish and English. */
 const desktopVideoLanguage = (language: string | null | undefined) =>

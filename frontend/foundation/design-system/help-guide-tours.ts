@@ -5,7 +5,7 @@ import { create } from 'zustand';
 /** A step: its key, or its key and the key of its texts when they differ. */
 export type TourStep = string | { key: string; copy: string };
 
-export const TAB_STEP_KEYS = [
+const TAB_STEP_KEYS = [
   'menuStatistics',
   'menuVocabulary',
   'menuHome',

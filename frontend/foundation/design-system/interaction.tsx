@@ -76,7 +76,7 @@ export function PressableCard({
 export type TextAdvance = (text: string, fontSize: number) => number;
 
 /** The advance of the monospaced base font: 0.6 em per character. */
-export const monospaceAdvance: TextAdvance = (text, fontSize) => Array.from(text).length * 0.6 * fontSize;
+const monospaceAdvance: TextAdvance = (text, fontSize) => Array.from(text).length * 0.6 * fontSize;
 
 /**
  * The largest whole font size, from `size` down to `minSize`, at which the text with its letter

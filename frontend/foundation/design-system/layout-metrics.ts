@@ -2,10 +2,10 @@ import { useMemo, useSyncExternalStore, type CSSProperties } from 'react';
 
 /** Window width from which the wide layout with the side rail is used. */
 export const TABLET_MIN_WIDTH = 700;
-export const SHORT_SCREEN_MAX_HEIGHT = 700;
+const SHORT_SCREEN_MAX_HEIGHT = 700;
 /** Top padding of pages in the wide layout. */
 export const TABLET_PAGE_TOP_PADDING = 44;
-export const PHONE_PAGE_TOP_TRIM = 20;
+const PHONE_PAGE_TOP_TRIM = 20;
 export const CONTENT_MAX_WIDTH = 700;
 
 /** The centred content column of every page. */
@@ -34,7 +34,7 @@ export function pageColumnStyle(
   };
 }
 
-export const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
+const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
 
 export interface ThemeLayoutMetrics {
   isTablet: boolean;

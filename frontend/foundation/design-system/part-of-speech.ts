@@ -44,7 +44,7 @@ function table(rows: Record<LabelLanguage, readonly string[]>): Record<string, R
   );
 }
 
-export const POS_LABELS = table({
+const POS_LABELS = table({
   en: [
     'Noun',
     'Verb',
@@ -152,7 +152,7 @@ export const POS_LABELS = table({
   ],
 });
 
-export const POS_SHORT_LABELS = table({
+const POS_SHORT_LABELS = table({
   en: ['', '', 'Adj.', 'Adv.', 'Pron.', 'Det.', '', 'Prep.', 'Conj.', 'Interj.', 'Num.', 'Aux.', 'Part.'],
   es: [
     'Sust.',

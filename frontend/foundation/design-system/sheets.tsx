@@ -12,7 +12,7 @@ import { Button } from './button';
 // the centred action menu.
 
 /** A snap point as the sheet library takes it: pixels as "Npx", "55%" as 0.55. */
-export function toSheetSnapPoint(point: number | string): number | string {
+function toSheetSnapPoint(point: number | string): number | string {
   if (typeof point === 'number') return `${point}px`;
   const percent = point.trim().match(/^(\d+(?:\.\d+)?)%$/);
   return percent ? Number(percent[1]) / 100 : point;
@@ -138,7 +138,7 @@ const DRAWER_DISMISS_S = 0.2;
 const DRAWER_DISMISS_SHARE = 0.2;
 
 /** Whether a drag of the drawer, released at `distance`, closes it. */
-export const drawerDragCloses = (distance: number, travel = DRAWER_TRAVEL) =>
+const drawerDragCloses = (distance: number, travel = DRAWER_TRAVEL) =>
   distance > DRAWER_DISMISS_SHARE * travel;
 
 export interface NotificationDrawerProps {
@@ -243,7 +243,7 @@ export function NotificationDrawer({
   );
 }
 
-export interface ActionMenuItem {
+interface ActionMenuItem {
   text: string;
   onPress: () => void;
   style?: 'destructive' | 'default';

@@ -21,7 +21,7 @@ export const SPEECH_LOCALES: Readonly<Record<SpeechLanguage, string>> = {
 };
 
 /** Regional variants in order of preference; voices of other tags rank after them. */
-export const PREFERRED_VOICE_VARIANTS: Readonly<Record<SpeechLanguage, readonly string[]>> = {
+const PREFERRED_VOICE_VARIANTS: Readonly<Record<SpeechLanguage, readonly string[]>> = {
   en: ['en-US', 'en-GB'],
   tr: ['tr-TR'],
   de: ['de-DE', 'de-AT'],
@@ -62,7 +62,7 @@ export function isSpeechSupported(): boolean {
 }
 
 /** The speaking rate of a rate scale. */
-export function speechRate(rateScale = 1): number {
+function speechRate(rateScale = 1): number {
   return Math.min(Math.max(0.85 * rateScale, 0.4), 1.6);
 }
 

@@ -39,7 +39,7 @@ const CARD_MARGIN = 12;
 const CARD_MAX_WIDTH = 440;
 const BOTTOM_RESERVE = 96;
 /** The card's height until it has been laid out. */
-export const ASSUMED_CARD_HEIGHT = 150;
+const ASSUMED_CARD_HEIGHT = 150;
 
 /** The hole around a target: its rectangle grown by 4 px on every side. */
 export const spotlightHole = (rect: Rect): Rect => ({

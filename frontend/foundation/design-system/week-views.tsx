@@ -9,8 +9,8 @@ import { useSvgInstanceId } from './svg-ids';
 
 // Two compact views of the learner's week: a ribbon of labels over bars, and a row of rings.
 
-export const DEFAULT_WEEK_DAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'] as const;
-export const WEEK_RIBBON_WIDTH = 296;
+const DEFAULT_WEEK_DAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'] as const;
+const WEEK_RIBBON_WIDTH = 296;
 const COLUMN_GAP = 3;
 const BAR_HEIGHT = 9;
 const RING_RADIUS = 13;

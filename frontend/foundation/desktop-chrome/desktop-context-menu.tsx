@@ -6,8 +6,8 @@ import { APP_FONT_STACK, radii, typography } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
 import { Button } from '../design-system';
 
-export const CONTEXT_MENU_WIDTH = 168;
-export const CONTEXT_MENU_ITEM_HEIGHT = 38;
+const CONTEXT_MENU_WIDTH = 168;
+const CONTEXT_MENU_ITEM_HEIGHT = 38;
 const EDGE_MARGIN = 8;
 const LAYER_Z_INDEX = 10000;
 const MENU_Z_INDEX = 10001;

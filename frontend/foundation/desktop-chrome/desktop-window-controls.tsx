@@ -14,7 +14,7 @@ import { usePointerOverApp } from './use-pointer-over-app';
 import { Button } from '../design-system';
 
 /** Room in px that screens keep free at the top of the desktop main window for its buttons. */
-export const DESKTOP_CHROME_CLEARANCE = 40;
+const DESKTOP_CHROME_CLEARANCE = 40;
 
 /**
  * How far a screen's top row moves down to stay clear of the window buttons: the clearance in
@@ -25,10 +25,10 @@ export function desktopChromeClearance(): number {
 }
 
 /** Width in px at the right end of the top edge that the drag strip leaves to the buttons. */
-export const DRAG_STRIP_RIGHT_GAP = 140;
-export const DRAG_STRIP_HEIGHT = 22;
-export const DRAG_STRIP_Z_INDEX = 9998;
-export const WINDOW_BUTTONS_Z_INDEX = 9999;
+const DRAG_STRIP_RIGHT_GAP = 140;
+const DRAG_STRIP_HEIGHT = 22;
+const DRAG_STRIP_Z_INDEX = 9998;
+const WINDOW_BUTTONS_Z_INDEX = 9999;
 const REVEAL_MS = 160;
 
 /**
@@ -46,10 +46,7 @@ function applyFullscreen(fullscreen: boolean): void {
  * Escape in the main window: a shown capture panel is hidden first; only when nothing was
  * hidden does the main window leave fullscreen, or else minimise.
  */
-export async function runMainWindowEscape(
-  isFullscreen: () => boolean,
-  leaveFullscreen: () => void,
-): Promise<void> {
+async function runMainWindowEscape(isFullscreen: () => boolean, leaveFullscreen: () => void): Promise<void> {
   if (await hideCapturePanelWindow()) return;
   if (isFullscreen()) leaveFullscreen();
   else minimizeWindow();

@@ -11,7 +11,7 @@ import { useLocaleStore } from '../i18n/locale-store';
 import { prepareWordSegmenter } from '../tokenizer';
 
 /** The search part of /capture for a text and, when it has one, its source address. */
-export function captureSearch(text: string, sourceUrl: unknown): string {
+function captureSearch(text: string, sourceUrl: unknown): string {
   const params = new URLSearchParams({ text });
   if (typeof sourceUrl === 'string' && sourceUrl !== '') params.set('sourceUrl', sourceUrl);
   return `?${params.toString()}`;

@@ -2,7 +2,7 @@
 // strings and the colours through these calls. The desktop page has no such module, so each
 // call does nothing here; the callers stay the same on every platform.
 
-export interface SharedAuthSession {
+interface SharedAuthSession {
   accessToken: string;
   refreshToken: string | null;
   issuer: string;

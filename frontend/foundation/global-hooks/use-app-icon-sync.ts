@@ -7,7 +7,7 @@ import { useThemeStore } from '../theme/theme-store';
  * Gives the application the icon of a brand mark. The desktop host switches its windows'
  * icon; elsewhere (a plain browser, or a failing host) the icon stays as it is.
  */
-export async function setAlternateAppIcon(brandMark: string): Promise<void> {
+async function setAlternateAppIcon(brandMark: string): Promise<void> {
   await setDesktopAppIcon(brandMark);
 }
 

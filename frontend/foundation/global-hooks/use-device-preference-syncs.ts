@@ -28,7 +28,7 @@ function writeWhenDifferent(
 }
 
 /** The IANA zone the web engine resolves for the device, if it names one. */
-export function deviceTimeZone(): string | undefined {
+function deviceTimeZone(): string | undefined {
   try {
     return Intl.DateTimeFormat().resolvedOptions().timeZone || undefined;
   } catch {

@@ -24,7 +24,7 @@ export const useLocaleStore = create<LocaleState>()((set) => ({
  * The resolved interface language, read at call time: the service client's
  * `Accept-Language` provider, so every request carries the language in effect.
  */
-export function getResolvedInterfaceLanguage(): InterfaceLanguage {
+function getResolvedInterfaceLanguage(): InterfaceLanguage {
   return useLocaleStore.getState().resolved;
 }
 

@@ -8,7 +8,7 @@ import type { TextResource } from './text-file-location';
 const OTHER_SUFFIX = '_other';
 
 /** The tree with every `_other` family given each of `categories` it lacks, as its `_other` text. */
-export function withOwnOtherTexts(tree: TextResource, categories: readonly string[]): TextResource {
+function withOwnOtherTexts(tree: TextResource, categories: readonly string[]): TextResource {
   const completed: TextResource = {};
   for (const [key, value] of Object.entries(tree)) {
     completed[key] = typeof value === 'string' ? value : withOwnOtherTexts(value, categories);

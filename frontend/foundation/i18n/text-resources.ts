@@ -7,8 +7,6 @@ import texts from 'virtual:korvel-interface-texts';
 import { SUPPORTED_LANGUAGES, type InterfaceLanguage, type TextNamespace } from './supported-languages';
 import type { TextResource } from './text-file-location';
 
-export type { TextResource };
-
 export type LanguageResources = Partial<Record<TextNamespace, TextResource>>;
 
 /**

@@ -3,7 +3,7 @@
 export const TAB_BAR_HEIGHT = 56;
 /** Gap under the bar, added to the safe-area bottom inset. */
 export const TAB_BAR_BOTTOM = 15;
-export const TAB_BAR_MAX_WIDTH = 480;
+const TAB_BAR_MAX_WIDTH = 480;
 export const TAB_BAR_ITEM_COUNT = 5;
 export const RAIL_WIDTH = 84;
 

@@ -1,7 +1,7 @@
 // Practice-session completions that could not reach the service; at most one per session.
 import { newEntryStamp, offlineQueue } from './queue-storage';
 
-export const PENDING_COMPLETIONS_KEY = '@korvel/pending-completions';
+const PENDING_COMPLETIONS_KEY = '@korvel/pending-completions';
 
 export interface PendingCompletion {
   id: string;

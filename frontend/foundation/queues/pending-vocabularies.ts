@@ -4,7 +4,7 @@ import { newEntryStamp, offlineQueue } from './queue-storage';
 
 export type CreateVocabularyPayload = components['schemas']['CreateVocabularyPayload'];
 
-export const PENDING_VOCABULARIES_KEY = '@korvel/pending-vocabularies';
+const PENDING_VOCABULARIES_KEY = '@korvel/pending-vocabularies';
 
 export interface PendingVocabulary {
   id: string;

@@ -22,7 +22,7 @@ function parseList<T>(text: string | null): T[] {
 }
 
 /** What a change of a list gives back: the list to write (none: leave it as it is) and a result. */
-export interface QueueChange<T, R> {
+interface QueueChange<T, R> {
   entries?: T[];
   result: R;
 }

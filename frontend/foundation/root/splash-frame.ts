@@ -60,7 +60,7 @@ export const SPLASH_STYLES = {
 } as const satisfies Record<string, CSSProperties | ((color: string) => CSSProperties)>;
 
 /** A style object as the text of a `style` attribute; lengths are pixels, as in React. */
-export function styleText(style: CSSProperties | Keyframe): string {
+function styleText(style: CSSProperties | Keyframe): string {
   const unitless = new Set(['opacity', 'zIndex', 'lineHeight', 'fontWeight', 'flexShrink']);
   return Object.entries(style)
     .filter(([, value]) => value !== undefined && value !== null)

@@ -15,7 +15,7 @@ export interface PracticeMistake {
 /** true: correct; false: wrong; "pending": the answer is queued until the service is reachable. */
 export type ItemResult = boolean | 'pending';
 
-export interface PracticeCompletion {
+interface PracticeCompletion {
   score: number;
   /** Milliseconds. */
   completionTime: number;

@@ -7,13 +7,13 @@ export const CEFR_LEVELS = ['a1', 'a2', 'b1', 'b2', 'c1', 'c2'] as const;
 export type CefrLevel = (typeof CEFR_LEVELS)[number];
 
 /** Where words were captured; either part may be empty, but not both. */
-export interface VocabularySourceFilter {
+interface VocabularySourceFilter {
   platform: string;
   title: string;
 }
 
 /** A fixed set of shared-entry ids (a practice band or statistics entry opened in the word bank). */
-export interface VocabularyMemoryFilter {
+interface VocabularyMemoryFilter {
   /** The band's name as the learner sees it. */
   label: string;
   vocabularyIds: string[];

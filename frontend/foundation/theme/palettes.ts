@@ -8,7 +8,7 @@ export const DEFAULT_PALETTE: PaletteKey = 'default';
 /** The length of the shortest accent list; accent cycles of this length never repeat. */
 export const MIN_ACCENT_CYCLE_LENGTH = 13;
 
-export function isPaletteKey(key: unknown): key is PaletteKey {
+function isPaletteKey(key: unknown): key is PaletteKey {
   return typeof key === 'string' && (PALETTE_KEYS as readonly string[]).includes(key);
 }
 

@@ -7,7 +7,7 @@ import { create } from 'zustand';
 /** The appearance members of the preferences that the theme settings write. */
 export type PendingThemeFields = Partial<Record<'themeMode' | 'colorPalette' | 'brandMark', string>>;
 
-export const PENDING_THEME_STORAGE_KEY = 'korvel.theme.pending';
+const PENDING_THEME_STORAGE_KEY = 'korvel.theme.pending';
 
 interface PendingThemeState {
   pending: PendingThemeFields;

@@ -35,7 +35,7 @@ export interface ToneSurfaceStyle {
 }
 
 /** A coloured card: its surface and the colour of the text on it. */
-export interface CardTone {
+interface CardTone {
   surface: ToneSurfaceStyle;
   textColor: string;
 }

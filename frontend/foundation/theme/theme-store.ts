@@ -1,11 +1,11 @@
 import { create } from 'zustand';
 import { readStoredValues, THEME_STORAGE_KEYS, writeStoredValues } from './theme-storage';
 
-export const THEME_MODES = ['light', 'dark', 'system'] as const;
+const THEME_MODES = ['light', 'dark', 'system'] as const;
 export type ThemeMode = (typeof THEME_MODES)[number];
 
 /** Stored and synchronised with the service; no screen changes its sizes with it. */
-export const FONT_SIZES = ['sm', 'md', 'lg'] as const;
+const FONT_SIZES = ['sm', 'md', 'lg'] as const;
 export type FontSizeSetting = (typeof FONT_SIZES)[number];
 
 export { THEME_STORAGE_KEYS } from './theme-storage';
@@ -20,7 +20,7 @@ export interface ThemeSettings {
 }
 
 /** The appearance fields of the service preferences. */
-export interface ServerThemePreference {
+interface ServerThemePreference {
   themeMode?: string | null;
   colorPalette?: string | null;
   fontSize?: string | null;

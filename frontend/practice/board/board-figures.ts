@@ -6,7 +6,7 @@ import type {
   PracticeQueue,
 } from '../../foundation/resources/practice/practice-records';
 
-export const DAY_MS = 86_400_000;
+const DAY_MS = 86_400_000;
 
 /** The memory bands in the order the board shows them; `rescued` is the extra group. */
 export const PRACTICE_BANDS = ['learning', 'settling', 'settled', 'rescued'] as const;
@@ -62,7 +62,7 @@ export function queueMissesDueWords(
   );
 }
 
-export type NextDueKind = 'none' | 'invalid' | 'today' | 'tomorrow' | 'later';
+type NextDueKind = 'none' | 'invalid' | 'today' | 'tomorrow' | 'later';
 
 export interface NextDue {
   kind: NextDueKind;

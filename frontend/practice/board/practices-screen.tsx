@@ -31,9 +31,8 @@ const SAMPLE_SIZE = 3;
 const COMPLETED_ONLY = { status: ['Completed'] } as const;
 const ALL_PHRASES = {} as const;
 
-export const WORD_BANK_PATH = '/vocabularys';
-export const PHRASES_PATH = '/vocabularys?deck=phrases';
-export { practiceSessionPath };
+const WORD_BANK_PATH = '/vocabularys';
+const PHRASES_PATH = '/vocabularys?deck=phrases';
 
 export function PracticesScreen() {
   const { t } = useTranslation('practices');

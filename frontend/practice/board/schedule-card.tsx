@@ -17,7 +17,7 @@ export interface ScheduleGroups {
 }
 
 /** The schedule groups' words together, soonest first, and the sum of their totals. */
-export function scheduleRows(groups: readonly (PracticeWords | undefined)[]): {
+function scheduleRows(groups: readonly (PracticeWords | undefined)[]): {
   words: PracticeWord[];
   total: number;
 } {

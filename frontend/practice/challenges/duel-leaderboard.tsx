@@ -11,7 +11,7 @@ export interface DuelLeaderboardProps {
 }
 
 /** The initial of a trimmed name, upper-cased; "?" for an empty one. */
-export function initialOf(name: string, locale?: string): string {
+function initialOf(name: string, locale?: string): string {
   const first = Array.from(name.trim())[0];
   return first ? upperCase(first, locale) : '?';
 }

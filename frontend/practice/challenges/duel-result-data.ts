@@ -18,7 +18,7 @@ export interface DuelResultData {
   leaderboard: LeaderboardEntry[];
 }
 
-export async function fetchChallengeBoard(client: ApiClient, token: string): Promise<LeaderboardEntry[]> {
+async function fetchChallengeBoard(client: ApiClient, token: string): Promise<LeaderboardEntry[]> {
   const detail = dataOf(await client.GET('/v1/challenges/{token}', { params: { path: { token } } }));
   return detail.leaderboard;
 }

@@ -29,7 +29,7 @@ import { duelDisplayName, shareChallengeLink } from './invite-to-duel';
 export type RematchLine = 'unanswered' | 'won' | 'lost' | 'drew';
 
 /** Where the duel stands: the creator's score against the best of the others. */
-export function rematchLineOf(leaderboard: readonly LeaderboardEntry[]): RematchLine {
+function rematchLineOf(leaderboard: readonly LeaderboardEntry[]): RematchLine {
   const others = leaderboard.filter((entry) => !entry.isCreator);
   if (others.length === 0) return 'unanswered';
   const mine = leaderboard.find((entry) => entry.isCreator)?.score ?? 0;

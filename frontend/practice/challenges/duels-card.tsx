@@ -12,12 +12,12 @@ import { toDuelRecord, toDuelRow, type DuelRow } from './duel-rows';
 import { Button } from '../../foundation/design-system';
 
 const DUELS_ACCENT = 0;
-export const DUEL_ROW_HEIGHT = 46;
+const DUEL_ROW_HEIGHT = 46;
 const MARKER_MAX_ROWS = 14;
 const MARKER_IDLE_MS = 900;
 
 /** Which tick of the scroll marker is the current one. */
-export function markerIndex(scrollTop: number, rowCount: number): number {
+function markerIndex(scrollTop: number, rowCount: number): number {
   return Math.min(Math.max(Math.round(scrollTop / DUEL_ROW_HEIGHT), 0), Math.max(rowCount - 1, 0));
 }
 

@@ -2,9 +2,9 @@
 // game offers and reveals, and how a path is traced through the letter grid.
 import { positiveCount } from '../exercise-types';
 
-export const DEFAULT_WRONG_GUESS_LIMIT = 4;
-export const DEFAULT_ATTEMPT_LIMIT = 3;
-export const DEFAULT_GRID_SIZE = 3;
+const DEFAULT_WRONG_GUESS_LIMIT = 4;
+const DEFAULT_ATTEMPT_LIMIT = 3;
+const DEFAULT_GRID_SIZE = 3;
 
 const isLetter = (character: string) => /^\p{L}$/u.test(character);
 
@@ -60,7 +60,7 @@ export function hintedLetters(word: string, guessed: readonly string[], hintCoun
   return added;
 }
 
-export function areAdjacent(a: number, b: number, size: number): boolean {
+function areAdjacent(a: number, b: number, size: number): boolean {
   if (a === b) return false;
   return Math.abs(Math.floor(a / size) - Math.floor(b / size)) <= 1 && Math.abs((a % size) - (b % size)) <= 1;
 }

@@ -18,7 +18,7 @@ interface Tile {
 }
 
 /** A uniform Fisher-Yates shuffle of a copy. */
-export function shuffled<T>(items: readonly T[], random: () => number = Math.random): T[] {
+function shuffled<T>(items: readonly T[], random: () => number = Math.random): T[] {
   const copy = [...items];
   for (let i = copy.length - 1; i > 0; i -= 1) {
     const j = Math.floor(random() * (i + 1));
@@ -27,7 +27,7 @@ export function shuffled<T>(items: readonly T[], random: () => number = Math.ran
   return copy;
 }
 
-export const clockText = (seconds: number) =>
+const clockText = (seconds: number) =>
   `${String(Math.floor(seconds / 60)).padStart(2, '0')}:${String(seconds % 60).padStart(2, '0')}`;
 
 export function MatchingView({ item, feedback, isSubmitting, onSubmit }: ExerciseViewProps) {

@@ -156,7 +156,7 @@ export function FlashcardView(props: ExerciseViewProps) {
 }
 
 /** The sentence with its first blank drawn as a gap; a sentence without one as it is. */
-export function ClozeSentence({ sentence }: { sentence: string }) {
+function ClozeSentence({ sentence }: { sentence: string }) {
   const at = sentence.indexOf(BLANK);
   if (at < 0) return <>{sentence}</>;
   return (

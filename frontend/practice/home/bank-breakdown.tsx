@@ -15,15 +15,7 @@ function useAccentTone(index: number) {
 }
 
 /** A section without words yet: its message and the way to the how-to video. */
-export function EmptySectionCard({
-  accent,
-  height,
-  message,
-}: {
-  accent: number;
-  height: number;
-  message: string;
-}) {
+function EmptySectionCard({ accent, height, message }: { accent: number; height: number; message: string }) {
   const { t } = useTranslation('dashboard');
   const tone = useAccentTone(accent);
   const [open, setOpen] = useState(false);

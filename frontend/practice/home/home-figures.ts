@@ -17,7 +17,7 @@ export function resolveGreetingKey(date: Date): GreetingKey {
 }
 
 /** Day codes by weekday index, 0 = Sunday. */
-export const DASHBOARD_DAY_INDEX_TO_LABEL = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'] as const;
+const DASHBOARD_DAY_INDEX_TO_LABEL = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'] as const;
 
 // Sunday 7 January 2024, at noon UTC.
 const FIRST_SUNDAY_UTC = Date.UTC(2024, 0, 7, 12);
@@ -115,7 +115,7 @@ export function topContexts(
   }));
 }
 
-export const FALLBACK_CONTEXT_ICON = 'hashtag';
+const FALLBACK_CONTEXT_ICON = 'hashtag';
 
 const ICON_GROUPS: readonly [string, readonly string[]][] = [
   ['stethoscope', ['medical']],
@@ -203,14 +203,14 @@ const ICON_GROUPS: readonly [string, readonly string[]][] = [
 ];
 
 /** Context word → icon name of the solid icon font. */
-export const CONTEXT_ICONS: ReadonlyMap<string, string> = new Map(
+const CONTEXT_ICONS: ReadonlyMap<string, string> = new Map(
   ICON_GROUPS.flatMap(([icon, keys]) => keys.map((key) => [key, icon] as const)),
 );
 
 const knownIcons = new Map<string, boolean>();
 
 /** Whether the solid icon font draws `name` (its stylesheet gives the class a glyph). */
-export function iconFontHas(name: string): boolean {
+function iconFontHas(name: string): boolean {
   if (!/^[a-z0-9-]+$/.test(name)) return false;
   const known = knownIcons.get(name);
   if (known !== undefined) return known;

@@ -30,7 +30,7 @@ const ENGLISH_SHORT: Record<string, string> = {
 };
 
 /** The part of speech as the today card shows it. */
-export function todayPartOfSpeech(
+function todayPartOfSpeech(
   word: Pick<TodayVocabularyItem, 'partOfSpeech' | 'language'>,
   interfaceLanguage: string,
 ): string {

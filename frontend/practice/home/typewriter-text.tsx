@@ -15,7 +15,7 @@ export interface TypewriterState {
 }
 
 /** The next state of the typewriter and how long to wait before it; null when it rests. */
-export function nextTypewriterStep(
+function nextTypewriterStep(
   state: TypewriterState,
   phrases: readonly string[],
 ): { state: TypewriterState; delay: number } | null {

@@ -40,7 +40,7 @@ export function shownScore(percent: number): number {
   return Math.round(Math.min(100, Math.max(0, Number.isFinite(percent) ? percent : 0)));
 }
 
-export function tierOf(score: number): Tier {
+function tierOf(score: number): Tier {
   if (score >= 90) return 'excellent';
   if (score >= 70) return 'great';
   if (score >= 50) return 'good';
@@ -48,7 +48,7 @@ export function tierOf(score: number): Tier {
 }
 
 /** Whole seconds as "2m 5s", or "45s" under a minute. */
-export function formatDuration(completionTimeMs: number): string {
+function formatDuration(completionTimeMs: number): string {
   const seconds = Math.round(Math.max(0, completionTimeMs) / 1000);
   const minutes = Math.floor(seconds / 60);
   return minutes > 0 ? `${minutes}m ${seconds % 60}s` : `${seconds}s`;
@@ -65,7 +65,7 @@ export interface ActionDial {
 }
 
 /** The dials' diameter: smaller as more dials share the row. */
-export const dialDiameter = (count: number) => Math.min(62, Math.max(44, Math.round(62 - 5 * (count - 2))));
+const dialDiameter = (count: number) => Math.min(62, Math.max(44, Math.round(62 - 5 * (count - 2))));
 
 export function ActionDialRow({ dials }: { dials: readonly ActionDial[] }) {
   const theme = useTheme();

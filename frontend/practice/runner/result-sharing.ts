@@ -9,7 +9,7 @@ import { useSendDuel } from '../challenges/use-send-duel';
 type Action = 'share' | 'story';
 
 /** Shares a finished practice's public page with its score in the message. */
-export async function sharePracticeLink(
+async function sharePracticeLink(
   sessionId: string,
   message: (link: string) => string,
   texts: {
@@ -22,7 +22,7 @@ export async function sharePracticeLink(
 }
 
 /** Shows a finished practice's story image. */
-export async function sharePracticeStory(sessionId: string): Promise<void> {
+async function sharePracticeStory(sessionId: string): Promise<void> {
   const { url } = await createShareLink(apiClient, 'PracticeSession', sessionId);
   await showStoryImage(url, 'practice');
 }

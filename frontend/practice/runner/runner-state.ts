@@ -14,7 +14,7 @@ export interface RunProgress {
   mistakes: readonly PracticeMistake[];
 }
 
-export type CompletionPhase =
+type CompletionPhase =
   /** Items are still being answered. */
   | 'running'
   /** Every item has a result; the completion goes out once no skip is in flight. */

@@ -10,7 +10,7 @@ import type { ExerciseSession, SessionResult } from '../../foundation/resources/
 import { usePracticeStore, type PracticeMistake } from '../../foundation/stores/practice-store';
 import { describeAnswer, describeQuestion } from '../exercise-types';
 
-export const MISTAKES_ROUTE = '/practice/mistakes';
+const MISTAKES_ROUTE = '/practice/mistakes';
 
 export const mistakesRoute = (title: string) => `${MISTAKES_ROUTE}?title=${encodeURIComponent(title)}`;
 

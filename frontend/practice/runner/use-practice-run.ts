@@ -28,7 +28,7 @@ import {
   type RunnerState,
 } from './runner-state';
 
-export const ADVANCE_DELAY_MS = 1_200;
+const ADVANCE_DELAY_MS = 1_200;
 
 export interface PracticeRunHandlers {
   /** Leaves for the practices screen (a completion that had to be queued). */

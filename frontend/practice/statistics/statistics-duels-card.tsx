@@ -9,7 +9,7 @@ import { upperCase } from '../text-case';
 import { StatCard } from './stat-card';
 
 /** The score column: both counts, "yours – ?" while waiting, a dash when nobody answered. */
-export function duelScoreText(row: DuelRow, pending: (yours: number) => string): string {
+function duelScoreText(row: DuelRow, pending: (yours: number) => string): string {
   if (row.theirCorrect === null) return row.outcome === 'waiting' ? pending(row.yourCorrect ?? 0) : '—';
   return `${row.yourCorrect ?? 0} – ${row.theirCorrect}`;
 }

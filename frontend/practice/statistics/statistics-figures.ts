@@ -8,7 +8,7 @@ import { CEFR_LEVELS, type CefrLevel } from '../../foundation/stores/vocabulary-
 const BAND_ACCENTS = [4, 0, 1, 3, 2, 7] as const;
 const CONTEXT_ACCENTS = [0, 1, 2, 3] as const;
 const OTHER_ACCENT = 4;
-export const OTHER_CONTEXT = 'other';
+const OTHER_CONTEXT = 'other';
 
 export interface CefrBand {
   level: CefrLevel;

@@ -23,7 +23,7 @@ import { LevelCard, OriginCard, QualityCard, SummaryRow } from './statistics-car
 import { StatisticsDuelsCard } from './statistics-duels-card';
 import { cefrBands, contextEntries } from './statistics-figures';
 
-export const WORD_BANK_ROUTE = '/vocabularys';
+const WORD_BANK_ROUTE = '/vocabularys';
 
 export function StatisticsScreen() {
   const theme = useTheme();

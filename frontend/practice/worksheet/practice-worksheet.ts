@@ -9,7 +9,7 @@ import {
 import { escapeHtml, printOrKeepHtmlDocument } from '../../wordbank';
 import { describeAnswer, describeQuestion } from '../exercise-types';
 
-export interface WorksheetQuestion {
+interface WorksheetQuestion {
   /** The item's 0-based position in the session. */
   position: number;
   questionText: string;

@@ -32,7 +32,7 @@ function speechLanguageOf(code: string): SpeechLanguage {
 }
 
 /** Opacity of a turn `d` places after (positive) or before (negative) the current one. */
-export function turnOpacity(d: number): number {
+function turnOpacity(d: number): number {
   if (d === 0) return 1;
   return d < 0 ? Math.max(0.68 + 0.17 * d, 0.26) : Math.max(0.4 + 0.11 * d, 0.18);
 }

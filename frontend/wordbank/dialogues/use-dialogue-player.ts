@@ -11,7 +11,7 @@ import {
 import type { DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
 import { playingTime } from './dialogue-model';
 
-export const DIALOGUE_SPEEDS = [1, 0.75, 1.25] as const;
+const DIALOGUE_SPEEDS = [1, 0.75, 1.25] as const;
 
 const speedOf = (at: number): number => DIALOGUE_SPEEDS[at % DIALOGUE_SPEEDS.length] ?? 1;
 

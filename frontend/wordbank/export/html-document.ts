@@ -17,7 +17,7 @@ export function escapeHtml(text: string): string {
 }
 
 /** Printing is offered by its callers only in a plain browser. */
-export function canPrintHtmlDocument(): boolean {
+function canPrintHtmlDocument(): boolean {
   return typeof document !== 'undefined' && !isDesktopShell();
 }
 
@@ -91,7 +91,7 @@ export async function keepTextFile(fileName: string, text: string, contentType: 
 }
 
 /** Keeps an HTML document as a file of that name (see `keepTextFile`). */
-export function downloadHtmlDocument(fileName: string, html: string): Promise<void> {
+function downloadHtmlDocument(fileName: string, html: string): Promise<void> {
   return keepTextFile(fileName, html, 'text/html;charset=utf-8');
 }
 

@@ -9,7 +9,7 @@ import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-
 import { Spinner } from '../word-list/spinner';
 
 /** All are selected when there is a visible id and every visible id is in the set. */
-export function allVisibleSelected(allIds: readonly string[], selected: ReadonlySet<string>): boolean {
+function allVisibleSelected(allIds: readonly string[], selected: ReadonlySet<string>): boolean {
   return allIds.length > 0 && allIds.every((id) => selected.has(id));
 }
 

@@ -22,7 +22,7 @@ import {
 import { upperCaseFor } from '../word-list/word-bank-row';
 
 /** Contexts shown before the group is expanded (active ones beyond are shown too). */
-export const CONTEXT_PREVIEW_COUNT = 12;
+const CONTEXT_PREVIEW_COUNT = 12;
 
 type FilterActions = Pick<
   ReturnType<typeof useVocabularyFilterStore.getState>,

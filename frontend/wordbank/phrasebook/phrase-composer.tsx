@@ -8,7 +8,7 @@ import { upperCaseFor } from '../word-list/word-bank-row';
 import { Spinner } from '../word-list/spinner';
 import { RenderingCard } from './rendering-card';
 
-export const PHRASE_MAX_LENGTH = 140;
+const PHRASE_MAX_LENGTH = 140;
 /** The counter shows once this many characters or fewer are left. */
 const COUNTER_REMAINING = 24;
 const CARD_WIDTH = 236;

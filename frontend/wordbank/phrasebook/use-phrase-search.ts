@@ -1,7 +1,7 @@
 // The search term in effect: the trimmed field text once it has rested for 260 ms.
 import { useEffect, useState } from 'react';
 
-export const SEARCH_DEBOUNCE_MS = 260;
+const SEARCH_DEBOUNCE_MS = 260;
 
 export function usePhraseSearchTerm(text: string): string {
   const trimmed = text.trim();

@@ -21,7 +21,7 @@ export interface ExerciseItemReportTarget {
 
 export type ReportTarget = WordReportTarget | ExerciseItemReportTarget;
 
-export type ReportIssueTextKey =
+type ReportIssueTextKey =
   | 'report.issue.definition'
   | 'report.issue.pronunciation'
   | 'report.issue.example'

@@ -87,7 +87,7 @@ async function shareLinkOf(client: ApiClient, subjectType: ShareSubject, subject
 }
 
 /** The address of a share link's story image. */
-export function storyImageUrl(shareUrl: string): string {
+function storyImageUrl(shareUrl: string): string {
   return `${shareUrl}/story.png`;
 }
 

@@ -16,7 +16,7 @@ export function composePlural(
 }
 
 /** True for the boolean true and for the text "true". */
-export const isFlagSet = (value: unknown): boolean => value === true || value === 'true';
+const isFlagSet = (value: unknown): boolean => value === true || value === 'true';
 
 function lowerCaseFor(text: string, language: string | undefined): string {
   try {
@@ -90,7 +90,7 @@ export interface CaptureSourceFields {
 }
 
 /** Day and short month in the interface language; the year only when it is not `now`'s. */
-export function formatSavedDate(iso: string, language: string, now: Date = new Date()): string {
+function formatSavedDate(iso: string, language: string, now: Date = new Date()): string {
   const date = new Date(iso);
   if (Number.isNaN(date.getTime())) return '';
   const options: Intl.DateTimeFormatOptions = {
@@ -136,10 +136,10 @@ export function reportTargetOf(entry: UserVocabulary): WordReportTarget {
   };
 }
 
-export type SectionKey = 'sourceText' | 'synonyms' | 'examples' | 'logbook' | 'definition';
+type SectionKey = 'sourceText' | 'synonyms' | 'examples' | 'logbook' | 'definition';
 export type WordReportIssue = 'other' | 'synonyms' | 'example' | 'definition';
 
-export type SectionTitleKey =
+type SectionTitleKey =
   | 'detail.section.sourceText'
   | 'detail.section.synonyms'
   | 'detail.section.synonymsOpposites'
@@ -271,7 +271,7 @@ export function stackHeight(
   return TOP + STEP * (count - 1) + Math.max(frontHeight, minFrontHeight) + 20;
 }
 
-export const DRAG_LIMIT = 34;
+const DRAG_LIMIT = 34;
 const DRAG_DISTANCE = 20;
 const DRAG_SPEED = 0.35;
 

@@ -57,7 +57,7 @@ export function useShareWord() {
   );
 }
 
-export function useWordActions(userVocabularyId: string, word: string) {
+function useWordActions(userVocabularyId: string, word: string) {
   const shareWord = useShareWord();
   const share = useCallback(() => shareWord(userVocabularyId, word), [shareWord, userVocabularyId, word]);
   return { share };

@@ -27,7 +27,7 @@ import {
   type WordReportIssue,
 } from './word-detail-model';
 
-export interface WordLogView {
+interface WordLogView {
   reviews: readonly ChartReview[];
   nextDueAt: string | null;
   missCount: number;

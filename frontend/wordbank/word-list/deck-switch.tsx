@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button, typography, useTheme } from '../../foundation/design-system';
 import { upperCaseFor } from './word-bank-row';
 
-export const DECKS = ['words', 'phrases', 'dialogues'] as const;
+const DECKS = ['words', 'phrases', 'dialogues'] as const;
 export type Deck = (typeof DECKS)[number];
 
 const DECK_TEXT = {

@@ -12,7 +12,7 @@ import {
   useSyncExternalStore,
 } from 'react';
 
-export const LONG_PRESS_MS = 220;
+const LONG_PRESS_MS = 220;
 /** After the swipe panel closes, presses are ignored this long. */
 export const PRESS_QUIET_MS = 120;
 

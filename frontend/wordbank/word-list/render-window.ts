@@ -4,9 +4,9 @@
 // frame.
 
 /** Rows built when the list first shows rows, unless more are in view. */
-export const FIRST_ROWS = 8;
+const FIRST_ROWS = 8;
 /** Rows added to the window per batch. */
-export const ROWS_PER_BATCH = 8;
+const ROWS_PER_BATCH = 8;
 /** The pause between two batches. */
 export const BATCH_INTERVAL_MS = 50;
 

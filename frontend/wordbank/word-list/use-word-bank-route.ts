@@ -26,7 +26,7 @@ export interface WordBankRouteRequest {
 }
 
 /** Reads the word bank's parameters; `deck` is taken only when it names words or phrases. */
-export function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest {
+function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest {
   const request: WordBankRouteRequest = { consumed: [] };
   const take = (name: string) => {
     const value = params.get(name);
@@ -49,7 +49,7 @@ export function readWordBankRoute(params: URLSearchParams): WordBankRouteRequest
 const isCefrLevel = (level: string): level is CefrLevel => (CEFR_LEVELS as readonly string[]).includes(level);
 
 /** Applies the request's filters to the store. */
-export function applyRouteFilters(request: WordBankRouteRequest) {
+function applyRouteFilters(request: WordBankRouteRequest) {
   const store = useVocabularyFilterStore.getState();
   if (request.context !== undefined || request.cefrLevel !== undefined) {
     store.reset();

@@ -25,7 +25,7 @@ export interface WordBankRow {
   sourceHost?: string;
 }
 
-export const NO_VALUE = '\u2014';
+const NO_VALUE = '\u2014';
 
 /**
  * Upper-cases with the case rules of the first usable language tag (the Turkish dotted I, the

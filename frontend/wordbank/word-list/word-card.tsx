@@ -14,7 +14,7 @@ import { StressedWord } from './stressed-word';
 import { SwipeAction, SwipeFrame } from './swipe-frame';
 import { cutText, metaLine, upperCaseFor, type RowTexts, type WordBankRow } from './word-bank-row';
 
-export const CARD_WORD_MAX = 16;
+const CARD_WORD_MAX = 16;
 const SWIPE_BUTTON_WIDTH = 72;
 
 const speechLanguageOf = (language: string | undefined): SpeechLanguage =>

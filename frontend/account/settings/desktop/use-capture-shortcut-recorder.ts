@@ -11,7 +11,7 @@ import { isDesktopShell, isLinuxShell } from '../../../bridge/desktop-shell';
 import { prettyShortcut } from '../../../bridge/pretty-shortcut';
 import { readShortcutKey } from './shortcut-keys';
 
-export type RecorderStatus = 'idle' | 'saved' | 'error';
+type RecorderStatus = 'idle' | 'saved' | 'error';
 
 export interface CaptureShortcutRecorder {
   /** Display form of the shortcut in effect; null until known. */

@@ -32,7 +32,7 @@ const CATEGORIES: readonly { key: Category; icon: string }[] = [
   { key: 'feature', icon: 'wand-magic-sparkles' },
 ];
 
-export const FEEDBACK_MAX_LENGTH = 500;
+const FEEDBACK_MAX_LENGTH = 500;
 const COUNTER_STRONG_FROM = 400;
 export const FEEDBACK_THANKS_MS = 2600;
 

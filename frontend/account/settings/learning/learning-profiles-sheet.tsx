@@ -14,7 +14,7 @@ import { useLanguageName } from '../../onboarding/onboarding-steps';
 import { GroupHeading, Hint, SheetScroll, SheetTitle, RadioDot } from '../settings-parts';
 
 /** The flag shown beside each language (regional-indicator pairs). */
-export const LANGUAGE_FLAGS: Readonly<Record<string, string>> = {
+const LANGUAGE_FLAGS: Readonly<Record<string, string>> = {
   en: '🇬🇧',
   tr: '🇹🇷',
   de: '🇩🇪',

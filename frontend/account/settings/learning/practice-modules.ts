@@ -34,7 +34,7 @@ export const PRACTICE_MODULES = (Object.keys(FAVOURABLE) as ExerciseType[]).filt
   (type): type is PracticeModule => FAVOURABLE[type],
 );
 
-export const MIN_PRACTICE_MODULES = 3;
+const MIN_PRACTICE_MODULES = 3;
 
 const isModule = (key: string): key is PracticeModule =>
   (PRACTICE_MODULES as readonly string[]).includes(key);
@@ -59,7 +59,7 @@ export function togglePracticeModule(
 }
 
 /** Days between reviews while the answers keep coming right. */
-export const REVIEW_INTERVALS = [2, 3, 6, 13, 25] as const;
+const REVIEW_INTERVALS = [2, 3, 6, 13, 25] as const;
 
 /** The day of each review, counted from the first answer: 2, 5, 11, 24, 49. */
 export const REVIEW_DAYS = REVIEW_INTERVALS.reduce<number[]>(

@@ -15,7 +15,7 @@ import { toCssStyle } from '../../../foundation/theme/css-style';
 import { GroupHeading } from '../settings-parts';
 
 /** The word spoken as a preview of a voice, in each language. */
-export const PRONUNCIATION_WORD: Readonly<Record<SpeechLanguage, string>> = {
+const PRONUNCIATION_WORD: Readonly<Record<SpeechLanguage, string>> = {
   en: 'pronunciation',
   tr: 'telaffuz',
   de: 'Aussprache',

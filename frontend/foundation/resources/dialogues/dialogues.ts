@@ -16,11 +16,11 @@ export interface DialogueRequest {
   context: string;
 }
 
-export const DIALOGUE_QUERY_KEY = 'dialogues';
-export const DIALOGUE_POLL_MS = 4_000;
+const DIALOGUE_QUERY_KEY = 'dialogues';
+const DIALOGUE_POLL_MS = 4_000;
 
 type Profile = string | undefined;
-export const dialogueKeys = {
+const dialogueKeys = {
   all: [DIALOGUE_QUERY_KEY] as const,
   themes: (profile: Profile) => [DIALOGUE_QUERY_KEY, 'themes', profile] as const,
   list: (profile: Profile) => [DIALOGUE_QUERY_KEY, 'list', profile] as const,
@@ -28,7 +28,7 @@ export const dialogueKeys = {
 };
 
 /** Polled while the service is still writing one of them. */
-export function dialogueRefetchInterval(dialogues: readonly Dialogue[] | undefined): number | false {
+function dialogueRefetchInterval(dialogues: readonly Dialogue[] | undefined): number | false {
   return dialogues?.some((dialogue) => dialogue.status === 'pending') ? DIALOGUE_POLL_MS : false;
 }
 

@@ -4,7 +4,7 @@ import type { PhraseListFilters } from './phrases-records';
 
 type Profile = string | undefined;
 
-export const PHRASEBOOK_QUERY_KEY = 'user-phrases';
+const PHRASEBOOK_QUERY_KEY = 'user-phrases';
 
 export const phraseKeys = {
   /** Every phrasebook query: lists of every profile and details. */

@@ -10,10 +10,10 @@ import { useProfileScope } from '../words/words-queries';
 import { phraseKeys } from './phrases-keys';
 import type { PhraseListFilters, SavePhraseBody } from './phrases-records';
 
-export const PHRASE_LIST_PAGE_SIZE = 20;
+const PHRASE_LIST_PAGE_SIZE = 20;
 
 /** The query of one page of the list, members in the order they are sent; unset filters are left out. */
-export function userPhraseListQuery(filters: PhraseListFilters, page: number) {
+function userPhraseListQuery(filters: PhraseListFilters, page: number) {
   return {
     page,
     limit: PHRASE_LIST_PAGE_SIZE,

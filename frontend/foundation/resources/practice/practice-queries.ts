@@ -17,16 +17,16 @@ import {
   type SessionResult,
 } from './practice-records';
 
-export const PRACTICE_LIST_PAGE_SIZE = 20;
-export const QUEUE_POLL_MS = 2_000;
-export const SESSION_POLL_MS = 3_000;
+const PRACTICE_LIST_PAGE_SIZE = 20;
+const QUEUE_POLL_MS = 2_000;
+const SESSION_POLL_MS = 3_000;
 const MOTIVATIONS_STALE_MS = 3_600_000;
 
 /**
  * The same client, for paths that the typed description of the service does not hold. Every
  * practice path is in the description today, so this only widens the type.
  */
-export function asUntypedClient(client: ApiClient) {
+function asUntypedClient(client: ApiClient) {
   return client as unknown as {
     GET: (path: string, init?: object) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
     POST: (path: string, init?: object) => Promise<{ data?: unknown; error?: unknown; response: Response }>;
@@ -100,7 +100,7 @@ export function useExerciseStats(client: ApiClient) {
 }
 
 /** The query of one page of the session list, members in the order they are sent. */
-export function practiceListQuery(filters: PracticeListFilters, page: number) {
+function practiceListQuery(filters: PracticeListFilters, page: number) {
   return {
     page,
     limit: PRACTICE_LIST_PAGE_SIZE,

@@ -30,14 +30,14 @@ import { bodyOf, dataOf } from '../service-result';
 import { wordKeys } from './words-keys';
 import { readVocabularyStats, resolveVocabularyContextLabel, selectTodayVocabulary } from './words-records';
 
-export const WORD_LIST_PAGE_SIZE = 20;
+const WORD_LIST_PAGE_SIZE = 20;
 const TODAY_SAMPLE_SIZE = 100;
 const HOUR_MS = 3_600_000;
 
 const nonEmpty = <T>(list: readonly T[] | undefined) => (list && list.length > 0 ? [...list] : undefined);
 
 /** The query of one page of the word list, members in the order they are sent. */
-export function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
+function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
   return {
     page,
     limit: WORD_LIST_PAGE_SIZE,

@@ -1,7 +1,7 @@
 // The word records the front end reads, and the few rules that shape them for screens.
 import type { components } from '../../api/schema';
 
-export type Vocabulary = components['schemas']['Vocabulary'];
+type Vocabulary = components['schemas']['Vocabulary'];
 export type UserVocabulary = components['schemas']['UserVocabulary'];
 export type VocabularyContext = components['schemas']['VocabularyContext'];
 export type CreateVocabularyPayload = components['schemas']['CreateVocabularyPayload'];
