@@ -73,8 +73,8 @@ export function chooseDestination(
 
 export function useCaptureDestination(sourceText: string): CaptureDestination {
   const profilesQuery = useLearningProfiles(apiClient);
-  const { data: options } = useOnboardingOptions(apiClient);
-  const switchProfile = useSwitchLearningProfileMutation(apiClient);
+  const { data: options } = useOnboardingOptions();
+  const switchProfile = useSwitchLearningProfileMutation();
   const { refetch } = profilesQuery;
 
   // A request already on its way for the new text is joined, not cancelled and sent again.

@@ -5,7 +5,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import type { LexiconAnalysis } from '../foundation/analysis/analysis-types';
 import { useStreamAnalyzeLexicon } from '../foundation/analysis/use-stream-analyze';
-import { apiClient } from '../foundation/api/api-client';
 import type { LearningProfile } from '../foundation/resources/account/learning-profiles';
 import { API_URL } from '../foundation/config';
 import { useCreateVocabularyMutation } from '../foundation/resources/words/words-mutations';
@@ -43,7 +42,7 @@ export function useCaptureLookup({
 }: CaptureLookupOptions) {
   const destination = useCaptureDestination(sourceText);
   const stream = useStreamAnalyzeLexicon(API_URL);
-  const save = useCreateVocabularyMutation(apiClient);
+  const save = useCreateVocabularyMutation();
   const tokens = useMemo(() => tokenizeSourceText(sourceText), [sourceText]);
 
   const [selection, setSelection] = useState<TokenSelection>(() => initialSelection(tokens, initialWord));

@@ -6,7 +6,6 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { confirmAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import {
@@ -26,9 +25,9 @@ export function CaptureKeysSheet() {
   const theme = useTheme();
   const navigate = useNavigate();
   const desktop = isDesktopShell();
-  const keys = useCaptureKeys(apiClient);
-  const claim = useClaimPairingMutation(apiClient);
-  const revoke = useRevokeCaptureKeyMutation(apiClient);
+  const keys = useCaptureKeys();
+  const claim = useClaimPairingMutation();
+  const revoke = useRevokeCaptureKeyMutation();
   const [code, setCode] = useState('');
   const [failed, setFailed] = useState(false);
   const accent = theme.accentAt(4).fill;

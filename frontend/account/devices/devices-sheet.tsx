@@ -1,7 +1,6 @@
 // The devices sheet: where the learner is signed in; one session or all others can be ended.
 import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, SectionTitle, useTheme } from '../../foundation/design-system';
 import {
   useRevokeOtherSessionsMutation,
@@ -19,9 +18,9 @@ export function DevicesSheet() {
   const { t, i18n } = useTranslation('profile');
   const locale = i18n.language;
   const theme = useTheme();
-  const sessions = useSessions(apiClient);
-  const revoke = useRevokeSessionMutation(apiClient);
-  const revokeOthers = useRevokeOtherSessionsMutation(apiClient);
+  const sessions = useSessions();
+  const revoke = useRevokeSessionMutation();
+  const revokeOthers = useRevokeOtherSessionsMutation();
 
   if (sessions.isPending) return <SheetLoading text={t('devicesCard.loading')} />;
   if (sessions.isError) {

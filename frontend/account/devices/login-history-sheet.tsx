@@ -1,7 +1,6 @@
 // The login-history sheet: sign-in attempts by day, filtered by status.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, SectionTitle, useTheme } from '../../foundation/design-system';
 import { useLoginHistory, type LoginRecord } from '../../foundation/resources/account/device-sessions';
 import { deviceLook, SIGN_IN_STATUSES, statusLook, tint, type SignInStatus } from './device-kinds';
@@ -32,7 +31,7 @@ export function LoginHistorySheet() {
   const { t, i18n } = useTranslation('profile');
   const locale = i18n.language;
   const theme = useTheme();
-  const history = useLoginHistory(apiClient);
+  const history = useLoginHistory();
   const [filter, setFilter] = useState<HistoryFilter>('all');
 
   if (history.isPending) return <SheetLoading text={t('historyCard.loading')} />;

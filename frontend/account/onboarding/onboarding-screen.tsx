@@ -2,7 +2,6 @@ import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Navigate, useNavigate } from 'react-router';
 import { notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { useThemeLayout } from '../../foundation/design-system/layout-metrics';
 import { Spinner } from '../../foundation/design-system/spinner';
@@ -60,7 +59,7 @@ export function OnboardingScreen() {
   const theme = useTheme();
   const { t } = useTranslation('onboarding');
   const { user, isLoading } = useAuth();
-  const options = useOnboardingOptions(apiClient);
+  const options = useOnboardingOptions();
 
   if (isLoading) return null;
   // Signing out here discards the answers and leads back to sign-in.
@@ -104,7 +103,7 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
   const { t, i18n } = useTranslation('onboarding');
   const navigate = useNavigate();
   const layout = useThemeLayout();
-  const complete = useCompleteOnboardingMutation(apiClient);
+  const complete = useCompleteOnboardingMutation();
   const languageName = useLanguageName();
   const optionLabel = useOptionLabel();
   const interfaceLanguage = i18n.resolvedLanguage ?? i18n.language;

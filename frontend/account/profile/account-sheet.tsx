@@ -2,7 +2,6 @@
 import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { logout } from '../../foundation/auth/logout';
 import { Button, EngravedLine, SectionTitle, useTheme } from '../../foundation/design-system';
 import { useDeleteAccountMutation } from '../../foundation/resources/account/account';
@@ -12,7 +11,7 @@ import { confirmSignOut } from './sign-out';
 export function AccountSheet() {
   const { t, i18n } = useTranslation('profile');
   const theme = useTheme();
-  const deleteAccount = useDeleteAccountMutation(apiClient);
+  const deleteAccount = useDeleteAccountMutation();
   // One deletion at a time, however often the learner confirms.
   const deleting = useRef(false);
 

@@ -12,7 +12,7 @@ export function HelpGuideSwitch({ compact = false }: { compact?: boolean }) {
   const theme = useTheme();
   const tap = useTapFeedback();
   const preferences = usePreferences(apiClient);
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const clearSkipped = useHelpGuideSessionStore((state) => state.clearSkipped);
   const on = preferences.data?.helpGuideEnabled !== false;
   const label = t(compact ? 'accountCard.helpGuide.compactLabel' : 'accountCard.helpGuide.label');

@@ -66,9 +66,9 @@ export function ProfileScreen() {
 
   const preferences = usePreferences(apiClient);
   const profiles = useLearningProfiles(apiClient);
-  const sessions = useSessions(apiClient);
-  const history = useLoginHistory(apiClient);
-  const notifications = useNotifications(apiClient);
+  const sessions = useSessions();
+  const history = useLoginHistory();
+  const notifications = useNotifications();
 
   const [openKey, setOpenKey] = useState<ProfileSheetKey | null>(null);
   // The sheet being shown stays drawn while it slides away.

@@ -1,9 +1,9 @@
 // The plain word analysis as a mutation of the query cache.
 import { useMutation } from '@tanstack/react-query';
-import type { ApiClient } from '../api/api-client';
+import { apiClient, type ApiClient } from '../api/api-client';
 import type { LexiconAnalysis, LexiconAnalyzeRequest } from './analysis-types';
 
-export function useAnalyzeLexiconMutation(client: ApiClient) {
+export function useAnalyzeLexiconMutation(client: ApiClient = apiClient) {
   return useMutation({
     mutationFn: async (body: LexiconAnalyzeRequest): Promise<LexiconAnalysis> => {
       const { data, error } = await client.POST('/v1/lexicons/analyze', {

@@ -1,7 +1,6 @@
 // The device's locale and time zone are written into the learner's preferences, so the
 // service can address the learner in their language and at their local times.
 import { useEffect } from 'react';
-import { apiClient } from '../api/api-client';
 import { resolveDeviceLocale } from '../i18n/locale-resolution';
 import { useUpdatePreferenceMutation, type Preferences } from '../resources/account/preferences';
 import { useIsSignedIn, useSignedInPreferences } from './signed-in-reads';
@@ -39,7 +38,7 @@ function deviceTimeZone(): string | undefined {
 export function useDeviceLocaleSync(): void {
   const signedIn = useIsSignedIn();
   const preferences = useSignedInPreferences();
-  const { mutateAsync: update } = useUpdatePreferenceMutation(apiClient);
+  const { mutateAsync: update } = useUpdatePreferenceMutation();
   const loaded = preferences !== undefined;
   const stored = preferences?.deviceLocale;
 
@@ -51,7 +50,7 @@ export function useDeviceLocaleSync(): void {
 export function useTimezoneSync(): void {
   const signedIn = useIsSignedIn();
   const preferences = useSignedInPreferences();
-  const { mutateAsync: update } = useUpdatePreferenceMutation(apiClient);
+  const { mutateAsync: update } = useUpdatePreferenceMutation();
 
   useEffect(() => {
     if (signedIn && preferences)

@@ -1,6 +1,5 @@
 // The service learns which device this window's session belongs to.
 import { useEffect } from 'react';
-import { apiClient } from '../api/api-client';
 import { useRegisterSessionDeviceMutation } from '../resources/account/device-sessions';
 import { describeSessionDevice } from './session-device';
 import { useIsSignedIn } from './signed-in-reads';
@@ -11,7 +10,7 @@ let requestOpen = false;
 
 export function useSessionRegistration(): void {
   const signedIn = useIsSignedIn();
-  const { mutateAsync: register } = useRegisterSessionDeviceMutation(apiClient);
+  const { mutateAsync: register } = useRegisterSessionDeviceMutation();
 
   useEffect(() => {
     if (!signedIn || registered || requestOpen) return;

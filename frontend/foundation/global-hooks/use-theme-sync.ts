@@ -16,7 +16,7 @@ export function useThemeSync(): void {
   const signedIn = useIsSignedIn();
   const { data, dataUpdatedAt } = usePreferences(apiClient, { enabled: signedIn });
   const preferences = signedIn ? data : undefined;
-  const { mutateAsync: update } = useUpdatePreferenceMutation(apiClient);
+  const { mutateAsync: update } = useUpdatePreferenceMutation();
   // The preferences fetched again after a resend arrive before it settles: one at a time.
   const resending = useRef(false);
 

@@ -72,8 +72,8 @@ export function useHelpGuide(code: string): HelpGuide {
   const skipInStore = useHelpGuideSessionStore((state) => state.skipForSession);
   const [dismissed, setDismissed] = useState(false);
   const isVisible = isTourVisible(code, preferences, skipped, dismissed);
-  const completeTour = useCompleteTourMutation(apiClient);
-  const updatePreferences = useUpdatePreferenceMutation(apiClient);
+  const completeTour = useCompleteTourMutation();
+  const updatePreferences = useUpdatePreferenceMutation();
 
   const [rects, setRects] = useState<Record<string, Rect>>({});
   const targets = useRef(new Map<string, Element>());

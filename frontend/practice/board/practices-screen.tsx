@@ -40,8 +40,8 @@ export function PracticesScreen() {
   const navigate = useNavigate();
   const guide = useHelpGuide(PRACTICES_TOUR_CODE);
 
-  const queue = usePracticeQueue(apiClient);
-  const stats = useExerciseStats(apiClient);
+  const queue = usePracticeQueue();
+  const stats = useExerciseStats();
   const now = usePracticeWords(apiClient, 'now', SAMPLE_SIZE);
   const thisWeek = usePracticeWords(apiClient, 'thisWeek', SAMPLE_SIZE);
   const later = usePracticeWords(apiClient, 'later', SAMPLE_SIZE);
@@ -51,7 +51,7 @@ export function PracticesScreen() {
   // Only completed sessions are asked for: the latest of them may lie behind many open ones.
   const completed = usePracticeList(apiClient, COMPLETED_ONLY);
   const phrases = useUserPhraseList(apiClient, ALL_PHRASES);
-  const start = useStartPracticeSessionMutation(apiClient);
+  const start = useStartPracticeSessionMutation();
   const [openingBand, setOpeningBand] = useState(false);
 
   // What the statistics count as due, the board can start: a queue read before new words were

@@ -51,11 +51,11 @@ export function HomeScreen() {
   const guide = useHelpGuide(HOME_TOUR_CODE);
   const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
 
-  const vocabulary = useVocabularyStats(apiClient);
-  const practice = useExerciseStats(apiClient);
-  const today = useTodayVocabulary(apiClient);
+  const vocabulary = useVocabularyStats();
+  const practice = useExerciseStats();
+  const today = useTodayVocabulary();
   const motivations = useMotivations(apiClient, locale);
-  const contextLabel = useVocabularyContextLabel(apiClient);
+  const contextLabel = useVocabularyContextLabel();
 
   const now = new Date();
   const name = user?.name ? toGreetingCase(user.name, locale) : t('overview.defaultName');

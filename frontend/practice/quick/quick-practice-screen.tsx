@@ -3,7 +3,6 @@
 import { animate, motion, useMotionValue, useTransform } from 'motion/react';
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, contentColumnStyle, typography, useReducedMotion } from '../../foundation/design-system';
 import { useTodayVocabulary } from '../../foundation/resources/words/words-queries';
 import { toCssStyle } from '../../foundation/theme/css-style';
@@ -21,7 +20,7 @@ type Panel = 'source' | 'examples' | null;
 export function QuickPracticeScreen() {
   const theme = useTheme();
   const { t } = useTranslation('dashboard');
-  const today = useTodayVocabulary(apiClient);
+  const today = useTodayVocabulary();
   const deck = buildQuickDeck(today.data ?? []);
   const [index, setIndex] = useState(0);
   const [revealed, setRevealed] = useState(false);

@@ -3,7 +3,6 @@
 // grading, and completes the session once every item has a result.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { isNetworkError, toApiError } from '../../foundation/api/api-error';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { enqueuePendingAttempt } from '../../foundation/queues/pending-attempts';
@@ -46,8 +45,8 @@ function startProgress(sessionId: string) {
 export function usePracticeRun(session: ExerciseSession, { onLeave }: PracticeRunHandlers) {
   const { t } = useTranslation('practices');
   const { user } = useAuth();
-  const submitAttempt = useSubmitAttemptMutation(apiClient);
-  const completeSession = useCompleteSessionMutation(apiClient);
+  const submitAttempt = useSubmitAttemptMutation();
+  const completeSession = useCompleteSessionMutation();
   const items = session.items;
 
   const [state, setState] = useState<RunnerState>(() =>

@@ -33,10 +33,10 @@ export function StatisticsScreen() {
   const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
   const boardRef = guide.register('rates');
   const { i18n } = useTranslation();
-  const words = useVocabularyStats(apiClient);
-  const exercises = useExerciseStats(apiClient);
+  const words = useVocabularyStats();
+  const exercises = useExerciseStats();
   const sent = useSentChallenges(apiClient);
-  const contextLabel = useVocabularyContextLabel(apiClient);
+  const contextLabel = useVocabularyContextLabel();
 
   const contexts = contextEntries(words.data?.contextDistribution, (code) => contextLabel(code));
   const bands = cefrBands(words.data?.cefrDistribution);

@@ -3,7 +3,6 @@
 import { useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { toApiError } from '../../foundation/api/api-error';
 import {
   Button,
@@ -66,11 +65,11 @@ export function DialogueList({
 }) {
   const theme = useTheme();
   const { t, i18n } = useTranslation('dialogues');
-  const themes = useDialogueThemes(apiClient);
-  const list = useDialogueList(apiClient);
-  const request = useRequestDialogueMutation(apiClient);
-  const retry = useRetryDialogueMutation(apiClient);
-  const remove = useDeleteDialogueMutation(apiClient);
+  const themes = useDialogueThemes();
+  const list = useDialogueList();
+  const request = useRequestDialogueMutation();
+  const retry = useRetryDialogueMutation();
+  const remove = useDeleteDialogueMutation();
   const [message, setMessage] = useState<string | null>(null);
 
   const dialogues = list.data ?? [];

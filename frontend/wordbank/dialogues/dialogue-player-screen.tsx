@@ -72,7 +72,7 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
   const { isTablet } = useThemeLayout();
   const navigate = useNavigate();
   const { t, i18n } = useTranslation('dialogues');
-  const markHeard = useMarkDialogueHeardMutation(apiClient);
+  const markHeard = useMarkDialogueHeardMutation();
   const language = speechLanguageOf(dialogue.targetLanguage);
   const player = useDialoguePlayer(dialogue.turns, language, () => markHeard.mutate(dialogue.id));
   const [panel, setPanel] = useState<SidePanel>(null);

@@ -4,7 +4,6 @@ import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
 import { describeCaptureSource } from '../../capture';
-import { apiClient } from '../../foundation/api/api-client';
 import type { FilterGroup, FilterToken } from '../../foundation/design-system/filter-chips';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import {
@@ -172,8 +171,8 @@ export function useVocabularyFilterGroups() {
     ),
   );
   const reset = useVocabularyFilterStore((state) => state.reset);
-  const stats = useVocabularyStats(apiClient);
-  const contextLabel = useVocabularyContextLabel(apiClient);
+  const stats = useVocabularyStats();
+  const contextLabel = useVocabularyContextLabel();
   const [contextExpanded, setContextExpanded] = useState(false);
   const language = i18n.language;
 

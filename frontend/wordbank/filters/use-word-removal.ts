@@ -3,7 +3,6 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import {
   useBulkDeleteVocabularyMutation,
@@ -20,7 +19,7 @@ function useErrorText() {
 export function useRemoveWord() {
   const { t } = useTranslation('vocabulary');
   const errorText = useErrorText();
-  const { mutate } = useDeleteVocabularyMutation(apiClient);
+  const { mutate } = useDeleteVocabularyMutation();
   return useCallback(
     (row: { id: string; word: string }) =>
       confirmAction({
@@ -45,7 +44,7 @@ export function useRemoveWord() {
 export function useBulkDelete() {
   const { t } = useTranslation('vocabulary');
   const errorText = useErrorText();
-  const { mutate, isPending } = useBulkDeleteVocabularyMutation(apiClient);
+  const { mutate, isPending } = useBulkDeleteVocabularyMutation();
   const remove = useCallback(() => {
     const ids = [...useVocabularySelectionStore.getState().selectedCardIds];
     if (ids.length === 0) return;

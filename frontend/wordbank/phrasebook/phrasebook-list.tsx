@@ -57,8 +57,8 @@ export function PhrasebookList(props: PhrasebookListProps) {
 
   const list = useUserPhraseList(apiClient, { search: term || undefined, ...(chip ?? {}) });
   const analysis = useStreamAnalyzePhrase(props.baseUrl);
-  const savePhrase = useSavePhraseMutation(apiClient);
-  const deletePhrase = useDeletePhraseMutation(apiClient);
+  const savePhrase = useSavePhraseMutation();
+  const deletePhrase = useDeletePhraseMutation();
 
   const phrases = useMemo(() => list.data?.pages.flatMap((page) => page.data) ?? [], [list.data]);
   const { onPhrasesChange } = props;

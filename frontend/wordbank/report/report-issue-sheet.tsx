@@ -2,7 +2,6 @@
 // correction; one report is sent, then the learner is thanked and the sheet closes.
 import { useEffect, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import {
   Button,
   CardLabel,
@@ -44,7 +43,7 @@ export function ReportIssueSheet({ target, onDismiss, initialIssue }: ReportIssu
   const [description, setDescription] = useState('');
   const [suggestion, setSuggestion] = useState('');
   const [submitted, setSubmitted] = useState(false);
-  const report = useSubmitReportMutation(apiClient);
+  const report = useSubmitReportMutation();
 
   useEffect(() => {
     if (!submitted) return;

@@ -104,7 +104,7 @@ function WordDetailBody({ entry, placement, registerStack, onDragActiveChange }:
   const word = entry.vocabulary;
   const lemma = word?.lemma ?? '';
   const { nativeLanguage } = useLearningLanguages();
-  const contextLabel = useVocabularyContextLabel(apiClient);
+  const contextLabel = useVocabularyContextLabel();
   const { data: log } = useWordLog(apiClient, entry.vocabularyId);
   const { speak, isSpeaking } = useSpeak(speechLanguageOf(word?.language));
   const { share } = useWordActions(entry.id, lemma);

@@ -102,7 +102,7 @@ let selectionProfile: string | undefined;
 
 /** Ends selection mode when the active learning profile changes: its ids belong to the old one. */
 export function useEndSelectionOnProfileChange() {
-  const profile = useActiveProfileId(apiClient);
+  const profile = useActiveProfileId();
   useEffect(() => {
     if (profile === undefined) return;
     if (selectionProfile !== undefined && selectionProfile !== profile) {

@@ -15,7 +15,6 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useShallow } from 'zustand/react/shallow';
 import { isDesktopShell } from '../../bridge/desktop-shell';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import {
   EmptyState,
@@ -88,8 +87,8 @@ export function WordBankScreen() {
   useWordBankRoute({ onDeck: setDeck, onSelectWord: setSelectedWordId });
   useEndSelectionOnProfileChange();
 
-  const list = useUserVocabularyList(apiClient);
-  const contextLabel = useVocabularyContextLabel(apiClient);
+  const list = useUserVocabularyList();
+  const contextLabel = useVocabularyContextLabel();
   const { groups, reset, totalWords } = useVocabularyFilterGroups();
   useVocabularyStatsFollowingList(list.data?.pages, totalWords);
   const selection = useVocabularySelectionStore(

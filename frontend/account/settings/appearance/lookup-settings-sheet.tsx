@@ -58,7 +58,7 @@ export function LookupSettingsSheet() {
   const { t } = useTranslation('profile');
   const theme = useTheme();
   const { data: preferences } = usePreferences(apiClient);
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const [sections, setSections] = useAdoptedOnce(DEFAULT_SECTIONS, preferences, adoptSections);
   const [glass, setGlass] = useAdoptedOnce<LookupGlassLevel, Preferences>(
     DEFAULT_GLASS,

@@ -2,7 +2,6 @@
 // that is the application's icon. A choice applies at once and is then stored on the service.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../../foundation/api/api-client';
 import {
   BRAND_MARK_KEYS,
   BrandMark,
@@ -43,7 +42,7 @@ const FIELD_OF: Readonly<Record<'mode' | 'palette' | 'brandMark', keyof PendingT
  * theme sync sends it again when the service answers after a failure.
  */
 function useThemeChoice() {
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const [failed, setFailed] = useState(false);
   const choose = (setting: 'mode' | 'palette' | 'brandMark', value: string) => {
     const fields: PendingThemeFields = { [FIELD_OF[setting]]: value };

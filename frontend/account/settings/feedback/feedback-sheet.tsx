@@ -1,7 +1,6 @@
 // The learner tells us how the program feels: a mood, a category and a message.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../../foundation/api/api-client';
 import { Button, typography, useTheme, withAlpha } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { Spinner } from '../../../foundation/design-system/spinner';
@@ -51,7 +50,7 @@ export function FeedbackSheet({ onDismiss }: { onDismiss: () => void }) {
   const [category, setCategory] = useState<Category | null>(null);
   const [message, setMessage] = useState('');
   const [sent, setSent] = useState(false);
-  const submit = useSubmitFeedbackMutation(apiClient);
+  const submit = useSubmitFeedbackMutation();
 
   useEffect(() => {
     if (!sent) return;

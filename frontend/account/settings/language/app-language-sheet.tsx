@@ -32,7 +32,7 @@ export function AppLanguageSheet() {
   const theme = useTheme();
   const { data: preferences } = usePreferences(apiClient);
   const { data: profiles } = useLearningProfiles(apiClient);
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const [selection, setSelection] = useAdoptedOnce<AppLanguage, Preferences>(
     'system',
     preferences,

@@ -41,8 +41,8 @@ export function LearningProfilesSheet({ onSwitched }: { onSwitched: () => void }
 export function LearningProfileList({ onSwitched }: { onSwitched: () => void }) {
   const { t } = useTranslation('profile');
   const profiles = useLearningProfiles(apiClient);
-  const options = useOnboardingOptions(apiClient);
-  const switchProfile = useSwitchLearningProfileMutation(apiClient);
+  const options = useOnboardingOptions();
+  const switchProfile = useSwitchLearningProfileMutation();
 
   if (profiles.isPending) return <Spinner label={t('profiles.title')} />;
   const list = profiles.data ?? [];

@@ -31,7 +31,7 @@ import { PronunciationVoicePicker } from './pronunciation-voice-picker';
 export function LearningSheet() {
   const { t } = useTranslation('profile');
   const { data: preferences } = usePreferences(apiClient);
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const [selection, setSelection] = useAdoptedOnce<readonly PracticeModule[], readonly string[] | null>(
     PRACTICE_MODULES,
     preferences && (preferences.practiceModules ?? null),

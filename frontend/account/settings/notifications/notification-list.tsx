@@ -35,11 +35,11 @@ export function NotificationList({ onNavigate }: { onNavigate: () => void }) {
   const theme = useTheme();
   const { isTablet } = useThemeLayout();
   const navigate = useNavigate();
-  const notifications = useNotifications(apiClient);
-  const markRead = useMarkNotificationsReadMutation(apiClient);
+  const notifications = useNotifications();
+  const markRead = useMarkNotificationsReadMutation();
   const profiles = useLearningProfiles(apiClient);
-  const switchProfile = useSwitchLearningProfileMutation(apiClient);
-  const startPractice = useStartPracticeSessionMutation(apiClient);
+  const switchProfile = useSwitchLearningProfileMutation();
+  const startPractice = useStartPracticeSessionMutation();
   const [now] = useState(() => Date.now());
 
   const practice = async (notification: AppNotification) => {

@@ -83,7 +83,7 @@ function adopt(server: Preferences): NotificationSettings {
 export function NotificationSettingsSheet() {
   const { t } = useTranslation('profile');
   const { data: preferences } = usePreferences(apiClient);
-  const update = useUpdatePreferenceMutation(apiClient);
+  const update = useUpdatePreferenceMutation();
   const [settings, setSettings] = useAdoptedOnce(DEFAULTS, preferences, adopt);
 
   const change = <K extends keyof NotificationSettings>(name: K, value: NotificationSettings[K]) => {

@@ -1,13 +1,13 @@
 // The keys of the learner's paired browser extensions.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf } from '../service-result';
 import { accountKeys } from './account-keys';
 
 export type CaptureKey = components['schemas']['CaptureKey'];
 
-export function useCaptureKeys(client: ApiClient) {
+export function useCaptureKeys(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: accountKeys.captureKeys,
     queryFn: async ({ signal }): Promise<CaptureKey[]> =>
@@ -15,7 +15,7 @@ export function useCaptureKeys(client: ApiClient) {
   });
 }
 
-export function useRevokeCaptureKeyMutation(client: ApiClient) {
+export function useRevokeCaptureKeyMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (id: string): Promise<void> => {
@@ -26,7 +26,7 @@ export function useRevokeCaptureKeyMutation(client: ApiClient) {
 }
 
 /** Claims the pairing code a browser extension shows. */
-export function useClaimPairingMutation(client: ApiClient) {
+export function useClaimPairingMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (code: string): Promise<void> => {

@@ -1,6 +1,6 @@
 // The learner's signed-in devices and sign-in history.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf, dataOf } from '../service-result';
 import { accountKeys } from './account-keys';
@@ -9,14 +9,14 @@ export type DeviceSession = components['schemas']['DeviceSession'];
 export type LoginRecord = components['schemas']['LoginRecord'];
 export type SessionDevice = components['schemas']['SessionDevice'];
 
-export function useSessions(client: ApiClient) {
+export function useSessions(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: accountKeys.sessions,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/sessions', { signal })),
   });
 }
 
-export function useLoginHistory(client: ApiClient) {
+export function useLoginHistory(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: accountKeys.loginHistory,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/sessions/login-history', { signal })),
@@ -24,7 +24,7 @@ export function useLoginHistory(client: ApiClient) {
 }
 
 /** Describes this window's device on its own session. */
-export function useRegisterSessionDeviceMutation(client: ApiClient) {
+export function useRegisterSessionDeviceMutation(client: ApiClient = apiClient) {
   return useMutation({
     mutationFn: async (device: SessionDevice) =>
       dataOf(await client.PUT('/v1/sessions/current', { body: device })),
@@ -32,7 +32,7 @@ export function useRegisterSessionDeviceMutation(client: ApiClient) {
 }
 
 /** Ends one session; the session list and the sign-in history are fetched again. */
-export function useRevokeSessionMutation(client: ApiClient) {
+export function useRevokeSessionMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (sessionId: string): Promise<void> => {
@@ -43,7 +43,7 @@ export function useRevokeSessionMutation(client: ApiClient) {
 }
 
 /** Ends every session but this one; gives how many were ended. */
-export function useRevokeOtherSessionsMutation(client: ApiClient) {
+export function useRevokeOtherSessionsMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (): Promise<number> => dataOf(await client.DELETE('/v1/sessions/others')).revokedCount,

@@ -1,6 +1,6 @@
 // The learner's learning profiles, and the active one's id that scopes the resource caches.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf, dataOf } from '../service-result';
 import { accountKeys } from './account-keys';
@@ -29,7 +29,7 @@ export function activeProfileId(profiles: readonly LearningProfile[] | undefined
  * The id that scopes the profile-scoped caches (second element of their keys). It separates
  * the caches of different profiles and is never sent: the service works on the active profile.
  */
-export function useActiveProfileId(client: ApiClient): string | undefined {
+export function useActiveProfileId(client: ApiClient = apiClient): string | undefined {
   const { data } = useLearningProfiles(client);
   return activeProfileId(data);
 }
@@ -40,7 +40,7 @@ export function useActiveProfileId(client: ApiClient): string | undefined {
  * before the service is asked again; then the list and the preferences are fetched again and
  * the mutation ends when both are in.
  */
-export function useSwitchLearningProfileMutation(client: ApiClient) {
+export function useSwitchLearningProfileMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (targetLanguage: string): Promise<void> => {

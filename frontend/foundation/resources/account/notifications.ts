@@ -1,6 +1,6 @@
 // The learner's notifications and their read marks.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { bodyOf, dataOf } from '../service-result';
 import { accountKeys } from './account-keys';
@@ -8,7 +8,7 @@ import { accountKeys } from './account-keys';
 export type AppNotification = components['schemas']['AppNotification'];
 export type Notifications = components['schemas']['Notifications'];
 
-export function useNotifications(client: ApiClient) {
+export function useNotifications(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: accountKeys.notifications,
     queryFn: async ({ signal }): Promise<Notifications> => {
@@ -19,7 +19,7 @@ export function useNotifications(client: ApiClient) {
 }
 
 /** `{ notificationIds }` marks those read; an empty object marks every notification read. */
-export function useMarkNotificationsReadMutation(client: ApiClient) {
+export function useMarkNotificationsReadMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (body: { notificationIds?: string[] }) =>

@@ -1,6 +1,6 @@
 // Onboarding: the choices it offers, its completion, and the help-guide tours.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { type Preferences } from './preferences';
 import { dataOf } from '../service-result';
@@ -10,7 +10,7 @@ export type OnboardingOptions = components['schemas']['OnboardingOptions'];
 export type OnboardingOption = components['schemas']['OnboardingOption'];
 export type OnboardingSubmission = components['schemas']['OnboardingSubmission'];
 
-export function useOnboardingOptions(client: ApiClient) {
+export function useOnboardingOptions(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: accountKeys.onboardingOptions,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/onboarding/options', { signal })),
@@ -19,7 +19,7 @@ export function useOnboardingOptions(client: ApiClient) {
 }
 
 /** Finishes onboarding; its answer goes into the preferences cache, which is then refreshed. */
-export function useCompleteOnboardingMutation(client: ApiClient) {
+export function useCompleteOnboardingMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (submission: OnboardingSubmission): Promise<Preferences> =>
@@ -32,7 +32,7 @@ export function useCompleteOnboardingMutation(client: ApiClient) {
 }
 
 /** Marks a tour completed; the answer replaces the cached preferences without another request. */
-export function useCompleteTourMutation(client: ApiClient) {
+export function useCompleteTourMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (code: string): Promise<Preferences> =>

@@ -1,6 +1,6 @@
 // The learner's preferences: one shared query per window.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { dataOf } from '../service-result';
 import { accountKeys } from './account-keys';
@@ -21,7 +21,7 @@ export function usePreferences(client: ApiClient, { enabled = true }: { enabled?
  * Sends the given members only (one setting at a time from the settings sheets); the
  * preferences are fetched again afterwards.
  */
-export function useUpdatePreferenceMutation(client: ApiClient) {
+export function useUpdatePreferenceMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (members: Partial<Preferences>): Promise<Preferences> =>

@@ -2,7 +2,7 @@
 // can write about, the list and each dialogue (polled while it is being written), and the
 // requests to write, write again, count as heard and remove one.
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import type { components } from '../../api/schema';
 import { useActiveProfileId } from '../account/learning-profiles';
 import { bodyOf, dataOf } from '../service-result';
@@ -32,7 +32,7 @@ function dialogueRefetchInterval(dialogues: readonly Dialogue[] | undefined): nu
   return dialogues?.some((dialogue) => dialogue.status === 'pending') ? DIALOGUE_POLL_MS : false;
 }
 
-export function useDialogueThemes(client: ApiClient) {
+export function useDialogueThemes(client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: dialogueKeys.themes(profile),
@@ -40,7 +40,7 @@ export function useDialogueThemes(client: ApiClient) {
   });
 }
 
-export function useDialogueList(client: ApiClient) {
+export function useDialogueList(client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: dialogueKeys.list(profile),
@@ -64,7 +64,7 @@ function useRefreshDialogues() {
   return () => queryClient.invalidateQueries({ queryKey: dialogueKeys.all });
 }
 
-export function useRequestDialogueMutation(client: ApiClient) {
+export function useRequestDialogueMutation(client: ApiClient = apiClient) {
   const refresh = useRefreshDialogues();
   return useMutation({
     mutationFn: async (body: DialogueRequest) => dataOf(await client.POST('/v1/dialogues', { body })),
@@ -72,7 +72,7 @@ export function useRequestDialogueMutation(client: ApiClient) {
   });
 }
 
-export function useRetryDialogueMutation(client: ApiClient) {
+export function useRetryDialogueMutation(client: ApiClient = apiClient) {
   const refresh = useRefreshDialogues();
   return useMutation({
     mutationFn: async (id: string) =>
@@ -82,7 +82,7 @@ export function useRetryDialogueMutation(client: ApiClient) {
 }
 
 /** Never fails: a refused or lost count is let go, and the dialogues are refreshed either way. */
-export function useMarkDialogueHeardMutation(client: ApiClient) {
+export function useMarkDialogueHeardMutation(client: ApiClient = apiClient) {
   const refresh = useRefreshDialogues();
   return useMutation({
     mutationFn: async (id: string) => {
@@ -96,7 +96,7 @@ export function useMarkDialogueHeardMutation(client: ApiClient) {
   });
 }
 
-export function useDeleteDialogueMutation(client: ApiClient) {
+export function useDeleteDialogueMutation(client: ApiClient = apiClient) {
   const refresh = useRefreshDialogues();
   return useMutation({
     mutationFn: async (id: string) => {

@@ -1,7 +1,7 @@
 // The phrasebook's queries and mutations: the paged list under its filters, one phrase, its
 // practice log, and saving, choosing a rendering and deleting.
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
 import { useActiveProfileId } from '../account/learning-profiles';
 import { practiceKeys } from '../practice/practice-keys';
@@ -65,7 +65,7 @@ export function usePhraseLog(client: ApiClient, id: string | undefined) {
   });
 }
 
-export function useSavePhraseMutation(client: ApiClient) {
+export function useSavePhraseMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (payload: SavePhraseBody) =>
@@ -78,7 +78,7 @@ export function useSavePhraseMutation(client: ApiClient) {
   });
 }
 
-export function useUpdatePhraseSelectionMutation(client: ApiClient) {
+export function useUpdatePhraseSelectionMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async ({ id, selectedIndex }: { id: string; selectedIndex: number }) =>
@@ -95,7 +95,7 @@ export function useUpdatePhraseSelectionMutation(client: ApiClient) {
   });
 }
 
-export function useDeletePhraseMutation(client: ApiClient) {
+export function useDeletePhraseMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (id: string) => {

@@ -1,13 +1,13 @@
 // Starting, answering and completing practice sessions.
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import { dataOf } from '../service-result';
 import { isSessionDetailKey, practiceKeys } from './practice-keys';
 import { refreshPracticeProgress } from './practice-progress';
 import type { AttemptSubmission } from './practice-records';
 
 /** Starts a session, or gives the one in progress. */
-export function useStartPracticeSessionMutation(client: ApiClient) {
+export function useStartPracticeSessionMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async () => dataOf(await client.GET('/v1/exercises/sessions/current')),
@@ -15,7 +15,7 @@ export function useStartPracticeSessionMutation(client: ApiClient) {
   });
 }
 
-export function useSubmitAttemptMutation(client: ApiClient) {
+export function useSubmitAttemptMutation(client: ApiClient = apiClient) {
   return useMutation({
     mutationFn: async ({ sessionId, itemId, submittedAnswer, responseTimeMs }: AttemptSubmission) =>
       dataOf(
@@ -27,7 +27,7 @@ export function useSubmitAttemptMutation(client: ApiClient) {
   });
 }
 
-export function useCompleteSessionMutation(client: ApiClient) {
+export function useCompleteSessionMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: async (sessionId: string) =>

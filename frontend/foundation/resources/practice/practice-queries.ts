@@ -1,7 +1,7 @@
 // The queries of practice: the review queue, the schedule's words and a word's history, the
 // statistics, the sessions (paged list and detail), challenges and the motivational lines.
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
 import { dateRangeQuery } from '../../stores/date-range';
 import { useActiveProfileId } from '../account/learning-profiles';
@@ -46,7 +46,7 @@ export function sessionRefetchInterval(session: ExerciseSession | undefined): nu
     : false;
 }
 
-export function usePracticeQueue(client: ApiClient) {
+export function usePracticeQueue(client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.queue(profile),
@@ -90,7 +90,7 @@ export function useWordLog(client: ApiClient, vocabularyId: string | undefined) 
   });
 }
 
-export function useExerciseStats(client: ApiClient) {
+export function useExerciseStats(client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.statsOf(profile),

@@ -8,7 +8,7 @@ import {
   type QueryClient,
   type QueryKey,
 } from '@tanstack/react-query';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import { isNetworkError } from '../../api/api-error';
 import type { PageEnvelope } from '../../api/envelope';
 import { useAuthStore } from '../../auth/auth-store';
@@ -46,7 +46,7 @@ function cancelWordQueries(queryClient: QueryClient): Promise<void> {
  * signed-in learner (or for whoever signs in next) and the result is "queued"; an answer of
  * the service that refuses the save is thrown and nothing is queued.
  */
-export function useCreateVocabularyMutation(client: ApiClient) {
+export function useCreateVocabularyMutation(client: ApiClient = apiClient) {
   const queryClient = useQueryClient();
   return useMutation({
     onMutate: () => cancelWordQueries(queryClient),
@@ -108,7 +108,7 @@ function useOptimisticDelete<Variables, Result>(
   });
 }
 
-export function useDeleteVocabularyMutation(client: ApiClient) {
+export function useDeleteVocabularyMutation(client: ApiClient = apiClient) {
   return useOptimisticDelete(
     async (id: string) => {
       bodyOf(await client.DELETE('/v1/user-vocabularies/{id}', { params: { path: { id } } }));
@@ -118,7 +118,7 @@ export function useDeleteVocabularyMutation(client: ApiClient) {
 }
 
 /** Deletes several saved words; gives how many the service deleted (0 when it does not say). */
-export function useBulkDeleteVocabularyMutation(client: ApiClient) {
+export function useBulkDeleteVocabularyMutation(client: ApiClient = apiClient) {
   return useOptimisticDelete(
     async (ids: readonly string[]) => {
       const result = dataOf(

@@ -10,7 +10,7 @@ import {
 } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import type { ApiClient } from '../../api/api-client';
+import { apiClient, type ApiClient } from '../../api/api-client';
 import { FIRST_PAGE, nextPageParam } from '../../api/envelope';
 import { dateRangeQuery } from '../../stores/date-range';
 import {
@@ -54,7 +54,7 @@ function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
  * The active profile's id, and whether the profiles have been read: queries that wait for them
  * are fetched once, under their profile's key, instead of once before and once after.
  */
-export function useProfileScope(client: ApiClient) {
+export function useProfileScope(client: ApiClient = apiClient) {
   const { data, isPending } = useLearningProfiles(client);
   return { profile: activeProfileId(data), ready: !isPending };
 }
@@ -80,7 +80,7 @@ function userVocabularyListOptions(
 }
 
 /** The saved words under the word bank's filters, a page of 20 at a time. */
-export function useUserVocabularyList(client: ApiClient) {
+export function useUserVocabularyList(client: ApiClient = apiClient) {
   const { profile, ready } = useProfileScope(client);
   const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
   return useInfiniteQuery({ ...userVocabularyListOptions(client, profile, filters), enabled: ready });
@@ -143,7 +143,7 @@ export function useUserVocabularyByVocabularyId(client: ApiClient, vocabularyId:
 }
 
 /** The words saved today (local time), from the 100 newest. */
-export function useTodayVocabulary(client: ApiClient) {
+export function useTodayVocabulary(client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: wordKeys.todayVocabulary(profile),
@@ -162,7 +162,7 @@ export function useTodayVocabulary(client: ApiClient) {
 }
 
 /** The context tags with their labels; they rarely change, so they stay fresh for an hour. */
-export function useVocabularyContexts(client: ApiClient) {
+export function useVocabularyContexts(client: ApiClient = apiClient) {
   return useQuery({
     queryKey: wordKeys.vocabularyContexts,
     queryFn: async ({ signal }) => dataOf(await client.GET('/v1/vocabulary-contexts', { signal })) ?? [],
@@ -171,7 +171,7 @@ export function useVocabularyContexts(client: ApiClient) {
   });
 }
 
-export function useVocabularyStats(client: ApiClient) {
+export function useVocabularyStats(client: ApiClient = apiClient) {
   const { profile, ready } = useProfileScope(client);
   return useQuery({
     queryKey: wordKeys.vocabularyStatsOf(profile),
@@ -207,7 +207,7 @@ export function useVocabularyStatsFollowingList(
  * A function giving the label of a context tag from the cached tags, in the given language or
  * else the preferences' target language.
  */
-export function useVocabularyContextLabel(client: ApiClient) {
+export function useVocabularyContextLabel(client: ApiClient = apiClient) {
   const { data: contexts } = useVocabularyContexts(client);
   const targetLanguage = usePreferences(client).data?.targetLanguage;
   const contextsByCode = useMemo(

@@ -26,8 +26,8 @@ const WIDE_MAX_WIDTH = 1080;
 /** Choosing a rendering, sharing and removing one phrase. */
 function usePhraseActions(phrase: UserPhrase | undefined, onRemoved: () => void) {
   const { t } = useTranslation('phrasebook');
-  const select = useUpdatePhraseSelectionMutation(apiClient);
-  const remove = useDeletePhraseMutation(apiClient);
+  const select = useUpdatePhraseSelectionMutation();
+  const remove = useDeletePhraseMutation();
   const [isSharing, setIsSharing] = useState(false);
   const sharing = useRef(false);
   const id = phrase?.id;
