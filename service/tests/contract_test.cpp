@@ -65,5 +65,44 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   }
 }
 
+// A body that breaks its operation's schema is refused before any handler reads it, with the
+// one error body naming the member at fault.
+TEST_F(contract_test, bodies_that_break_the_contract_are_refused_naming_the_member) {
+  const auto& contract = openapi_contract::instance();
+  auto learner = new_learner("ada");
+  int checked = 0;
+  for (const auto& operation : contract.body_operations()) {
+    if (!app().routes().find(operation.method, operation.path_template).found) continue;
+    std::string path = operation.path_template;
+    for (auto open = path.find('{'); open != std::string::npos; open = path.find('{')) {
+      path.replace(open, path.find('}', open) - open + 1, "1");
+    }
+    auto valid = contract.example_value(operation.schema, true);
+    if (!valid.is_object()) continue;
+    std::vector<std::pair<nlohmann::json, std::string>> broken;
+    const auto& schema = contract.resolve(operation.schema);
+    for (const auto& name : schema.value("required", nlohmann::json::array())) {
+      auto body = valid;
+      body.erase(name.get<std::string>());
+      broken.emplace_back(body, name.get<std::string>());
+    }
+    for (const auto& [name, value] : valid.items()) {
+      if (!value.is_string()) continue;
+      auto body = valid;
+      body[name] = 7;
+      broken.emplace_back(body, name);
+    }
+    for (const auto& [body, field] : broken) {
+      auto answer = call_as(learner.access_token, operation.method, path, body.dump());
+      EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field"))
+          << operation.method << " " << path << " " << body.dump() << ": " << answer.body;
+      EXPECT_EQ(json_of(answer)["params"]["field"], field)
+          << operation.method << " " << path << " " << body.dump();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
+
 }  // namespace
 }  // namespace korvel::service::testing

@@ -38,14 +38,14 @@ class openapi_contract {
   nlohmann::json properties_of(const nlohmann::json& schema) const;
   // The shortest text the schema allows: its minLength, at least 1 with a pattern or choices.
   std::size_t min_length(const nlohmann::json& schema) const;
+  // A schema with its $ref followed.
+  const nlohmann::json& resolve(const nlohmann::json& maybe_ref) const {
+    return m_contract.resolve(maybe_ref);
+  }
   // Whether an object of this schema may carry members it does not name.
   bool allows_unknown_members(const nlohmann::json& schema) const;
 
  private:
-  const nlohmann::json& resolve(const nlohmann::json& maybe_ref) const {
-    return m_contract.resolve(maybe_ref);
-  }
-
   api_contract m_contract;
 };
 

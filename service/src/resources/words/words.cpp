@@ -10,8 +10,6 @@ namespace korvel::service {
 
 namespace {
 
-constexpr std::size_t max_bulk_ids = 1000;
-
 api_error word_not_found() {
   return api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
 }
@@ -44,23 +42,6 @@ word_filter read_word_filter(const http_request& request) {
   return filter;
 }
 
-std::vector<std::string> read_bulk_ids(const nlohmann::json& body) {
-  const auto invalid = [] {
-    return api_error(400, "common.invalid_body", "ids must be a list of word ids.", {{"member", "ids"}});
-  };
-  if (!body.contains("ids") || !body["ids"].is_array()) throw invalid();
-  if (body["ids"].size() > max_bulk_ids) {
-    throw api_error(400, "common.invalid_body", "At most 1000 words can be deleted at once.",
-                    {{"member", "ids"}});
-  }
-  std::vector<std::string> ids;
-  for (const auto& id : body["ids"]) {
-    if (!id.is_string()) throw invalid();
-    ids.push_back(id.get<std::string>());
-  }
-  return ids;
-}
-
 }  // namespace
 
 void register_word_routes(route_table& routes) {
@@ -87,7 +68,7 @@ void register_word_routes(route_table& routes) {
   });
 
   routes.add("POST", "/v1/user-vocabularies/bulk-delete", [](request_context& ctx) {
-    auto ids = read_bulk_ids(ctx.json_body());
+    auto ids = ctx.json_body()["ids"].get<std::vector<std::string>>();
     return data_response({{"deleted", delete_words(ctx.db(), ctx.learner_id(), ids)}});
   });
 
