@@ -6,6 +6,14 @@ namespace {
 
 using contract_test = service_fixture;
 
+// The path of a template with each parameter "1": it names nothing, so operations that look
+// their parameters up first answer 404.
+std::string path_naming_nothing(std::string path) {
+  for (auto open = path.find('{'); open != std::string::npos; open = path.find('{'))
+    path.replace(open, path.find('}', open) - open + 1, "1");
+  return path;
+}
+
 TEST_F(contract_test, every_v1_route_is_in_the_contract) {
   for (const auto& route : app().routes().describe()) {
     auto space = route.find(' ');
@@ -30,11 +38,7 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   int n = 0;
   for (const auto& operation : contract.body_operations()) {
     if (!app().routes().find(operation.method, operation.path_template).found) continue;
-    // Path parameters name nothing here; operations that look them up first answer 404.
-    std::string path = operation.path_template;
-    for (auto open = path.find('{'); open != std::string::npos; open = path.find('{')) {
-      path.replace(open, path.find('}', open) - open + 1, "1");
-    }
+    auto path = path_naming_nothing(operation.path_template);
     for (bool every_member : {false, true}) {
       auto learner = new_learner("learner" + std::to_string(n++));
       auto body = contract.example_value(operation.schema, every_member);
@@ -73,10 +77,7 @@ TEST_F(contract_test, bodies_that_break_the_contract_are_refused_naming_the_memb
   int checked = 0;
   for (const auto& operation : contract.body_operations()) {
     if (!app().routes().find(operation.method, operation.path_template).found) continue;
-    std::string path = operation.path_template;
-    for (auto open = path.find('{'); open != std::string::npos; open = path.find('{')) {
-      path.replace(open, path.find('}', open) - open + 1, "1");
-    }
+    auto path = path_naming_nothing(operation.path_template);
     auto valid = contract.example_value(operation.schema, true);
     if (!valid.is_object()) continue;
     std::vector<std::pair<nlohmann::json, std::string>> broken;

@@ -230,12 +230,7 @@ void register_dialogue_routes(route_table& routes) {
   });
 
   routes.add("POST", "/v1/dialogues", [](request_context& ctx) {
-    auto body = ctx.json_body();
-    if (!body.contains("context") || !body["context"].is_string() ||
-        body["context"].get<std::string>().empty()) {
-      throw api_error(400, "common.invalid_body", "The member context is required.", {{"member", "context"}});
-    }
-    auto context = body["context"].get<std::string>();
+    auto context = ctx.json_body()["context"].get<std::string>();
     auto& db = ctx.db();
     auto scope = active_word_scope(db, ctx.learner_id());
     transaction tx(db);

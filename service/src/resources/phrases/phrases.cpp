@@ -1,9 +1,7 @@
 // The phrasebook calls: saving a phrase with the rendering the learner chose, the list with
 // its filters, one phrase, choosing another of its renderings, deleting, and its practice log.
-#include <limits>
 
 #include "http/api_error.hpp"
-#include "http/body_reader.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -68,11 +66,8 @@ void register_phrase_routes(route_table& routes) {
   });
 
   routes.add("PATCH", "/v1/user-phrases/{id}/selection", [](request_context& ctx) {
-    auto body = ctx.json_body();
-    auto index =
-        body_reader(body).optional_integer("selectedIndex", 0, std::numeric_limits<std::int64_t>::max());
-    if (!index) body_reader::reject("selectedIndex", "is required.");
-    auto phrase = select_rendering(ctx.db(), ctx.learner_id(), ctx.path_param("id"), *index);
+    auto index = ctx.json_body()["selectedIndex"].get<std::int64_t>();
+    auto phrase = select_rendering(ctx.db(), ctx.learner_id(), ctx.path_param("id"), index);
     if (!phrase) throw phrase_not_found();
     return data_response(*phrase);
   });

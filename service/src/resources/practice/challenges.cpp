@@ -43,11 +43,7 @@ constexpr std::string_view latest_of_session =
 
 void register_challenge_routes(route_table& routes) {
   routes.add("POST", "/v1/challenges", [](request_context& ctx) {
-    auto body = ctx.json_body();
-    if (!body.contains("sourceExerciseSessionId") || !body["sourceExerciseSessionId"].is_string()) {
-      throw api_error(400, "common.invalid_body", "sourceExerciseSessionId must be text.",
-                      {{"member", "sourceExerciseSessionId"}});
-    }
+    const auto& body = ctx.json_body();
     auto session_id = body["sourceExerciseSessionId"].get<std::string>();
     auto name = read_display_name(body);
     auto& db = ctx.db();
