@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/request_body.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "resources/practice/grading.hpp"
@@ -40,6 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // a refused body is an answer, not a fault
   }
   if (body.contains("responseTimeMs")) read_time(body["responseTimeMs"]);
+
+  // A body the contract lets through is read by the handler as it stands: the time is a whole
+  // number in range and the answer an object.
+  const auto& contract = api_contract::built_in();
+  static const auto* attempt_schema =
+      contract.request_body_schema("POST", "/v1/exercises/sessions/{id}/items/{itemId}/attempts");
+  try {
+    auto checked = contract_checked_body(contract, *attempt_schema, request);
+    auto time = checked["responseTimeMs"].get<std::int64_t>();
+    if (time < 0 || time > max_response_time_ms || !checked["submittedAnswer"].is_object()) std::abort();
+  } catch (const api_error&) {
+  }
 
   // A completion sums every answer's time; each is at most the longest an answer may take.
   if (body.contains("times") && body["times"].is_array()) {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -168,7 +169,9 @@ int main(int argc, char** argv) {
     std::thread stopper([&server, signals] {
       int received = 0;
       sigwait(&signals, &received);
-      server.stop();
+      // A signal that comes while the server is still starting finds nothing to stop, and
+      // would be lost: it is passed on until the server has stopped.
+      while (!server.stop()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     stopper.detach();
 

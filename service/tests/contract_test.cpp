@@ -6,6 +6,14 @@ namespace {
 
 using contract_test = service_fixture;
 
+// The path of a template with each parameter "1": it names nothing, so operations that look
+// their parameters up first answer 404.
+std::string path_naming_nothing(std::string path) {
+  for (auto open = path.find('{'); open != std::string::npos; open = path.find('{'))
+    path.replace(open, path.find('}', open) - open + 1, "1");
+  return path;
+}
+
 TEST_F(contract_test, every_v1_route_is_in_the_contract) {
   for (const auto& route : app().routes().describe()) {
     auto space = route.find(' ');
@@ -30,11 +38,7 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   int n = 0;
   for (const auto& operation : contract.body_operations()) {
     if (!app().routes().find(operation.method, operation.path_template).found) continue;
-    // Path parameters name nothing here; operations that look them up first answer 404.
-    std::string path = operation.path_template;
-    for (auto open = path.find('{'); open != std::string::npos; open = path.find('{')) {
-      path.replace(open, path.find('}', open) - open + 1, "1");
-    }
+    auto path = path_naming_nothing(operation.path_template);
     for (bool every_member : {false, true}) {
       auto learner = new_learner("learner" + std::to_string(n++));
       auto body = contract.example_value(operation.schema, every_member);
@@ -65,44 +69,40 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   }
 }
 
-// The checker itself: each row is an answer it must refuse (or accept).
-TEST(openapi_contract_check, refuses_what_breaks_the_schema) {
-  openapi_contract contract(nlohmann::json::parse(R"({
-    "components": {"schemas": {
-      "Level": {"type": "string", "enum": ["a1", "b2"]},
-      "Word": {"type": "object", "required": ["id", "level"], "additionalProperties": false,
-               "properties": {"id": {"type": "string", "minLength": 1, "maxLength": 3}, "level": {"$ref": "#/components/schemas/Level"},
-                              "note": {"type": "string", "nullable": true},
-                              "count": {"type": "integer", "minimum": 0},
-                              "tags": {"type": "array", "items": {"type": "string"}}}},
-      "Either": {"anyOf": [{"$ref": "#/components/schemas/Word"},
-                           {"type": "object", "required": ["error"], "properties": {"error": {"type": "string"}}}]}
-    }}})"));
-  auto schema = nlohmann::json::parse(R"({"$ref": "#/components/schemas/Either"})");
-  struct value_case {
-    const char* value;
-    bool fits;
-  };
-  const value_case cases[] = {
-      {R"({"id": "w1", "level": "a1"})", true},
-      {R"({"id": "w1", "level": "a1", "note": null, "count": 0, "tags": ["x"]})", true},
-      {R"({"error": "x"})", true},
-      {R"({"id": "w1"})", false},
-      {R"({"id": "w1", "level": "c9"})", false},
-      {R"({"id": "", "level": "a1"})", false},
-      {R"({"id": "w1", "level": "a1", "count": -1})", false},
-      {R"({"id": "w1", "level": "a1", "count": 1.5})", false},
-      {R"({"id": "w1", "level": "a1", "count": 1e19})", true},  // a whole number, written as a float
-      {R"({"id": "日本語", "level": "a1"})", true},             // three characters, nine bytes
-      {R"({"id": "日本語x", "level": "a1"})", false},
-      {R"({"id": "w1", "level": "a1", "tags": [1]})", false},
-      {R"({"id": "w1", "level": "a1", "extra": true})", false},
-      {R"({"id": 1, "level": "a1"})", false},
-      {R"([])", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(contract.check_value(schema, nlohmann::json::parse(c.value)).empty(), c.fits) << c.value;
+// A body that breaks its operation's schema is refused before any handler reads it, with the
+// one error body naming the member at fault.
+TEST_F(contract_test, bodies_that_break_the_contract_are_refused_naming_the_member) {
+  const auto& contract = openapi_contract::instance();
+  auto learner = new_learner("ada");
+  int checked = 0;
+  for (const auto& operation : contract.body_operations()) {
+    if (!app().routes().find(operation.method, operation.path_template).found) continue;
+    auto path = path_naming_nothing(operation.path_template);
+    auto valid = contract.example_value(operation.schema, true);
+    if (!valid.is_object()) continue;
+    std::vector<std::pair<nlohmann::json, std::string>> broken;
+    const auto& schema = contract.resolve(operation.schema);
+    for (const auto& name : schema.value("required", nlohmann::json::array())) {
+      auto body = valid;
+      body.erase(name.get<std::string>());
+      broken.emplace_back(body, name.get<std::string>());
+    }
+    for (const auto& [name, value] : valid.items()) {
+      if (!value.is_string()) continue;
+      auto body = valid;
+      body[name] = 7;
+      broken.emplace_back(body, name);
+    }
+    for (const auto& [body, field] : broken) {
+      auto answer = call_as(learner.access_token, operation.method, path, body.dump());
+      EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field"))
+          << operation.method << " " << path << " " << body.dump() << ": " << answer.body;
+      EXPECT_EQ(json_of(answer)["params"]["field"], field)
+          << operation.method << " " << path << " " << body.dump();
+      ++checked;
+    }
   }
+  EXPECT_GT(checked, 20);
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-// The service's contract (service/openapi.yaml, turned into JSON by the build) and a check
-// of answers against it: the subset of OpenAPI 3.0 schemas the contract uses ($ref, type,
-// nullable, enum, properties, required, additionalProperties, items, minItems, minimum,
-// maximum, minLength, maxLength, anyOf, oneOf, allOf).
+#include "contract/api_contract.hpp"
+
+// The service's contract as the tests use it: answers checked against it, and the request
+// bodies it calls valid, built from its schemas.
 namespace korvel::service::testing {
 
 class openapi_contract {
  public:
   static const openapi_contract& instance();
-  explicit openapi_contract(nlohmann::json document);
+  explicit openapi_contract(nlohmann::json document) : m_contract(std::move(document)) {}
 
   bool has_operation(const std::string& method, const std::string& path_template) const;
   // What is wrong with an answer of this operation (empty: it fits). `body` is null for an
@@ -38,15 +38,15 @@ class openapi_contract {
   nlohmann::json properties_of(const nlohmann::json& schema) const;
   // The shortest text the schema allows: its minLength, at least 1 with a pattern or choices.
   std::size_t min_length(const nlohmann::json& schema) const;
+  // A schema with its $ref followed.
+  const nlohmann::json& resolve(const nlohmann::json& maybe_ref) const {
+    return m_contract.resolve(maybe_ref);
+  }
   // Whether an object of this schema may carry members it does not name.
   bool allows_unknown_members(const nlohmann::json& schema) const;
 
  private:
-  void check(const nlohmann::json& schema, const nlohmann::json& value, const std::string& where,
-             std::vector<std::string>& problems) const;
-  const nlohmann::json& resolve(const nlohmann::json& maybe_ref) const;
-
-  nlohmann::json m_doc;
+  api_contract m_contract;
 };
 
 }  // namespace korvel::service::testing

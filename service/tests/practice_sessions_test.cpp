@@ -189,7 +189,7 @@ TEST_F(practice_sessions_test, sessions_that_cannot_be_answered_say_so) {
       "/v1/exercises/sessions/" + id + "/items/" + item["id"].get<std::string>() + "/attempts";
 
   auto bad = post(attempt_path, {{"submittedAnswer", "text"}, {"responseTimeMs", 10}});
-  EXPECT_TRUE(is_error_body(bad, 400, "common.invalid_body"));
+  EXPECT_TRUE(is_error_body(bad, 400, "common.invalid_field"));
   auto unknown_item = post("/v1/exercises/sessions/" + id + "/items/nope/attempts",
                            {{"submittedAnswer", json::object()}, {"responseTimeMs", 10}});
   EXPECT_TRUE(is_error_body(unknown_item, 404));
@@ -224,7 +224,8 @@ TEST_F(practice_sessions_test, answer_times_out_of_range_are_refused_and_never_b
                            "1.5", "-1", "604800001", "\"900\"", "null", "true"}) {
     auto refused = call_as(ada.access_token, "POST", attempt_path(first),
                            std::string(R"({"submittedAnswer":{},"responseTimeMs":)") + time + "}");
-    EXPECT_TRUE(is_error_body(refused, 400, "common.invalid_body")) << time << ": " << refused.body;
+    EXPECT_TRUE(is_error_body(refused, 400, "common.invalid_field")) << time << ": " << refused.body;
+    EXPECT_EQ(json_of(refused)["params"]["field"], "responseTimeMs") << time;
   }
   auto longest =
       post(attempt_path(first), {{"submittedAnswer", answer_from_key(answer_key(first["id"]), true)},

@@ -269,7 +269,7 @@ TEST_F(practice_social_test, the_weekly_board_counts_right_answers_and_shows_oth
   EXPECT_FALSE(both[1]["isMe"]);
   EXPECT_TRUE(is_error_body(
       call_as(ada.access_token, "PATCH", "/v1/leaderboard/name", json{{"displayName", "  "}}.dump()), 400,
-      "common.invalid_body"));
+      "common.invalid_field"));
 
   later(7 * practice_day);
   EXPECT_EQ(get("/v1/leaderboard")["entries"].size(), 0u) << "the board holds the last seven days";

@@ -62,8 +62,9 @@ struct child {
   }
 
   ~child() {
+    // Killed outright: a service that no longer answers a stop signal must not hang the test.
     if (pid > 0) {
-      ::kill(pid, SIGTERM);
+      ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
     if (out >= 0) ::close(out);
@@ -153,6 +154,18 @@ TEST_F(service_process_test, an_existing_database_and_its_journal_are_made_priva
   EXPECT_EQ(mode_of(data), 0700u);
   for (const char* name : {"korvel.db", "korvel.db-wal", "korvel.db-shm"})
     EXPECT_EQ(mode_of(data / name), 0600u) << name;
+}
+
+// A stop signal that comes as the service has only just said it listens (the desktop quitting
+// as it starts) ends it, every time.
+TEST_F(service_process_test, a_stop_signal_at_start_ends_the_service) {
+  for (int round = 0; round < 10; ++round) {
+    auto service = start_service({"--port", "0"}, home);
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->wait_for("listening on")) << service->seen;
+    ::kill(service->pid, SIGTERM);
+    EXPECT_EQ(service->exit_status(), 0) << "round " << round << ": " << service->seen;
+  }
 }
 
 }  // namespace

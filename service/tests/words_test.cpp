@@ -195,17 +195,17 @@ TEST_F(words_test, save_bodies_that_are_refused) {
       {"unknown level", word("Hund", {{"cefrLevel", "d1"}}), "cefrLevel"},
       {"formal not a flag", word("Hund", {{"formal", "yes"}}), "formal"},
       {"profile id not text", word("Hund", {{"profileId", 7}}), "profileId"},
-      {"synonyms not text", word("Hund", {{"synonyms", {1, 2}}}), "synonyms"},
-      {"translation not an object", word("Hund", {{"translations", {{"en", "dog"}}}}), "translations"},
+      {"synonyms not text", word("Hund", {{"synonyms", {1, 2}}}), "synonyms[0]"},
+      {"translation not an object", word("Hund", {{"translations", {{"en", "dog"}}}}), "translations.en"},
       {"pronunciation without ipa", word("Hund", {{"pronunciations", {{{"accent", "de"}}}}}),
-       "pronunciations"},
+       "pronunciations[0].ipa"},
       {"unknown capture surface", word("Hund", {{"captureSource", {{"captureSurface", "phone"}}}}),
        "captureSource.captureSurface"},
   };
   for (const auto& c : cases) {
     auto answer = save(ada, c.body);
-    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << c.name;
-    EXPECT_EQ(json_of(answer)["params"]["member"], c.member) << c.name;
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field")) << c.name;
+    EXPECT_EQ(json_of(answer)["params"]["field"], c.member) << c.name << ": " << answer.body;
   }
   // A word is kept with one of the learner's own profiles, never with another learner's.
   auto bea = new_learner("bea");
@@ -302,9 +302,10 @@ TEST_F(words_test, deleting_words) {
   EXPECT_EQ(json_of(bulk)["data"]["deleted"], 2);
   EXPECT_EQ(list({})["pagination"]["total"], 0);
 
-  for (const auto& body : {json::object(), json{{"ids", "1"}}, json{{"ids", {1, 2}}}}) {
+  for (const auto& body : {json::object(), json{{"ids", "1"}}, json{{"ids", {1, 2}}},
+                           json{{"ids", std::vector<std::string>(1001, "1")}}}) {
     auto answer = call_as(ada.access_token, "POST", "/v1/user-vocabularies/bulk-delete", body.dump());
-    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_body")) << body;
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field")) << body;
   }
   // A deleted word can be saved again.
   EXPECT_EQ(save(ada, word("Hund")).status, 201);

@@ -1229,9 +1229,15 @@ export interface components {
             sourceText?: string;
             context?: string;
             definition?: string;
-            formal?: boolean;
-            informal?: boolean;
-            cefrLevel?: components["schemas"]["CefrLevel"];
+            /** @description A boolean; saves queued by older analyses may hold the text "true" or "false". */
+            formal?: boolean | ("true" | "false");
+            /** @description A boolean; saves queued by older analyses may hold the text "true" or "false". */
+            informal?: boolean | ("true" | "false");
+            /**
+             * @description A level from a1 to c2, in either letter case; kept in lower case.
+             * @example b1
+             */
+            cefrLevel?: string;
             synonyms?: string[];
             opposites?: string[];
             pronunciations?: components["schemas"]["Pronunciation"][];
@@ -1543,7 +1549,7 @@ export interface components {
             completedTours?: string[];
             practiceModules?: string[];
             /**
-             * @description A time of day.
+             * @description A time of day; 24:00 is the end of the day.
              * @example 08:30
              */
             practiceTime?: string | null;
@@ -1626,7 +1632,7 @@ export interface components {
             examCode?: string;
             dailyGoalWords?: number;
             /**
-             * @description A time of day.
+             * @description A time of day; 24:00 is the end of the day.
              * @example 08:30
              */
             practiceTime?: string;
@@ -1743,7 +1749,7 @@ export interface components {
             kind: components["schemas"]["PhraseKind"];
             register: components["schemas"]["PhraseRegister"];
             literalness: components["schemas"]["PhraseLiteralness"];
-            /** @description The rendering translated back */
+            /** @description The rendering translated back, literally. */
             backTranslation?: string;
             /** @description The reusable pattern of a frame. */
             frame?: string;
@@ -1764,7 +1770,7 @@ export interface components {
         };
         SavePhraseRequest: {
             sourceText: string;
-            function: string;
+            function?: string;
             renderings: components["schemas"]["PhraseRendering"][];
         };
         /** @enum {string} */

@@ -7,14 +7,16 @@ class lexicon_analyzer;
 }
 
 // The /v1/ resources of the service. Each resource lives in its own file under its area,
-// resources/<area>/<name>.cpp, and exposes one function that adds its routes:
+// resources/<area>/<name>.cpp, with one named function per route and one function that adds
+// them; the SQL is in the area's *_model file:
+//
+//   http_response show_word(request_context& ctx) {
+//     auto word = find_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"));  // words_model
+//     return data_response(word_json);      // or page_response(...), http_response::no_content()
+//   }
 //
 //   void register_word_routes(route_table& routes) {
-//     routes.add("GET", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
-//       auto id = ctx.path_param("id");
-//       ...                                   // SQL through ctx.db(), always with bound values
-//       return data_response(word_json);      // or page_response(...), http_response::no_content()
-//     });
+//     routes.add("GET", "/v1/user-vocabularies/{id}", show_word);
 //   }
 //
 // Declare the function below and call it from register_resources (resources.cpp). Every

@@ -233,8 +233,10 @@ bool http_server::serve(request_handler handler) {
   return server.listen_after_bind();
 }
 
-void http_server::stop() {
-  if (m_impl->server.is_running()) m_impl->server.stop();
+bool http_server::stop() {
+  if (!m_impl->server.is_running()) return false;
+  m_impl->server.stop();
+  return true;
 }
 
 bool http_server::is_running() const {

@@ -28,7 +28,8 @@ class http_server {
   int bind(int port);
   // Serves until stop() is called from another thread; false when serving failed.
   bool serve(request_handler handler);
-  void stop();
+  // Stops the server while it serves: true when it did, false when it was not serving yet.
+  bool stop();
   bool is_running() const;
 
  private:

@@ -18,8 +18,9 @@ std::string request_context::path_param(std::string_view name) const {
   return find_param(m_path_params, name).value_or(std::string());
 }
 
-nlohmann::json request_context::json_body() const {
-  return json_object_body(request);
+const nlohmann::json& request_context::json_body() {
+  if (!m_body) m_body = json_object_body(request);
+  return *m_body;
 }
 
 }  // namespace korvel::service

@@ -22,13 +22,15 @@ struct learner_identity {
 // database connection that is borrowed on first use and given back when the request ends.
 class request_context {
  public:
+  // `checked_body`: the JSON body, already checked against the operation's schema in the contract.
   request_context(const http_request& incoming, param_list path_params,
                   std::optional<learner_identity> caller, connection_pool& pool,
-                  const service_config& settings)
+                  const service_config& settings, std::optional<nlohmann::json> checked_body = std::nullopt)
       : request(incoming),
         config(settings),
         m_path_params(std::move(path_params)),
         m_learner(std::move(caller)),
+        m_body(std::move(checked_body)),
         m_pool(pool) {}
 
   const http_request& request;
@@ -44,12 +46,13 @@ class request_context {
   // A parameter of the route's template, as it stood in the path ("" when the template has none by that
   // name).
   std::string path_param(std::string_view name) const;
-  // The request body as a JSON object; 400 for anything else.
-  nlohmann::json json_body() const;
+  // The request body as a JSON object, as the contract describes it; 400 for anything else.
+  const nlohmann::json& json_body();
 
  private:
   param_list m_path_params;
   std::optional<learner_identity> m_learner;
+  std::optional<nlohmann::json> m_body;
   connection_pool& m_pool;
   std::optional<connection_pool::lease> m_lease;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "contract/request_body.hpp"
 #include "db/migrations.hpp"
 #include "http/api_error.hpp"
 #include "identity/identity_store.hpp"
@@ -73,7 +74,13 @@ http_response service_app::route(const http_request& request) {
       return refused;
     }
     if (!found.found) return error_response_for_status(404);
-    request_context ctx(request, std::move(found.found->path_params), std::move(learner), m_pool, m_config);
+    // A body the contract describes is checked against it before any handler reads it.
+    std::optional<nlohmann::json> body;
+    const auto& contract = api_contract::built_in();
+    if (const auto* schema = contract.request_body_schema(request.method, *found.found->path_template))
+      body = contract_checked_body(contract, *schema, request);
+    request_context ctx(request, std::move(found.found->path_params), std::move(learner), m_pool, m_config,
+                        std::move(body));
     return (*found.found->handler)(ctx);
   } catch (const api_error& error) {
     return error_response(error);

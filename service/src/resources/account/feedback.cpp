@@ -1,4 +1,7 @@
 // What learners send about the program and its content: POST /v1/feedback, POST /v1/reports.
+
+#include <set>
+
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
@@ -14,37 +17,38 @@ http_response receipt(const std::string& id) {
 }
 
 http_response submit_feedback(request_context& ctx) {
-  auto json = ctx.json_body();
-  body_reader body(json);
+  const auto& body = ctx.json_body();
   auto id = new_uuid();
   auto q = ctx.db().prepare(
       "INSERT INTO feedback (id, learner_id, sentiment, category, message, created_at) "
       "VALUES (:id, :learner, :sentiment, :category, :message, :now)");
   q->bind(":id", id)
       .bind(":learner", ctx.learner_id())
-      .bind(":sentiment", body.one_of("sentiment", {"love", "good", "meh", "bad"}))
-      .bind(":category",
-            body.one_of("category", {"general", "ui", "vocabulary", "practice", "performance", "feature"}))
-      .bind(":message", body.text("message", 500))
+      .bind(":sentiment", body["sentiment"].get<std::string>())
+      .bind(":category", body["category"].get<std::string>())
+      .bind(":message", body["message"].get<std::string>())
       .bind(":now", ctx.now())
       .run();
   return receipt(id);
 }
 
 http_response submit_report(request_context& ctx) {
-  auto json = ctx.json_body();
-  body_reader body(json);
-  auto target_type = body.one_of("targetType", {"vocabulary", "exercise_item"});
-  auto issue_type =
-      target_type == "vocabulary"
-          ? body.one_of("issueType", {"definition", "pronunciation", "example", "synonyms", "level", "other"})
-          : body.one_of("issueType", {"question_incorrect", "answer_key_incorrect", "unclear_instructions",
-                                      "technical_issue", "other"});
+  const auto& body = ctx.json_body();
+  auto target_type = body["targetType"].get<std::string>();
+  auto issue_type = body["issueType"].get<std::string>();
+  // Which issues fit depends on what is reported, a rule across members that the contract
+  // does not hold.
+  static const std::set<std::string> word_issues = {"definition", "pronunciation", "example",
+                                                    "synonyms",   "level",         "other"};
+  static const std::set<std::string> item_issues = {"question_incorrect", "answer_key_incorrect",
+                                                    "unclear_instructions", "technical_issue", "other"};
+  if (!(target_type == "vocabulary" ? word_issues : item_issues).contains(issue_type))
+    body_reader::reject("issueType", "is not an issue of a " + target_type + ".");
   std::optional<std::string> suggestion;
   // A blank suggestion counts as none.
-  if (body.has("suggestion") && json["suggestion"].is_string() &&
-      json["suggestion"].get<std::string>().find_first_not_of(" \t\r\n") != std::string::npos) {
-    suggestion = body.optional_text("suggestion", 2000);
+  if (body.contains("suggestion") &&
+      body["suggestion"].get_ref<const std::string&>().find_first_not_of(" \t\r\n") != std::string::npos) {
+    suggestion = body["suggestion"].get<std::string>();
   }
   auto id = new_uuid();
   auto q = ctx.db().prepare(
@@ -56,10 +60,10 @@ http_response submit_report(request_context& ctx) {
   q->bind(":id", id)
       .bind(":learner", ctx.learner_id())
       .bind(":type", target_type)
-      .bind(":target", body.text("targetId", 200))
-      .bind(":snapshot", body.object("targetSnapshot").dump())
+      .bind(":target", body["targetId"].get<std::string>())
+      .bind(":snapshot", body["targetSnapshot"].dump())
       .bind(":issue", issue_type)
-      .bind(":description", body.text("description", 400))
+      .bind(":description", body["description"].get<std::string>())
       .bind(":suggestion", suggestion)
       .bind(":now", ctx.now())
       .run();

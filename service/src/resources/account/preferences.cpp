@@ -135,16 +135,22 @@ http_response update_preferences(request_context& ctx) {
   return data_response(answer);
 }
 
+// GET /v1/preferences
+http_response show_preferences(request_context& ctx) {
+  return data_response(read_preferences(ctx.db(), ctx.learner_id()));
+}
+
+// GET /v1/preferences/profiles
+http_response show_profiles(request_context& ctx) {
+  return data_response(list_learning_profiles(ctx.db(), ctx.learner_id()));
+}
+
 }  // namespace
 
 void register_preference_routes(route_table& routes) {
-  routes.add("GET", "/v1/preferences", [](request_context& ctx) {
-    return data_response(read_preferences(ctx.db(), ctx.learner_id()));
-  });
+  routes.add("GET", "/v1/preferences", show_preferences);
   routes.add("PATCH", "/v1/preferences", update_preferences);
-  routes.add("GET", "/v1/preferences/profiles", [](request_context& ctx) {
-    return data_response(list_learning_profiles(ctx.db(), ctx.learner_id()));
-  });
+  routes.add("GET", "/v1/preferences/profiles", show_profiles);
 }
 
 }  // namespace korvel::service

@@ -1,6 +1,5 @@
 // The learner's signed-in devices and sign-in history: /v1/sessions...
 #include "http/api_error.hpp"
-#include "http/body_reader.hpp"
 #include "identity/identity_store.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -42,9 +41,11 @@ http_response list_sessions(request_context& ctx) {
 }
 
 http_response register_device(request_context& ctx) {
-  auto json = ctx.json_body();
-  body_reader body(json);
-  auto device_type = body.optional_text("deviceType", 20);
+  const auto& body = ctx.json_body();
+  auto member = [&](const char* name) {
+    return body.contains(name) ? std::optional(body[name].get<std::string>()) : std::nullopt;
+  };
+  auto device_type = member("deviceType");
   // A kind this service does not know is kept as "unknown" rather than refused.
   if (device_type &&
       std::find(std::begin(device_types), std::end(device_types), *device_type) == std::end(device_types)) {
@@ -54,11 +55,11 @@ http_response register_device(request_context& ctx) {
       "UPDATE auth_session SET device_name = :name, device_type = :type, os_name = :os, os_version = "
       ":os_version, "
       "app_version = :app_version, last_active_at = :now WHERE id = :id");
-  q->bind(":name", body.optional_text("deviceName", 200))
+  q->bind(":name", member("deviceName"))
       .bind(":type", device_type)
-      .bind(":os", body.optional_text("osName", 100))
-      .bind(":os_version", body.optional_text("osVersion", 100))
-      .bind(":app_version", body.optional_text("appVersion", 50))
+      .bind(":os", member("osName"))
+      .bind(":os_version", member("osVersion"))
+      .bind(":app_version", member("appVersion"))
       .bind(":now", ctx.now())
       .bind(":id", ctx.learner().session_id)
       .run();

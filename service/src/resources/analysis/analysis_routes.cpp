@@ -150,6 +150,42 @@ http_response event_stream(Produce produce) {
   return response;
 }
 
+// POST /v1/lexicons/analyze
+http_response analyze_word(request_context& ctx) {
+  auto request = lexicon_request_of(ctx);
+  try {
+    return data_response(engine().analyze(request));
+  } catch (const analysis::unknown_word& unknown) {
+    throw unknown_error(unknown);
+  }
+}
+
+// POST /v1/lexicons/analyze/stream
+http_response stream_word_analysis(request_context& ctx) {
+  return event_stream([request = lexicon_request_of(ctx)](const auto& send) {
+    return engine().analyze(request, [&send](const json& first_look) { send("partial", first_look); });
+  });
+}
+
+// POST /v1/phrases/analyze
+http_response analyze_phrase_text(request_context& ctx) {
+  auto request = phrase_request_of(ctx);
+  try {
+    return data_response(analysis::analyze_phrase(engine(), request));
+  } catch (const analysis::unknown_word& unknown) {
+    throw unknown_error(unknown);
+  }
+}
+
+// POST /v1/phrases/analyze/stream
+http_response stream_phrase_analysis(request_context& ctx) {
+  return event_stream([request = phrase_request_of(ctx)](const auto& send) {
+    // The renderings come together; the first event already names the phrase.
+    send("partial", json{{"sourceText", request.source_text}});
+    return analysis::analyze_phrase(engine(), request);
+  });
+}
+
 }  // namespace
 
 // One engine for the whole process, built once and never torn down: the stream bodies run
@@ -173,37 +209,10 @@ void warm_up_analysis_in_background() {
 }
 
 void register_analysis_routes(route_table& routes) {
-  routes.add("POST", "/v1/lexicons/analyze", [](request_context& ctx) {
-    auto request = lexicon_request_of(ctx);
-    try {
-      return data_response(engine().analyze(request));
-    } catch (const analysis::unknown_word& unknown) {
-      throw unknown_error(unknown);
-    }
-  });
-
-  routes.add("POST", "/v1/lexicons/analyze/stream", [](request_context& ctx) {
-    return event_stream([request = lexicon_request_of(ctx)](const auto& send) {
-      return engine().analyze(request, [&send](const json& first_look) { send("partial", first_look); });
-    });
-  });
-
-  routes.add("POST", "/v1/phrases/analyze", [](request_context& ctx) {
-    auto request = phrase_request_of(ctx);
-    try {
-      return data_response(analysis::analyze_phrase(engine(), request));
-    } catch (const analysis::unknown_word& unknown) {
-      throw unknown_error(unknown);
-    }
-  });
-
-  routes.add("POST", "/v1/phrases/analyze/stream", [](request_context& ctx) {
-    return event_stream([request = phrase_request_of(ctx)](const auto& send) {
-      // The renderings come together; the first event already names the phrase.
-      send("partial", json{{"sourceText", request.source_text}});
-      return analysis::analyze_phrase(engine(), request);
-    });
-  });
+  routes.add("POST", "/v1/lexicons/analyze", analyze_word);
+  routes.add("POST", "/v1/lexicons/analyze/stream", stream_word_analysis);
+  routes.add("POST", "/v1/phrases/analyze", analyze_phrase_text);
+  routes.add("POST", "/v1/phrases/analyze/stream", stream_phrase_analysis);
 }
 
 }  // namespace korvel::service

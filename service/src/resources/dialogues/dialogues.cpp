@@ -196,122 +196,133 @@ void write_in_background(const std::string& database_path, const std::string& id
   });
 }
 
+// GET /v1/dialogues/themes
+http_response list_dialogue_themes(request_context& ctx) {
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  auto q = ctx.db().prepare(
+      "SELECT u.context, COUNT(*) FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
+      " WHERE u.learner_id = :learner AND u.context IS NOT NULL AND u.context != ''"
+      " AND (:language IS NULL OR v.language = :language)"
+      " GROUP BY u.context ORDER BY COUNT(*) DESC, u.context");
+  q->bind(":learner", scope.learner_id).bind(":language", scope.language);
+  auto themes = json::array();
+  while (q->step()) {
+    auto count = q->integer(1);
+    themes.push_back({{"context", q->text(0)},
+                      {"eligible", count >= dialogue_required_words},
+                      {"wordCount", count},
+                      {"shortfall", std::max<std::int64_t>(0, dialogue_required_words - count)}});
+  }
+  return data_response(themes);
+}
+
+// GET /v1/dialogues
+http_response list_dialogues(request_context& ctx) {
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  auto q = ctx.db().prepare("SELECT " + std::string(dialogue_columns) +
+                            " FROM dialogue WHERE learner_id = :learner AND target_language = :language"
+                            " ORDER BY created_at DESC, rowid DESC");
+  q->bind(":learner", scope.learner_id).bind(":language", scope_language(scope));
+  auto list = json::array();
+  while (q->step()) list.push_back(dialogue_json(*q));
+  return data_response(list);
+}
+
+// POST /v1/dialogues
+http_response create_dialogue(request_context& ctx) {
+  auto context = ctx.json_body()["context"].get<std::string>();
+  auto& db = ctx.db();
+  auto scope = active_word_scope(db, ctx.learner_id());
+  transaction tx(db);
+  refuse_while_writing(db, ctx.learner_id());
+  auto language = scope_language(scope);
+  if (!dialogue_lines_for(language)) {
+    throw api_error(422, "dialogue.dialogue.language_unsupported",
+                    "Dialogues are not written in " + analysis::language_name(language) + ".",
+                    {{"language", language}});
+  }
+  auto found = static_cast<int>(theme_word_ids(db, scope, context).size());
+  if (found < dialogue_required_words) {
+    throw api_error(422, "dialogue.dialogue.not_enough_words",
+                    "#" + context + " needs " + std::to_string(dialogue_required_words) + " words and has " +
+                        std::to_string(found) + ".",
+                    {{"found", found}, {"required", dialogue_required_words}});
+  }
+  auto preferences = read_preferences(db, ctx.learner_id());
+  auto native = preferences.value("nativeLanguage", json()).is_string()
+                    ? preferences["nativeLanguage"].get<std::string>()
+                    : std::string();
+  auto id = new_uuid();
+  auto insert = db.prepare(
+      "INSERT INTO dialogue (id, learner_id, status, title, context, source_language, target_language,"
+      " turns, heard_count, created_at) VALUES (:id, :learner, 'pending', '', :context, :source, :target,"
+      " '[]', 0, :now)");
+  insert->bind(":id", id)
+      .bind(":learner", ctx.learner_id())
+      .bind(":context", context)
+      .bind(":source", native)
+      .bind(":target", language)
+      .bind(":now", ctx.now())
+      .run();
+  tx.commit();
+  // The answer is the dialogue as stored, pending: read before the writer can finish it.
+  auto stored = *find_dialogue(db, ctx.learner_id(), id);
+  write_in_background(ctx.config.database_path, id);
+  return data_response(stored, 201);
+}
+
+// GET /v1/dialogues/{id}
+http_response show_dialogue(request_context& ctx) {
+  return data_response(dialogue_or_404(ctx));
+}
+
+// DELETE /v1/dialogues/{id}
+http_response remove_dialogue(request_context& ctx) {
+  dialogue_or_404(ctx);
+  auto q = ctx.db().prepare("DELETE FROM dialogue WHERE id = :id AND learner_id = :learner");
+  q->bind(":id", ctx.path_param("id")).bind(":learner", ctx.learner_id()).run();
+  return http_response::no_content();
+}
+
+// POST /v1/dialogues/{id}/retry
+http_response retry_dialogue(request_context& ctx) {
+  auto& db = ctx.db();
+  transaction tx(db);
+  auto dialogue = dialogue_or_404(ctx);
+  if (dialogue["status"] != "failed") {
+    throw api_error(409, "dialogue.dialogue.not_failed",
+                    "Only a dialogue that could not be written is tried again.");
+  }
+  refuse_while_writing(db, ctx.learner_id());
+  auto q = db.prepare("UPDATE dialogue SET status = 'pending' WHERE id = :id");
+  q->bind(":id", ctx.path_param("id")).run();
+  tx.commit();
+  auto stored = dialogue_or_404(ctx);
+  write_in_background(ctx.config.database_path, ctx.path_param("id"));
+  return data_response(stored);
+}
+
+// POST /v1/dialogues/{id}/heard
+http_response mark_dialogue_heard(request_context& ctx) {
+  auto dialogue = dialogue_or_404(ctx);
+  if (dialogue["status"] != "ready") {
+    throw api_error(409, "dialogue.dialogue.not_ready", "The dialogue has not been written yet.");
+  }
+  auto q = ctx.db().prepare("UPDATE dialogue SET heard_count = heard_count + 1 WHERE id = :id");
+  q->bind(":id", ctx.path_param("id")).run();
+  return http_response::no_content();
+}
+
 }  // namespace
 
 void register_dialogue_routes(route_table& routes) {
-  routes.add("GET", "/v1/dialogues/themes", [](request_context& ctx) {
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    auto q = ctx.db().prepare(
-        "SELECT u.context, COUNT(*) FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
-        " WHERE u.learner_id = :learner AND u.context IS NOT NULL AND u.context != ''"
-        " AND (:language IS NULL OR v.language = :language)"
-        " GROUP BY u.context ORDER BY COUNT(*) DESC, u.context");
-    q->bind(":learner", scope.learner_id).bind(":language", scope.language);
-    auto themes = json::array();
-    while (q->step()) {
-      auto count = q->integer(1);
-      themes.push_back({{"context", q->text(0)},
-                        {"eligible", count >= dialogue_required_words},
-                        {"wordCount", count},
-                        {"shortfall", std::max<std::int64_t>(0, dialogue_required_words - count)}});
-    }
-    return data_response(themes);
-  });
-
-  routes.add("GET", "/v1/dialogues", [](request_context& ctx) {
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    auto q = ctx.db().prepare("SELECT " + std::string(dialogue_columns) +
-                              " FROM dialogue WHERE learner_id = :learner AND target_language = :language"
-                              " ORDER BY created_at DESC, rowid DESC");
-    q->bind(":learner", scope.learner_id).bind(":language", scope_language(scope));
-    auto list = json::array();
-    while (q->step()) list.push_back(dialogue_json(*q));
-    return data_response(list);
-  });
-
-  routes.add("POST", "/v1/dialogues", [](request_context& ctx) {
-    auto body = ctx.json_body();
-    if (!body.contains("context") || !body["context"].is_string() ||
-        body["context"].get<std::string>().empty()) {
-      throw api_error(400, "common.invalid_body", "The member context is required.", {{"member", "context"}});
-    }
-    auto context = body["context"].get<std::string>();
-    auto& db = ctx.db();
-    auto scope = active_word_scope(db, ctx.learner_id());
-    transaction tx(db);
-    refuse_while_writing(db, ctx.learner_id());
-    auto language = scope_language(scope);
-    if (!dialogue_lines_for(language)) {
-      throw api_error(422, "dialogue.dialogue.language_unsupported",
-                      "Dialogues are not written in " + analysis::language_name(language) + ".",
-                      {{"language", language}});
-    }
-    auto found = static_cast<int>(theme_word_ids(db, scope, context).size());
-    if (found < dialogue_required_words) {
-      throw api_error(422, "dialogue.dialogue.not_enough_words",
-                      "#" + context + " needs " + std::to_string(dialogue_required_words) +
-                          " words and has " + std::to_string(found) + ".",
-                      {{"found", found}, {"required", dialogue_required_words}});
-    }
-    auto preferences = read_preferences(db, ctx.learner_id());
-    auto native = preferences.value("nativeLanguage", json()).is_string()
-                      ? preferences["nativeLanguage"].get<std::string>()
-                      : std::string();
-    auto id = new_uuid();
-    auto insert = db.prepare(
-        "INSERT INTO dialogue (id, learner_id, status, title, context, source_language, target_language,"
-        " turns, heard_count, created_at) VALUES (:id, :learner, 'pending', '', :context, :source, :target,"
-        " '[]', 0, :now)");
-    insert->bind(":id", id)
-        .bind(":learner", ctx.learner_id())
-        .bind(":context", context)
-        .bind(":source", native)
-        .bind(":target", language)
-        .bind(":now", ctx.now())
-        .run();
-    tx.commit();
-    // The answer is the dialogue as stored, pending: read before the writer can finish it.
-    auto stored = *find_dialogue(db, ctx.learner_id(), id);
-    write_in_background(ctx.config.database_path, id);
-    return data_response(stored, 201);
-  });
-
-  routes.add("GET", "/v1/dialogues/{id}",
-             [](request_context& ctx) { return data_response(dialogue_or_404(ctx)); });
-
-  routes.add("DELETE", "/v1/dialogues/{id}", [](request_context& ctx) {
-    dialogue_or_404(ctx);
-    auto q = ctx.db().prepare("DELETE FROM dialogue WHERE id = :id AND learner_id = :learner");
-    q->bind(":id", ctx.path_param("id")).bind(":learner", ctx.learner_id()).run();
-    return http_response::no_content();
-  });
-
-  routes.add("POST", "/v1/dialogues/{id}/retry", [](request_context& ctx) {
-    auto& db = ctx.db();
-    transaction tx(db);
-    auto dialogue = dialogue_or_404(ctx);
-    if (dialogue["status"] != "failed") {
-      throw api_error(409, "dialogue.dialogue.not_failed",
-                      "Only a dialogue that could not be written is tried again.");
-    }
-    refuse_while_writing(db, ctx.learner_id());
-    auto q = db.prepare("UPDATE dialogue SET status = 'pending' WHERE id = :id");
-    q->bind(":id", ctx.path_param("id")).run();
-    tx.commit();
-    auto stored = dialogue_or_404(ctx);
-    write_in_background(ctx.config.database_path, ctx.path_param("id"));
-    return data_response(stored);
-  });
-
-  routes.add("POST", "/v1/dialogues/{id}/heard", [](request_context& ctx) {
-    auto dialogue = dialogue_or_404(ctx);
-    if (dialogue["status"] != "ready") {
-      throw api_error(409, "dialogue.dialogue.not_ready", "The dialogue has not been written yet.");
-    }
-    auto q = ctx.db().prepare("UPDATE dialogue SET heard_count = heard_count + 1 WHERE id = :id");
-    q->bind(":id", ctx.path_param("id")).run();
-    return http_response::no_content();
-  });
+  routes.add("GET", "/v1/dialogues/themes", list_dialogue_themes);
+  routes.add("GET", "/v1/dialogues", list_dialogues);
+  routes.add("POST", "/v1/dialogues", create_dialogue);
+  routes.add("GET", "/v1/dialogues/{id}", show_dialogue);
+  routes.add("DELETE", "/v1/dialogues/{id}", remove_dialogue);
+  routes.add("POST", "/v1/dialogues/{id}/retry", retry_dialogue);
+  routes.add("POST", "/v1/dialogues/{id}/heard", mark_dialogue_heard);
 }
 
 }  // namespace korvel::service

@@ -1,9 +1,7 @@
 // The phrasebook calls: saving a phrase with the rendering the learner chose, the list with
 // its filters, one phrase, choosing another of its renderings, deleting, and its practice log.
-#include <limits>
 
 #include "http/api_error.hpp"
-#include "http/body_reader.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -37,51 +35,61 @@ phrase_filter read_phrase_filter(const http_request& request) {
   return filter;
 }
 
+// GET /v1/user-phrases
+http_response list_saved_phrases(request_context& ctx) {
+  auto page = read_page_request(ctx.request);
+  auto filter = read_phrase_filter(ctx.request);
+  auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
+  // Phrases follow the active profile, as the words do; without one every phrase is listed.
+  std::optional<std::string> target;
+  if (languages.profile_id) target = languages.target;
+  auto phrases = list_phrases(ctx.db(), ctx.learner_id(), target, filter, page);
+  return page_response(phrases.items, page, phrases.total);
+}
+
+// POST /v1/user-phrases
+http_response create_phrase(request_context& ctx) {
+  auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
+  return data_response(save_phrase(ctx.db(), ctx.learner_id(), languages, ctx.json_body(), ctx.now()), 201);
+}
+
+// GET /v1/user-phrases/{id}
+http_response show_phrase(request_context& ctx) {
+  auto phrase = find_phrase(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
+  if (!phrase) throw phrase_not_found();
+  return data_response(*phrase);
+}
+
+// DELETE /v1/user-phrases/{id}
+http_response remove_phrase(request_context& ctx) {
+  if (!delete_phrase(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw phrase_not_found();
+  return http_response::no_content();
+}
+
+// PATCH /v1/user-phrases/{id}/selection
+http_response choose_rendering(request_context& ctx) {
+  auto index = ctx.json_body()["selectedIndex"].get<std::int64_t>();
+  auto phrase = select_rendering(ctx.db(), ctx.learner_id(), ctx.path_param("id"), index);
+  if (!phrase) throw phrase_not_found();
+  return data_response(*phrase);
+}
+
+// GET /v1/practice/phrases/{id}/log
+http_response show_phrase_log(request_context& ctx) {
+  auto log = phrase_log(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
+  if (!log) throw phrase_not_found();
+  return data_response(*log);
+}
+
 }  // namespace
 
 void register_phrase_routes(route_table& routes) {
-  routes.add("GET", "/v1/user-phrases", [](request_context& ctx) {
-    auto page = read_page_request(ctx.request);
-    auto filter = read_phrase_filter(ctx.request);
-    auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
-    // Phrases follow the active profile, as the words do; without one every phrase is listed.
-    std::optional<std::string> target;
-    if (languages.profile_id) target = languages.target;
-    auto phrases = list_phrases(ctx.db(), ctx.learner_id(), target, filter, page);
-    return page_response(phrases.items, page, phrases.total);
-  });
-
-  routes.add("POST", "/v1/user-phrases", [](request_context& ctx) {
-    auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
-    return data_response(save_phrase(ctx.db(), ctx.learner_id(), languages, ctx.json_body(), ctx.now()), 201);
-  });
-
-  routes.add("GET", "/v1/user-phrases/{id}", [](request_context& ctx) {
-    auto phrase = find_phrase(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
-    if (!phrase) throw phrase_not_found();
-    return data_response(*phrase);
-  });
-
-  routes.add("DELETE", "/v1/user-phrases/{id}", [](request_context& ctx) {
-    if (!delete_phrase(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw phrase_not_found();
-    return http_response::no_content();
-  });
-
-  routes.add("PATCH", "/v1/user-phrases/{id}/selection", [](request_context& ctx) {
-    auto body = ctx.json_body();
-    auto index =
-        body_reader(body).optional_integer("selectedIndex", 0, std::numeric_limits<std::int64_t>::max());
-    if (!index) body_reader::reject("selectedIndex", "is required.");
-    auto phrase = select_rendering(ctx.db(), ctx.learner_id(), ctx.path_param("id"), *index);
-    if (!phrase) throw phrase_not_found();
-    return data_response(*phrase);
-  });
-
-  routes.add("GET", "/v1/practice/phrases/{id}/log", [](request_context& ctx) {
-    auto log = phrase_log(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
-    if (!log) throw phrase_not_found();
-    return data_response(*log);
-  });
+  routes.add("GET", "/v1/user-phrases", list_saved_phrases);
+  routes.add("POST", "/v1/user-phrases", create_phrase);
+  routes.add("GET", "/v1/user-phrases/{id}", show_phrase);
+  routes.add("DELETE", "/v1/user-phrases/{id}", remove_phrase);
+  routes.add("PATCH", "/v1/user-phrases/{id}/selection", choose_rendering);
+  routes.add("GET", "/v1/practice/phrases/{id}/log", show_phrase_log);
 }
 
 }  // namespace korvel::service

@@ -5,6 +5,7 @@
 #include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
+#include "resources/practice/schedule.hpp"
 
 namespace korvel::service {
 
@@ -184,24 +185,11 @@ std::optional<json> phrase_log(connection& db, const std::string& learner_id, st
   phrase->bind(":id", *key).bind(":learner", learner_id);
   if (!phrase->step()) return std::nullopt;
   auto due = phrase->optional_integer(2);
-  json log = {{"reviews", json::array()},
-              {"nextDueAt", due ? json(iso8601(*due)) : json(nullptr)},
-              {"missCount", 0},
-              {"currentBox", phrase->integer(1)}};
   auto reviews = db.prepare(
       "SELECT reviewed_at, box, is_correct FROM phrase_review WHERE user_phrase_id = :id ORDER BY "
       "reviewed_at, id");
   reviews->bind(":id", *key);
-  int misses = 0;
-  while (reviews->step()) {
-    bool correct = reviews->integer(2) != 0;
-    misses += correct ? 0 : 1;
-    log["reviews"].push_back({{"reviewedAt", iso8601(reviews->integer(0))},
-                              {"leitnerBox", reviews->integer(1)},
-                              {"isCorrect", correct}});
-  }
-  log["missCount"] = misses;
-  return log;
+  return review_log(*reviews, due ? json(iso8601(*due)) : json(nullptr), phrase->integer(1));
 }
 
 }  // namespace korvel::service

@@ -252,65 +252,70 @@ std::variant<learner_record, http_response> sign_in_opponent(request_context& ct
   return *learner;
 }
 
+// GET /challenge/{token}
+http_response show_challenge_page(request_context& ctx) {
+  auto challenge = find_challenge(ctx.db(), ctx.path_param("token"));
+  if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
+  return questions_page(ctx.db(), *challenge, "", {}, 200);
+}
+
+// POST /challenge/{token}
+http_response answer_challenge_page(request_context& ctx) {
+  auto& db = ctx.db();
+  transaction tx(db);
+  auto challenge = find_challenge(db, ctx.path_param("token"));
+  if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
+  auto form = parse_urlencoded(ctx.request.body);
+  auto signed_in = sign_in_opponent(ctx, *challenge, form);
+  if (auto* refused = std::get_if<http_response>(&signed_in)) {
+    tx.commit();  // the failed attempt counts
+    return std::move(*refused);
+  }
+  const auto& learner = std::get<learner_record>(signed_in);
+  tx.commit();
+  if (learner.id == challenge->creator_id) {
+    return html(409, "This is your own challenge",
+                paragraph("You answered these questions when you finished the practice. Send the link "
+                          "to someone else.") +
+                    board_html(db, *challenge));
+  }
+  transaction entry_tx(db);
+  auto taken = db.prepare("SELECT 1 FROM challenge_entry WHERE token = :token AND learner_id = :learner");
+  taken->bind(":token", challenge->token).bind(":learner", learner.id);
+  if (taken->step()) {
+    return html(
+        409, "Already answered",
+        paragraph("You've already submitted your answers for this challenge.") + board_html(db, *challenge));
+  }
+  auto items = items_of(db, challenge->session_id);
+  std::int64_t right = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    right += grade_answer(items[i].graded_by, items[i].answer_key, submitted_answer(items[i], i, form),
+                          items[i].word_ids)
+                 .is_correct;
+  }
+  auto tenths =
+      items.empty() ? 0 : (1000 * right + std::int64_t(items.size()) / 2) / std::int64_t(items.size());
+  auto add = db.prepare(
+      "INSERT INTO challenge_entry (token, learner_id, display_name, score_tenths, completed_at)"
+      " VALUES (:token, :learner, :name, :score, :now)");
+  add->bind(":token", challenge->token)
+      .bind(":learner", learner.id)
+      .bind(":name", opponent_name(db, learner))
+      .bind(":score", tenths)
+      .bind(":now", ctx.now())
+      .run();
+  entry_tx.commit();
+  return html(200, "You got " + std::to_string(right) + " of " + std::to_string(items.size()),
+              paragraph("Your score is on the board; " + challenge->creator + " sees it too.") +
+                  board_html(db, *challenge));
+}
+
 }  // namespace
 
 void register_challenge_page_routes(route_table& routes) {
-  routes.add("GET", "/challenge/{token}", [](request_context& ctx) {
-    auto challenge = find_challenge(ctx.db(), ctx.path_param("token"));
-    if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
-    return questions_page(ctx.db(), *challenge, "", {}, 200);
-  });
-
-  routes.add("POST", "/challenge/{token}", [](request_context& ctx) {
-    auto& db = ctx.db();
-    transaction tx(db);
-    auto challenge = find_challenge(db, ctx.path_param("token"));
-    if (!is_open(challenge, ctx.now())) return missing_or_expired(challenge);
-    auto form = parse_urlencoded(ctx.request.body);
-    auto signed_in = sign_in_opponent(ctx, *challenge, form);
-    if (auto* refused = std::get_if<http_response>(&signed_in)) {
-      tx.commit();  // the failed attempt counts
-      return std::move(*refused);
-    }
-    const auto& learner = std::get<learner_record>(signed_in);
-    tx.commit();
-    if (learner.id == challenge->creator_id) {
-      return html(409, "This is your own challenge",
-                  paragraph("You answered these questions when you finished the practice. Send the link "
-                            "to someone else.") +
-                      board_html(db, *challenge));
-    }
-    transaction entry_tx(db);
-    auto taken = db.prepare("SELECT 1 FROM challenge_entry WHERE token = :token AND learner_id = :learner");
-    taken->bind(":token", challenge->token).bind(":learner", learner.id);
-    if (taken->step()) {
-      return html(409, "Already answered",
-                  paragraph("You've already submitted your answers for this challenge.") +
-                      board_html(db, *challenge));
-    }
-    auto items = items_of(db, challenge->session_id);
-    std::int64_t right = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      right += grade_answer(items[i].graded_by, items[i].answer_key, submitted_answer(items[i], i, form),
-                            items[i].word_ids)
-                   .is_correct;
-    }
-    auto tenths =
-        items.empty() ? 0 : (1000 * right + std::int64_t(items.size()) / 2) / std::int64_t(items.size());
-    auto add = db.prepare(
-        "INSERT INTO challenge_entry (token, learner_id, display_name, score_tenths, completed_at)"
-        " VALUES (:token, :learner, :name, :score, :now)");
-    add->bind(":token", challenge->token)
-        .bind(":learner", learner.id)
-        .bind(":name", opponent_name(db, learner))
-        .bind(":score", tenths)
-        .bind(":now", ctx.now())
-        .run();
-    entry_tx.commit();
-    return html(200, "You got " + std::to_string(right) + " of " + std::to_string(items.size()),
-                paragraph("Your score is on the board; " + challenge->creator + " sees it too.") +
-                    board_html(db, *challenge));
-  });
+  routes.add("GET", "/challenge/{token}", show_challenge_page);
+  routes.add("POST", "/challenge/{token}", answer_challenge_page);
 }
 
 }  // namespace korvel::service

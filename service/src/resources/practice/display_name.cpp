@@ -1,6 +1,6 @@
 #include "resources/practice/display_name.hpp"
 
-#include "http/api_error.hpp"
+#include "http/body_reader.hpp"
 #include "http/text_length.hpp"
 
 namespace korvel::service {
@@ -18,14 +18,9 @@ std::optional<std::string> clean_display_name(const std::string& text) {
 }
 
 std::string read_display_name(const nlohmann::json& body) {
-  std::optional<std::string> name;
-  if (body.contains("displayName") && body["displayName"].is_string()) {
-    name = clean_display_name(body["displayName"].get<std::string>());
-  }
-  if (!name) {
-    throw api_error(400, "common.invalid_body", "displayName must hold 1 to 40 characters.",
-                    {{"member", "displayName"}});
-  }
+  // The contract holds its type and length; a name of spaces alone is refused here.
+  auto name = clean_display_name(body["displayName"].get<std::string>());
+  if (!name) body_reader::reject("displayName", "must hold 1 to 40 characters besides spaces.");
   return *name;
 }
 

@@ -231,18 +231,21 @@ const std::map<std::string_view, lines>& motivations() {
   return by_language;
 }
 
+// GET /v1/motivations
+http_response show_motivations(request_context& ctx) {
+  auto locale = ctx.request.query_value("locale").value_or("en");
+  auto language = lower_ascii(locale.substr(0, locale.find_first_of("-_")));
+  auto found = motivations().find(language);
+  const auto& chosen = found != motivations().end() ? found->second : motivations().at("en");
+  auto list = nlohmann::json::array();
+  for (auto line : chosen) list.push_back({{"text", line}});
+  return data_response(list);
+}
+
 }  // namespace
 
 void register_motivation_routes(route_table& routes) {
-  routes.add("GET", "/v1/motivations", [](request_context& ctx) {
-    auto locale = ctx.request.query_value("locale").value_or("en");
-    auto language = lower_ascii(locale.substr(0, locale.find_first_of("-_")));
-    auto found = motivations().find(language);
-    const auto& chosen = found != motivations().end() ? found->second : motivations().at("en");
-    auto list = nlohmann::json::array();
-    for (auto line : chosen) list.push_back({{"text", line}});
-    return data_response(list);
-  });
+  routes.add("GET", "/v1/motivations", show_motivations);
 }
 
 }  // namespace korvel::service

@@ -83,81 +83,106 @@ json session_or_404(request_context& ctx, const std::string& id) {
   return *session;
 }
 
+// GET /v1/practice/queue
+http_response show_practice_queue(request_context& ctx) {
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  auto queue = queue_counts(ctx.db(), scope, ctx.now());
+  queue["items"] = json::array();
+  // Due words get their questions written at once; the client polls until they are there.
+  if (queue["dueWordCount"].get<std::int64_t>() > 0) {
+    auto session = session_or_404(ctx, current_session_id(ctx, scope));
+    if (session["status"] == "Ready" || session["status"] == "InProgress") queue["items"] = session["items"];
+  }
+  return data_response(queue);
+}
+
+// GET /v1/practice/words
+http_response list_practice_words(request_context& ctx) {
+  auto group = read_group(ctx.request);
+  auto limit = read_limit(ctx.request);
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  return data_response(practice_words(ctx.db(), scope, group, limit, ctx.now()));
+}
+
+// GET /v1/practice/words/ids
+http_response list_practice_word_ids(request_context& ctx) {
+  auto group = read_group(ctx.request);
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  return data_response(practice_word_ids(ctx.db(), scope, group, ctx.now()));
+}
+
+// GET /v1/practice/words/{vocabularyId}/log
+http_response show_word_log(request_context& ctx) {
+  auto log = word_log(ctx.db(), ctx.learner_id(), ctx.path_param("vocabularyId"));
+  if (!log) throw api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
+  return data_response(*log);
+}
+
+// GET /v1/exercises/stats
+http_response show_exercise_stats(request_context& ctx) {
+  return data_response(exercise_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+}
+
+// GET /v1/exercises/sessions
+http_response list_practice_sessions(request_context& ctx) {
+  auto page = read_page_request(ctx.request);
+  auto filter = read_session_filter(ctx.request);
+  expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+  auto sessions = list_sessions(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
+  return page_response(sessions.items, page, sessions.total);
+}
+
+// GET /v1/exercises/sessions/current
+http_response current_practice_session(request_context& ctx) {
+  auto scope = active_word_scope(ctx.db(), ctx.learner_id());
+  return data_response(session_or_404(ctx, current_session_id(ctx, scope)));
+}
+
+// GET /v1/exercises/sessions/{id}
+http_response show_practice_session(request_context& ctx) {
+  return data_response(session_or_404(ctx, ctx.path_param("id")));
+}
+
+// DELETE /v1/exercises/sessions/{id}
+http_response abandon_practice_session(request_context& ctx) {
+  if (!delete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id")))
+    throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+  return http_response::no_content();
+}
+
+// POST /v1/exercises/sessions/{id}/items/{itemId}/attempts
+http_response answer_item(request_context& ctx) {
+  expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+  return data_response(submit_attempt(ctx.db(), ctx.learner_id(), ctx.path_param("id"),
+                                      ctx.path_param("itemId"), ctx.json_body(), ctx.now()));
+}
+
+// POST /v1/exercises/sessions/{id}/complete
+http_response complete_practice_session(request_context& ctx) {
+  expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
+  return data_response(complete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"), ctx.now()));
+}
+
+// GET /v1/exercises/sessions/{id}/result
+http_response show_session_result(request_context& ctx) {
+  return data_response(session_result(ctx.db(), ctx.learner_id(), ctx.path_param("id")));
+}
+
 }  // namespace
 
 void register_practice_routes(route_table& routes) {
-  routes.add("GET", "/v1/practice/queue", [](request_context& ctx) {
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    auto queue = queue_counts(ctx.db(), scope, ctx.now());
-    queue["items"] = json::array();
-    // Due words get their questions written at once; the client polls until they are there.
-    if (queue["dueWordCount"].get<std::int64_t>() > 0) {
-      auto session = session_or_404(ctx, current_session_id(ctx, scope));
-      if (session["status"] == "Ready" || session["status"] == "InProgress")
-        queue["items"] = session["items"];
-    }
-    return data_response(queue);
-  });
-
-  routes.add("GET", "/v1/practice/words", [](request_context& ctx) {
-    auto group = read_group(ctx.request);
-    auto limit = read_limit(ctx.request);
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    return data_response(practice_words(ctx.db(), scope, group, limit, ctx.now()));
-  });
-
-  routes.add("GET", "/v1/practice/words/ids", [](request_context& ctx) {
-    auto group = read_group(ctx.request);
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    return data_response(practice_word_ids(ctx.db(), scope, group, ctx.now()));
-  });
-
-  routes.add("GET", "/v1/practice/words/{vocabularyId}/log", [](request_context& ctx) {
-    auto log = word_log(ctx.db(), ctx.learner_id(), ctx.path_param("vocabularyId"));
-    if (!log) throw api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
-    return data_response(*log);
-  });
-
-  routes.add("GET", "/v1/exercises/stats", [](request_context& ctx) {
-    return data_response(exercise_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
-  });
-
-  routes.add("GET", "/v1/exercises/sessions", [](request_context& ctx) {
-    auto page = read_page_request(ctx.request);
-    auto filter = read_session_filter(ctx.request);
-    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-    auto sessions = list_sessions(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
-    return page_response(sessions.items, page, sessions.total);
-  });
-
-  routes.add("GET", "/v1/exercises/sessions/current", [](request_context& ctx) {
-    auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-    return data_response(session_or_404(ctx, current_session_id(ctx, scope)));
-  });
-
-  routes.add("GET", "/v1/exercises/sessions/{id}",
-             [](request_context& ctx) { return data_response(session_or_404(ctx, ctx.path_param("id"))); });
-
-  routes.add("DELETE", "/v1/exercises/sessions/{id}", [](request_context& ctx) {
-    if (!delete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id")))
-      throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
-    return http_response::no_content();
-  });
-
-  routes.add("POST", "/v1/exercises/sessions/{id}/items/{itemId}/attempts", [](request_context& ctx) {
-    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-    return data_response(submit_attempt(ctx.db(), ctx.learner_id(), ctx.path_param("id"),
-                                        ctx.path_param("itemId"), ctx.json_body(), ctx.now()));
-  });
-
-  routes.add("POST", "/v1/exercises/sessions/{id}/complete", [](request_context& ctx) {
-    expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-    return data_response(complete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"), ctx.now()));
-  });
-
-  routes.add("GET", "/v1/exercises/sessions/{id}/result", [](request_context& ctx) {
-    return data_response(session_result(ctx.db(), ctx.learner_id(), ctx.path_param("id")));
-  });
+  routes.add("GET", "/v1/practice/queue", show_practice_queue);
+  routes.add("GET", "/v1/practice/words", list_practice_words);
+  routes.add("GET", "/v1/practice/words/ids", list_practice_word_ids);
+  routes.add("GET", "/v1/practice/words/{vocabularyId}/log", show_word_log);
+  routes.add("GET", "/v1/exercises/stats", show_exercise_stats);
+  routes.add("GET", "/v1/exercises/sessions", list_practice_sessions);
+  routes.add("GET", "/v1/exercises/sessions/current", current_practice_session);
+  routes.add("GET", "/v1/exercises/sessions/{id}", show_practice_session);
+  routes.add("DELETE", "/v1/exercises/sessions/{id}", abandon_practice_session);
+  routes.add("POST", "/v1/exercises/sessions/{id}/items/{itemId}/attempts", answer_item);
+  routes.add("POST", "/v1/exercises/sessions/{id}/complete", complete_practice_session);
+  routes.add("GET", "/v1/exercises/sessions/{id}/result", show_session_result);
 }
 
 }  // namespace korvel::service

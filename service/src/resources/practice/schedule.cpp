@@ -172,6 +172,23 @@ std::optional<unix_seconds> next_due_at(connection& db, const word_scope& scope,
   return first->optional_integer(0);
 }
 
+json review_log(statement& reviews, json next_due_at, std::int64_t current_box) {
+  json log = {{"reviews", json::array()},
+              {"nextDueAt", std::move(next_due_at)},
+              {"missCount", 0},
+              {"currentBox", current_box}};
+  int misses = 0;
+  while (reviews.step()) {
+    bool correct = reviews.integer(2) != 0;
+    misses += correct ? 0 : 1;
+    log["reviews"].push_back({{"reviewedAt", iso8601(reviews.integer(0))},
+                              {"leitnerBox", reviews.integer(1)},
+                              {"isCorrect", correct}});
+  }
+  log["missCount"] = misses;
+  return log;
+}
+
 std::optional<json> word_log(connection& db, const std::string& learner_id, std::string_view vocabulary_id) {
   std::int64_t entry = 0;
   auto [end, error] =
@@ -183,24 +200,11 @@ std::optional<json> word_log(connection& db, const std::string& learner_id, std:
       " WHERE u.learner_id = :learner AND u.vocabulary_id = :entry");
   word->bind(":learner", learner_id).bind(":entry", entry);
   if (!word->step()) return std::nullopt;
-  json log = {{"reviews", json::array()},
-              {"nextDueAt", iso8601(word->integer(2))},
-              {"missCount", 0},
-              {"currentBox", word->integer(1)}};
   auto reviews = db.prepare(
       "SELECT reviewed_at, box, is_correct FROM practice_review WHERE user_vocabulary_id = :id"
       " ORDER BY reviewed_at, id");
   reviews->bind(":id", word->integer(0));
-  int misses = 0;
-  while (reviews->step()) {
-    bool correct = reviews->integer(2) != 0;
-    misses += correct ? 0 : 1;
-    log["reviews"].push_back({{"reviewedAt", iso8601(reviews->integer(0))},
-                              {"leitnerBox", reviews->integer(1)},
-                              {"isCorrect", correct}});
-  }
-  log["missCount"] = misses;
-  return log;
+  return review_log(*reviews, iso8601(word->integer(2)), word->integer(1));
 }
 
 std::vector<std::int64_t> words_to_practise(connection& db, const word_scope& scope, unix_seconds now,

@@ -59,7 +59,8 @@ struct session_page {
 session_page list_sessions(connection& db, const word_scope& scope, const session_filter& filter,
                            const page_request& page);
 
-// Grades and stores an answer; the first answer of an item stands, a repeat gives its grade again.
+// Grades and stores an answer (`body`: an attempt as the contract describes it); the first
+// answer of an item stands, a repeat gives its grade again.
 nlohmann::json submit_attempt(connection& db, const std::string& learner_id, const std::string& session_id,
                               const std::string& item_id, const nlohmann::json& body, unix_seconds now);
 // Scores the session, moves its words in the schedule and credits the day; a repeat gives the

@@ -9,7 +9,6 @@
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "http/ascii_case.hpp"
-#include "http/body_reader.hpp"
 #include "http/form.hpp"
 #include "identity/sign_in_pages.hpp"
 #include "resources/phrases/phrases_model.hpp"
@@ -79,10 +78,9 @@ bool subject_exists(connection& db, const std::string& learner_id, const std::st
 }
 
 http_response create_share(request_context& ctx) {
-  auto json_body = ctx.json_body();
-  body_reader body(json_body);
-  auto type = body.one_of("subjectType", {"Vocabulary", "Phrase", "PracticeSession"});
-  auto id = body.text("subjectId", 200);
+  const auto& body = ctx.json_body();
+  auto type = body["subjectType"].get<std::string>();
+  auto id = body["subjectId"].get<std::string>();
   auto& db = ctx.db();
   transaction tx(db);
   if (!subject_exists(db, ctx.learner_id(), type, id)) throw subject_not_found();

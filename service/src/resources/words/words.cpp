@@ -10,8 +10,6 @@ namespace korvel::service {
 
 namespace {
 
-constexpr std::size_t max_bulk_ids = 1000;
-
 api_error word_not_found() {
   return api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
 }
@@ -44,66 +42,67 @@ word_filter read_word_filter(const http_request& request) {
   return filter;
 }
 
-std::vector<std::string> read_bulk_ids(const nlohmann::json& body) {
-  const auto invalid = [] {
-    return api_error(400, "common.invalid_body", "ids must be a list of word ids.", {{"member", "ids"}});
-  };
-  if (!body.contains("ids") || !body["ids"].is_array()) throw invalid();
-  if (body["ids"].size() > max_bulk_ids) {
-    throw api_error(400, "common.invalid_body", "At most 1000 words can be deleted at once.",
-                    {{"member", "ids"}});
-  }
-  std::vector<std::string> ids;
-  for (const auto& id : body["ids"]) {
-    if (!id.is_string()) throw invalid();
-    ids.push_back(id.get<std::string>());
-  }
-  return ids;
+// GET /v1/vocabularies
+http_response list_entries(request_context& ctx) {
+  auto page = read_page_request(ctx.request);
+  auto entries = list_vocabularies(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), page);
+  return page_response(entries.items, page, entries.total);
+}
+
+// POST /v1/vocabularies
+http_response create_word(request_context& ctx) {
+  auto saved = save_word(ctx.db(), ctx.learner_id(), ctx.json_body(), ctx.now());
+  return data_response(saved.word, saved.created ? 201 : 200);
+}
+
+// GET /v1/user-vocabularies
+http_response list_saved_words(request_context& ctx) {
+  auto page = read_page_request(ctx.request);
+  auto filter = read_word_filter(ctx.request);
+  auto words = list_words(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
+  return page_response(words.items, page, words.total);
+}
+
+// GET /v1/user-vocabularies/stats
+http_response show_word_stats(request_context& ctx) {
+  return data_response(word_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+}
+
+// POST /v1/user-vocabularies/bulk-delete
+http_response remove_words(request_context& ctx) {
+  auto ids = ctx.json_body()["ids"].get<std::vector<std::string>>();
+  return data_response({{"deleted", delete_words(ctx.db(), ctx.learner_id(), ids)}});
+}
+
+// GET /v1/user-vocabularies/{id}
+http_response show_word(request_context& ctx) {
+  auto word = find_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
+  if (!word) throw word_not_found();
+  return data_response(*word);
+}
+
+// DELETE /v1/user-vocabularies/{id}
+http_response remove_word(request_context& ctx) {
+  if (!delete_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw word_not_found();
+  return http_response::no_content();
+}
+
+// GET /v1/vocabulary-contexts
+http_response list_contexts(request_context&) {
+  return data_response(vocabulary_contexts_json());
 }
 
 }  // namespace
 
 void register_word_routes(route_table& routes) {
-  routes.add("GET", "/v1/vocabularies", [](request_context& ctx) {
-    auto page = read_page_request(ctx.request);
-    auto entries = list_vocabularies(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), page);
-    return page_response(entries.items, page, entries.total);
-  });
-
-  routes.add("POST", "/v1/vocabularies", [](request_context& ctx) {
-    auto saved = save_word(ctx.db(), ctx.learner_id(), ctx.json_body(), ctx.now());
-    return data_response(saved.word, saved.created ? 201 : 200);
-  });
-
-  routes.add("GET", "/v1/user-vocabularies", [](request_context& ctx) {
-    auto page = read_page_request(ctx.request);
-    auto filter = read_word_filter(ctx.request);
-    auto words = list_words(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
-    return page_response(words.items, page, words.total);
-  });
-
-  routes.add("GET", "/v1/user-vocabularies/stats", [](request_context& ctx) {
-    return data_response(word_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
-  });
-
-  routes.add("POST", "/v1/user-vocabularies/bulk-delete", [](request_context& ctx) {
-    auto ids = read_bulk_ids(ctx.json_body());
-    return data_response({{"deleted", delete_words(ctx.db(), ctx.learner_id(), ids)}});
-  });
-
-  routes.add("GET", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
-    auto word = find_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
-    if (!word) throw word_not_found();
-    return data_response(*word);
-  });
-
-  routes.add("DELETE", "/v1/user-vocabularies/{id}", [](request_context& ctx) {
-    if (!delete_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw word_not_found();
-    return http_response::no_content();
-  });
-
-  routes.add("GET", "/v1/vocabulary-contexts",
-             [](request_context&) { return data_response(vocabulary_contexts_json()); });
+  routes.add("GET", "/v1/vocabularies", list_entries);
+  routes.add("POST", "/v1/vocabularies", create_word);
+  routes.add("GET", "/v1/user-vocabularies", list_saved_words);
+  routes.add("GET", "/v1/user-vocabularies/stats", show_word_stats);
+  routes.add("POST", "/v1/user-vocabularies/bulk-delete", remove_words);
+  routes.add("GET", "/v1/user-vocabularies/{id}", show_word);
+  routes.add("DELETE", "/v1/user-vocabularies/{id}", remove_word);
+  routes.add("GET", "/v1/vocabulary-contexts", list_contexts);
 }
 
 }  // namespace korvel::service

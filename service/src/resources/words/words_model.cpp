@@ -9,6 +9,7 @@
 #include <span>
 
 #include "http/ascii_case.hpp"
+#include "http/body_reader.hpp"
 #include "http/text_length.hpp"
 #include "resources/account/preferences_store.hpp"
 
@@ -24,7 +25,7 @@ constexpr std::size_t max_text_characters = 20'000;
 constexpr unix_seconds day_seconds = 86'400;
 
 [[noreturn]] void invalid_member(const std::string& member, const std::string& why) {
-  throw api_error(400, "common.invalid_body", "The member " + member + " " + why + ".", {{"member", member}});
+  body_reader::reject(member, why + ".");
 }
 
 std::string trimmed(std::string_view text) {
