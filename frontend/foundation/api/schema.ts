@@ -3688,6 +3688,8 @@ export const pathsV1UserVocabulariesGetParametersQueryOrderByValues: ReadonlyArr
 export const pathsV1UserVocabulariesGetParametersQueryDirectionValues: ReadonlyArray<FlattenedDeepRequired<paths>["/v1/user-vocabularies"]["get"]["parameters"]["query"]["direction"]> = ["asc", "desc"];
 export const cefrLevelValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CefrLevel"]> = ["a1", "a2", "b1", "b2", "c1", "c2"];
 export const captureSourceCaptureSurfaceValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CaptureSource"]["captureSurface"]> = ["desktop", "web"];
+export const createVocabularyPayloadFormalAnyOf1Values: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CreateVocabularyPayload"]["formal"]> = ["true", "false"];
+export const createVocabularyPayloadInformalAnyOf1Values: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["CreateVocabularyPayload"]["informal"]> = ["true", "false"];
 export const practiceGroupValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["PracticeGroup"]> = ["now", "thisWeek", "later", "learning", "settling", "settled", "rescued"];
 export const exerciseTypeValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ExerciseType"]> = ["Flashcard", "Matching", "Cloze", "MultipleChoice", "SynonymOppositeMatch", "Puzzle", "Hangman", "LetterGrid", "Collocation", "WordFamily", "Register", "OddOneOut", "ParaphrasePick", "SentenceBuilder", "PhraseRecognition", "PhraseOrder", "PhraseVanishingCue", "PhraseProduction", "PhraseSlotSwap"];
 export const exerciseSessionStatusValues: ReadonlyArray<FlattenedDeepRequired<components>["schemas"]["ExerciseSessionStatus"]> = ["Pending", "Generating", "Ready", "InProgress", "Completed", "Expired"];
