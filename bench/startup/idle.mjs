@@ -1,6 +1,6 @@
 // Idle CPU of the program on its two first screens, on both desktops: the sign-in screen
 // (signed out, no service) and the home tab (a learner of a local service started here, signed
-// in through the desktop tests' start script, so the test build). Each start gets its own
+// in through the desktop tests' start script, so the test build; the guided tour turned off). Each start gets its own
 // private screen, bus and home folder and what a desktop gives a program; CPU is read from 15
 // to 45 s after exec, in % of one core, in all and by process and thread.
 //
@@ -31,9 +31,9 @@ const at = (t0, ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, 
 // Reports the main window's path and first heading once the launch splash has gone.
 const WHERE_SCRIPT = `
   if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
-  while (document.querySelector('[data-launch-splash]') || !document.querySelector('main h1, main h2'))
+  while (document.querySelector('[data-launch-splash]') || !document.querySelector('h1, h2'))
     await new Promise((resolve) => setTimeout(resolve, 100));
-  report({ path: location.pathname, heading: document.querySelector('main h1, main h2').textContent });
+  report({ path: location.pathname, heading: document.querySelector('h1, h2').textContent });
 `;
 
 async function idleOnce(program, desktopName, startScript) {
@@ -65,6 +65,12 @@ const dataDir = await mkdtemp(path.join(os.tmpdir(), 'korvel-bench-idle-'));
 const service = await startLocalService({ dataDir });
 try {
   const { tokens } = await createOnboardedLearner(service.url, 'ada', 'correct horse battery');
+  // A learner who has been through the guided tour: its pulsing ring moves for as long as it shows.
+  await fetch(`${service.url}/v1/preferences`, {
+    method: 'PATCH',
+    headers: { Authorization: `Bearer ${tokens.access_token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ helpGuideEnabled: false }),
+  });
   const screens = [
     ['sign-in', ''],
     ['home', signedInStartScript(service.url, tokens)],
