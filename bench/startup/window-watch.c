@@ -1,14 +1,23 @@
-/* Watches an X display for the first top-level window to be mapped and then for what it shows.
- * Prints "ready" once it listens, then one line per moment, each with CLOCK_MONOTONIC in
- * nanoseconds:
- *   mapped <ns> <window id>   the window was mapped
- *   colour <ns> <looks>       its inside first shows something other than black, after that
- *                             many looks that saw it all black (0: never seen black)
- *   painted <ns>              its inside first shows more than one colour (the page has drawn)
- * "Inside" leaves out a margin of 24 px, where rounded corners and the frame are. The window's
- * pixels are read at each damage report of the window, and every 10 ms besides. Ends after
- * "painted", or with "timeout" after 60 s. Given a folder, it also saves the whole window as
- * it was at the first look after the map (first.ppm) and at "painted" (painted.ppm). */
+/* Watches an X display for the first top-level window to be mapped and then for what it shows
+ * until the page has drawn. Prints "ready" once it listens, then one line per moment, each with
+ * CLOCK_MONOTONIC in nanoseconds:
+ *   mapped <ns> <window id>     the window was mapped
+ *   look <ns> <what>            its inside now looks another way: black, transparent, colour
+ *                               (one colour, not black) or painted (more than one colour)
+ *   colour <ns>                 its inside first shows a colour: neither all black nor all
+ *                               transparent
+ *   painted <ns> <black looks> <transparent looks> <black ms> <transparent ms>
+ *                               its inside first shows more than one colour (the page has
+ *                               drawn), and how often and how long it looked all black or all
+ *                               transparent between the map and then
+ * "Inside" leaves out a margin of 24 px, where rounded corners and the frame are. A pixel is
+ * transparent when the screen is composited (a compositor owns _NET_WM_CM_S0), the window has an
+ * alpha channel and the pixel's alpha is 0: the desktop shows through. Without a compositor the
+ * alpha is ignored and such a pixel shows black. The window's pixels are read at each damage
+ * report of the window, and every 10 ms besides. Ends after "painted", or with "timeout" after
+ * 60 s. Given a folder, it also saves what the screen shows in the window's place at the first
+ * look after the map (first.ppm), at each change of look (look-N-<what>.ppm, up to 16) and at
+ * "painted" (painted.ppm). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -17,7 +26,9 @@
 #include <stdio.h>
 #include <time.h>
 
-enum { margin = 24, poll_ms = 10, give_up_ms = 60000 };
+enum { margin = 24, poll_ms = 10, give_up_ms = 60000, most_shots = 16 };
+enum look_kind { unreadable = -1, black, transparent, colour, painted };
+static const char* const look_names[] = {"black", "transparent", "colour", "painted"};
 
 static int64_t now_ns(void) {
   struct timespec t;
@@ -31,19 +42,24 @@ static int ignore_errors(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+/* What the screen shows where the window is (the compositor's picture when there is one). */
 static void save(Display* display, Window window, const char* folder, const char* name) {
   XWindowAttributes attributes;
   if (!folder || !XGetWindowAttributes(display, window, &attributes)) return;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  const Window root = DefaultRootWindow(display);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+  XImage* image = XGetImage(display, root, x, y, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (!image) return;
   char path[4096];
   snprintf(path, sizeof path, "%s/%s", folder, name);
   FILE* file = fopen(path, "wb");
   if (file) {
     fprintf(file, "P6\n%d %d\n255\n", attributes.width, attributes.height);
-    for (int y = 0; y < attributes.height; ++y) {
-      for (int x = 0; x < attributes.width; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
+    for (int row = 0; row < attributes.height; ++row) {
+      for (int column = 0; column < attributes.width; ++column) {
+        const unsigned long pixel = XGetPixel(image, column, row);
         const unsigned char rgb[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
         fwrite(rgb, 1, 3, file);
       }
@@ -53,27 +69,39 @@ static void save(Display* display, Window window, const char* folder, const char
   XDestroyImage(image);
 }
 
-/* 0: all black, 1: one colour, not black, 2: more than one colour; -1: unreadable. */
-static int look(Display* display, Window window) {
+static int screen_composited(Display* display) {
+  return XGetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False)) != None;
+}
+
+static enum look_kind look(Display* display, Window window, int composited) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return -1;
+  if (!XGetWindowAttributes(display, window, &attributes)) return unreadable;
   const int width = attributes.width - 2 * margin, height = attributes.height - 2 * margin;
-  if (width <= 0 || height <= 0) return -1;
+  if (width <= 0 || height <= 0) return unreadable;
   XImage* image = XGetImage(display, window, margin, margin, width, height, AllPlanes, ZPixmap);
-  if (!image) return -1;
-  const unsigned long first = XGetPixel(image, 0, 0) & 0xffffff;
-  int verdict = first ? 1 : 0;
-  for (int y = 0; y < height && verdict < 2; y += 2) {
+  if (!image) return unreadable;
+  const int see_through = composited && attributes.depth == 32;
+  int any_opaque = 0, any_visible = 0, two_colours = 0;
+  unsigned long first_opaque = 0;
+  for (int y = 0; y < height && !two_colours; y += 2) {
     for (int x = 0; x < width; x += 2) {
-      const unsigned long pixel = XGetPixel(image, x, y) & 0xffffff;
-      if (pixel != first) {
-        verdict = 2;
+      const unsigned long pixel = XGetPixel(image, x, y);
+      if (see_through && (pixel >> 24) == 0) continue;
+      const unsigned long rgb = pixel & 0xffffff;
+      if (!any_opaque) {
+        any_opaque = 1;
+        first_opaque = rgb;
+      } else if (rgb != first_opaque) {
+        two_colours = 1;
         break;
       }
+      if (rgb) any_visible = 1;
     }
   }
   XDestroyImage(image);
-  return verdict;
+  if (two_colours) return painted;
+  if (any_visible) return colour;
+  return any_opaque ? black : transparent;
 }
 
 int main(int argc, char** argv) {
@@ -97,7 +125,11 @@ int main(int argc, char** argv) {
 
   const int64_t start = now_ns();
   Window window = None;
-  int colour_seen = 0, first_look = 1, black_looks = 0;
+  int composited = 0, colour_seen = 0, shots = 0;
+  int looks_of[2] = {0, 0};
+  int64_t ns_of[2] = {0, 0};
+  enum look_kind last = unreadable;
+  int64_t last_at = 0;
   struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   for (;;) {
     while (XPending(display)) {
@@ -106,6 +138,7 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify && window == None && !event.xmap.override_redirect &&
           event.xmap.event == root) {
         window = event.xmap.window;
+        composited = screen_composited(display);
         printf("mapped %lld 0x%lx\n", (long long)now_ns(), (unsigned long)window);
         fflush(stdout);
         XDamageCreate(display, window, XDamageReportNonEmpty);
@@ -114,23 +147,35 @@ int main(int argc, char** argv) {
       }
     }
     if (window != None) {
-      const int verdict = look(display, window);
-      const long long at = (long long)now_ns();
-      if (first_look && verdict >= 0) {
-        first_look = 0;
-        save(display, window, folder, "first.ppm");
-      }
-      if (verdict == 0) ++black_looks;
-      if (verdict >= 1 && !colour_seen) {
-        colour_seen = 1;
-        printf("colour %lld %d\n", at, black_looks);
+      const enum look_kind seen = look(display, window, composited);
+      const int64_t at = now_ns();
+      /* A look lasts until the next one. */
+      if (last == black || last == transparent) ns_of[last] += at - last_at;
+      last_at = at;
+      if (seen != unreadable) {
+        if (last == unreadable) save(display, window, folder, "first.ppm");
+        if (seen == black || seen == transparent) ++looks_of[seen];
+        if (seen != last) {
+          printf("look %lld %s\n", (long long)at, look_names[seen]);
+          if (shots < most_shots) {
+            char name[64];
+            snprintf(name, sizeof name, "look-%d-%s.ppm", ++shots, look_names[seen]);
+            save(display, window, folder, name);
+          }
+        }
+        if (seen >= colour && !colour_seen) {
+          colour_seen = 1;
+          printf("colour %lld\n", (long long)at);
+        }
+        if (seen == painted) {
+          printf("painted %lld %d %d %.1f %.1f\n", (long long)at, looks_of[black], looks_of[transparent],
+                 ns_of[black] / 1e6, ns_of[transparent] / 1e6);
+          fflush(stdout);
+          save(display, window, folder, "painted.ppm");
+          return 0;
+        }
         fflush(stdout);
-      }
-      if (verdict == 2) {
-        printf("painted %lld\n", at);
-        fflush(stdout);
-        save(display, window, folder, "painted.ppm");
-        return 0;
+        last = seen;
       }
     }
     if ((now_ns() - start) / 1000000 > give_up_ms) {

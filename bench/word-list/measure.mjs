@@ -5,7 +5,7 @@
 //
 //   node bench/word-list/measure.mjs [words] [requests] [--service-only | --page-only]
 //        [--chromium-only | --program-only] [--front-end DIR]... [--rounds N] [--profile DIR]
-//        [--gc-log FILE] [--screens-per-second N]
+//        [--gc-log FILE] [--screens-per-second N] [--desktops plain,composited]
 //
 // --page-only skips the service's timings; --chromium-only skips the program, --program-only
 // Chromium. Each
@@ -14,13 +14,21 @@
 // --profile writes a CPU profile and a sampled heap profile (what was allocated, and where) of
 // each Chromium measurement into DIR. --gc-log runs the program with its script engine's
 // collections logged (JSC_logGC) and writes that log to FILE. --screens-per-second scrolls at a
-// learner's pace instead of a screen each 60th of a second.
+// learner's pace instead of a screen each 60th of a second. --desktops names the screens the
+// program is measured on, in turn: Xvfb alone (plain) and Xvfb with a compositor (composited,
+// xcompmgr); both unless told. The program gets what a desktop gives it, not the desktop tests'
+// renderer setting.
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { parseArgs } from 'node:util';
-import { launchBrowser, openSignedInPage, startStaticServer, untilSplashEnds } from '../../e2e/browser/support/browser-harness.mjs';
+import {
+  launchBrowser,
+  openSignedInPage,
+  startStaticServer,
+  untilSplashEnds,
+} from '../../e2e/browser/support/browser-harness.mjs';
 import { startDesktop } from '../../e2e/desktop/harness.mjs';
 import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
@@ -39,6 +47,7 @@ const { values: options, positionals: numbers } = parseArgs({
     profile: { type: 'string' },
     'gc-log': { type: 'string' },
     'screens-per-second': { type: 'string', default: '0' },
+    desktops: { type: 'string', default: 'plain,composited' },
   },
 });
 const wordCount = Number(numbers[0] ?? 10000);
@@ -82,7 +91,9 @@ async function timeRequests(serviceUrl, tokens, pathOf) {
   const times = [];
   for (let n = 0; n < requestCount; n += 1) {
     const start = performance.now();
-    const answer = await fetch(`${serviceUrl}${pathOf(n)}`, { headers: { Authorization: `Bearer ${tokens.access_token}` } });
+    const answer = await fetch(`${serviceUrl}${pathOf(n)}`, {
+      headers: { Authorization: `Bearer ${tokens.access_token}` },
+    });
     await answer.arrayBuffer();
     times.push(performance.now() - start);
   }
@@ -99,11 +110,17 @@ function describe(where, result) {
     );
   };
   if (result.heapSettledBytes !== undefined)
-    console.log(`${where}: script heap with the first screen settled ${(result.heapSettledBytes / 1e6).toFixed(2)} MB`);
+    console.log(
+      `${where}: script heap with the first screen settled ${(result.heapSettledBytes / 1e6).toFixed(2)} MB`,
+    );
   console.log(`${where}: tab to first page painted ${ms(result.firstPageMs)}`);
   console.log(`${where}: search keystroke over the first page: ${keys(result.keystrokes.firstPage)}`);
-  console.log(`${where}: search keystroke over ${result.wordsLoaded} loaded words: ${keys(result.keystrokes.allLoaded)}`);
-  console.log(`${where}: elements in the list: first page ${result.domNodes.firstPage}, at the end ${result.domNodes.end}`);
+  console.log(
+    `${where}: search keystroke over ${result.wordsLoaded} loaded words: ${keys(result.keystrokes.allLoaded)}`,
+  );
+  console.log(
+    `${where}: elements in the list: first page ${result.domNodes.firstPage}, at the end ${result.domNodes.end}`,
+  );
   const { frames } = result;
   const pace = screensPerSecond > 0 ? ` at ${screensPerSecond} screens a second` : '';
   console.log(
@@ -138,16 +155,24 @@ async function profileStages(page, dir) {
         return performance
           .getEntriesByType('resource')
           .filter((entry) => entry.startTime >= from)
-          .map((entry) => `${(entry.startTime - from).toFixed(1)} +${entry.duration.toFixed(1)} ms ${entry.name}`);
+          .map(
+            (entry) =>
+              `${(entry.startTime - from).toFixed(1)} +${entry.duration.toFixed(1)} ms ${entry.name}`,
+          );
       }, running);
       await writeFile(`${file}.fetched.txt`, fetched.join('\n'));
       // Its frames over 50 ms: what ran in them, and how long style and layout took.
       const frames = await page.evaluate(() => {
         window.benchFrames.observer.disconnect();
         return window.benchFrames.list.map((frame) => {
-          const layout = frame.styleAndLayoutStart ? frame.startTime + frame.duration - frame.styleAndLayoutStart : 0;
+          const layout = frame.styleAndLayoutStart
+            ? frame.startTime + frame.duration - frame.styleAndLayoutStart
+            : 0;
           const scripts = frame.scripts
-            .map((script) => `    ${script.duration.toFixed(0)} ms ${script.invoker} (${script.invokerType}), forced layout ${script.forcedStyleAndLayoutDuration.toFixed(0)} ms`)
+            .map(
+              (script) =>
+                `    ${script.duration.toFixed(0)} ms ${script.invoker} (${script.invokerType}), forced layout ${script.forcedStyleAndLayoutDuration.toFixed(0)} ms`,
+            )
             .join('\n');
           return `${frame.duration.toFixed(0)} ms frame, blocking ${frame.blockingDuration.toFixed(0)} ms, style and layout ${layout.toFixed(0)} ms\n${scripts}`;
         });
@@ -197,12 +222,18 @@ async function inChromium(pages, serviceUrl, tokens, profileDir) {
   }
 }
 
-async function inProgram(serviceUrl, tokens) {
+async function inProgram(serviceUrl, tokens, desktopName) {
   const cleanups = [];
-  const desktop = await startDesktop({ after: (fn) => cleanups.push(fn) });
+  const desktop = await startDesktop(
+    { after: (fn) => cleanups.push(fn) },
+    { compositor: desktopName === 'composited' },
+  );
   try {
     const program = desktop.launch({
-      extraEnv: options['gc-log'] ? { JSC_logGC: '1' } : {},
+      extraEnv: {
+        WEBKIT_DISABLE_DMABUF_RENDERER: undefined,
+        ...(options['gc-log'] ? { JSC_logGC: '1' } : {}),
+      },
       startScript: signedInStartScript(serviceUrl, tokens),
       script: `
         if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
@@ -227,7 +258,9 @@ async function inProgram(serviceUrl, tokens) {
 }
 
 const dataDir = await mkdtemp(path.join(tmpdir(), 'korvel-bench-word-list-'));
-const frontEnds = options['front-end'].length ? options['front-end'].map((dir) => path.resolve(dir)) : [undefined];
+const frontEnds = options['front-end'].length
+  ? options['front-end'].map((dir) => path.resolve(dir))
+  : [undefined];
 const servers = [];
 for (const root of frontEnds) servers.push(await startStaticServer(root));
 const service = await startLocalService({ dataDir, browserOrigins: servers.map((server) => server.url) });
@@ -240,10 +273,13 @@ try {
   });
   const savingStart = performance.now();
   await saveWords(service.url, tokens);
-  console.log(`${wordCount} words saved through the service in ${(performance.now() - savingStart) / 1000} s`);
+  console.log(
+    `${wordCount} words saved through the service in ${(performance.now() - savingStart) / 1000} s`,
+  );
   if (!options['page-only']) {
     const pageCount = Math.ceil(wordCount / 20);
-    const listPage = (query) => (n) => `/v1/user-vocabularies?page=${1 + ((n * 7919) % pageCount)}&limit=20${query}`;
+    const listPage = (query) => (n) =>
+      `/v1/user-vocabularies?page=${1 + ((n * 7919) % pageCount)}&limit=20${query}`;
     console.log(
       `service: a page of 20 at ${wordCount} words over ${requestCount} requests: ${await timeRequests(service.url, tokens, listPage(''))}`,
     );
@@ -259,13 +295,23 @@ try {
     for (let round = 1; round <= rounds; round += 1) {
       for (const [n, server] of servers.entries()) {
         const name = frontEnds.length > 1 ? `chromium ${path.basename(frontEnds[n])}` : 'chromium';
-        const profileDir = options.profile && path.join(options.profile, `${name.replace(/\W+/g, '-')}-${round}`);
+        const profileDir =
+          options.profile && path.join(options.profile, `${name.replace(/\W+/g, '-')}-${round}`);
         if (profileDir) await mkdir(profileDir, { recursive: true });
-        console.log(`(${name}, round ${round}: load ${(await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ')})`);
+        console.log(
+          `(${name}, round ${round}: load ${(await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ')})`,
+        );
         describe(name, await inChromium(server, service.url, tokens, profileDir));
       }
     }
-    if (!options['chromium-only']) describe('program', await inProgram(service.url, tokens));
+    if (!options['chromium-only']) {
+      for (const desktopName of options.desktops.split(',')) {
+        console.log(
+          `(program, ${desktopName}: load ${(await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ')})`,
+        );
+        describe(`program ${desktopName}`, await inProgram(service.url, tokens, desktopName));
+      }
+    }
   }
 } finally {
   await service.stop();

@@ -198,12 +198,32 @@ async function startWindowManager(env, x11) {
   return manager;
 }
 
+/** Starts xcompmgr on the display and resolves once it composites the screen (its window is there). */
+async function startCompositor(env, x11) {
+  const compositor = spawn('xcompmgr', [], { env, stdio: 'ignore' });
+  await waitFor(
+    () =>
+      x11('xwininfo', '-name', 'xcompmgr').then(
+        () => true,
+        () => false,
+      ),
+    {
+      what: 'the compositor to start',
+      timeout: 10000,
+    },
+  );
+  return compositor;
+}
+
 /**
  * Starts a private screen (1920 x 1080 unless `screen` says otherwise), a private
- * session bus (unless `bus: false`), a window manager (with `windowManager: true`) and a
- * temporary home; all are stopped when `t` ends.
+ * session bus (unless `bus: false`), a window manager (with `windowManager: true`), a
+ * compositor (with `compositor: true`) and a temporary home; all are stopped when `t` ends.
  */
-export async function startDesktop(t, { screen = '1920x1080x24', bus = true, windowManager = false } = {}) {
+export async function startDesktop(
+  t,
+  { screen = '1920x1080x24', bus = true, windowManager = false, compositor = false } = {},
+) {
   const children = [];
   const home = await mkdtemp(path.join(os.tmpdir(), 'korvel-desktop-'));
   const programs = new Set();
@@ -242,6 +262,7 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
   /** Runs a tool of the X display (xwininfo, xprop, xdotool, import) and gives its output. */
   const x11 = async (command, ...args) => (await run(command, args, { env })).stdout;
   if (windowManager) children.push(await startWindowManager(env, x11));
+  if (compositor) children.push(await startCompositor(env, x11));
 
   return {
     home,
@@ -253,14 +274,26 @@ export async function startDesktop(t, { screen = '1920x1080x24', bus = true, win
      * (synchronous) before the page's own scripts; `serviceUrl` is the test's service, which the
      * pages reach in place of the built service address; `page` replaces the main window's page;
      * `under` is a command the program runs under (valgrind and its options); `cwd` is its
-     * working folder.
+     * working folder; `program` another test build's executable.
      */
-    launch({ args = [], script, startScript = '', serviceUrl, page, extraEnv = {}, under = [], cwd } = {}) {
+    launch({
+      args = [],
+      script,
+      startScript = '',
+      serviceUrl,
+      page,
+      extraEnv = {},
+      under = [],
+      cwd,
+      program = executable,
+    } = {}) {
       const childEnv = { ...env, ...extraEnv };
+      // A variable given as undefined is left out (a bench's start without the tests' settings).
+      for (const [name, value] of Object.entries(extraEnv)) if (value === undefined) delete childEnv[name];
       if (script !== undefined) childEnv.KORVEL_TEST_SCRIPT = wrapScript(script);
       childEnv.KORVEL_TEST_START_SCRIPT = `(() => { ${serviceStartScript(serviceUrl ?? NO_SERVICE_URL)} ${startScript} })();`;
       if (page !== undefined) childEnv.KORVEL_TEST_PAGE = page;
-      const [command, ...rest] = [...under, executable, ...args];
+      const [command, ...rest] = [...under, program, ...args];
       // A process group of its own, so that its child processes can be waited for.
       const child = spawn(command, rest, {
         env: childEnv,

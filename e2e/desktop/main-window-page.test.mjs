@@ -65,14 +65,15 @@ async function squareColour(desktop, x, y, side) {
   return { red, green, blue };
 }
 
-// On this screen there is no compositor and no GPU: the main window's page is painted without
-// compositing, and a place where the page turns transparent must show what the window shows
-// there (black), never the pixels painted before.
-test('where the main window page turns transparent, nothing of what was painted there stays', async (t) => {
-  const desktop = await startDesktop(t);
-  const program = desktop.launch({
-    page: '__test__/probe.html',
-    script: `
+// These screens have no GPU: the main window's page is painted without compositing, with or
+// without a desktop compositor, and a place where the page turns transparent must show what the
+// window shows there (black), never the pixels painted before.
+for (const compositor of [false, true]) {
+  test(`where the main window page turns transparent, nothing of what was painted there stays${compositor ? ' (with a compositor)' : ''}`, async (t) => {
+    const desktop = await startDesktop(t, { compositor });
+    const program = desktop.launch({
+      page: '__test__/probe.html',
+      script: `
       if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
       document.documentElement.style.background = document.body.style.background = 'transparent';
       const box = document.createElement('div');
@@ -85,21 +86,44 @@ test('where the main window page turns transparent, nothing of what was painted 
       box.remove();
       await frames();
       report('removed');`,
+    });
+    await program.reports(1);
+    const window = await desktop.windowGeometry('Korvel');
+    const [x, y] = [window.x + 300, window.y + 300];
+    await waitFor(async () => (await squareColour(desktop, x, y, 100)).red > 0.99, {
+      what: 'the red square shown',
+    });
+    await desktop.x11('xdotool', 'mousemove', String(window.x + 700), String(window.y + 600));
+    await program.reports(2);
+    const shown = await waitFor(
+      async () => {
+        const colour = await squareColour(desktop, x, y, 100);
+        return colour.red < 0.99 && colour;
+      },
+      { what: 'the red square gone' },
+    );
+    assert.deepEqual(shown, { red: 0, green: 0, blue: 0 });
+  });
+}
+
+// On a composited desktop the main window, painted directly, gets its rounded corners from its
+// shape: the desktop shows in them, and the page's ground just inside.
+test('with a compositor the main window shows the desktop in its rounded corners', async (t) => {
+  const desktop = await startDesktop(t, { compositor: true });
+  const program = desktop.launch({
+    script: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label !== 'main') return;
+      while (document.querySelector('[data-launch-splash]') || !document.querySelector('main h1'))
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      report('signed out');`,
   });
   await program.reports(1);
   const window = await desktop.windowGeometry('Korvel');
-  const [x, y] = [window.x + 300, window.y + 300];
-  await waitFor(async () => (await squareColour(desktop, x, y, 100)).red > 0.99, {
-    what: 'the red square shown',
-  });
-  await desktop.x11('xdotool', 'mousemove', String(window.x + 700), String(window.y + 600));
-  await program.reports(2);
-  const shown = await waitFor(
-    async () => {
-      const colour = await squareColour(desktop, x, y, 100);
-      return colour.red < 0.99 && colour;
-    },
-    { what: 'the red square gone' },
+  const behind = await squareColour(desktop, 0, 0, 3);
+  assert.deepEqual(await squareColour(desktop, window.x, window.y, 2), behind);
+  assert.deepEqual(
+    await squareColour(desktop, window.x + window.width - 2, window.y + window.height - 2, 2),
+    behind,
   );
-  assert.deepEqual(shown, { red: 0, green: 0, blue: 0 });
+  assert.notDeepEqual(await squareColour(desktop, window.x + 12, window.y + 12, 2), behind);
 });

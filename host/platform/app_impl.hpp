@@ -72,6 +72,9 @@ struct window::native {
   // The ground painted under the page until the page reports its first frame; main thread.
   std::optional<window_ground> ground;
   bool server_background_dropped = false;  // the X background has made way for the drawn ground
+  // A directly painted window's rounded corners, cut out of its shape; main thread.
+  double shape_corner_radius = 0;
+  int shaped_width = 0, shaped_height = 0;
 };
 
 // Sets up the web context (asset scheme, data folder). Main thread, once.

@@ -150,8 +150,20 @@ void on_realize_ground(GtkWidget* widget, gpointer data) {
   set_server_background(widget, static_cast<window*>(data)->handle().ground);
 }
 
-// Until the page has drawn, a transparent window with a ground paints it: the page's first
-// colour inside the page's rounded corners. The web view draws over it.
+void rounded_rectangle(cairo_t* cr, double width, double height, double radius) {
+  const double r = std::min(radius, std::min(width, height) / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, width - r, r, r, -G_PI / 2, 0);
+  cairo_arc(cr, width - r, height - r, r, 0, G_PI / 2);
+  cairo_arc(cr, r, height - r, r, G_PI / 2, G_PI);
+  cairo_arc(cr, r, r, r, G_PI, 3 * G_PI / 2);
+  cairo_close_path(cr);
+}
+
+// Until the page has drawn, a transparent window with a ground paints it over its web view: the
+// page's first colour inside the page's rounded corners. Under it the view shows what WebKit
+// has before the page's first frame, which is see-through (the desktop shows through it on a
+// composited screen) or the black behind a directly painted page.
 gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
   if (!native.server_background_dropped) {
@@ -160,15 +172,8 @@ gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   }
   const auto& ground = native.ground;
   if (!ground) return FALSE;
-  const double width = gtk_widget_get_allocated_width(widget);
-  const double height = gtk_widget_get_allocated_height(widget);
-  const double r = std::min(ground->corner_radius, std::min(width, height) / 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, width - r, r, r, -G_PI / 2, 0);
-  cairo_arc(cr, width - r, height - r, r, 0, G_PI / 2);
-  cairo_arc(cr, r, height - r, r, G_PI / 2, G_PI);
-  cairo_arc(cr, r, r, r, G_PI, 3 * G_PI / 2);
-  cairo_close_path(cr);
+  rounded_rectangle(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget),
+                    ground->corner_radius);
   cairo_set_source_rgb(cr, ((ground->rgb >> 16) & 0xff) / 255.0, ((ground->rgb >> 8) & 0xff) / 255.0,
                        (ground->rgb & 0xff) / 255.0);
   cairo_fill(cr);
@@ -214,7 +219,48 @@ void paint_ground_until_page_draws(window& target) {
   native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
                                                      G_CALLBACK(on_page_drawn), &target));
   g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
-  g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+  g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+}
+
+// A directly painted page cannot be see-through (see paints_directly), so a directly painted
+// window gets its rounded corners from its shape instead: the desktop shows there, with or
+// without a compositor. A maximised or fullscreen window keeps its square corners.
+void on_size_allocate_shape(GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  const bool square =
+      gdk && (gdk_window_get_state(gdk) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN));
+  const int width = square ? 0 : allocation->width, height = square ? 0 : allocation->height;
+  if (width == native.shaped_width && height == native.shaped_height) return;
+  native.shaped_width = width;
+  native.shaped_height = height;
+  if (square) {
+    gtk_widget_shape_combine_region(widget, nullptr);
+    return;
+  }
+  const auto mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  cairo_t* cr = cairo_create(mask);
+  rounded_rectangle(cr, width, height, native.shape_corner_radius);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
+  gtk_widget_shape_combine_region(widget, region);
+  cairo_region_destroy(region);
+  cairo_surface_destroy(mask);
+}
+
+gboolean on_window_state_shape(GtkWidget* widget, GdkEventWindowState*, gpointer data) {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  on_size_allocate_shape(widget, &allocation, data);
+  return FALSE;
+}
+
+void cut_rounded_corners(window& target, double radius) {
+  auto& native = target.handle();
+  native.shape_corner_radius = radius;
+  g_signal_connect(native.gtk_window, "size-allocate", G_CALLBACK(on_size_allocate_shape), &target);
+  g_signal_connect(native.gtk_window, "window-state-event", G_CALLBACK(on_window_state_shape), &target);
 }
 
 // Runs `fn(GtkWindow*)` on the main thread while the window lives.
@@ -232,14 +278,15 @@ result<void> done() {
 
 // WebKit composites a page's layers with OpenGL at every frame; without a GPU that is a software
 // rasteriser, which takes most of two cores while a list scrolls (frames of 90 ms), some 50 MB
-// of the web process, and a first frame that comes later. On a desktop without a compositor
-// nothing shows through a window anyway (its transparent pixels show black), so there a window
-// whose page is opaque inside its corners is painted directly, with the CPU, onto an opaque
-// black view: what its transparent corners showed. Painted directly, a page that turns
-// transparent somewhere would keep its old pixels there; over the opaque view it cannot.
-bool paints_directly(const app::impl& self, const window_options& options, GtkWidget* gtk_window) {
-  return options.opaque_page && self.without_gpu &&
-         !gdk_screen_is_composited(gtk_widget_get_screen(gtk_window));
+// of the web process, and a first frame that comes later; with a desktop compositor too, where
+// each frame of the sign-in screen's animations cost a third of a core. So without a GPU a
+// window whose page is opaque inside its corners is painted directly, with the CPU, onto an
+// opaque black view, and its corners are cut out of the window's shape. Painted directly, a
+// page that turns transparent somewhere would keep its old pixels there (a see-through corner
+// would darken with each frame); over the opaque view it cannot. With a GPU, or for a page that
+// is see-through (the capture panel's glass), WebKit composites.
+bool paints_directly(const app::impl& self, const window_options& options) {
+  return options.opaque_page && self.without_gpu;
 }
 
 }  // namespace
@@ -307,6 +354,8 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
   if (handle.ground) paint_ground_until_page_draws(*raw);
+  const bool direct = paints_directly(self, options);
+  if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
   if (options.maximized) gtk_window_maximize(as_window);
   if (options.fullscreen) gtk_window_fullscreen(as_window);
   // The window shows now, in its ground, while its web view is made and its page starts.
@@ -325,14 +374,14 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   auto* view = WEBKIT_WEB_VIEW(view_widget);
   if (!self.first_view) self.first_view = view;
   handle.view = view;
-  const bool direct = paints_directly(self, options, gtk_window);
   if (options.transparent) {
     const GdkRGBA behind_page{0, 0, 0, direct ? 1.0 : 0.0};
     webkit_web_view_set_background_color(view, &behind_page);
   }
   WebKitSettings* settings = webkit_web_view_get_settings(view);
-  if (direct)
+  if (direct) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   // Our own pages copy share links once the service has made them, after the click's gesture

@@ -49,10 +49,15 @@ export function BrandIntro({ compact = false, socialSlot }: BrandIntroProps) {
         {t('brand.introLead2')}
         <span style={{ color: colors.danger, textDecoration: 'line-through' }}>{t('brand.introGone')}</span>
       </p>
+      {/* One line in every language, sized and laid out on its own: each roll swaps the word in
+          it, which otherwise laid out and repainted the whole window (twice a roll). */}
       <h2
         data-testid="brand-headline"
         style={{
           margin: 0,
+          alignSelf: 'stretch',
+          height: compact ? 30 : 44,
+          contain: 'size layout',
           display: 'flex',
           flexWrap: 'wrap',
           alignItems: 'flex-end',

@@ -262,9 +262,12 @@ export function TodayCard({ words, motivations, onOpenWord, onQuickPractice }: T
       <span style={{ fontSize: 10, fontWeight: 800, letterSpacing: 2.2 }}>{caption}</span>
       <div ref={ref} style={{ flex: 1, minHeight: 34, overflow: 'hidden', marginTop: 8 }}>
         {count === 0 ? (
+          // Contained: each letter the typewriter types or deletes would otherwise lay out and
+          // repaint the whole home screen below the header, some ten times a second.
           <div
             style={{
               height: '100%',
+              contain: 'strict',
               display: 'flex',
               flexDirection: 'column',
               justifyContent: 'center',
