@@ -233,11 +233,12 @@ double lexicon_analyzer::class_mismatch(const std::vector<std::string>& renderin
 
 const std::set<std::string, std::less<>>& stop_words() {
   static const std::set<std::string, std::less<>> words = {
-      "a",    "an",   "the",  "and",  "or",    "but", "of",    "to",    "in",    "on",   "at",    "for",
-      "with", "by",   "from", "as",   "is",    "are", "was",   "were",  "be",    "been", "it",    "its",
-      "this", "that", "he",   "she",  "they",  "we",  "you",   "i",     "his",   "her",  "their", "our",
-      "my",   "your", "not",  "no",   "so",    "if",  "then",  "than",  "there", "have", "has",   "had",
-      "do",   "does", "did",  "will", "would", "can", "could", "which", "who",   "what", "when",  "where"};
+      "a",     "an",    "the",  "and",  "or",    "but",  "of",   "to",   "in",    "on",   "at",
+      "for",   "with",  "by",   "from", "as",    "is",   "are",  "was",  "were",  "be",   "been",
+      "it",    "its",   "this", "that", "he",    "she",  "they", "we",   "you",   "i",    "his",
+      "her",   "their", "our",  "my",   "your",  "not",  "no",   "so",   "if",    "then", "than",
+      "there", "have",  "has",  "had",  "do",    "does", "did",  "will", "would", "can",  "could",
+      "which", "who",   "what", "when", "where", "him",  "them", "me",   "us"};
   return words;
 }
 

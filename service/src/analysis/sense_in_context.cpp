@@ -19,6 +19,10 @@ constexpr double related_gloss_weight = 0.6;
 constexpr double frequency_weight = 0.5;
 // A word's synonyms and broader terms stand for it with less weight than the word itself.
 constexpr double expansion_share = 0.3;
+// A sense used only in a game, a trade or an institution ("(baseball) a turn trying to get a
+// hit") counts this much less when the passage shares nothing with that field: about two shared
+// words of middling rarity.
+constexpr double outside_field_penalty = 1.0;
 // Broad senses point to hundreds of narrower ones; the first ones read are enough.
 constexpr std::size_t related_synsets_read = 60;
 
@@ -111,6 +115,23 @@ signature signature_of(const wordnet& database, const synset& sense, std::string
   }
   result.forget(lemma);
   return result;
+}
+
+// Whether `sense` is a use of the word made only in a field (a game, a trade, an institution) of
+// which the passage says nothing. A field of study is no such field: it names what a thing is
+// ("(botany) a living organism"), and the thing is met everywhere.
+bool outside_its_field(const wordnet& database, const synset& sense, const passage_context& context) {
+  bool has_field = false;
+  for (const auto& p : sense.pointers) {
+    if (p.symbol != ";c") continue;
+    auto field = database.read_synset(p.offset, p.pos);
+    if (!field || field->lexicographer == "noun.cognition") continue;
+    has_field = true;
+    signature words;
+    words.add_synset(*field, 1);
+    if (words.overlap(context) > 0) return false;
+  }
+  return has_field;
 }
 
 // The class the database most often tags `word` with, over its base forms.
@@ -230,6 +251,7 @@ sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class
     // A small step per place keeps WordNet's order among senses the corpus never met.
     double prior = frequency_weight * std::log1p(database.sense_count(lemma, pos, i + 1)) - 0.01 * i;
     double score = overlap + prior;
+    if (!context.empty() && outside_its_field(database, senses[i], context)) score -= outside_field_penalty;
     if (score > best.score) best = {i, score};
   }
   return best;

@@ -14,7 +14,8 @@
 // of that class scored by how much of the passage its signature shares (its gloss, examples and
 // words, and those of the synsets it points to: broader and narrower terms, parts, derived words,
 // topics), each shared word weighted by how rare it is in the glosses, plus how often the sense
-// is met in the sense-tagged corpus.
+// is met in the sense-tagged corpus, less for a sense of a game, a trade or an institution the
+// passage does not speak of.
 namespace korvel::analysis {
 
 // The words of a passage that can tell its senses apart, each with its base forms as the keys it

@@ -89,6 +89,11 @@ TEST(LexiconAnalyzerTest, ChoosesTheSenseThatFitsThePassage) {
       {"match", "Our team won the match.", "noun", "formal contest"},
       {"lie", "Please don't lie to me about the money.", "verb", "untruth"},
       {"mean", "What does this word mean?", "verb", "intend to express"},
+      // Not the rush at someone whose example says "charging at him": a pronoun tells no sense apart.
+      // A game's own use of a word only where the passage speaks of the game.
+      {"plate", "She put the cake on a plate.", "noun", "dish on which food is served"},
+      {"plate", "The batter stepped up to the plate and waited for the pitch.", "noun", "(baseball)"},
+      {"charge", "The police will charge him with theft.", "verb", "blame for, make a claim of wrongdoing"},
   };
   for (const auto& c : cases) {
     auto found = analyze(c.word, c.passage);
