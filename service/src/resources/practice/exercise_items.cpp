@@ -824,34 +824,67 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
     }
   }
 
-  // Then round after round over the words, each taking the least used type it supports.
-  std::vector<std::set<std::string_view>> tried(words.size());
-  bool added = true;
-  while (items.size() < target && added) {
-    added = false;
+  // What each word can be asked as: every single-word type's item for it, made once.
+  std::vector<std::map<std::string_view, item_draft, std::less<>>> made(words.size());
+  std::map<std::string_view, int, std::less<>> makers_of;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (const auto& [type, maker] : single_makers) {
+      if (auto item = maker(words[i], context)) {
+        made[i].emplace(type, std::move(*item));
+        makers_of[type] += 1;
+      }
+    }
+  }
+  auto wanted = [&](std::string_view type) { return preferred.empty() || preferred.contains(type); };
+  std::vector<int> given(words.size(), 0);
+  auto take = [&](std::size_t i, std::string_view type) {
+    auto found = made[i].find(type);
+    uses[found->second.type] += 1;
+    items.push_back(std::move(found->second));
+    made[i].erase(found);
+    given[i] += 1;
+  };
+
+  // First every type the words allow (the learner's chosen ones, when there are some), the
+  // rarest first, each from the word that allows the fewest others, so that a type only one
+  // word can make is not lost to a type any word can make.
+  std::vector<std::string_view> rarest;
+  for (const auto& [type, count] : makers_of)
+    if (wanted(type) && uses.find(type) == uses.end()) rarest.push_back(type);
+  std::shuffle(rarest.begin(), rarest.end(), random);
+  std::stable_sort(rarest.begin(), rarest.end(), [&](auto a, auto b) { return makers_of[a] < makers_of[b]; });
+  for (auto type : rarest) {
+    if (items.size() >= target) break;
+    std::optional<std::size_t> pick;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (given[i] > 0 || !made[i].contains(type)) continue;
+      if (!pick || made[i].size() < made[*pick].size()) pick = i;
+    }
+    if (pick) take(*pick, type);
+  }
+
+  // Then round after round over the words, the least asked first, each taking the least used
+  // type it still allows.
+  for (int round = 0; items.size() < target; ++round) {
+    bool any_left = false;
     for (std::size_t i = 0; i < words.size() && items.size() < target; ++i) {
-      std::vector<std::pair<std::string_view, single_maker>> order(std::begin(single_makers),
-                                                                   std::end(single_makers));
+      if (made[i].empty()) continue;
+      any_left = true;
+      if (given[i] > round) continue;
+      std::vector<std::string_view> order;
+      for (const auto& entry : made[i]) order.push_back(entry.first);
       std::shuffle(order.begin(), order.end(), random);
       // A preferred type counts each use once, the others twice: preferred ones come first
       // until they have been used twice as often.
       auto weight = [&](std::string_view type) {
         auto found = uses.find(type);
         int used = found == uses.end() ? 0 : found->second;
-        return preferred.empty() || preferred.contains(type) ? used : 2 * used + 1;
+        return wanted(type) ? used : 2 * used + 1;
       };
-      std::stable_sort(order.begin(), order.end(),
-                       [&](const auto& a, const auto& b) { return weight(a.first) < weight(b.first); });
-      for (const auto& [type, maker] : order) {
-        if (!tried[i].insert(type).second) continue;
-        if (auto item = maker(words[i], context)) {
-          uses[item->type] += 1;
-          items.push_back(std::move(*item));
-          added = true;
-          break;
-        }
-      }
+      std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return weight(a) < weight(b); });
+      take(i, order.front());
     }
+    if (!any_left) break;
   }
   return items;
 }
