@@ -1,7 +1,7 @@
 #include "http/form.hpp"
 #include "identity/sign_in_throttle.hpp"
-#include "resources/account/capture_keys.hpp"
-#include "resources/account/notifications.hpp"
+#include "resources/account/capture_keys_model.hpp"
+#include "resources/account/notifications_model.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
+#include "resources/account/feedback_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -18,17 +18,9 @@ http_response receipt(const std::string& id) {
 
 http_response submit_feedback(request_context& ctx) {
   const auto& body = ctx.json_body();
-  auto id = new_uuid();
-  auto q = ctx.db().prepare(
-      "INSERT INTO feedback (id, learner_id, sentiment, category, message, created_at) "
-      "VALUES (:id, :learner, :sentiment, :category, :message, :now)");
-  q->bind(":id", id)
-      .bind(":learner", ctx.learner_id())
-      .bind(":sentiment", body["sentiment"].get<std::string>())
-      .bind(":category", body["category"].get<std::string>())
-      .bind(":message", body["message"].get<std::string>())
-      .bind(":now", ctx.now())
-      .run();
+  feedback_note note{body["sentiment"].get<std::string>(), body["category"].get<std::string>(),
+                     body["message"].get<std::string>()};
+  auto id = store_feedback(ctx.db(), ctx.learner_id(), note, ctx.now());
   return receipt(id);
 }
 
@@ -50,23 +42,9 @@ http_response submit_report(request_context& ctx) {
       body["suggestion"].get_ref<const std::string&>().find_first_not_of(" \t\r\n") != std::string::npos) {
     suggestion = body["suggestion"].get<std::string>();
   }
-  auto id = new_uuid();
-  auto q = ctx.db().prepare(
-      "INSERT INTO content_report (id, learner_id, target_type, target_id, target_snapshot, issue_type, "
-      "description, "
-      "suggestion, created_at) VALUES (:id, :learner, :type, :target, :snapshot, :issue, :description, "
-      ":suggestion, "
-      ":now)");
-  q->bind(":id", id)
-      .bind(":learner", ctx.learner_id())
-      .bind(":type", target_type)
-      .bind(":target", body["targetId"].get<std::string>())
-      .bind(":snapshot", body["targetSnapshot"].dump())
-      .bind(":issue", issue_type)
-      .bind(":description", body["description"].get<std::string>())
-      .bind(":suggestion", suggestion)
-      .bind(":now", ctx.now())
-      .run();
+  content_report report{target_type, body["targetId"].get<std::string>(),    body["targetSnapshot"],
+                        issue_type,  body["description"].get<std::string>(), suggestion};
+  auto id = store_content_report(ctx.db(), ctx.learner_id(), report, ctx.now());
   return receipt(id);
 }
 

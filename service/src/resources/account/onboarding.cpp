@@ -5,6 +5,7 @@
 #include "analysis/languages.hpp"
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
+#include "resources/account/onboarding_model.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
@@ -146,12 +147,7 @@ http_response complete(request_context& ctx) {
   auto& db = ctx.db();
   auto now = ctx.now();
   transaction tx(db);
-  auto answer = db.prepare(
-      "INSERT INTO onboarding_answer (learner_id, submission, completed_at) VALUES (:learner, :submission, "
-      ":now) "
-      "ON CONFLICT (learner_id) DO UPDATE SET submission = excluded.submission, completed_at = "
-      "excluded.completed_at");
-  answer->bind(":learner", ctx.learner_id()).bind(":submission", json.dump()).bind(":now", now).run();
+  store_onboarding_answer(db, ctx.learner_id(), json, now);
   activate_learning_profile(db, ctx.learner_id(), target, now);
   nlohmann::json members = {{"nativeLanguage", native},
                             {"timezone", timezone},

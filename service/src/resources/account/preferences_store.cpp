@@ -61,6 +61,16 @@ std::optional<active_profile> find_active_profile(connection& db, std::string_vi
   return active_profile{q->text(0), q->text(1)};
 }
 
+std::optional<std::string> standing_profile_language(connection& db, std::string_view learner_id,
+                                                     std::string_view profile_id) {
+  auto q = db.prepare(
+      "SELECT target_language FROM learning_profile WHERE id = :id AND learner_id = :learner"
+      " AND archived_at IS NULL");
+  q->bind(":id", profile_id).bind(":learner", learner_id);
+  if (!q->step()) return std::nullopt;
+  return q->text(0);
+}
+
 nlohmann::json read_preferences(connection& db, std::string_view learner_id) {
   auto record = preference_defaults();
   record.update(stored_document(db, learner_id));

@@ -20,6 +20,9 @@ struct active_profile {
   std::string target_language;
 };
 std::optional<active_profile> find_active_profile(connection& db, std::string_view learner_id);
+// The target language of one of the learner's profiles that is not archived.
+std::optional<std::string> standing_profile_language(connection& db, std::string_view learner_id,
+                                                     std::string_view profile_id);
 
 nlohmann::json read_preferences(connection& db, std::string_view learner_id);
 // Stores the given members over the stored ones (a null member is stored as null).

@@ -87,12 +87,10 @@ analysis::lexicon_request lexicon_request_of(request_context& ctx) {
   request.language = languages.target.empty() ? "en" : languages.target;
   // The capture view names the profile it picked for the text's language.
   if (auto profile = body.find("profileId"); profile != body.end() && profile->is_string()) {
-    auto q = ctx.db().prepare(
-        "SELECT target_language FROM learning_profile WHERE id = :id AND learner_id = :learner AND "
-        "archived_at IS NULL");
-    q->bind(":id", profile->get<std::string>()).bind(":learner", ctx.learner_id());
     // A profile archived or deleted since the view loaded leaves the active one.
-    if (q->step()) request.language = q->text(0);
+    if (auto language = standing_profile_language(ctx.db(), ctx.learner_id(), profile->get<std::string>())) {
+      request.language = *language;
+    }
   }
   for (const auto& code : {languages.native, primary_language(ctx.request.header("Accept-Language"))}) {
     if (!code.empty() && code != request.language &&

@@ -1,12 +1,11 @@
 #include <iostream>
-#include <map>
 
 #include "analysis/languages.hpp"
-#include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/dialogues/dialogue_lines.hpp"
 #include "resources/dialogues/dialogue_writer.hpp"
+#include "resources/dialogues/dialogues_model.hpp"
 #include "resources/practice/session_builder.hpp"
 #include "resources/resources.hpp"
 #include "resources/words/vocabulary_contexts.hpp"
@@ -22,25 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view dialogue_columns =
-    "id, status, title, context, source_language, target_language, turns, heard_count";
-
-json dialogue_json(statement& row) {
-  auto turns = json::parse(row.text(6), nullptr, false);
-  if (!turns.is_array()) turns = json::array();
-  return {{"id", row.text(0)},         {"status", row.text(1)},         {"title", row.text(2)},
-          {"context", row.text(3)},    {"sourceLanguage", row.text(4)}, {"targetLanguage", row.text(5)},
-          {"turnCount", turns.size()}, {"heardCount", row.integer(7)},  {"turns", std::move(turns)}};
-}
-
-std::optional<json> find_dialogue(connection& db, const std::string& learner_id, const std::string& id) {
-  auto row = db.prepare("SELECT " + std::string(dialogue_columns) +
-                        " FROM dialogue WHERE id = :id AND learner_id = :learner");
-  row->bind(":id", id).bind(":learner", learner_id);
-  if (!row->step()) return std::nullopt;
-  return dialogue_json(*row);
-}
-
 json dialogue_or_404(request_context& ctx) {
   auto found = find_dialogue(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
   if (!found) throw api_error(404, "dialogue.dialogue.not_found", "No such dialogue.");
@@ -51,24 +31,8 @@ std::string scope_language(const word_scope& scope) {
   return scope.language.value_or("en");
 }
 
-// The learner's saved words of a theme in the active profile, oldest first.
-std::vector<std::int64_t> theme_word_ids(connection& db, const word_scope& scope,
-                                         const std::string& context) {
-  auto q = db.prepare(
-      "SELECT u.id FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
-      " WHERE u.learner_id = :learner AND u.context = :context AND (:language IS NULL OR v.language = "
-      ":language)"
-      " ORDER BY u.id");
-  q->bind(":learner", scope.learner_id).bind(":context", context).bind(":language", scope.language);
-  std::vector<std::int64_t> ids;
-  while (q->step()) ids.push_back(q->integer(0));
-  return ids;
-}
-
 void refuse_while_writing(connection& db, const std::string& learner_id) {
-  auto q = db.prepare("SELECT 1 FROM dialogue WHERE learner_id = :learner AND status = 'pending'");
-  q->bind(":learner", learner_id);
-  if (q->step()) {
+  if (is_writing_dialogue(db, learner_id)) {
     throw api_error(409, "dialogue.dialogue.already_writing",
                     "A dialogue is already being written. It will appear in a moment.");
   }
@@ -89,69 +53,11 @@ std::string topic_of(std::string_view context, std::string_view language) {
   return {};
 }
 
-// The learner's saved phrases in the dialogue's language, oldest first, each by the rendering
-// in use; glossed with what the learner wrote when that is in the dialogue's source language.
-std::vector<dialogue_phrase> saved_phrases(connection& db, const std::string& learner_id,
-                                           const std::string& target_language,
-                                           const std::string& source_language) {
-  auto q = db.prepare(
-      "SELECT id, renderings, selected_index, source_text, source_language FROM user_phrase"
-      " WHERE learner_id = :learner AND target_language = :target ORDER BY id");
-  q->bind(":learner", learner_id).bind(":target", target_language);
-  std::vector<dialogue_phrase> phrases;
-  while (q->step()) {
-    auto renderings = json::parse(q->text(1), nullptr, false);
-    if (!renderings.is_array() || renderings.empty()) continue;
-    auto index = static_cast<std::size_t>(std::max<std::int64_t>(0, q->integer(2)));
-    const auto& chosen = index < renderings.size() ? renderings[index] : renderings[0];
-    if (!chosen.is_object() || !chosen.value("text", json()).is_string()) continue;
-    phrases.push_back({q->integer(0), chosen["text"].get<std::string>(),
-                       q->text(4) == source_language ? q->text(3) : std::string()});
-  }
-  return phrases;
-}
-
-std::string learner_name(connection& db, const std::string& learner_id) {
-  auto q = db.prepare("SELECT given_name, username FROM learner WHERE id = :id");
-  q->bind(":id", learner_id);
-  if (!q->step()) return "You";
-  return q->text(0).empty() ? q->text(1) : q->text(0);
-}
-
-// Each saved word's translation into the dialogue's source language, where its analysis gave one.
-std::map<std::int64_t, std::string> translations_of(connection& db, const std::vector<std::int64_t>& ids,
-                                                    const std::string& language) {
-  std::map<std::int64_t, std::string> out;
-  for (auto id : ids) {
-    auto q = db.prepare("SELECT entry FROM user_vocabulary WHERE id = :id");
-    q->bind(":id", id);
-    if (!q->step()) continue;
-    auto entry = json::parse(q->text(0), nullptr, false);
-    if (!entry.is_object() || !entry.contains("translations") || !entry["translations"].is_object()) continue;
-    const auto& translations = entry["translations"];
-    auto found = translations.find(language);
-    if (found == translations.end() || !found->is_object()) continue;
-    auto text = found->value("translation", "");
-    if (!text.empty()) out[id] = text;
-  }
-  return out;
-}
-
 // Writes one pending dialogue (on the background thread) and marks it ready or failed.
 void write_pending_dialogue(connection& db, const std::string& id) {
-  std::string learner_id, context, source_language, target_language;
-  {
-    auto row = db.prepare(
-        "SELECT learner_id, context, source_language, target_language FROM dialogue WHERE id = :id AND "
-        "status = "
-        "'pending'");
-    row->bind(":id", id);
-    if (!row->step()) return;
-    learner_id = row->text(0);
-    context = row->text(1);
-    source_language = row->text(2);
-    target_language = row->text(3);
-  }
+  auto pending = find_pending_dialogue(db, id);
+  if (!pending) return;
+  const auto& [learner_id, context, source_language, target_language] = *pending;
 
   word_scope scope{learner_id, target_language};
   auto ids = theme_word_ids(db, scope, context);
@@ -167,14 +73,7 @@ void write_pending_dialogue(connection& db, const std::string& id) {
                              saved_phrases(db, learner_id, target_language, source_language),
                              english_lexicon(), setting);
   }
-  auto update = db.prepare(
-      "UPDATE dialogue SET status = :status, title = :title, turns = :turns WHERE id = :id AND status = "
-      "'pending'");
-  update->bind(":status", written ? "ready" : "failed")
-      .bind(":title", written ? written->title : "")
-      .bind(":turns", written ? json_text(written->turns) : "[]")
-      .bind(":id", id)
-      .run();
+  finish_dialogue(db, id, written);
 }
 
 void write_in_background(const std::string& database_path, const std::string& id) {
@@ -186,9 +85,7 @@ void write_in_background(const std::string& database_path, const std::string& id
       std::cerr << "korvel-service: writing dialogue " << id << " failed: " << error.what() << "\n";
       try {
         connection db(database_path);
-        auto failed =
-            db.prepare("UPDATE dialogue SET status = 'failed' WHERE id = :id AND status = 'pending'");
-        failed->bind(":id", id).run();
+        fail_dialogue(db, id);
       } catch (const std::exception&) {
         // The database is gone; nothing is left to mark.
       }
@@ -199,19 +96,12 @@ void write_in_background(const std::string& database_path, const std::string& id
 // GET /v1/dialogues/themes
 http_response list_dialogue_themes(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  auto q = ctx.db().prepare(
-      "SELECT u.context, COUNT(*) FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
-      " WHERE u.learner_id = :learner AND u.context IS NOT NULL AND u.context != ''"
-      " AND (:language IS NULL OR v.language = :language)"
-      " GROUP BY u.context ORDER BY COUNT(*) DESC, u.context");
-  q->bind(":learner", scope.learner_id).bind(":language", scope.language);
   auto themes = json::array();
-  while (q->step()) {
-    auto count = q->integer(1);
-    themes.push_back({{"context", q->text(0)},
-                      {"eligible", count >= dialogue_required_words},
-                      {"wordCount", count},
-                      {"shortfall", std::max<std::int64_t>(0, dialogue_required_words - count)}});
+  for (const auto& theme : count_theme_words(ctx.db(), scope)) {
+    themes.push_back({{"context", theme.context},
+                      {"eligible", theme.word_count >= dialogue_required_words},
+                      {"wordCount", theme.word_count},
+                      {"shortfall", std::max<std::int64_t>(0, dialogue_required_words - theme.word_count)}});
   }
   return data_response(themes);
 }
@@ -219,13 +109,7 @@ http_response list_dialogue_themes(request_context& ctx) {
 // GET /v1/dialogues
 http_response list_dialogues(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  auto q = ctx.db().prepare("SELECT " + std::string(dialogue_columns) +
-                            " FROM dialogue WHERE learner_id = :learner AND target_language = :language"
-                            " ORDER BY created_at DESC, rowid DESC");
-  q->bind(":learner", scope.learner_id).bind(":language", scope_language(scope));
-  auto list = json::array();
-  while (q->step()) list.push_back(dialogue_json(*q));
-  return data_response(list);
+  return data_response(find_dialogues(ctx.db(), scope.learner_id, scope_language(scope)));
 }
 
 // POST /v1/dialogues
@@ -252,18 +136,7 @@ http_response create_dialogue(request_context& ctx) {
   auto native = preferences.value("nativeLanguage", json()).is_string()
                     ? preferences["nativeLanguage"].get<std::string>()
                     : std::string();
-  auto id = new_uuid();
-  auto insert = db.prepare(
-      "INSERT INTO dialogue (id, learner_id, status, title, context, source_language, target_language,"
-      " turns, heard_count, created_at) VALUES (:id, :learner, 'pending', '', :context, :source, :target,"
-      " '[]', 0, :now)");
-  insert->bind(":id", id)
-      .bind(":learner", ctx.learner_id())
-      .bind(":context", context)
-      .bind(":source", native)
-      .bind(":target", language)
-      .bind(":now", ctx.now())
-      .run();
+  auto id = insert_pending_dialogue(db, ctx.learner_id(), context, native, language, ctx.now());
   tx.commit();
   // The answer is the dialogue as stored, pending: read before the writer can finish it.
   auto stored = *find_dialogue(db, ctx.learner_id(), id);
@@ -279,8 +152,7 @@ http_response show_dialogue(request_context& ctx) {
 // DELETE /v1/dialogues/{id}
 http_response remove_dialogue(request_context& ctx) {
   dialogue_or_404(ctx);
-  auto q = ctx.db().prepare("DELETE FROM dialogue WHERE id = :id AND learner_id = :learner");
-  q->bind(":id", ctx.path_param("id")).bind(":learner", ctx.learner_id()).run();
+  delete_dialogue(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
   return http_response::no_content();
 }
 
@@ -294,8 +166,7 @@ http_response retry_dialogue(request_context& ctx) {
                     "Only a dialogue that could not be written is tried again.");
   }
   refuse_while_writing(db, ctx.learner_id());
-  auto q = db.prepare("UPDATE dialogue SET status = 'pending' WHERE id = :id");
-  q->bind(":id", ctx.path_param("id")).run();
+  mark_dialogue_pending(db, ctx.path_param("id"));
   tx.commit();
   auto stored = dialogue_or_404(ctx);
   write_in_background(ctx.config.database_path, ctx.path_param("id"));
@@ -308,8 +179,7 @@ http_response mark_dialogue_heard(request_context& ctx) {
   if (dialogue["status"] != "ready") {
     throw api_error(409, "dialogue.dialogue.not_ready", "The dialogue has not been written yet.");
   }
-  auto q = ctx.db().prepare("UPDATE dialogue SET heard_count = heard_count + 1 WHERE id = :id");
-  q->bind(":id", ctx.path_param("id")).run();
+  count_dialogue_heard(ctx.db(), ctx.path_param("id"));
   return http_response::no_content();
 }
 

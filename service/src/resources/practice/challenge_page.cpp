@@ -12,7 +12,9 @@
 #include "identity/sign_in_pages.hpp"
 #include "identity/sign_in_throttle.hpp"
 #include "resources/practice/challenge_board.hpp"
+#include "resources/practice/challenges_model.hpp"
 #include "resources/practice/grading.hpp"
+#include "resources/practice/leaderboard_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -21,53 +23,6 @@ namespace korvel::service {
 namespace {
 
 using nlohmann::json;
-
-struct challenge_row {
-  std::string token;
-  std::string session_id;
-  std::string creator;  // the name it was sent under
-  std::string creator_id;
-  unix_seconds expires_at = 0;
-};
-
-struct stored_item {
-  std::string id;
-  std::string type;
-  json prompt;
-  json answer_key;
-  std::string graded_by;
-  std::vector<std::int64_t> word_ids;
-};
-
-std::optional<challenge_row> find_challenge(connection& db, const std::string& token) {
-  auto q = db.prepare(
-      "SELECT token, session_id, display_name, learner_id, expires_at FROM challenge WHERE token = "
-      ":token");
-  q->bind(":token", token);
-  if (!q->step()) return std::nullopt;
-  return challenge_row{q->text(0), q->text(1), q->text(2), q->text(3), q->integer(4)};
-}
-
-std::vector<stored_item> items_of(connection& db, const std::string& session_id) {
-  auto q = db.prepare(
-      "SELECT id, type, prompt, answer_key, graded_by, word_ids FROM exercise_item WHERE session_id = :id"
-      " ORDER BY position");
-  q->bind(":id", session_id);
-  std::vector<stored_item> items;
-  while (q->step()) {
-    stored_item item{q->text(0),
-                     q->text(1),
-                     json::parse(q->text(2), nullptr, false),
-                     json::parse(q->text(3), nullptr, false),
-                     q->text(4),
-                     {}};
-    for (const auto& id : json::parse(q->text(5), nullptr, false)) {
-      if (id.is_number_integer()) item.word_ids.push_back(id.get<std::int64_t>());
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
-}
 
 std::string text_of(const json& object, const char* member) {
   return object.is_object() && object.contains(member) && object[member].is_string()
@@ -85,7 +40,7 @@ std::string attribute(const std::string& text) {
 
 // One question of the form; its fields are named after the item's position. `sent` holds what
 // was sent before, so a refused sign-in gives the form back with the answers still in it.
-std::string question_html(const stored_item& item, std::size_t number, const param_list& sent) {
+std::string question_html(const challenge_item& item, std::size_t number, const param_list& sent) {
   const auto& prompt = item.prompt;
   auto field = "q" + std::to_string(number);
   std::string out = "<fieldset><legend>" + std::to_string(number + 1) + "</legend>";
@@ -143,7 +98,7 @@ std::string question_html(const stored_item& item, std::size_t number, const par
   return out + "</fieldset>";
 }
 
-json submitted_answer(const stored_item& item, std::size_t number, const param_list& form) {
+json submitted_answer(const challenge_item& item, std::size_t number, const param_list& form) {
   auto field = "q" + std::to_string(number);
   if (item.answer_key.contains("correctOptionId")) {
     return {{"selectedOptionId", find_param(form, field).value_or("")}};
@@ -170,9 +125,9 @@ std::string percent_text(double score) {
 }
 
 // Everyone's score, the creator's included, highest first.
-std::string board_html(connection& db, const challenge_row& challenge) {
+std::string board_html(connection& db, const challenge_link& challenge) {
   std::string rows;
-  for (const auto& entry : challenge_leaderboard(db, challenge.token)) {
+  for (const auto& entry : challenge_leaderboard(db, challenge.challenge.token)) {
     rows += "<li>" + html_escape(entry["displayName"].get<std::string>()) + ": " +
             percent_text(entry["score"].get<double>()) +
             (entry["isCreator"].get<bool>() ? " (sent it)" : "") + "</li>";
@@ -185,9 +140,9 @@ std::string error_line(const std::string& text) {
 }
 
 // The questions with the sign-in fields; `error` and `sent` come back after a refused sign-in.
-http_response questions_page(connection& db, const challenge_row& challenge, const std::string& error,
+http_response questions_page(connection& db, const challenge_link& challenge, const std::string& error,
                              const param_list& sent, int status) {
-  auto items = items_of(db, challenge.session_id);
+  auto items = challenge_items(db, challenge.challenge.session_id);
   std::string form = "<form method=\"post\">" + (error.empty() ? "" : error_line(error)) +
                      "<label for=\"username\">Your user name or e-mail</label>"
                      "<input id=\"username\" name=\"username\" autocomplete=\"username\" required value=" +
@@ -197,29 +152,27 @@ http_response questions_page(connection& db, const challenge_row& challenge, con
                      "autocomplete=\"current-password\" required>";
   for (std::size_t i = 0; i < items.size(); ++i) form += question_html(items[i], i, sent);
   form += "<button type=\"submit\">Send my answers</button></form>";
-  return html(status, challenge.creator + " challenges you",
-              paragraph("The same " + std::to_string(items.size()) + " questions " + challenge.creator +
+  return html(status, challenge.creator_name + " challenges you",
+              paragraph("The same " + std::to_string(items.size()) + " questions " + challenge.creator_name +
                         " answered. Sign in with your Korvel account, answer them, and your score goes on "
                         "the board next to theirs.") +
                   board_html(db, challenge) + form);
 }
 
-http_response missing_or_expired(const std::optional<challenge_row>& challenge) {
+http_response missing_or_expired(const std::optional<challenge_link>& challenge) {
   if (!challenge) return html(404, "No such challenge", paragraph("This challenge link does not exist."));
   return html(410, "This challenge link has expired.",
               paragraph("It took answers for a day after it was sent. Ask for a new link."));
 }
 
-bool is_open(const std::optional<challenge_row>& challenge, unix_seconds now) {
-  return challenge && challenge->expires_at > now;
+bool is_open(const std::optional<challenge_link>& challenge, unix_seconds now) {
+  return challenge && challenge->challenge.expires_at > now;
 }
 
 // The name an opponent shows on the board: their board name, else their given name, full name or
 // user name (as the program names a learner).
 std::string opponent_name(connection& db, const learner_record& learner) {
-  auto q = db.prepare("SELECT display_name FROM board_name WHERE learner_id = :learner");
-  q->bind(":learner", learner.id);
-  if (q->step()) return q->text(0);
+  if (auto chosen = board_name(db, learner.id)) return *chosen;
   if (!learner.given_name.empty()) return learner.given_name;
   auto full = learner.full_name();
   return full.empty() ? learner.username : full;
@@ -228,7 +181,7 @@ std::string opponent_name(connection& db, const learner_record& learner) {
 // The learner the form's user name and password name, counted against guessing like the
 // identity server's own sign-in; otherwise the page that says why not.
 std::variant<learner_record, http_response> sign_in_opponent(request_context& ctx,
-                                                             const challenge_row& challenge,
+                                                             const challenge_link& challenge,
                                                              const param_list& form) {
   auto& db = ctx.db();
   auto login = find_param(form, "username").value_or("");
@@ -280,14 +233,12 @@ http_response answer_challenge_page(request_context& ctx) {
                     board_html(db, *challenge));
   }
   transaction entry_tx(db);
-  auto taken = db.prepare("SELECT 1 FROM challenge_entry WHERE token = :token AND learner_id = :learner");
-  taken->bind(":token", challenge->token).bind(":learner", learner.id);
-  if (taken->step()) {
+  if (has_answered_challenge(db, challenge->challenge.token, learner.id)) {
     return html(
         409, "Already answered",
         paragraph("You've already submitted your answers for this challenge.") + board_html(db, *challenge));
   }
-  auto items = items_of(db, challenge->session_id);
+  auto items = challenge_items(db, challenge->challenge.session_id);
   std::int64_t right = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     right += grade_answer(items[i].graded_by, items[i].answer_key, submitted_answer(items[i], i, form),
@@ -296,18 +247,11 @@ http_response answer_challenge_page(request_context& ctx) {
   }
   auto tenths =
       items.empty() ? 0 : (1000 * right + std::int64_t(items.size()) / 2) / std::int64_t(items.size());
-  auto add = db.prepare(
-      "INSERT INTO challenge_entry (token, learner_id, display_name, score_tenths, completed_at)"
-      " VALUES (:token, :learner, :name, :score, :now)");
-  add->bind(":token", challenge->token)
-      .bind(":learner", learner.id)
-      .bind(":name", opponent_name(db, learner))
-      .bind(":score", tenths)
-      .bind(":now", ctx.now())
-      .run();
+  insert_challenge_entry(db, challenge->challenge.token, learner.id, opponent_name(db, learner), tenths,
+                         ctx.now());
   entry_tx.commit();
   return html(200, "You got " + std::to_string(right) + " of " + std::to_string(items.size()),
-              paragraph("Your score is on the board; " + challenge->creator + " sees it too.") +
+              paragraph("Your score is on the board; " + challenge->creator_name + " sees it too.") +
                   board_html(db, *challenge));
 }
 

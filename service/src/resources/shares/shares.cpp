@@ -13,6 +13,7 @@
 #include "identity/sign_in_pages.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
+#include "resources/shares/shares_model.hpp"
 #include "resources/shares/story_image.hpp"
 #include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
@@ -26,13 +27,6 @@ using nlohmann::json;
 // 24 random bytes: 192 bits, written as 32 characters of base64url.
 constexpr std::size_t share_token_bytes = 24;
 
-struct share_row {
-  std::string token;
-  std::string learner_id;
-  std::string subject_type;
-  std::string subject_id;
-};
-
 api_error subject_not_found() {
   return api_error(404, "shares.subject.not_found", "There is nothing of yours to share by that id.");
 }
@@ -41,31 +35,14 @@ std::string share_url(const request_context& ctx, const std::string& token) {
   return ctx.config.public_url + "/share/" + token;
 }
 
-// What a session share shows; nothing when the learner has no such finished session.
-struct session_result {
-  double score = 0;
-  std::int64_t items = 0;
-  unix_seconds completed_at = 0;
-};
-
-std::optional<session_result> finished_session(connection& db, const std::string& learner_id,
+// What a session share shows; nothing when the learner has no such session, 409 for one not
+// yet finished.
+std::optional<shared_session> finished_session(connection& db, const std::string& learner_id,
                                                const std::string& id) {
-  auto q = db.prepare(
-      "SELECT s.status, s.completion, s.completed_at, (SELECT COUNT(*) FROM exercise_item i WHERE "
-      "i.session_id = s.id)"
-      " FROM exercise_session s WHERE s.id = :id AND s.learner_id = :learner");
-  q->bind(":id", id).bind(":learner", learner_id);
-  if (!q->step()) return std::nullopt;
-  if (q->text(0) != "Completed") {
+  auto result = find_shared_session(db, learner_id, id);
+  if (result && result->status != "Completed") {
     throw api_error(409, "shares.session.not_completed", "Only a finished practice session can be shared.");
   }
-  auto completion = json::parse(q->optional_text(1).value_or("{}"), nullptr, false);
-  session_result result;
-  if (completion.is_object() && completion.contains("score") && completion["score"].is_number()) {
-    result.score = completion["score"].get<double>();
-  }
-  result.completed_at = q->optional_integer(2).value_or(0);
-  result.items = q->integer(3);
   return result;
 }
 
@@ -85,33 +62,13 @@ http_response create_share(request_context& ctx) {
   transaction tx(db);
   if (!subject_exists(db, ctx.learner_id(), type, id)) throw subject_not_found();
 
-  auto existing = db.prepare(
-      "SELECT token FROM share WHERE learner_id = :learner AND subject_type = :type AND subject_id = :id");
-  existing->bind(":learner", ctx.learner_id()).bind(":type", type).bind(":id", id);
-  std::string token;
-  if (existing->step()) {
-    token = existing->text(0);
-  } else {
+  auto token = find_share_token(db, ctx.learner_id(), type, id);
+  if (!token) {
     token = random_token(share_token_bytes);
-    auto insert = db.prepare(
-        "INSERT INTO share (token, learner_id, subject_type, subject_id, created_at)"
-        " VALUES (:token, :learner, :type, :id, :now)");
-    insert->bind(":token", token)
-        .bind(":learner", ctx.learner_id())
-        .bind(":type", type)
-        .bind(":id", id)
-        .bind(":now", ctx.now())
-        .run();
+    insert_share(db, {*token, ctx.learner_id(), type, id}, ctx.now());
   }
   tx.commit();
-  return data_response({{"url", share_url(ctx, token)}, {"token", token}}, 201);
-}
-
-std::optional<share_row> find_share(connection& db, const std::string& token) {
-  auto q = db.prepare("SELECT token, learner_id, subject_type, subject_id FROM share WHERE token = :token");
-  q->bind(":token", token);
-  if (!q->step()) return std::nullopt;
-  return share_row{q->text(0), q->text(1), q->text(2), q->text(3)};
+  return data_response({{"url", share_url(ctx, *token)}, {"token", *token}}, 201);
 }
 
 std::string member(const json& object, const char* name) {
@@ -219,20 +176,20 @@ std::string score_text(double score) {
   return tenths % 10 ? whole + "." + std::to_string(tenths % 10) : whole;
 }
 
-std::string right_answers_text(const session_result& result) {
+std::string right_answers_text(const shared_session& result) {
   auto right = std::int64_t(result.score * double(result.items) / 100 + 0.5);
   return std::to_string(right) + " of " + std::to_string(result.items) + " answers right";
 }
 
 // A finished practice's story: its score large, what it was and how many answers were right.
-story_card card_of(const session_result& result) {
+story_card card_of(const shared_session& result) {
   return {.word = score_text(result.score) + "%",
           .part_of_speech = "practice",
           .definition = right_answers_text(result),
           .language = "en"};
 }
 
-http_response session_page(const session_result& result) {
+http_response session_page(const shared_session& result) {
   std::string body =
       "<p style=\"font-size:40px;font-weight:900;margin:0\">" + score_text(result.score) + "%</p>" +
       paragraph(right_answers_text(result)) +
