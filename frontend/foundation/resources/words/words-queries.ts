@@ -55,7 +55,7 @@ function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
  * are fetched once, under their profile's key, instead of once before and once after.
  */
 export function useProfileScope(client: ApiClient = apiClient) {
-  const { data, isPending } = useLearningProfiles(client);
+  const { data, isPending } = useLearningProfiles(undefined, client);
   return { profile: activeProfileId(data), ready: !isPending };
 }
 
@@ -209,7 +209,7 @@ export function useVocabularyStatsFollowingList(
  */
 export function useVocabularyContextLabel(client: ApiClient = apiClient) {
   const { data: contexts } = useVocabularyContexts(client);
-  const targetLanguage = usePreferences(client).data?.targetLanguage;
+  const targetLanguage = usePreferences(undefined, client).data?.targetLanguage;
   const contextsByCode = useMemo(
     () => new Map((contexts ?? []).map((context) => [context.code.trim().toLowerCase(), context])),
     [contexts],
