@@ -50,7 +50,7 @@ export function PracticesScreen() {
   const settled = usePracticeWords(apiClient, 'settled', SAMPLE_SIZE);
   // Only completed sessions are asked for: the latest of them may lie behind many open ones.
   const completed = usePracticeList(apiClient, COMPLETED_ONLY);
-  const phrases = useUserPhraseList(apiClient, ALL_PHRASES);
+  const phrases = useUserPhraseList(ALL_PHRASES);
   const start = useStartPracticeSessionMutation();
   const [openingBand, setOpeningBand] = useState(false);
 

@@ -45,7 +45,7 @@ export function useShareWord() {
   return useCallback(
     async (userVocabularyId: string, word: string) => {
       try {
-        await shareVocabularyLink(apiClient, userVocabularyId, word);
+        await shareVocabularyLink(userVocabularyId, word);
       } catch (failure) {
         notifyAction({
           title: t('card.shareFailedTitle'),
@@ -215,8 +215,8 @@ export function WordDetailScreen() {
   const [search] = useSearchParams();
   const id = params.id || undefined;
   const byVocabulary = search.get('by') === 'vocabulary';
-  const saved = useUserVocabulary(apiClient, byVocabulary ? undefined : id);
-  const shared = useUserVocabularyByVocabularyId(apiClient, byVocabulary ? id : undefined);
+  const saved = useUserVocabulary(byVocabulary ? undefined : id);
+  const shared = useUserVocabularyByVocabularyId(byVocabulary ? id : undefined);
   const query = byVocabulary ? shared : saved;
   const guide = useHelpGuide(VOCABULARY_DETAIL_TOUR_CODE);
   const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
@@ -266,7 +266,7 @@ export const WordDetailPanel = memo(function WordDetailPanel({
   registerTourTarget,
   measureTourTarget,
 }: WordDetailPanelProps) {
-  const { data, isPending, isError } = useUserVocabulary(apiClient, vocabularyId);
+  const { data, isPending, isError } = useUserVocabulary(vocabularyId);
   const [dragging, setDragging] = useState(false);
   if (isPending) return <Loading />;
   if (isError || !data) return <NotFound />;
