@@ -6,7 +6,6 @@ import { useNavigate, useParams, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { PLATFORM_LABELS } from '../../capture';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { AppBottomSheet, contentColumnStyle, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
@@ -105,7 +104,7 @@ function WordDetailBody({ entry, placement, registerStack, onDragActiveChange }:
   const lemma = word?.lemma ?? '';
   const { nativeLanguage } = useLearningLanguages();
   const contextLabel = useVocabularyContextLabel();
-  const { data: log } = useWordLog(apiClient, entry.vocabularyId);
+  const { data: log } = useWordLog(entry.vocabularyId);
   const { speak, isSpeaking } = useSpeak(speechLanguageOf(word?.language));
   const { share } = useWordActions(entry.id, lemma);
   const [report, setReport] = useState<{ open: boolean; issue?: WordReportIssue }>({ open: false });
