@@ -105,7 +105,7 @@ export function useUserVocabularyListLoadingMore(): boolean {
  * the profiles have been read (else the list asks itself once they are): the word-bank tab
  * calls it at the press, so the page is on its way while the screen's code loads.
  */
-export function prefetchUserVocabularyList(queryClient: QueryClient, client: ApiClient) {
+export function prefetchUserVocabularyList(queryClient: QueryClient, client: ApiClient = apiClient) {
   const profiles = queryClient.getQueryState<LearningProfile[]>(accountKeys.learningProfiles);
   if (profiles?.status !== 'success') return;
   const filters = pickVocabularyFilters(useVocabularyFilterStore.getState());
