@@ -2,7 +2,6 @@
 // learned at all.
 import { useCallback, useEffect, useMemo } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { apiClient } from '../foundation/api/api-client';
 import {
   useLearningProfiles,
   useSwitchLearningProfileMutation,
@@ -72,7 +71,7 @@ export function chooseDestination(
 }
 
 export function useCaptureDestination(sourceText: string): CaptureDestination {
-  const profilesQuery = useLearningProfiles(apiClient);
+  const profilesQuery = useLearningProfiles();
   const { data: options } = useOnboardingOptions();
   const switchProfile = useSwitchLearningProfileMutation();
   const { refetch } = profilesQuery;

@@ -6,7 +6,6 @@ import { useNavigate, useSearchParams } from 'react-router';
 import { isCapturePanelWindow } from '../bridge/desktop-shell';
 import { resizeCapturePanel } from '../bridge/host-commands';
 import { dismissCapturePanel } from '../bridge/window-operations';
-import { apiClient } from '../foundation/api/api-client';
 import { useAuthStore } from '../foundation/auth/auth-store';
 import { useTheme } from '../foundation/design-system';
 import { syncLocaleFromStorage } from '../foundation/i18n/runtime';
@@ -120,7 +119,7 @@ function PanelScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
 
 function PageScreen({ text, sourceUrl, onDismiss }: ScreenProps) {
   // Loads the preferences the learner's languages are read from.
-  usePreferences(apiClient);
+  usePreferences();
   const { targetLanguage } = useLearningLanguages();
 
   useEffect(() => {

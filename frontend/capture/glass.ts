@@ -1,7 +1,6 @@
 // How see-through the look-up surfaces are, by the learner's glass preference.
 import { useTheme, withAlpha } from '../foundation/design-system';
 import { usePreferences } from '../foundation/resources/account/preferences';
-import { apiClient } from '../foundation/api/api-client';
 
 export const LOOKUP_GLASS_LEVELS = ['solid', 'frosted', 'clear', 'vibrant'] as const;
 export type LookupGlassLevel = (typeof LOOKUP_GLASS_LEVELS)[number];
@@ -88,6 +87,6 @@ export function resolveLookupGlass(
 
 export function useLookupGlass(kind: GlassKind): GlassPreset {
   const { scheme } = useTheme();
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   return resolveLookupGlass(kind, scheme, preferences?.lookupGlass);
 }

@@ -1,5 +1,4 @@
 // Which parts of an analysis the learner reads, in their fixed order.
-import { apiClient } from '../foundation/api/api-client';
 import { usePreferences } from '../foundation/resources/account/preferences';
 
 export const LOOKUP_SECTIONS = [
@@ -21,6 +20,6 @@ export function resolveLookupSections(preference: readonly string[] | null | und
 }
 
 export function useLookupSections(): LookupSection[] {
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   return resolveLookupSections(preferences?.lookupSections);
 }

@@ -33,7 +33,7 @@ Object.assign(window, {
         responseTimeMs: 500,
       }),
     enqueueCompletion: (sessionId: string, userId: string) => enqueuePendingCompletion(sessionId, userId),
-    drain: (userId: string) => drainOfflineQueues(client, userId, queryClient),
+    drain: (userId: string) => drainOfflineQueues(userId, queryClient, client),
     lists: async () => ({
       words: (await listPendingVocabularies()).length,
       attempts: (await listPendingAttempts()).length,

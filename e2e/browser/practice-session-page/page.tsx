@@ -65,9 +65,9 @@ function Driver() {
   const start = useStartPracticeSessionMutation(client);
   const submit = useSubmitAttemptMutation(client);
   const complete = useCompleteSessionMutation(client);
-  const session = usePracticeSession(client, sessionId);
+  const session = usePracticeSession(sessionId, client);
   const stats = useExerciseStats(client);
-  const completedList = usePracticeList(client, { status: ['Completed'] });
+  const completedList = usePracticeList({ status: ['Completed'] }, client);
 
   const status = session.data?.status;
   useEffect(() => {

@@ -1,5 +1,5 @@
 // Claiming a pairing code for the signed-in learner, straight through the service client.
-import type { ApiClient } from '../../foundation/api/api-client';
+import { apiClient, type ApiClient } from '../../foundation/api/api-client';
 import { toApiError } from '../../foundation/api/api-error';
 
 export type PairingOutcome =
@@ -8,7 +8,7 @@ export type PairingOutcome =
 const CODE_NOT_ACCEPTED = 'vocabulary.capture_key.not_accepted';
 
 /** The code goes to the service as one path segment, whatever it holds. */
-export async function claimPairingCode(client: ApiClient, code: string): Promise<PairingOutcome> {
+export async function claimPairingCode(code: string, client: ApiClient = apiClient): Promise<PairingOutcome> {
   try {
     const { data, error } = await client.POST('/v1/capture-keys/pairings/{code}/claim', {
       params: { path: { code } },

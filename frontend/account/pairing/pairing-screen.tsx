@@ -3,7 +3,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuthStore } from '../../foundation/auth/auth-store';
 import { Button, useTheme } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
@@ -30,7 +29,7 @@ export function PairingScreen() {
     }
     forgetPendingPairing();
     let current = true;
-    void claimPairingCode(apiClient, code).then((outcome) => {
+    void claimPairingCode(code).then((outcome) => {
       if (current) setClaimed({ code, outcome });
     });
     return () => {

@@ -1,7 +1,6 @@
 // The help-guide switch: off hides every screen's tour; on again resets the finished tours so
 // each shows once more.
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, EngravedSwitch, EngravedWell, useTheme } from '../../foundation/design-system';
 import { useHelpGuideSessionStore } from '../../foundation/design-system/help-guide-tours';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
@@ -11,7 +10,7 @@ export function HelpGuideSwitch({ compact = false }: { compact?: boolean }) {
   const { t, i18n } = useTranslation('profile');
   const theme = useTheme();
   const tap = useTapFeedback();
-  const preferences = usePreferences(apiClient);
+  const preferences = usePreferences();
   const update = useUpdatePreferenceMutation();
   const clearSkipped = useHelpGuideSessionStore((state) => state.clearSkipped);
   const on = preferences.data?.helpGuideEnabled !== false;

@@ -1,6 +1,5 @@
 // The profile sheet: the learner's e-mail and languages, and the learning profiles.
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { Button, InfoRow, SectionTitle, useTheme } from '../../foundation/design-system';
 import { toCssStyle } from '../../foundation/theme/css-style';
@@ -14,7 +13,7 @@ export function ProfileInfoSheet({ onSwitched }: { onSwitched: () => void }) {
   const { t, i18n } = useTranslation('profile');
   const theme = useTheme();
   const { user } = useAuth();
-  const preferences = usePreferences(apiClient);
+  const preferences = usePreferences();
   const languageName = useLanguageName();
   const nameOf = (code: string | undefined) => (code ? languageName(code) : NONE);
 

@@ -3,7 +3,6 @@ import { createElement, Suspense, useCallback, useEffect, useRef, useState, type
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import {
   AppBottomSheet,
@@ -64,8 +63,8 @@ export function ProfileScreen() {
   const guide = useHelpGuide(PROFILE_TOUR_CODE);
   const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
 
-  const preferences = usePreferences(apiClient);
-  const profiles = useLearningProfiles(apiClient);
+  const preferences = usePreferences();
+  const profiles = useLearningProfiles();
   const sessions = useSessions();
   const history = useLoginHistory();
   const notifications = useNotifications();

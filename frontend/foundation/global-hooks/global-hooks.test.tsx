@@ -75,7 +75,6 @@ async function openWindow(options: WindowOptions = {}) {
 
   const { GlobalHooks } = await import('./global-hooks');
   const { useAuthStore } = await import('../auth/auth-store');
-  const { apiClient } = await import('../api/api-client');
   const { usePreferences } = await import('../resources/account/preferences');
   const { useLocaleStore } = await import('../i18n/locale-store');
   const { useThemeStore } = await import('../theme/theme-store');
@@ -99,7 +98,7 @@ async function openWindow(options: WindowOptions = {}) {
   const shown: [string | undefined, unknown][] = [];
   function Screen() {
     const user = useAuthStore((state) => state.user);
-    const { data } = usePreferences(apiClient);
+    const { data } = usePreferences();
     shown.push([user?.id, data?.nativeLanguage]);
     return null;
   }

@@ -2,7 +2,6 @@
 // on the learner's lock screen (answered from there on devices that have one).
 import { useEffect, useRef } from 'react';
 import { useLocation } from 'react-router';
-import { apiClient } from '../api/api-client';
 import { requestLockScreenPractice } from '../resources/account/notifications';
 import { useIsSignedIn, useSignedInPreferences } from './signed-in-reads';
 
@@ -12,7 +11,7 @@ let requestOpen = false;
 function askForLockScreenQuestion(): void {
   if (requestOpen) return;
   requestOpen = true;
-  requestLockScreenPractice(apiClient)
+  requestLockScreenPractice()
     .catch((error: unknown) => console.warn('[korvel] could not ask for a lock-screen question', error))
     .finally(() => {
       requestOpen = false;

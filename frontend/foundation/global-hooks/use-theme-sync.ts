@@ -2,7 +2,6 @@
 // hands its appearance settings to the theme store. A choice the service has not stored yet
 // wins over the fetched value and is sent again, now that the service answers.
 import { useEffect, useRef } from 'react';
-import { apiClient } from '../api/api-client';
 import {
   usePreferences,
   useUpdatePreferenceMutation,
@@ -14,7 +13,7 @@ import { useIsSignedIn } from './signed-in-reads';
 
 export function useThemeSync(): void {
   const signedIn = useIsSignedIn();
-  const { data, dataUpdatedAt } = usePreferences(apiClient, { enabled: signedIn });
+  const { data, dataUpdatedAt } = usePreferences({ enabled: signedIn });
   const preferences = signedIn ? data : undefined;
   const { mutateAsync: update } = useUpdatePreferenceMutation();
   // The preferences fetched again after a resend arrive before it settles: one at a time.

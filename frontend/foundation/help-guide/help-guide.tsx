@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../api/api-client';
 import { useCompleteTourMutation } from '../resources/account/onboarding';
 import {
   usePreferences,
@@ -67,7 +66,7 @@ export interface HelpGuide {
 
 /** The tour of one screen: visibility, target rectangles, and its three endings. */
 export function useHelpGuide(code: string): HelpGuide {
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   const skipped = useHelpGuideSessionStore((state) => state.skipped);
   const skipInStore = useHelpGuideSessionStore((state) => state.skipForSession);
   const [dismissed, setDismissed] = useState(false);

@@ -2,7 +2,6 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Navigate } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
-import { apiClient } from '../api/api-client';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { TABLET_MIN_WIDTH } from '../design-system/layout-metrics';
@@ -22,7 +21,7 @@ import { useWindowWidth } from './window-width';
  */
 export function ProtectedLayout() {
   const { user, isLoading } = useAuth();
-  const preferences = usePreferences(apiClient);
+  const preferences = usePreferences();
   // Once the preferences have been seen, later reloads do not blank the screen.
   const [preferencesSeen, setPreferencesSeen] = useState(false);
   if (!preferencesSeen && preferences.data !== undefined) setPreferencesSeen(true);

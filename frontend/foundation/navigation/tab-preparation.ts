@@ -3,7 +3,6 @@
 // screen reads.
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
-import { apiClient } from '../api/api-client';
 import { prefetchUserVocabularyList } from '../resources/words/words-queries';
 import type { Tab } from './tabs';
 
@@ -14,7 +13,7 @@ const loadWordBank = () => import('../../routes/(protected)/vocabularys');
 
 /** What the tab's screen can start before it runs: called at the press. */
 export function prepareTab(tab: Tab, queryClient: QueryClient) {
-  if (tab.route === 'vocabularys') prefetchUserVocabularyList(queryClient, apiClient);
+  if (tab.route === 'vocabularys') prefetchUserVocabularyList(queryClient);
 }
 
 /** Runs `task` at the page's next idle moment; returns its cancel. */

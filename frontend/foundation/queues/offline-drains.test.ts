@@ -2,7 +2,6 @@
 import { QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
-  apiClient,
   createApiClient,
   createRefreshStep,
   setAccessTokenProvider,
@@ -173,7 +172,7 @@ describe('one drain of the window', () => {
   ])('$case', async ({ queue, rules, sent, left: expected }) => {
     await queue();
     const service = fakeService(rules);
-    await drainOfflineQueues(client, LEARNER, new QueryClient());
+    await drainOfflineQueues(LEARNER, new QueryClient(), client);
     expect(service.requests).toEqual(sent);
     expect(await left()).toEqual(expected);
   });
@@ -207,7 +206,7 @@ describe('a 401 at the end of the refresh step', () => {
     await enqueuePendingVocabulary(word('Katze'), LEARNER);
     setAuthRefreshMiddleware(createRefreshStep(refresh));
     fakeService({ vocabularies: 401 });
-    await drainPendingVocabularies(apiClient, LEARNER);
+    await drainPendingVocabularies(LEARNER);
     expect((await left()).words).toEqual(expected);
   });
 });
@@ -220,7 +219,7 @@ describe('drain results', () => {
     await enqueuePendingCompletion('s1', LEARNER);
     await enqueuePendingCompletion('s3', OTHER);
     fakeService({ complete: 'offline' });
-    expect(await drainPendingAttempts(client, LEARNER)).toEqual({
+    expect(await drainPendingAttempts(LEARNER, client)).toEqual({
       succeeded: 3,
       remaining: 1,
       touchedSessionIds: ['s1', 's2'],
@@ -236,7 +235,7 @@ describe('drain results', () => {
     };
     await enqueuePendingVocabulary(payload, LEARNER);
     const service = fakeService();
-    expect(await drainPendingVocabularies(client, LEARNER)).toEqual({
+    expect(await drainPendingVocabularies(LEARNER, client)).toEqual({
       succeeded: 1,
       remaining: 0,
     });
@@ -263,7 +262,7 @@ describe('drain results', () => {
       queryClient.setQueryData(key, { cached: true });
     }
     const invalidate = vi.spyOn(queryClient, 'invalidateQueries');
-    await drainOfflineQueues(client, LEARNER, queryClient);
+    await drainOfflineQueues(LEARNER, queryClient, client);
 
     const stale = queryClient
       .getQueryCache()
@@ -287,8 +286,8 @@ describe('drain results', () => {
     const service = fakeService();
     const queryClient = new QueryClient();
     await Promise.all([
-      drainOfflineQueues(client, LEARNER, queryClient),
-      drainOfflineQueues(client, LEARNER, queryClient),
+      drainOfflineQueues(LEARNER, queryClient, client),
+      drainOfflineQueues(LEARNER, queryClient, client),
     ]);
     expect(service.requests).toEqual(['POST /v1/vocabularies']);
   });

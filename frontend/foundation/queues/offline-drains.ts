@@ -1,7 +1,7 @@
 // Sends the learner's queued writes again. Each drain holds a lock shared by both windows for
 // as long as it runs, so an entry is never sent by both; the lists themselves are changed only
 // through their own locked updates, so entries queued meanwhile by either window are kept.
-import { isAnswerAfterRefresh, type ApiClient } from '../api/api-client';
+import { apiClient, isAnswerAfterRefresh, type ApiClient } from '../api/api-client';
 import { isNetworkError } from '../api/api-error';
 import { withExclusiveLock } from './exclusive-lock';
 import { listPendingAttempts, removePendingAttempt } from './pending-attempts';
@@ -54,7 +54,10 @@ export interface VocabularyDrainResult {
 }
 
 /** Sends the learner's queued answers, then the completions of sessions with none left queued. */
-export function drainPendingAttempts(client: ApiClient, userId: string): Promise<AttemptDrainResult> {
+export function drainPendingAttempts(
+  userId: string,
+  client: ApiClient = apiClient,
+): Promise<AttemptDrainResult> {
   return withExclusiveLock(ATTEMPT_DRAIN_LOCK, async () => {
     const touched = new Set<string>();
     let succeeded = 0;
@@ -114,7 +117,10 @@ export function drainPendingAttempts(client: ApiClient, userId: string): Promise
 }
 
 /** Sends the learner's queued word saves, oldest first. */
-export function drainPendingVocabularies(client: ApiClient, userId: string): Promise<VocabularyDrainResult> {
+export function drainPendingVocabularies(
+  userId: string,
+  client: ApiClient = apiClient,
+): Promise<VocabularyDrainResult> {
   return withExclusiveLock(VOCABULARY_DRAIN_LOCK, async () => {
     let succeeded = 0;
     const entries = (await listPendingVocabularies()).filter((entry) => belongsTo(entry, userId));

@@ -29,20 +29,20 @@ async function refreshAfterAttempts(queryClient: QueryClient, touchedSessionIds:
  * the first step gave. Does nothing while a drain of this window is still running.
  */
 export async function drainOfflineQueues(
-  client: ApiClient,
   userId: string,
   queryClient: QueryClient,
+  client: ApiClient = apiClient,
 ): Promise<void> {
   if (drainRunning) return;
   drainRunning = true;
   try {
     try {
-      const attempts = await drainPendingAttempts(client, userId);
+      const attempts = await drainPendingAttempts(userId, client);
       if (attempts.succeeded > 0) await refreshAfterAttempts(queryClient, attempts.touchedSessionIds);
     } catch (failure) {
       console.warn('[offline-queue] answer drain failed', failure);
     }
-    const words = await drainPendingVocabularies(client, userId);
+    const words = await drainPendingVocabularies(userId, client);
     if (words.succeeded > 0) await refreshWordCaches(queryClient);
   } catch (failure) {
     console.warn('[offline-queue] word drain failed', failure);
@@ -57,7 +57,7 @@ export function useOfflineQueueSync(): void {
   const queryClient = useQueryClient();
   useEffect(() => {
     if (!userId) return undefined;
-    const drain = () => void drainOfflineQueues(apiClient, userId, queryClient);
+    const drain = () => void drainOfflineQueues(userId, queryClient);
     const onVisibilityChange = () => {
       if (document.visibilityState === 'visible') drain();
     };

@@ -1,6 +1,5 @@
 import { act, cleanup, fireEvent, renderHook, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiClient } from '../../foundation/api/api-client';
 import { i18n, init } from '../../foundation/i18n/runtime';
 import { useCompleteSessionMutation } from '../../foundation/resources/practice/practice-mutations';
 import { practiceKeys } from '../../foundation/resources/practice/practice-keys';
@@ -127,7 +126,7 @@ describe('the practice board', () => {
     expect(screen.getByTestId('band-count-learning').textContent).toBe('4');
 
     if (awayDuringSession) await act(() => router.navigate('/vocabularys'));
-    const complete = renderHook(() => useCompleteSessionMutation(apiClient), { wrapper });
+    const complete = renderHook(() => useCompleteSessionMutation(), { wrapper });
     await act(() => complete.result.current.mutateAsync('S'));
     if (awayDuringSession) await act(() => router.navigate('/practices'));
 

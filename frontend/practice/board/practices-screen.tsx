@@ -4,7 +4,6 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
 import { PRACTICES_TOUR_CODE, PRACTICES_TOUR_STEPS } from '../../foundation/design-system/help-guide-tours';
@@ -42,15 +41,15 @@ export function PracticesScreen() {
 
   const queue = usePracticeQueue();
   const stats = useExerciseStats();
-  const now = usePracticeWords(apiClient, 'now', SAMPLE_SIZE);
-  const thisWeek = usePracticeWords(apiClient, 'thisWeek', SAMPLE_SIZE);
-  const later = usePracticeWords(apiClient, 'later', SAMPLE_SIZE);
-  const learning = usePracticeWords(apiClient, 'learning', SAMPLE_SIZE);
-  const settling = usePracticeWords(apiClient, 'settling', SAMPLE_SIZE);
-  const settled = usePracticeWords(apiClient, 'settled', SAMPLE_SIZE);
+  const now = usePracticeWords('now', SAMPLE_SIZE);
+  const thisWeek = usePracticeWords('thisWeek', SAMPLE_SIZE);
+  const later = usePracticeWords('later', SAMPLE_SIZE);
+  const learning = usePracticeWords('learning', SAMPLE_SIZE);
+  const settling = usePracticeWords('settling', SAMPLE_SIZE);
+  const settled = usePracticeWords('settled', SAMPLE_SIZE);
   // Only completed sessions are asked for: the latest of them may lie behind many open ones.
-  const completed = usePracticeList(apiClient, COMPLETED_ONLY);
-  const phrases = useUserPhraseList(apiClient, ALL_PHRASES);
+  const completed = usePracticeList(COMPLETED_ONLY);
+  const phrases = useUserPhraseList(ALL_PHRASES);
   const start = useStartPracticeSessionMutation();
   const [openingBand, setOpeningBand] = useState(false);
 
@@ -91,7 +90,7 @@ export function PracticesScreen() {
       if (openingBand) return;
       setOpeningBand(true);
       try {
-        const ids = await fetchPracticeWordIds(apiClient, band);
+        const ids = await fetchPracticeWordIds(band);
         if (ids.length === 0) {
           notifyAction({ title: label, message: t('board.bank.emptyBand') });
           return;

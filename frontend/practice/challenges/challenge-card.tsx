@@ -2,7 +2,6 @@
 // every finished practice behind it.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, typography } from '../../foundation/design-system';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { usePracticeList, useSentChallenges } from '../../foundation/resources/practice/practice-queries';
@@ -22,8 +21,8 @@ export function ChallengeCard({ latestSession }: { latestSession: ExerciseSessio
   const accent = useBoardAccent(CHALLENGE_ACCENT);
   const [picking, setPicking] = useState(false);
   const duel = useSendDuel(t('alerts.duelFailed.title'));
-  const completed = usePracticeList(apiClient, COMPLETED_ONLY);
-  const sent = useSentChallenges(apiClient);
+  const completed = usePracticeList(COMPLETED_ONLY);
+  const sent = useSentChallenges();
   const sessions = (completed.data?.pages ?? []).flatMap((page) => page.data ?? []);
   const expired = expiredDuelSessionIds((sent.data?.challenges ?? []).map(toDuelRow));
 

@@ -1,6 +1,6 @@
 // What the duel result screen shows: the session's own graded answers and the challenge's board.
 import { useQuery } from '@tanstack/react-query';
-import type { ApiClient } from '../../foundation/api/api-client';
+import { apiClient, type ApiClient } from '../../foundation/api/api-client';
 import { fetchSessionResult } from '../../foundation/resources/practice/practice-queries';
 import type { ChallengeDetail, ExerciseSession } from '../../foundation/resources/practice/practice-records';
 import { dataOf } from '../../foundation/resources/service-result';
@@ -18,21 +18,21 @@ export interface DuelResultData {
   leaderboard: LeaderboardEntry[];
 }
 
-async function fetchChallengeBoard(client: ApiClient, token: string): Promise<LeaderboardEntry[]> {
+async function fetchChallengeBoard(token: string, client: ApiClient): Promise<LeaderboardEntry[]> {
   const detail = dataOf(await client.GET('/v1/challenges/{token}', { params: { path: { token } } }));
   return detail.leaderboard;
 }
 
 /** Both requests together; either failure fails the whole. */
 export async function fetchDuelResultData(
-  client: ApiClient,
   session: ExerciseSession,
   token: string,
   noAnswer: string,
+  client: ApiClient = apiClient,
 ): Promise<DuelResultData> {
   const [result, leaderboard] = await Promise.all([
-    fetchSessionResult(client, session.id),
-    fetchChallengeBoard(client, token),
+    fetchSessionResult(session.id, client),
+    fetchChallengeBoard(token, client),
   ]);
   const correctCount = result.attempts.filter((attempt) => attempt.isCorrect).length;
   return {
@@ -50,10 +50,10 @@ export const duelKeys = {
 };
 
 /** The board of a challenge in the service's order; off without a token. */
-export function useChallengeBoard(client: ApiClient, token: string | undefined) {
+export function useChallengeBoard(token: string | undefined, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: duelKeys.board(token),
-    queryFn: () => fetchChallengeBoard(client, token!),
+    queryFn: () => fetchChallengeBoard(token!, client),
     enabled: Boolean(token),
     retry: false,
   });

@@ -4,7 +4,6 @@ import { useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { API_URL } from '../../foundation/config';
 import { Button, contentColumnStyle, typography, useTheme } from '../../foundation/design-system';
@@ -50,11 +49,11 @@ export function DuelResult({ sessionId, token, onPressBackToList }: DuelResultPr
   const theme = useTheme();
   const navigate = useNavigate();
   const { user } = useAuth();
-  const session = usePracticeSession(apiClient, sessionId);
+  const session = usePracticeSession(sessionId);
   const loaded = session.data;
   const result = useQuery({
     queryKey: duelKeys.result(sessionId, token),
-    queryFn: () => fetchDuelResultData(apiClient, loaded!, token, t('runner.noAnswer')),
+    queryFn: () => fetchDuelResultData(loaded!, token, t('runner.noAnswer')),
     enabled: Boolean(loaded),
     retry: false,
   });

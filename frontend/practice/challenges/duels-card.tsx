@@ -2,7 +2,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { useSentChallenges } from '../../foundation/resources/practice/practice-queries';
 import { BoardCard, useBoardAccent } from '../board/board-card';
 import { practiceSessionPath } from '../runner/practice-navigation';
@@ -114,7 +113,7 @@ function ScrollMarker({ count, current, visible }: { count: number; current: num
 export function DuelsCard({ style }: { style?: React.CSSProperties }) {
   const { t, i18n } = useTranslation('practices');
   const navigate = useNavigate();
-  const sent = useSentChallenges(apiClient);
+  const sent = useSentChallenges();
   const rows = (sent.data?.challenges ?? []).map(toDuelRow);
   const total = sent.data?.total ?? 0;
   const record = toDuelRecord(rows);

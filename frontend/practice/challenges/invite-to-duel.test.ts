@@ -56,7 +56,7 @@ describe('inviteToDuel', () => {
     });
     vi.stubGlobal('fetch', fetch);
     const client = createApiClient('http://svc');
-    const token = await inviteToDuel(client, 'http://svc', 'session 1', 'Ada', () => NOW);
+    const token = await inviteToDuel('http://svc', 'session 1', 'Ada', () => NOW, client);
     expect(token).toBe(shared);
     expect(requests[0]?.url).toBe('http://svc/v1/challenges/by-session/session%201');
     const posts = requests.filter((request) => request.method === 'POST');
@@ -78,7 +78,7 @@ describe('inviteToDuel', () => {
     );
     vi.stubGlobal('fetch', fetch);
     const client = createApiClient('http://svc');
-    await expect(inviteToDuel(client, 'http://svc', 's', 'Ada', () => NOW)).rejects.toBeTruthy();
+    await expect(inviteToDuel('http://svc', 's', 'Ada', () => NOW, client)).rejects.toBeTruthy();
     expect(writeText).not.toHaveBeenCalled();
   });
 });

@@ -1,7 +1,7 @@
 // Sending a finished practice as a challenge: the session's open challenge is shared again; a
 // session without one, or whose challenge ran out, gets a new one, so an expired link is never
 // sent.
-import type { ApiClient } from '../../foundation/api/api-client';
+import { apiClient, type ApiClient } from '../../foundation/api/api-client';
 import type { AuthUser } from '../../foundation/auth/auth-user';
 import { i18n } from '../../foundation/i18n/runtime';
 import { fetchChallengeForSession } from '../../foundation/resources/practice/practice-queries';
@@ -26,13 +26,13 @@ export function shareChallengeLink(link: string): Promise<void> {
 
 /** Reuses or creates the session's challenge and shares its link; a failed lookup or create throws. */
 export async function inviteToDuel(
-  client: ApiClient,
   apiBaseUrl: string,
   sessionId: string,
   displayName: string,
   now: () => number = Date.now,
+  client: ApiClient = apiClient,
 ): Promise<string> {
-  const existing = await fetchChallengeForSession(client, sessionId);
+  const existing = await fetchChallengeForSession(sessionId, client);
   let token = existing && Date.parse(existing.expiresAt) > now() ? existing.token : null;
   if (!token) {
     const created = dataOf(

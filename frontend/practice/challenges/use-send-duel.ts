@@ -4,7 +4,6 @@ import { useCallback, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { useTranslation } from 'react-i18next';
 import { notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { API_URL } from '../../foundation/config';
@@ -23,7 +22,7 @@ export function useSendDuel(failedTitle: string) {
       if (sending) return;
       setSending(true);
       try {
-        await inviteToDuel(apiClient, API_URL, sessionId, duelDisplayName(user));
+        await inviteToDuel(API_URL, sessionId, duelDisplayName(user));
         await Promise.all([
           queryClient.invalidateQueries({ queryKey: practiceKeys.allSentChallenges }),
           queryClient.invalidateQueries({ queryKey: practiceKeys.challengeForSession(sessionId) }),

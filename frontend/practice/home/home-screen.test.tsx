@@ -1,6 +1,5 @@
 import { act, cleanup, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuthStore } from '../../foundation/auth/auth-store';
 import { i18n, init } from '../../foundation/i18n/runtime';
 import { useCompleteSessionMutation } from '../../foundation/resources/practice/practice-mutations';
@@ -103,7 +102,7 @@ describe('the home screen', () => {
     expect(within(numbers).getByTestId('word-total').textContent).toBe('12');
     expect(within(numbers).getByTestId('settled-ring').dataset.percent).toBe('0');
 
-    const complete = renderHook(() => useCompleteSessionMutation(apiClient), { wrapper });
+    const complete = renderHook(() => useCompleteSessionMutation(), { wrapper });
     await act(() => complete.result.current.mutateAsync('S'));
     await waitFor(() => expect(within(numbers).getByTestId('due-total').textContent).toBe('0'));
     expect(within(numbers).getByTestId('settled-ring').dataset.percent).toBe('25');

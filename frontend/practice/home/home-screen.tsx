@@ -3,7 +3,6 @@
 import { useCallback, useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
@@ -54,7 +53,7 @@ export function HomeScreen() {
   const vocabulary = useVocabularyStats();
   const practice = useExerciseStats();
   const today = useTodayVocabulary();
-  const motivations = useMotivations(apiClient, locale);
+  const motivations = useMotivations(locale);
   const contextLabel = useVocabularyContextLabel();
 
   const now = new Date();

@@ -2,7 +2,6 @@
 // what to do next.
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { Button, contentColumnStyle, typography } from '../../foundation/design-system';
 import { useChallengeForSessionQuery } from '../../foundation/resources/practice/practice-queries';
@@ -171,9 +170,9 @@ export function PracticeResult(props: PracticeResultProps) {
   else streakNote = t('result.streak.retakeNoStreak');
 
   const { user } = useAuth();
-  const challenge = useChallengeForSessionQuery(apiClient, props.sessionId);
+  const challenge = useChallengeForSessionQuery(props.sessionId);
   const token = challenge.data?.token;
-  const board = useChallengeBoard(apiClient, token);
+  const board = useChallengeBoard(token);
   const sharing = useResultSharing(props.sessionId, score);
 
   const dials: ActionDial[] = [];

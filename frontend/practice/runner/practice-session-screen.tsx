@@ -4,7 +4,6 @@ import { Component, useState, type ErrorInfo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useParams } from 'react-router';
 import { useQueryClient } from '@tanstack/react-query';
-import { apiClient } from '../../foundation/api/api-client';
 import { isSessionDetailKey } from '../../foundation/resources/practice/practice-keys';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { Button, typography } from '../../foundation/design-system';
@@ -64,7 +63,7 @@ const Waiting = () => (
 function FinishedSession({ session }: { session: ExerciseSession }) {
   const { t } = useTranslation('practices');
   const leave = useLeavePractice();
-  const challenge = useChallengeForSessionQuery(apiClient, session.id);
+  const challenge = useChallengeForSessionQuery(session.id);
   const title = getExerciseTypeTitle(session.items[0]?.type ?? null);
   const openMistakes = useOpenSessionMistakes(session, t('runner.mistakesRouteTitle', { type: title }));
   if (challenge.isPending) return <Waiting />;
@@ -90,7 +89,7 @@ function SessionContent({ id }: { id: string }) {
   const { t } = useTranslation('practices');
   const { t: errorText } = useTranslation('errors');
   const leave = useLeavePractice();
-  const query = usePracticeSession(apiClient, id);
+  const query = usePracticeSession(id);
   // Whether this visit saw the session unfinished: a session it sees completed later is the
   // run that just finished here, so the runner keeps showing its own result.
   const [sawUnfinished, setSawUnfinished] = useState(false);

@@ -2,7 +2,6 @@
 // Each runs once at a time; share and story failures stay silent, a failed duel says why.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { createShareLink, shareOrCopyLink, showStoryImage } from '../../wordbank';
 import { useSendDuel } from '../challenges/use-send-duel';
 
@@ -17,13 +16,13 @@ async function sharePracticeLink(
     copiedMessage: string;
   },
 ): Promise<void> {
-  const { url } = await createShareLink(apiClient, 'PracticeSession', sessionId);
+  const { url } = await createShareLink('PracticeSession', sessionId);
   await shareOrCopyLink({ url, content: { message: message(url), url }, ...texts });
 }
 
 /** Shows a finished practice's story image. */
 async function sharePracticeStory(sessionId: string): Promise<void> {
-  const { url } = await createShareLink(apiClient, 'PracticeSession', sessionId);
+  const { url } = await createShareLink('PracticeSession', sessionId);
   await showStoryImage(url, 'practice');
 }
 

@@ -4,7 +4,6 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { fetchSessionResult } from '../../foundation/resources/practice/practice-queries';
 import type { ExerciseSession, SessionResult } from '../../foundation/resources/practice/practice-records';
 import { usePracticeStore, type PracticeMistake } from '../../foundation/stores/practice-store';
@@ -42,7 +41,7 @@ export function useOpenSessionMistakes(session: ExerciseSession, title: string) 
   return useCallback(async () => {
     const store = usePracticeStore.getState();
     try {
-      const result = await fetchSessionResult(apiClient, session.id);
+      const result = await fetchSessionResult(session.id);
       store.setLastRunMistakes(mistakesOfResult(session, result, t('runner.noAnswer')));
     } catch {
       // Without the result nothing of another run may show.

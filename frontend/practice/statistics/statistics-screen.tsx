@@ -3,7 +3,6 @@
 // filtered to them; a duel opens its practice.
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { TABLET_PAGE_TOP_PADDING, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { STATISTICS_TOUR_CODE, STATISTICS_TOUR_STEPS } from '../../foundation/design-system/help-guide-tours';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
@@ -35,7 +34,7 @@ export function StatisticsScreen() {
   const { i18n } = useTranslation();
   const words = useVocabularyStats();
   const exercises = useExerciseStats();
-  const sent = useSentChallenges(apiClient);
+  const sent = useSentChallenges();
   const contextLabel = useVocabularyContextLabel();
 
   const contexts = contextEntries(words.data?.contextDistribution, (code) => contextLabel(code));

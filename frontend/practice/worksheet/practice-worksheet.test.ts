@@ -228,7 +228,7 @@ describe('worksheet data', () => {
   it('has every type in position order with its question, options and answer', async () => {
     expect(TYPES.map(([type]) => type).sort()).toEqual([...EXERCISE_TYPES].sort());
     const service = serviceWithSession(true);
-    const data = await fetchPracticeWorksheetData(client, 's-1', true);
+    const data = await fetchPracticeWorksheetData('s-1', true, client);
     expect(data.title).toBe('Practice Worksheet');
     expect(data.questions).toEqual(
       TYPES.map(([, , , questionText, optionsText, answer], position) => ({
@@ -245,19 +245,19 @@ describe('worksheet data', () => {
 
   it('asks nothing of the result without answers, and answers nothing for items without an attempt', async () => {
     let service = serviceWithSession(true);
-    const questionsOnly = await fetchPracticeWorksheetData(client, 's-1', false);
+    const questionsOnly = await fetchPracticeWorksheetData('s-1', false, client);
     expect(questionsOnly.questions.every((question) => question.answerText === null)).toBe(true);
     expect(service.requests.map((request) => request.line)).not.toContain(
       'GET /v1/exercises/sessions/s-1/result',
     );
     service = serviceWithSession(false);
-    const unanswered = await fetchPracticeWorksheetData(client, 's-1', true);
+    const unanswered = await fetchPracticeWorksheetData('s-1', true, client);
     expect(unanswered.questions.every((question) => question.answerText === null)).toBe(true);
   });
 
   it('fails with the service failure', async () => {
     fakeService({});
-    await expect(fetchPracticeWorksheetData(client, 's-1', true)).rejects.toMatchObject({
+    await expect(fetchPracticeWorksheetData('s-1', true, client)).rejects.toMatchObject({
       errorCode: 'common.not_found',
     });
   });

@@ -1,6 +1,6 @@
 // The worksheet of a practice session: its questions as one printable HTML page, with or
 // without an answer key. Printed in a plain browser; saved as a file in the desktop windows.
-import type { ApiClient } from '../../foundation/api/api-client';
+import { apiClient, type ApiClient } from '../../foundation/api/api-client';
 import { i18n } from '../../foundation/i18n/runtime';
 import {
   fetchPracticeSession,
@@ -24,15 +24,15 @@ export interface WorksheetData {
 
 /** The session's questions in order and, with answers, each item's correct answer as text. */
 export async function fetchPracticeWorksheetData(
-  client: ApiClient,
   sessionId: string,
   withAnswers: boolean,
+  client: ApiClient = apiClient,
 ): Promise<WorksheetData> {
-  const session = await fetchPracticeSession(client, sessionId);
+  const session = await fetchPracticeSession(sessionId, undefined, client);
   const items = [...(session.items ?? [])].sort((a, b) => a.position - b.position);
   const correctAnswers = new Map(
     withAnswers
-      ? (await fetchSessionResult(client, sessionId)).attempts.map((attempt) => [
+      ? (await fetchSessionResult(sessionId, client)).attempts.map((attempt) => [
           attempt.exerciseItemId,
           attempt.correctAnswer,
         ])

@@ -3,7 +3,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmAction, notifyAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { exportPracticeWorksheetAsPdf, fetchPracticeWorksheetData } from './practice-worksheet';
 
@@ -19,7 +18,7 @@ export function useWorksheetExport(sessionId: string) {
       running.current = true;
       setBusy(true);
       try {
-        const data = await fetchPracticeWorksheetData(apiClient, sessionId, withAnswers);
+        const data = await fetchPracticeWorksheetData(sessionId, withAnswers);
         await exportPracticeWorksheetAsPdf(data, withAnswers);
       } catch (failure) {
         notifyAction({

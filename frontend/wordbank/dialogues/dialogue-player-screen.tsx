@@ -3,7 +3,6 @@
 import { useEffect, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, radii, typography, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { desktopChromeClearance } from '../../foundation/desktop-chrome/desktop-window-controls';
 import { Icon } from '../../foundation/design-system/icon';
@@ -41,7 +40,7 @@ export function DialoguePlayerScreen() {
   const { id } = useParams<{ id: string }>();
   const theme = useTheme();
   const { t } = useTranslation('dialogues');
-  const dialogue = useDialogue(apiClient, id);
+  const dialogue = useDialogue(id);
   if (dialogue.isPending) {
     return (
       <div style={{ flex: 1, display: 'flex', alignItems: 'center', justifyContent: 'center' }}>

@@ -1,7 +1,6 @@
 // The meaning of one saved word or phrase of the current turn, beside the player.
 import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../foundation/api/api-client';
 import { Button, localizePartOfSpeech, radii, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { useSpeak, type SpeechLanguage } from '../../foundation/design-system/speech';
@@ -50,8 +49,8 @@ export function DialogueSpanPanel({
   const theme = useTheme();
   const { t, i18n } = useTranslation('dialogues');
   const isWord = span.kind === 'word';
-  const word = useUserVocabulary(apiClient, isWord ? span.refId : undefined);
-  const phrase = useUserPhrase(apiClient, isWord ? undefined : span.refId);
+  const word = useUserVocabulary(isWord ? span.refId : undefined);
+  const phrase = useUserPhrase(isWord ? undefined : span.refId);
   const speech = useSpeak(language);
   const entry = isWord ? word.data?.vocabulary : undefined;
   const rendering =

@@ -3,7 +3,6 @@
 import { useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirmAction } from '../../bridge/native-dialogs';
-import { apiClient } from '../../foundation/api/api-client';
 import { toApiError } from '../../foundation/api/api-error';
 import { useStreamAnalyzePhrase } from '../../foundation/analysis/use-stream-analyze';
 import { CONTENT_MAX_WIDTH, radii, typography, useTheme } from '../../foundation/design-system';
@@ -55,7 +54,7 @@ export function PhrasebookList(props: PhrasebookListProps) {
   const trimmed = text.trim();
   const term = usePhraseSearchTerm(text);
 
-  const list = useUserPhraseList(apiClient, { search: term || undefined, ...(chip ?? {}) });
+  const list = useUserPhraseList({ search: term || undefined, ...(chip ?? {}) });
   const analysis = useStreamAnalyzePhrase(props.baseUrl);
   const savePhrase = useSavePhraseMutation();
   const deletePhrase = useDeletePhraseMutation();

@@ -146,7 +146,7 @@ describe('shareVocabularyLink', () => {
     });
     const seen = engine({ clipboard: 'writes' });
     const { service } = storyFetches(200);
-    await shareVocabularyLink(client, 'uv-7', 'Hund');
+    await shareVocabularyLink('uv-7', 'Hund', client);
     expect(service.requests.map((r) => [r.line, r.body])).toEqual([
       ['POST /v1/shares', { subjectType: 'Vocabulary', subjectId: 'uv-7' }],
     ]);
@@ -164,7 +164,7 @@ describe('shareVocabularyLink', () => {
     vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000);
     const revoked = vi.spyOn(URL, 'revokeObjectURL');
     const { requested } = storyFetches(200);
-    await shareVocabularyLink(client, 'uv-7', 'Hund');
+    await shareVocabularyLink('uv-7', 'Hund', client);
     expect(requested).toEqual([`${LINK}/story.png`]);
     expect(clicks).toEqual(['korvel-story-Hund-1700000000000.png']);
     expect(revoked).toHaveBeenCalledTimes(1);
@@ -173,7 +173,7 @@ describe('shareVocabularyLink', () => {
     engine({ clipboard: 'writes' });
     storyFetches(404);
     await expect(shareStoryImage(LINK, 'Hund')).rejects.toThrow('Story image request failed (404)');
-    await expect(shareVocabularyLink(client, 'uv-7', 'Hund')).resolves.toBeUndefined();
+    await expect(shareVocabularyLink('uv-7', 'Hund', client)).resolves.toBeUndefined();
   });
 
   it('throws a refused share request as it came and neither copies nor opens anything', async () => {
@@ -188,8 +188,8 @@ describe('shareVocabularyLink', () => {
       params: {},
     };
     fakeService({ 'POST /v1/shares': () => ({ status: 404, body: refusal }) });
-    await expect(shareVocabularyLink(client, 'uv-7', 'Hund')).rejects.toEqual(refusal);
-    await expect(sharePhraseLink(client, 'p-1')).rejects.toEqual(refusal);
+    await expect(shareVocabularyLink('uv-7', 'Hund', client)).rejects.toEqual(refusal);
+    await expect(sharePhraseLink('p-1', client)).rejects.toEqual(refusal);
     expect(seen.copied).toEqual([]);
     expect(fake.calls).toEqual([]);
   });
@@ -200,7 +200,7 @@ describe('shareVocabularyLink', () => {
     });
     const seen = engine({ clipboard: 'writes' });
     const { service, requested } = storyFetches(200);
-    await sharePhraseLink(client, 'p-1');
+    await sharePhraseLink('p-1', client);
     expect(service.requests[0]?.body).toEqual({
       subjectType: 'Phrase',
       subjectId: 'p-1',

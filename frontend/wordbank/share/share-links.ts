@@ -4,7 +4,7 @@
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { openExternalUrl } from '../../bridge/external-links';
 import { notifyAction } from '../../bridge/native-dialogs';
-import type { ApiClient } from '../../foundation/api/api-client';
+import { apiClient, type ApiClient } from '../../foundation/api/api-client';
 import type { components } from '../../foundation/api/schema';
 import { i18n } from '../../foundation/i18n/runtime';
 import { dataOf } from '../../foundation/resources/service-result';
@@ -68,15 +68,15 @@ export async function shareOrCopyLink(request: ShareLinkRequest): Promise<void> 
 
 /** Asks the service for a share link of a subject; a failure body is thrown as it came. */
 export async function createShareLink(
-  client: ApiClient,
   subjectType: ShareSubject,
   subjectId: string,
+  client: ApiClient = apiClient,
 ): Promise<ShareLink> {
   return dataOf(await client.POST('/v1/shares', { body: { subjectType, subjectId } }));
 }
 
-async function shareLinkOf(client: ApiClient, subjectType: ShareSubject, subjectId: string): Promise<string> {
-  const { url } = await createShareLink(client, subjectType, subjectId);
+async function shareLinkOf(subjectType: ShareSubject, subjectId: string, client: ApiClient): Promise<string> {
+  const { url } = await createShareLink(subjectType, subjectId, client);
   await shareOrCopyLink({
     url,
     content: { message: url, url },
@@ -93,11 +93,11 @@ function storyImageUrl(shareUrl: string): string {
 
 /** Shares a saved word's link, then shows its story image. Rejects when the link could not be made. */
 export async function shareVocabularyLink(
-  client: ApiClient,
   userVocabularyId: string,
   word: string,
+  client: ApiClient = apiClient,
 ): Promise<void> {
-  const url = await shareLinkOf(client, 'Vocabulary', userVocabularyId);
+  const url = await shareLinkOf('Vocabulary', userVocabularyId, client);
   try {
     await showStoryImage(url, word);
   } catch {
@@ -112,8 +112,8 @@ export async function showStoryImage(shareUrl: string, name: string): Promise<vo
 }
 
 /** Shares a phrase's link. Rejects when the link could not be made. */
-export async function sharePhraseLink(client: ApiClient, phraseId: string): Promise<void> {
-  await shareLinkOf(client, 'Phrase', phraseId);
+export async function sharePhraseLink(phraseId: string, client: ApiClient = apiClient): Promise<void> {
+  await shareLinkOf('Phrase', phraseId, client);
 }
 
 /** Downloads a share link's story image as "korvel-story-<name>-<time>.png". */

@@ -6,7 +6,6 @@ import { useNavigate, useParams, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { notifyAction } from '../../bridge/native-dialogs';
 import { PLATFORM_LABELS } from '../../capture';
-import { apiClient } from '../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { AppBottomSheet, contentColumnStyle, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
@@ -45,7 +44,7 @@ export function useShareWord() {
   return useCallback(
     async (userVocabularyId: string, word: string) => {
       try {
-        await shareVocabularyLink(apiClient, userVocabularyId, word);
+        await shareVocabularyLink(userVocabularyId, word);
       } catch (failure) {
         notifyAction({
           title: t('card.shareFailedTitle'),
@@ -105,7 +104,7 @@ function WordDetailBody({ entry, placement, registerStack, onDragActiveChange }:
   const lemma = word?.lemma ?? '';
   const { nativeLanguage } = useLearningLanguages();
   const contextLabel = useVocabularyContextLabel();
-  const { data: log } = useWordLog(apiClient, entry.vocabularyId);
+  const { data: log } = useWordLog(entry.vocabularyId);
   const { speak, isSpeaking } = useSpeak(speechLanguageOf(word?.language));
   const { share } = useWordActions(entry.id, lemma);
   const [report, setReport] = useState<{ open: boolean; issue?: WordReportIssue }>({ open: false });
@@ -215,8 +214,8 @@ export function WordDetailScreen() {
   const [search] = useSearchParams();
   const id = params.id || undefined;
   const byVocabulary = search.get('by') === 'vocabulary';
-  const saved = useUserVocabulary(apiClient, byVocabulary ? undefined : id);
-  const shared = useUserVocabularyByVocabularyId(apiClient, byVocabulary ? id : undefined);
+  const saved = useUserVocabulary(byVocabulary ? undefined : id);
+  const shared = useUserVocabularyByVocabularyId(byVocabulary ? id : undefined);
   const query = byVocabulary ? shared : saved;
   const guide = useHelpGuide(VOCABULARY_DETAIL_TOUR_CODE);
   const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
@@ -266,7 +265,7 @@ export const WordDetailPanel = memo(function WordDetailPanel({
   registerTourTarget,
   measureTourTarget,
 }: WordDetailPanelProps) {
-  const { data, isPending, isError } = useUserVocabulary(apiClient, vocabularyId);
+  const { data, isPending, isError } = useUserVocabulary(vocabularyId);
   const [dragging, setDragging] = useState(false);
   if (isPending) return <Loading />;
   if (isError || !data) return <NotFound />;

@@ -3,7 +3,6 @@
 // learner switches to another learning profile.
 import { useEffect } from 'react';
 import { useSearchParams } from 'react-router';
-import { apiClient } from '../../foundation/api/api-client';
 import { useActiveProfileId } from '../../foundation/resources/account/learning-profiles';
 import { useUserVocabularyByVocabularyId } from '../../foundation/resources/words/words-queries';
 import {
@@ -82,7 +81,7 @@ export function useWordBankRoute({
 
   // A word asked for by its vocabulary id stays in the address until its saved entry is found.
   const vocabularyId = params.get('vocabularyId') ?? undefined;
-  const { data: entry } = useUserVocabularyByVocabularyId(apiClient, vocabularyId);
+  const { data: entry } = useUserVocabularyByVocabularyId(vocabularyId);
   useEffect(() => {
     if (!entry) return;
     onSelectWord(entry.id);

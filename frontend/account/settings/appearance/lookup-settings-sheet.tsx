@@ -8,7 +8,6 @@ import {
   type LookupGlassLevel,
   type LookupSection,
 } from '../../../capture';
-import { apiClient } from '../../../foundation/api/api-client';
 import { typography, useTheme } from '../../../foundation/design-system';
 import {
   usePreferences,
@@ -57,7 +56,7 @@ const adoptSections = (server: Preferences): readonly LookupSection[] => {
 export function LookupSettingsSheet() {
   const { t } = useTranslation('profile');
   const theme = useTheme();
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   const update = useUpdatePreferenceMutation();
   const [sections, setSections] = useAdoptedOnce(DEFAULT_SECTIONS, preferences, adoptSections);
   const [glass, setGlass] = useAdoptedOnce<LookupGlassLevel, Preferences>(

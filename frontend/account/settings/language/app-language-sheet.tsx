@@ -1,7 +1,6 @@
 // The language the interface speaks: following the device, the learner's own language or the
 // language being learnt, or one chosen outright.
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../../foundation/api/api-client';
 import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { runLanguageSync } from '../../../foundation/global-hooks/use-locale-sync';
@@ -30,8 +29,8 @@ const FOLLOW_OPTIONS = [
 export function AppLanguageSheet() {
   const { t } = useTranslation('profile');
   const theme = useTheme();
-  const { data: preferences } = usePreferences(apiClient);
-  const { data: profiles } = useLearningProfiles(apiClient);
+  const { data: preferences } = usePreferences();
+  const { data: profiles } = useLearningProfiles();
   const update = useUpdatePreferenceMutation();
   const [selection, setSelection] = useAdoptedOnce<AppLanguage, Preferences>(
     'system',

@@ -1,6 +1,5 @@
 // The languages the learner studies: switch to another one, or start a new one.
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../../foundation/api/api-client';
 import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { Spinner } from '../../../foundation/design-system/spinner';
@@ -40,7 +39,7 @@ export function LearningProfilesSheet({ onSwitched }: { onSwitched: () => void }
 
 export function LearningProfileList({ onSwitched }: { onSwitched: () => void }) {
   const { t } = useTranslation('profile');
-  const profiles = useLearningProfiles(apiClient);
+  const profiles = useLearningProfiles();
   const options = useOnboardingOptions();
   const switchProfile = useSwitchLearningProfileMutation();
 

@@ -2,7 +2,6 @@
 // (information only) and which voice reads the language aloud.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../../foundation/api/api-client';
 import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { useElementWidth } from '../../../foundation/design-system/use-element-width';
 import {
@@ -30,7 +29,7 @@ import { PronunciationVoicePicker } from './pronunciation-voice-picker';
 
 export function LearningSheet() {
   const { t } = useTranslation('profile');
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   const update = useUpdatePreferenceMutation();
   const [selection, setSelection] = useAdoptedOnce<readonly PracticeModule[], readonly string[] | null>(
     PRACTICE_MODULES,

@@ -3,7 +3,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { apiClient } from '../../../foundation/api/api-client';
 import { Button, typography, useTheme, useThemeLayout, withAlpha } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
@@ -37,7 +36,7 @@ export function NotificationList({ onNavigate }: { onNavigate: () => void }) {
   const navigate = useNavigate();
   const notifications = useNotifications();
   const markRead = useMarkNotificationsReadMutation();
-  const profiles = useLearningProfiles(apiClient);
+  const profiles = useLearningProfiles();
   const switchProfile = useSwitchLearningProfileMutation();
   const startPractice = useStartPracticeSessionMutation();
   const [now] = useState(() => Date.now());

@@ -1,7 +1,6 @@
 // Which notifications the service sends, with the reminder schedule and the capture digest.
 import { useTranslation } from 'react-i18next';
 import { PracticeTimePicker } from '../../practice-time/practice-time-picker';
-import { apiClient } from '../../../foundation/api/api-client';
 import {
   usePreferences,
   useUpdatePreferenceMutation,
@@ -82,7 +81,7 @@ function adopt(server: Preferences): NotificationSettings {
 
 export function NotificationSettingsSheet() {
   const { t } = useTranslation('profile');
-  const { data: preferences } = usePreferences(apiClient);
+  const { data: preferences } = usePreferences();
   const update = useUpdatePreferenceMutation();
   const [settings, setSettings] = useAdoptedOnce(DEFAULTS, preferences, adopt);
 

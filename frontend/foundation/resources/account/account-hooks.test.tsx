@@ -46,7 +46,7 @@ describe('preferences', () => {
       },
     });
     const { result } = renderWith(() => ({
-      preferences: usePreferences(client),
+      preferences: usePreferences(undefined, client),
       update: useUpdatePreferenceMutation(client),
     }));
     await waitFor(() => expect(result.current.preferences.data?.themeMode).toBe('system'));
@@ -113,8 +113,8 @@ describe('switching the learning profile', () => {
     });
     const { result } = renderWith(() => ({
       activeId: useActiveProfileId(client),
-      list: useLearningProfiles(client),
-      preferences: usePreferences(client),
+      list: useLearningProfiles(undefined, client),
+      preferences: usePreferences(undefined, client),
       switchTo: useSwitchLearningProfileMutation(client),
     }));
     await waitFor(() => expect(result.current.activeId).toBe('p-de'));
@@ -165,7 +165,7 @@ describe('onboarding and tours', () => {
       'GET /v1/preferences': () => ({ status: 200, body: { data: { ...completed, themeMode: 'system' } } }),
     });
     const { result, queryClient } = renderWith(() => ({
-      preferences: usePreferences(client),
+      preferences: usePreferences(undefined, client),
       complete: useCompleteOnboardingMutation(client),
     }));
     await waitFor(() => expect(result.current.preferences.isSuccess).toBe(true));

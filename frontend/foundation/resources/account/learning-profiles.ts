@@ -7,7 +7,10 @@ import { accountKeys } from './account-keys';
 
 export type LearningProfile = components['schemas']['LearningProfile'];
 
-export function useLearningProfiles(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
+export function useLearningProfiles(
+  { enabled = true }: { enabled?: boolean } = {},
+  client: ApiClient = apiClient,
+) {
   return useQuery({
     queryKey: accountKeys.learningProfiles,
     enabled,
@@ -30,7 +33,7 @@ export function activeProfileId(profiles: readonly LearningProfile[] | undefined
  * the caches of different profiles and is never sent: the service works on the active profile.
  */
 export function useActiveProfileId(client: ApiClient = apiClient): string | undefined {
-  const { data } = useLearningProfiles(client);
+  const { data } = useLearningProfiles(undefined, client);
   return activeProfileId(data);
 }
 

@@ -29,6 +29,6 @@ export function useMarkNotificationsReadMutation(client: ApiClient = apiClient) 
 }
 
 /** Asks the service for a practice question on the lock screen; throws the failure as sent. */
-export async function requestLockScreenPractice(client: ApiClient): Promise<void> {
+export async function requestLockScreenPractice(client: ApiClient = apiClient): Promise<void> {
   bodyOf(await client.POST('/v1/notifications/lock-screen-practice', { body: {} }));
 }

@@ -8,7 +8,10 @@ import { accountKeys } from './account-keys';
 export type Preferences = components['schemas']['Preferences'];
 
 /** `enabled` false keeps this caller from asking (the cached record is still given). */
-export function usePreferences(client: ApiClient, { enabled = true }: { enabled?: boolean } = {}) {
+export function usePreferences(
+  { enabled = true }: { enabled?: boolean } = {},
+  client: ApiClient = apiClient,
+) {
   return useQuery({
     queryKey: accountKeys.preferences,
     enabled,

@@ -49,7 +49,7 @@ export function useDialogueList(client: ApiClient = apiClient) {
   });
 }
 
-export function useDialogue(client: ApiClient, id: string | undefined) {
+export function useDialogue(id: string | undefined, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: dialogueKeys.detail(id),
     queryFn: async ({ signal }) =>

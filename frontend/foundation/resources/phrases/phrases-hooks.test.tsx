@@ -36,7 +36,7 @@ describe('the phrasebook hooks', () => {
     const service = fakeService({ 'GET /v1/user-phrases': () => ({ status: 200, body: page([phrase]) }) });
     const queryClient = newQueryClient();
     const { result } = renderHook(
-      () => useUserPhraseList(client, { function: 'greeting', kind: 'frame', search: '' }),
+      () => useUserPhraseList({ function: 'greeting', kind: 'frame', search: '' }, client),
       { wrapper: wrapperOf(queryClient) },
     );
     await waitFor(() => expect(result.current.data?.pages[0]?.data).toEqual([phrase]));
@@ -76,8 +76,8 @@ describe('the phrasebook hooks', () => {
     const queryClient = newQueryClient();
     const { result } = renderHook(
       () => ({
-        list: useUserPhraseList(client, {}),
-        detail: useUserPhrase(client, 'p-1'),
+        list: useUserPhraseList({}, client),
+        detail: useUserPhrase('p-1', client),
         select: useUpdatePhraseSelectionMutation(client),
       }),
       { wrapper: wrapperOf(queryClient) },

@@ -24,7 +24,7 @@ function userPhraseListQuery(filters: PhraseListFilters, page: number) {
   };
 }
 
-export function useUserPhraseList(client: ApiClient, filters: PhraseListFilters) {
+export function useUserPhraseList(filters: PhraseListFilters, client: ApiClient = apiClient) {
   const { profile, ready } = useProfileScope(client);
   return useInfiniteQuery({
     queryKey: phraseKeys.list(profile, filters),
@@ -41,7 +41,7 @@ export function useUserPhraseList(client: ApiClient, filters: PhraseListFilters)
   });
 }
 
-export function useUserPhrase(client: ApiClient, id: string | undefined) {
+export function useUserPhrase(id: string | undefined, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: phraseKeys.detail(id),
     queryFn: async ({ signal }) =>
@@ -50,7 +50,7 @@ export function useUserPhrase(client: ApiClient, id: string | undefined) {
   });
 }
 
-export function usePhraseLog(client: ApiClient, id: string | undefined) {
+export function usePhraseLog(id: string | undefined, client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: phraseKeys.log(profile, id),

@@ -76,7 +76,7 @@ describe('polling', () => {
 describe('queries', () => {
   it('sends nothing for practice words without a group', async () => {
     const service = fakeService({});
-    const { result } = renderWith(() => usePracticeWords(client, undefined));
+    const { result } = renderWith(() => usePracticeWords(undefined, undefined, client));
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(result.current.fetchStatus).toBe('idle');
     expect(service.linesOf('GET /v1/practice/words')).toEqual([]);
@@ -86,7 +86,7 @@ describe('queries', () => {
     const service = fakeService({
       'GET /v1/motivations': () => ({ status: 200, body: {} }),
     });
-    const { result, queryClient } = renderWith(() => useMotivations(client));
+    const { result, queryClient } = renderWith(() => useMotivations(undefined, client));
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(result.current.data).toEqual([]);
     expect(service.linesOf('GET /v1/motivations')[0]?.url.search).toBe('');
@@ -103,11 +103,14 @@ describe('queries', () => {
       }),
     });
     const { result } = renderWith(() =>
-      usePracticeList(client, {
-        status: ['Completed', 'Expired'],
-        type: ['Cloze'],
-        dateRange: 'week',
-      }),
+      usePracticeList(
+        {
+          status: ['Completed', 'Expired'],
+          type: ['Cloze'],
+          dateRange: 'week',
+        },
+        client,
+      ),
     );
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(service.linesOf('GET /v1/exercises/sessions').at(-1)!.url.search).toBe(
@@ -130,11 +133,11 @@ describe('queries', () => {
         body: { errorCode: 'common.internal', code: 500 },
       }),
     });
-    await expect(fetchChallengeForSession(client, 's1')).resolves.toBeNull();
-    await expect(fetchChallengeForSession(client, 's2')).resolves.toEqual({
+    await expect(fetchChallengeForSession('s1', client)).resolves.toBeNull();
+    await expect(fetchChallengeForSession('s2', client)).resolves.toEqual({
       token: 't2',
     });
-    await expect(fetchChallengeForSession(client, 's3')).rejects.toEqual({
+    await expect(fetchChallengeForSession('s3', client)).rejects.toEqual({
       errorCode: 'common.internal',
       code: 500,
     });

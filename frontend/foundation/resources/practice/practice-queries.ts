@@ -57,7 +57,11 @@ export function usePracticeQueue(client: ApiClient = apiClient) {
   });
 }
 
-export function usePracticeWords(client: ApiClient, group: PracticeGroup | undefined, limit = 12) {
+export function usePracticeWords(
+  group: PracticeGroup | undefined,
+  limit = 12,
+  client: ApiClient = apiClient,
+) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.words(profile, group, limit),
@@ -73,7 +77,7 @@ export function usePracticeWords(client: ApiClient, group: PracticeGroup | undef
   });
 }
 
-export function useWordLog(client: ApiClient, vocabularyId: string | undefined) {
+export function useWordLog(vocabularyId: string | undefined, client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.wordLog(profile, vocabularyId),
@@ -110,7 +114,7 @@ function practiceListQuery(filters: PracticeListFilters, page: number) {
   };
 }
 
-export function usePracticeList(client: ApiClient, filters: Partial<PracticeListFilters> = {}) {
+export function usePracticeList(filters: Partial<PracticeListFilters> = {}, client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   const full: PracticeListFilters = {
     status: filters.status ?? [],
@@ -133,9 +137,9 @@ export function usePracticeList(client: ApiClient, filters: Partial<PracticeList
 
 /** One exercise session with its items. */
 export async function fetchPracticeSession(
-  client: ApiClient,
   id: string,
   signal?: AbortSignal,
+  client: ApiClient = apiClient,
 ): Promise<ExerciseSession> {
   return dataOf(
     await client.GET('/v1/exercises/sessions/{id}', {
@@ -145,18 +149,21 @@ export async function fetchPracticeSession(
   );
 }
 
-export function usePracticeSession(client: ApiClient, id: string | undefined) {
+export function usePracticeSession(id: string | undefined, client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: practiceKeys.session(profile, id),
-    queryFn: ({ signal }) => fetchPracticeSession(client, id!, signal),
+    queryFn: ({ signal }) => fetchPracticeSession(id!, signal, client),
     enabled: Boolean(id),
     refetchInterval: (query) => sessionRefetchInterval(query.state.data),
   });
 }
 
 /** The ids of every word of a schedule group or memory band. */
-export async function fetchPracticeWordIds(client: ApiClient, group: PracticeGroup): Promise<string[]> {
+export async function fetchPracticeWordIds(
+  group: PracticeGroup,
+  client: ApiClient = apiClient,
+): Promise<string[]> {
   return (
     dataOf(
       await client.GET('/v1/practice/words/ids', {
@@ -168,8 +175,8 @@ export async function fetchPracticeWordIds(client: ApiClient, group: PracticeGro
 
 /** The challenge made from a session, or null when it has none (the service answers 404). */
 export async function fetchChallengeForSession(
-  client: ApiClient,
   sessionId: string,
+  client: ApiClient = apiClient,
 ): Promise<Challenge | null> {
   const result = await asUntypedClient(client).GET(
     `/v1/challenges/by-session/${encodeURIComponent(sessionId)}`,
@@ -178,16 +185,16 @@ export async function fetchChallengeForSession(
   return dataOf(result as { data?: { data: Challenge }; error?: unknown });
 }
 
-export function useChallengeForSessionQuery(client: ApiClient, sessionId: string | undefined) {
+export function useChallengeForSessionQuery(sessionId: string | undefined, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: practiceKeys.challengeForSession(sessionId),
-    queryFn: () => fetchChallengeForSession(client, sessionId!),
+    queryFn: () => fetchChallengeForSession(sessionId!, client),
     enabled: Boolean(sessionId),
     retry: false,
   });
 }
 
-export function useSentChallenges(client: ApiClient, limit = 10) {
+export function useSentChallenges(limit = 10, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: practiceKeys.sentChallenges(limit),
     queryFn: async ({ signal }) =>
@@ -200,7 +207,7 @@ export function useSentChallenges(client: ApiClient, limit = 10) {
   });
 }
 
-export function useMotivations(client: ApiClient, locale?: string) {
+export function useMotivations(locale?: string, client: ApiClient = apiClient) {
   return useQuery({
     queryKey: practiceKeys.motivations(locale),
     queryFn: async ({ signal }) =>
@@ -215,7 +222,10 @@ export function useMotivations(client: ApiClient, locale?: string) {
 }
 
 /** The graded attempts of a session (worksheets, duel mistakes, a finished session's mistakes). */
-export async function fetchSessionResult(client: ApiClient, sessionId: string): Promise<SessionResult> {
+export async function fetchSessionResult(
+  sessionId: string,
+  client: ApiClient = apiClient,
+): Promise<SessionResult> {
   return dataOf(
     await client.GET('/v1/exercises/sessions/{id}/result', {
       params: { path: { id: sessionId } },

@@ -131,7 +131,7 @@ describe('single words', () => {
         body: pageOf(ids.map((id) => createUserVocabulary({ id }))),
       }),
     });
-    const { result } = renderWith(() => useUserVocabularyByVocabularyId(client, 'v9'));
+    const { result } = renderWith(() => useUserVocabularyByVocabularyId('v9', client));
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(result.current.data?.id ?? null).toBe(expected);
     expect(service.linesOf('GET /v1/user-vocabularies').at(-1)!.url.search).toBe('?vocabularyId=v9&limit=1');
@@ -140,8 +140,8 @@ describe('single words', () => {
   it('asks nothing without an id', async () => {
     const service = fakeService({});
     const { result } = renderWith(() => [
-      useUserVocabulary(client, undefined),
-      useUserVocabularyByVocabularyId(client, ''),
+      useUserVocabulary(undefined, client),
+      useUserVocabularyByVocabularyId('', client),
     ]);
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(result.current.every((query) => query.fetchStatus === 'idle')).toBe(true);
@@ -151,7 +151,7 @@ describe('single words', () => {
   it('throws the failure body as the service sent it', async () => {
     const body = { error: { errorCode: 'vocabulary.vocabulary.not_found', code: 404 } };
     fakeService({ 'GET /v1/user-vocabularies/uv-1': () => ({ status: 404, body }) });
-    const { result } = renderWith(() => useUserVocabulary(client, 'uv-1'));
+    const { result } = renderWith(() => useUserVocabulary('uv-1', client));
     await waitFor(() => expect(result.current.isError).toBe(true));
     expect(result.current.error).toEqual(body);
   });

@@ -55,15 +55,15 @@ function userVocabularyListQuery(filters: VocabularyFilters, page: number) {
  * are fetched once, under their profile's key, instead of once before and once after.
  */
 export function useProfileScope(client: ApiClient = apiClient) {
-  const { data, isPending } = useLearningProfiles(client);
+  const { data, isPending } = useLearningProfiles(undefined, client);
   return { profile: activeProfileId(data), ready: !isPending };
 }
 
 /** The saved words under `filters`, a page of 20 at a time, in `profile`'s cache. */
 function userVocabularyListOptions(
-  client: ApiClient,
   profile: string | undefined,
   filters: VocabularyFilters,
+  client: ApiClient,
 ) {
   return infiniteQueryOptions({
     queryKey: wordKeys.userVocabularyList(profile, filters),
@@ -83,7 +83,7 @@ function userVocabularyListOptions(
 export function useUserVocabularyList(client: ApiClient = apiClient) {
   const { profile, ready } = useProfileScope(client);
   const filters = useVocabularyFilterStore(useShallow(pickVocabularyFilters));
-  return useInfiniteQuery({ ...userVocabularyListOptions(client, profile, filters), enabled: ready });
+  return useInfiniteQuery({ ...userVocabularyListOptions(profile, filters, client), enabled: ready });
 }
 
 /**
@@ -105,16 +105,16 @@ export function useUserVocabularyListLoadingMore(): boolean {
  * the profiles have been read (else the list asks itself once they are): the word-bank tab
  * calls it at the press, so the page is on its way while the screen's code loads.
  */
-export function prefetchUserVocabularyList(queryClient: QueryClient, client: ApiClient) {
+export function prefetchUserVocabularyList(queryClient: QueryClient, client: ApiClient = apiClient) {
   const profiles = queryClient.getQueryState<LearningProfile[]>(accountKeys.learningProfiles);
   if (profiles?.status !== 'success') return;
   const filters = pickVocabularyFilters(useVocabularyFilterStore.getState());
-  const options = userVocabularyListOptions(client, activeProfileId(profiles.data), filters);
+  const options = userVocabularyListOptions(activeProfileId(profiles.data), filters, client);
   if (queryClient.getQueryState(options.queryKey) !== undefined) return;
   void queryClient.prefetchInfiniteQuery(options);
 }
 
-export function useUserVocabulary(client: ApiClient, id: string | undefined) {
+export function useUserVocabulary(id: string | undefined, client: ApiClient = apiClient) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: wordKeys.userVocabulary(profile, id),
@@ -125,7 +125,10 @@ export function useUserVocabulary(client: ApiClient, id: string | undefined) {
 }
 
 /** The learner's saved word of a shared entry, or null when they have not saved it. */
-export function useUserVocabularyByVocabularyId(client: ApiClient, vocabularyId: string | undefined) {
+export function useUserVocabularyByVocabularyId(
+  vocabularyId: string | undefined,
+  client: ApiClient = apiClient,
+) {
   const profile = useActiveProfileId(client);
   return useQuery({
     queryKey: wordKeys.userVocabularyByVocabularyId(profile, vocabularyId),
@@ -209,7 +212,7 @@ export function useVocabularyStatsFollowingList(
  */
 export function useVocabularyContextLabel(client: ApiClient = apiClient) {
   const { data: contexts } = useVocabularyContexts(client);
-  const targetLanguage = usePreferences(client).data?.targetLanguage;
+  const targetLanguage = usePreferences(undefined, client).data?.targetLanguage;
   const contextsByCode = useMemo(
     () => new Map((contexts ?? []).map((context) => [context.code.trim().toLowerCase(), context])),
     [contexts],

@@ -4,7 +4,6 @@ import { useCallback, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { confirmAction, notifyAction } from '../../../bridge/native-dialogs';
-import { apiClient } from '../../../foundation/api/api-client';
 import { resolveErrorMessage, toApiError } from '../../../foundation/api/api-error';
 import { Button, typography, useTheme, useThemeLayout } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
@@ -37,7 +36,7 @@ function usePhraseActions(phrase: UserPhrase | undefined, onRemoved: () => void)
     sharing.current = true;
     setIsSharing(true);
     try {
-      await sharePhraseLink(apiClient, id);
+      await sharePhraseLink(id);
     } catch {
       notifyAction({ title: t('deck.share'), message: t('errors.failed') });
     } finally {
@@ -117,8 +116,8 @@ export function PhraseDetailScreen() {
   const { t } = useTranslation('phrasebook');
   const params = useParams();
   const id = params.id || undefined;
-  const phrase = useUserPhrase(apiClient, id);
-  const { data: log } = usePhraseLog(apiClient, id);
+  const phrase = useUserPhrase(id);
+  const { data: log } = usePhraseLog(id);
   const goBack = useCallback(() => void navigate(-1), [navigate]);
   const actions = usePhraseActions(phrase.data, goBack);
   const [dragging, setDragging] = useState(false);
@@ -253,8 +252,8 @@ export function PhraseDetailPanel({
   phraseId: string | null;
   onRemoved?: () => void;
 }) {
-  const phrase = useUserPhrase(apiClient, phraseId ?? undefined);
-  const { data: log } = usePhraseLog(apiClient, phraseId ?? undefined);
+  const phrase = useUserPhrase(phraseId ?? undefined);
+  const { data: log } = usePhraseLog(phraseId ?? undefined);
   const removed = useCallback(() => onRemoved?.(), [onRemoved]);
   const actions = usePhraseActions(phrase.data, removed);
   const [dragging, setDragging] = useState(false);
