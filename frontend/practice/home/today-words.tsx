@@ -14,6 +14,7 @@ import type { TodayVocabularyItem } from '../../foundation/resources/words/words
 import { useMeasuredHeight } from '../use-measured-height';
 import { QUICK_PRACTICE_TARGET, quickRemaining } from './home-figures';
 import { TypewriterText } from './typewriter-text';
+import { usePageVisible } from './use-page-visible';
 import { upperCase } from '../text-case';
 
 const EASE = [0.22, 1, 0.36, 1] as const;
@@ -52,6 +53,7 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
   const { t, i18n } = useTranslation('dashboard');
   const theme = useTheme();
   const reduced = useReducedMotion();
+  const visible = usePageVisible();
   const entries =
     words.length > 0 ? words.map((word) => word.lemma) : [t('topSection.emptyToday.none'), ...motivations];
   const [index, setIndex] = useState(0);
@@ -60,11 +62,12 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
     setEntryCount(entries.length);
     setIndex(0);
   }
+  // Rotates while the tab shows; a hidden window keeps its entry until it is seen again.
   useEffect(() => {
-    if (entries.length < 2) return;
+    if (!visible || entries.length < 2) return;
     const timer = window.setInterval(() => setIndex((current) => (current + 1) % entries.length), ROTATE_MS);
     return () => window.clearInterval(timer);
-  }, [entries.length]);
+  }, [entries.length, visible]);
   const shown = entries[index % entries.length] ?? '';
   const word = words[index % Math.max(words.length, 1)];
   const remaining = quickRemaining(words.length);

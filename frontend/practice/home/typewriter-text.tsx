@@ -1,6 +1,11 @@
 // A line that types its phrases one after another, deleting each before the next.
-import { useEffect, useState } from 'react';
+//
+// Each letter is written straight into the line's text node: the line changes some thirty times
+// a second while it types or deletes, and a render per letter would cost more than the letter.
+// Between steps a single timer waits; while the page is hidden nothing waits at all.
+import { useLayoutEffect, useRef, useState } from 'react';
 import { useReducedMotion } from '../../foundation/design-system';
+import { usePageVisible } from './use-page-visible';
 
 const TYPE_MS = 55;
 const DELETE_MS = 28;
@@ -14,12 +19,22 @@ export interface TypewriterState {
   deleting: boolean;
 }
 
+const START: TypewriterState = { phrase: 0, typed: 0, deleting: false };
+
+const lengthOf = (phrase: string | undefined) => Array.from(phrase ?? '').length;
+
 /** The next state of the typewriter and how long to wait before it; null when it rests. */
 function nextTypewriterStep(
   state: TypewriterState,
   phrases: readonly string[],
+  reduced: boolean,
 ): { state: TypewriterState; delay: number } | null {
-  const length = Array.from(phrases[state.phrase] ?? '').length;
+  if (reduced) {
+    // Whole phrases, one after another.
+    if (phrases.length < 2) return null;
+    return { state: { ...state, phrase: (state.phrase + 1) % phrases.length }, delay: HOLD_MS };
+  }
+  const length = lengthOf(phrases[state.phrase]);
   if (!state.deleting) {
     if (state.typed < length) return { state: { ...state, typed: state.typed + 1 }, delay: TYPE_MS };
     if (phrases.length < 2) return null;
@@ -32,32 +47,53 @@ function nextTypewriterStep(
   };
 }
 
+/** What the line shows in a state: the typed part and the cursor, unless a whole phrase waits. */
+function typewriterLine(
+  state: TypewriterState,
+  phrases: readonly string[],
+  reduced: boolean,
+  quoted: boolean,
+): string {
+  const phrase = phrases[state.phrase] ?? '';
+  const typed = reduced ? phrase : Array.from(phrase).slice(0, state.typed).join('');
+  const complete = !state.deleting && state.typed === lengthOf(phrase);
+  const text = `${typed || ' '}${reduced || complete ? '' : CURSOR}`;
+  return quoted ? `“${text}”` : text;
+}
+
 export function TypewriterText({ phrases, quoted = true }: { phrases: readonly string[]; quoted?: boolean }) {
   const reduced = useReducedMotion();
-  const [state, setState] = useState<TypewriterState>({ phrase: 0, typed: 0, deleting: false });
+  const visible = usePageVisible();
+  // The same list again (a refetch with the same texts) goes on where it was.
   const [list, setList] = useState(phrases);
-  if (list !== phrases && list.join('\n') !== phrases.join('\n')) {
-    setList(phrases);
-    setState({ phrase: 0, typed: 0, deleting: false });
-  }
-  const step = reduced ? null : nextTypewriterStep(state, list);
-  useEffect(() => {
-    if (reduced) {
-      if (list.length < 2) return;
-      const timer = window.setTimeout(
-        () => setState((current) => ({ ...current, phrase: (current.phrase + 1) % list.length })),
-        HOLD_MS,
-      );
-      return () => window.clearTimeout(timer);
-    }
-    if (!step) return;
-    const timer = window.setTimeout(() => setState(step.state), step.delay);
+  if (list !== phrases && list.join('\n') !== phrases.join('\n')) setList(phrases);
+  const lineRef = useRef<HTMLSpanElement>(null);
+  const state = useRef({ list, step: START });
+
+  useLayoutEffect(() => {
+    const line = lineRef.current;
+    if (!line) return;
+    if (state.current.list !== list) state.current = { list, step: START };
+    const text = line.firstChild instanceof Text ? line.firstChild : line.appendChild(new Text());
+    const show = () => {
+      const shown = typewriterLine(state.current.step, list, reduced, quoted);
+      if (text.data !== shown) text.data = shown;
+    };
+    show();
+    if (!visible) return;
+    let timer: number | undefined;
+    const wait = () => {
+      const next = nextTypewriterStep(state.current.step, list, reduced);
+      if (!next) return;
+      timer = window.setTimeout(() => {
+        state.current.step = next.state;
+        show();
+        wait();
+      }, next.delay);
+    };
+    wait();
     return () => window.clearTimeout(timer);
-  });
-  const phrase = list[state.phrase] ?? '';
-  const complete = !state.deleting && Array.from(phrase).length === state.typed;
-  const typed = reduced ? phrase : Array.from(phrase).slice(0, state.typed).join('');
-  const waiting = reduced || (complete && list.length > 1) || (complete && step === null);
-  const text = `${typed || ' '}${waiting ? '' : CURSOR}`;
-  return <span data-testid="typewriter">{quoted ? `“${text}”` : text}</span>;
+  }, [list, reduced, quoted, visible]);
+
+  return <span data-testid="typewriter" ref={lineRef} />;
 }
