@@ -3,17 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '../theme/theme-provider';
 import { LaunchSplash, splashWordmarkColor } from './launch-splash';
 import { SPLASH_DONE_MS, SPLASH_REDUCED_MOTION_DONE_MS, SPLASH_TOTAL_MS } from './splash-timeline';
-
-function prefersReducedMotion(reduce: boolean) {
-  vi.spyOn(window, 'matchMedia').mockImplementation(
-    (query: string) =>
-      ({
-        matches: reduce && query === '(prefers-reduced-motion: reduce)',
-        addEventListener: () => {},
-        removeEventListener: () => {},
-      }) as unknown as MediaQueryList,
-  );
-}
+import { preferReducedMotion } from '../theme/reduced-motion-test-support';
 
 function showSplash() {
   const onDone = vi.fn();
@@ -36,7 +26,7 @@ afterEach(() => {
 
 describe('launch splash', () => {
   it('runs 930 ms and reports done once, at 1,050 ms', () => {
-    prefersReducedMotion(false);
+    preferReducedMotion(false);
     expect(SPLASH_TOTAL_MS).toBe(930);
     const { onDone } = showSplash();
     advance(SPLASH_DONE_MS - 1);
@@ -49,7 +39,7 @@ describe('launch splash', () => {
   });
 
   it('with reduced motion reports done at 910 ms', () => {
-    prefersReducedMotion(true);
+    preferReducedMotion(true);
     const { onDone } = showSplash();
     advance(SPLASH_REDUCED_MOTION_DONE_MS - 1);
     expect(onDone).not.toHaveBeenCalled();
@@ -59,7 +49,7 @@ describe('launch splash', () => {
   });
 
   it('ends at the first press; a second press and the timer do nothing more', () => {
-    prefersReducedMotion(false);
+    preferReducedMotion(false);
     const { onDone } = showSplash();
     advance(100);
     const splash = screen.getByRole('button', { name: 'Korvel' });
@@ -71,7 +61,7 @@ describe('launch splash', () => {
   });
 
   it('stops its timer when it goes away early', () => {
-    prefersReducedMotion(false);
+    preferReducedMotion(false);
     const { onDone, view } = showSplash();
     advance(300);
     view.unmount();

@@ -6,6 +6,7 @@ import { useCompleteSessionMutation } from '../../foundation/resources/practice/
 import { createUserVocabulary, fakeService, pageOf } from '../../foundation/resources/words/words-test-kit';
 import { HomeScreen } from './home-screen';
 import { completionAnswer, renderRoutes } from '../practice-test-kit';
+import { preferReducedMotion } from '../../foundation/theme/reduced-motion-test-support';
 
 /** A learner with `today` words saved today; completing session S clears what is due. */
 function serviceOf(state: { today: number; due: number; settled: number }) {
@@ -59,14 +60,7 @@ beforeEach(async () => {
   Object.defineProperty(window, 'innerWidth', { configurable: true, value: 420 });
   useAuthStore.setState({ isLoading: false, isAuthenticated: true, user: { id: 'learner-1', roles: [] } });
   // Entrances and rotations stand still, so a press never lands on a card still moving in.
-  vi.spyOn(window, 'matchMedia').mockImplementation(
-    (query: string) =>
-      ({
-        matches: query === '(prefers-reduced-motion: reduce)',
-        addEventListener: () => {},
-        removeEventListener: () => {},
-      }) as unknown as MediaQueryList,
-  );
+  preferReducedMotion(true);
 });
 
 afterEach(() => {

@@ -1,23 +1,13 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TypewriterText } from './typewriter-text';
+import { preferReducedMotion } from '../../foundation/theme/reduced-motion-test-support';
 
 let visibility: DocumentVisibilityState = 'visible';
 
 function setVisibility(state: DocumentVisibilityState) {
   visibility = state;
   act(() => document.dispatchEvent(new Event('visibilitychange')));
-}
-
-function preferReducedMotion(reduce: boolean) {
-  vi.spyOn(window, 'matchMedia').mockImplementation(
-    (query: string) =>
-      ({
-        matches: reduce && query === '(prefers-reduced-motion: reduce)',
-        addEventListener: () => {},
-        removeEventListener: () => {},
-      }) as unknown as MediaQueryList,
-  );
 }
 
 const line = () => screen.getByTestId('typewriter').textContent;
