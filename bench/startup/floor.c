@@ -1,5 +1,6 @@
 /* The floor of the stack: one GTK 3 window holding one WebKitGTK 4.1 view that loads a
- * one-line page, the same size as the program's main window. Nothing else. */
+ * one-line page, the same size as the program's main window. Nothing else.
+ * `floor PAGE.html` loads that page instead (idle.mjs: the floor drawing what a screen moves). */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -11,7 +12,11 @@ int main(int argc, char** argv) {
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<p>One line of text on the page.</p>", NULL);
+  gchar* page = NULL;
+  if (argc > 1 && !g_file_get_contents(argv[1], &page, NULL, NULL)) return 1;
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page ? page : "<p>One line of text on the page.</p>",
+                            NULL);
+  g_free(page);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_widget_show_all(window);
   gtk_main();

@@ -87,6 +87,21 @@ test('a new learner finds both tabs in their empty states', async () => {
     assert.equal(await text(home.page, 'word-total'), '0');
     assert.equal(await text(home.page, 'due-total'), '0');
     assert.equal(await home.page.locator('[data-testid="quick-start"]').isDisabled(), true);
+    if (layout === 'wide') {
+      // The today card's motivation stays one line inside the card, a long phrase cut short.
+      const line = home.page.locator('[data-testid="today-card"] [data-testid="typewriter"]');
+      await line.filter({ hasText: /^“.+”$/ }).waitFor();
+      const fit = await line.evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        const card = element.closest('[data-testid="today-card"]').getBoundingClientRect();
+        const fontSize = parseFloat(getComputedStyle(element).fontSize);
+        return {
+          oneLine: box.height < 2 * fontSize,
+          inside: box.left >= card.left && box.right <= card.right,
+        };
+      });
+      assert.deepEqual(fit, { oneLine: true, inside: true });
+    }
     await home.page.screenshot({ path: join(screenshotDir, `home-new-${layout}.png`) });
     assert.deepEqual(home.page.problems, []);
     await home.context.close();

@@ -2,7 +2,8 @@
 //
 // Each letter is written straight into the line's text node: the line changes some thirty times
 // a second while it types or deletes, and a render per letter would cost more than the letter.
-// Between steps a single timer waits; while the page is hidden nothing waits at all.
+// Between steps a single timer waits; while the page is hidden nothing waits at all. The line
+// stays one line: what does not fit its box ends in an ellipsis.
 import { useLayoutEffect, useRef, useState } from 'react';
 import { useReducedMotion } from '../../foundation/design-system';
 import { usePageVisible } from './use-page-visible';
@@ -12,6 +13,12 @@ const DELETE_MS = 28;
 const HOLD_MS = 2600;
 const EMPTY_MS = 500;
 const CURSOR = '▏';
+const ONE_LINE = {
+  display: 'block',
+  whiteSpace: 'nowrap',
+  overflow: 'hidden',
+  textOverflow: 'ellipsis',
+} as const;
 
 export interface TypewriterState {
   phrase: number;
@@ -95,5 +102,5 @@ export function TypewriterText({ phrases, quoted = true }: { phrases: readonly s
     return () => window.clearTimeout(timer);
   }, [list, reduced, quoted, visible]);
 
-  return <span data-testid="typewriter" ref={lineRef} />;
+  return <span data-testid="typewriter" ref={lineRef} style={ONE_LINE} />;
 }
