@@ -17,7 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { buildDir, executable, startDesktop } from '../../e2e/desktop/harness.mjs';
 import { signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
-import { startLocalService } from '../../e2e/support/local-service.mjs';
+import { signInLearner, startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { createPracticeLearner, serviceCaller } from '../../e2e/support/practice-learner.mjs';
 import { busiestThreads, cpuBetween, groupTicks } from './process-cpu.mjs';
@@ -89,22 +89,25 @@ try {
   const call = serviceCaller(service.url, tokens);
   // A learner who has been through the guided tour: its pulsing ring moves for as long as it shows.
   await call('PATCH', '/v1/preferences', { helpGuideEnabled: false });
-  const withWords = await createPracticeLearner(service.url, 'grace');
+  await createPracticeLearner(service.url, 'grace');
   const linePage = path.join(dataDir, 'typing-line.html');
   const phrases = (await call('GET', '/v1/motivations?locale=en')).map((line) => line.text);
   await writeFile(linePage, typingLinePage(phrases));
   await mkdir(path.join(buildDir, 'bench-startup'), { recursive: true });
   const floor = floorProgram();
+  // Signed in afresh at each start: a run outlasts the tokens of the first sign-in.
+  const signedIn = (name) => async () =>
+    signedInStartScript(service.url, await signInLearner(service.url, name));
   const programScreens = [
-    ['sign-in', ''],
-    ['home, no words today (typewriter)', signedInStartScript(service.url, tokens)],
-    ['home, 12 words today', signedInStartScript(service.url, withWords.tokens)],
+    ['sign-in', async () => ''],
+    ['home, no words today (typewriter)', signedIn('ada')],
+    ['home, 12 words today', signedIn('grace')],
   ];
   const starts = [
     ...programScreens.flatMap(([screen, startScript]) =>
       programs.map((program) => [`${screen} ${program}`, { program, startScript, script: WHERE_SCRIPT }]),
     ),
-    ["floor typing the home tab's line", { program: floor, args: [linePage] }],
+    ["floor typing the home tab's line", { program: floor, args: [linePage], startScript: async () => '' }],
   ];
   console.log(
     `load before: ${os
@@ -117,7 +120,7 @@ try {
     for (const desktopName of DESKTOPS) {
       for (const [name, launch] of starts) {
         const key = `${desktopName} ${name}`;
-        const result = await idleOnce(desktopName, launch);
+        const result = await idleOnce(desktopName, { ...launch, startScript: await launch.startScript() });
         console.log(
           `${key} ${n}: ${result.cpu.toFixed(2)} % (${result.where.path} "${result.where.heading ?? ''}")`,
         );
