@@ -275,24 +275,20 @@ void on_size_allocate_shape(GtkWidget* widget, GdkRectangle* allocation, gpointe
   native.shaped_width = width;
   native.shaped_height = height;
   if (square) {
+    native.shape_outline.reset();
     gtk_widget_shape_combine_region(widget, nullptr);
     shape_x_window_until_mapped(widget, nullptr);
     return;
   }
-  cairo_region_t* outline = rounded_outline(width, height, native.shape_corner_radius);
-  gtk_widget_shape_combine_region(widget, outline);
-  shape_x_window_until_mapped(widget, outline);
-  cairo_region_destroy(outline);
+  native.shape_outline.reset(rounded_outline(width, height, native.shape_corner_radius));
+  gtk_widget_shape_combine_region(widget, native.shape_outline.get());
+  shape_x_window_until_mapped(widget, native.shape_outline.get());
 }
 
 // The window's first size comes before its X window exists.
 void on_realize_shape(GtkWidget* widget, gpointer data) {
   const auto& native = static_cast<window*>(data)->handle();
-  if (native.shaped_width == 0) return;
-  cairo_region_t* outline =
-      rounded_outline(native.shaped_width, native.shaped_height, native.shape_corner_radius);
-  shape_x_window_until_mapped(widget, outline);
-  cairo_region_destroy(outline);
+  if (native.shape_outline) shape_x_window_until_mapped(widget, native.shape_outline.get());
 }
 
 gboolean on_window_state_shape(GtkWidget* widget, GdkEventWindowState*, gpointer data) {
