@@ -2,10 +2,11 @@
 // window, draws the page with rounded corners over the transparent window, and starts on
 // sign-in for a learner who is signed out.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { startDesktop, waitFor } from './harness.mjs';
+import { buildDir, PATIENCE_MS, startDesktop, waitFor } from './harness.mjs';
 
 const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
@@ -127,3 +128,30 @@ test('with a compositor the main window shows the desktop in its rounded corners
   );
   assert.notDeepEqual(await squareColour(desktop, window.x + 12, window.y + 12, 2), behind);
 });
+
+// The X server fills a window as it maps it, and a compositor shows that at once: the shape must
+// be on the window by then, or its first look has square corners of the ground. The screen is
+// read, with and without a compositor, at the first moment it shows the window.
+for (const compositor of [false, true]) {
+  test(`the main window has its rounded corners from its first look${compositor ? ' (with a compositor)' : ''}`, async (t) => {
+    const desktop = await startDesktop(t, { compositor });
+    const watcher = spawn(path.join(buildDir, 'host/tests/korvel-test-first-look'), [], {
+      env: desktop.env,
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    t.after(() => watcher.kill());
+    let output = '';
+    watcher.stdout.setEncoding('utf8');
+    watcher.stdout.on('data', (chunk) => (output += chunk));
+    await waitFor(() => output.startsWith('ready\n'), { what: 'the watcher to be ready' });
+    desktop.launch();
+    const line = await waitFor(() => output.match(/^ready\n(.+)\n/)?.[1], {
+      what: 'the first look of the main window',
+      timeout: PATIENCE_MS,
+    });
+    const seen = JSON.parse(line);
+    assert.deepEqual(seen.shapeAtMap, { corner: false, centre: true });
+    const { corners, desktop: behind } = seen.firstLook;
+    assert.deepEqual(corners, [behind, behind]);
+  });
+}

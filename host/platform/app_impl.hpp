@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <typeindex>
 #include <vector>
@@ -75,6 +76,8 @@ struct window::native {
   // A directly painted window's rounded corners, cut out of its shape; main thread.
   double shape_corner_radius = 0;
   int shaped_width = 0, shaped_height = 0;
+  // The outline last cut (none while the corners are square), for the X window made after it.
+  std::unique_ptr<cairo_region_t, void (*)(cairo_region_t*)> shape_outline{nullptr, cairo_region_destroy};
 };
 
 // Sets up the web context (asset scheme, data folder). Main thread, once.

@@ -1,10 +1,12 @@
 // Web-view windows on GTK 3 and WebKitGTK: creation from window_options, the
 // navigation policy of their pages, and the window operations.
+#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/app_impl.hpp"
 #include "platform/page_origin.hpp"
@@ -222,6 +224,44 @@ void paint_ground_until_page_draws(window& target) {
   g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
 }
 
+// The outline of a window with rounded corners, in whole pixels.
+cairo_region_t* rounded_outline(int width, int height, double radius) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  cairo_t* cr = cairo_create(mask);
+  rounded_rectangle(cr, width, height, radius);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
+  cairo_surface_destroy(mask);
+  return region;
+}
+
+// GDK gives a top-level window its shape only once it knows the window is viewable, from the
+// window's MapNotify: by then the X server has mapped the window unshaped and filled it square
+// with its background, and a compositor has shown that. Until then the shape (or its removal,
+// with no outline) also goes on the X window at once.
+void shape_x_window_until_mapped(GtkWidget* widget, const cairo_region_t* outline) {
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk) || gdk_window_is_viewable(gdk)) return;
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  const Window id = GDK_WINDOW_XID(gdk);
+  if (!outline) {
+    XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+    return;
+  }
+  const int scale = gdk_window_get_scale_factor(gdk);
+  std::vector<XRectangle> rectangles(cairo_region_num_rectangles(outline));
+  for (std::size_t i = 0; i < rectangles.size(); ++i) {
+    cairo_rectangle_int_t part;
+    cairo_region_get_rectangle(outline, static_cast<int>(i), &part);
+    rectangles[i] = XRectangle{static_cast<short>(part.x * scale), static_cast<short>(part.y * scale),
+                               static_cast<unsigned short>(part.width * scale),
+                               static_cast<unsigned short>(part.height * scale)};
+  }
+  XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rectangles.data(),
+                          static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
+}
+
 // A directly painted page cannot be see-through (see paints_directly), so a directly painted
 // window gets its rounded corners from its shape instead: the desktop shows there, with or
 // without a compositor. A maximised or fullscreen window keeps its square corners.
@@ -235,18 +275,20 @@ void on_size_allocate_shape(GtkWidget* widget, GdkRectangle* allocation, gpointe
   native.shaped_width = width;
   native.shaped_height = height;
   if (square) {
+    native.shape_outline.reset();
     gtk_widget_shape_combine_region(widget, nullptr);
+    shape_x_window_until_mapped(widget, nullptr);
     return;
   }
-  const auto mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
-  cairo_t* cr = cairo_create(mask);
-  rounded_rectangle(cr, width, height, native.shape_corner_radius);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
-  gtk_widget_shape_combine_region(widget, region);
-  cairo_region_destroy(region);
-  cairo_surface_destroy(mask);
+  native.shape_outline.reset(rounded_outline(width, height, native.shape_corner_radius));
+  gtk_widget_shape_combine_region(widget, native.shape_outline.get());
+  shape_x_window_until_mapped(widget, native.shape_outline.get());
+}
+
+// The window's first size comes before its X window exists.
+void on_realize_shape(GtkWidget* widget, gpointer data) {
+  const auto& native = static_cast<window*>(data)->handle();
+  if (native.shape_outline) shape_x_window_until_mapped(widget, native.shape_outline.get());
 }
 
 gboolean on_window_state_shape(GtkWidget* widget, GdkEventWindowState*, gpointer data) {
@@ -260,6 +302,7 @@ void cut_rounded_corners(window& target, double radius) {
   auto& native = target.handle();
   native.shape_corner_radius = radius;
   g_signal_connect(native.gtk_window, "size-allocate", G_CALLBACK(on_size_allocate_shape), &target);
+  g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_shape), &target);
   g_signal_connect(native.gtk_window, "window-state-event", G_CALLBACK(on_window_state_shape), &target);
 }
 
