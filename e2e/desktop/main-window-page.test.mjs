@@ -68,7 +68,7 @@ async function squareColour(desktop, x, y, side) {
 
 // These screens have no GPU: the main window's page is painted without compositing, with or
 // without a desktop compositor, and a place where the page turns transparent must show what the
-// window shows there (black), never the pixels painted before.
+// window shows there (the window's ground, #1A1A1A), never the pixels painted before.
 for (const compositor of [false, true]) {
   test(`where the main window page turns transparent, nothing of what was painted there stays${compositor ? ' (with a compositor)' : ''}`, async (t) => {
     const desktop = await startDesktop(t, { compositor });
@@ -103,7 +103,11 @@ for (const compositor of [false, true]) {
       },
       { what: 'the red square gone' },
     );
-    assert.deepEqual(shown, { red: 0, green: 0, blue: 0 });
+    const ground = 0x1a / 255;
+    assert.ok(
+      Object.values(shown).every((channel) => Math.abs(channel - ground) < 0.005),
+      `the ground there, not ${JSON.stringify(shown)}`,
+    );
   });
 }
 

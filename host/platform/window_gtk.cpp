@@ -162,10 +162,8 @@ void rounded_rectangle(cairo_t* cr, double width, double height, double radius) 
   cairo_close_path(cr);
 }
 
-// Until the page has drawn, a transparent window with a ground paints it over its web view: the
-// page's first colour inside the page's rounded corners. Under it the view shows what WebKit
-// has before the page's first frame, which is see-through (the desktop shows through it on a
-// composited screen) or the black behind a directly painted page.
+// Until the page has drawn, a transparent window with a ground paints it: the page's first
+// colour inside the page's rounded corners.
 gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
   if (!native.server_background_dropped) {
@@ -210,7 +208,12 @@ void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer 
   gtk_widget_queue_draw(native.gtk_window);
 }
 
-void paint_ground_until_page_draws(window& target) {
+// A composited view is see-through until the page's first frame (the desktop shows through it
+// on a composited screen), so the ground goes over the view until the page reports that frame.
+// A directly painted view draws nothing before WebKit has painted the page's first frame, and
+// from then on draws opaque, over the ground's colour: there the ground goes under the view,
+// and the page's first frame shows as soon as it is drawn (some 40 ms sooner).
+void paint_ground_until_page_draws(window& target, bool under_view) {
   auto& native = target.handle();
   WebKitUserContentManager* manager = native.content_manager.get();
   const auto script = glib_ref<WebKitUserScript>::take(
@@ -221,7 +224,10 @@ void paint_ground_until_page_draws(window& target) {
   native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
                                                      G_CALLBACK(on_page_drawn), &target));
   g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
-  g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+  if (under_view)
+    g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+  else
+    g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
 }
 
 // The outline of a window with rounded corners, in whole pixels.
@@ -324,10 +330,10 @@ result<void> done() {
 // of the web process, and a first frame that comes later; with a desktop compositor too, where
 // each frame of the sign-in screen's animations cost a third of a core. So without a GPU a
 // window whose page is opaque inside its corners is painted directly, with the CPU, onto an
-// opaque black view, and its corners are cut out of the window's shape. Painted directly, a
-// page that turns transparent somewhere would keep its old pixels there (a see-through corner
-// would darken with each frame); over the opaque view it cannot. With a GPU, or for a page that
-// is see-through (the capture panel's glass), WebKit composites.
+// opaque view of the window's ground colour, and its corners are cut out of the window's shape.
+// Painted directly, a page that turns transparent somewhere would keep its old pixels there (a
+// see-through corner would darken with each frame); over the opaque view it cannot. With a GPU,
+// or for a page that is see-through (the capture panel's glass), WebKit composites.
 bool paints_directly(const app::impl& self, const window_options& options) {
   return options.opaque_page && self.without_gpu;
 }
@@ -396,8 +402,8 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
-  if (handle.ground) paint_ground_until_page_draws(*raw);
   const bool direct = paints_directly(self, options);
+  if (handle.ground) paint_ground_until_page_draws(*raw, direct);
   if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
   if (options.maximized) gtk_window_maximize(as_window);
   if (options.fullscreen) gtk_window_fullscreen(as_window);
@@ -418,7 +424,9 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   if (!self.first_view) self.first_view = view;
   handle.view = view;
   if (options.transparent) {
-    const GdkRGBA behind_page{0, 0, 0, direct ? 1.0 : 0.0};
+    const std::uint32_t rgb = direct && options.ground ? options.ground->rgb : 0;
+    const GdkRGBA behind_page{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
+                              direct ? 1.0 : 0.0};
     webkit_web_view_set_background_color(view, &behind_page);
   }
   WebKitSettings* settings = webkit_web_view_get_settings(view);
