@@ -266,7 +266,7 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
             {save.isPending ? (
               <Spinner />
             ) : (
-              `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
+              `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage, i18n.language)}`
             )}
           </span>
         </Button>
