@@ -6,7 +6,7 @@ import { useCallback, useRef, useState, type RefObject } from 'react';
 import { Spinner } from './spinner';
 
 /** How far the page must be pulled, in pixels of the pull shown, before letting go refreshes. */
-export const PULL_THRESHOLD = 64;
+const PULL_THRESHOLD = 64;
 const PULL_MAX = 96;
 // The page follows the finger at half its speed: a pull feels held back.
 const PULL_RESISTANCE = 0.5;
