@@ -418,32 +418,6 @@ describe.each(TRANSLATED)('%s interface texts', (language) => {
     expect((SAME_AS_ENGLISH[language] ?? []).filter((key) => !copied.includes(key))).toEqual([]);
   });
 
-  it.runIf(language === 'fr')(
-    'spaces French punctuation without letting it break onto a line of its own',
-    () => {
-      // A no-break space before ; : ! ? and inside « », never an ordinary one or none at all.
-      const loose = [...texts]
-        .filter(([key]) => !SAME_EVERYWHERE.has(key))
-        .filter(([, value]) => /(^|[^\u00a0\u202f])[;:!?](\s|$)|«(?!\u00a0)|(?<!\u00a0)»/.test(String(value)))
-        .map(([key]) => key);
-      expect(loose).toEqual([]);
-    },
-  );
-
-  it.runIf(language === 'ja' || language === 'zh')(
-    'runs Japanese and Chinese words together without spaces',
-    () => {
-      const spaced = [...texts]
-        .filter(([, value]) =>
-          /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}] +[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]/u.test(
-            String(value),
-          ),
-        )
-        .map(([key]) => key);
-      expect(spaced).toEqual([]);
-    },
-  );
-
   it('gives the fixed rows exactly', () => {
     const rows = Object.entries(TELLING_ROWS).map(([key, byLanguage]) => [key, byLanguage[language]]);
     if (language === 'ru') rows.push(...Object.entries(RUSSIAN_TELLING_ROWS));
@@ -459,5 +433,30 @@ describe.each(TRANSLATED)('%s interface texts', (language) => {
         englishNames[`profile:appLanguageOption.${code}`],
       );
     }
+  });
+});
+
+// Rules of one script or language.
+describe('texts of one language', () => {
+  it('spaces French punctuation without letting it break onto a line of its own', () => {
+    const texts = flatTexts('fr');
+    // A no-break space before ; : ! ? and inside « », never an ordinary one or none at all.
+    const loose = [...texts]
+      .filter(([key]) => !SAME_EVERYWHERE.has(key))
+      .filter(([, value]) => /(^|[^\u00a0\u202f])[;:!?](\s|$)|«(?!\u00a0)|(?<!\u00a0)»/.test(String(value)))
+      .map(([key]) => key);
+    expect(loose).toEqual([]);
+  });
+
+  it.each(['ja', 'zh'] as const)('runs %s words together without spaces', (language) => {
+    const texts = flatTexts(language);
+    const spaced = [...texts]
+      .filter(([, value]) =>
+        /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}] +[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}]/u.test(
+          String(value),
+        ),
+      )
+      .map(([key]) => key);
+    expect(spaced).toEqual([]);
   });
 });
