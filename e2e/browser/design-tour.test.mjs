@@ -2,6 +2,7 @@
 // preference calls: it runs once and records its completion through the service.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { waitFor } from '../desktop/harness.mjs';
 import { assertHitArea, openGallery, startGallery } from './design-gallery-support.mjs';
 
 let gallery;
@@ -12,12 +13,9 @@ after(async () => {
   await gallery?.close();
 });
 
-/** Resolves once `writes` holds `count` entries: a write is sent after the card has gone. */
-async function untilWritten(writes, count) {
-  const deadline = Date.now() + 10_000;
-  while (writes.length < count && Date.now() < deadline)
-    await new Promise((resolve) => setTimeout(resolve, 50));
-}
+/** Resolves once `writes` holds `count` entries (a write is sent after the card has gone). */
+const untilWritten = (writes, count) =>
+  waitFor(() => writes.length >= count, { what: `${count} write(s) of the tour's end` });
 
 /** Answers the preference calls from one record; returns the paths of the writes it saw. */
 async function fakePreferences(context, preferences) {

@@ -144,7 +144,9 @@ describe('launch splash', () => {
   });
 
   it("is drawn by the page's document before any script has run, as its own first frame", async () => {
-    // The splash's animations held at their start, so its first frame stays on the screen.
+    // The splash's animations held at their start and its timer standing still, so its first
+    // frame stays on the screen: on a busy machine the splash would otherwise have left by
+    // itself, 1,050 ms after it came, before the picture is taken.
     const animationsAtStart = () => {
       const animate = Element.prototype.animate;
       Element.prototype.animate = function (...args) {
@@ -161,6 +163,7 @@ describe('launch splash', () => {
       const page = await harness.openPage('/login', {
         storage,
         keepSplash: true,
+        pausedTimers: true,
         initScript: animationsAtStart,
       });
       await page.locator('[data-launch-splash]').waitFor();

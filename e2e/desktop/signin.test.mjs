@@ -1,8 +1,8 @@
 // Sign-in on the desktop, end to end: the real program opens the identity server's page in
 // the default browser; the learner registers there (done here over HTTP); the browser hands
 // the korvel://callback link to a second start of the program, which passes it on; the main
-// window's page completes the sign-in and stores the session; a capture then finds the panel
-// signed in too.
+// window's page completes the sign-in and stores the session; a capture then finds the panel,
+// whose page was already open and signed out, signed in too.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -108,6 +108,15 @@ test('signing in through the default browser and a korvel://callback link', asyn
   assert.equal(`${address.origin}${address.pathname}`, `${issuer}/protocol/openid-connect/auth`);
   assert.equal(address.searchParams.get('redirect_uri'), 'korvel://callback');
 
+  // The capture panel's page is made hidden a few seconds after the start. The sign-in ends only
+  // once that page has come up and read the session, still signed out (its start gate has
+  // opened), so that the panel has to follow the sign-in made in the main window.
+  const panel = remote.page('capture');
+  await waitFor(() => panel.ready(), { what: 'the capture panel page' });
+  await waitFor(() => panel.invoke('page-eval', { expression: PAGE_STARTED }), {
+    what: "the capture panel's page started",
+  });
+
   const callback = await registerOverHttp(authorizationUrl, 'ada');
   assert.match(callback, /^korvel:\/\/callback\?/);
   const second = desktop.launch({ args: [callback] });
@@ -121,9 +130,7 @@ test('signing in through the default browser and a korvel://callback link', asyn
   });
   assert.equal(check.status, 200, 'the stored access token works at the service');
 
-  // The learner then captures a word: the panel is signed in, whenever its page was made.
-  const panel = remote.page('capture');
-  await waitFor(() => panel.ready(), { what: 'the capture panel page' });
+  // The learner then captures a word: the panel, whose page was made before, is signed in.
   await copyText(desktop.env, 'The persistent effort finally paid off.');
   await pressKeys(desktop.env, 'ctrl+shift+v');
   await waitForShownPanel(desktop.env);
@@ -143,6 +150,9 @@ test('signing in through the default browser and a korvel://callback link', asyn
   );
   await program.stop();
 });
+
+// Whether the page's interface has rendered: its start gate opens after the session is read.
+const PAGE_STARTED = `document.querySelector('[data-page-container]') !== null`;
 
 // The capture panel's footer: it asks to sign in first while nobody is signed in.
 const FOOTER = `document.querySelector('[data-testid="capture-footer"]')?.textContent ?? null`;

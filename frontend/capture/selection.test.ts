@@ -30,12 +30,27 @@ describe('nextSelection', () => {
     expect(nextSelection(selection, tapped)).toEqual(expected);
   });
 
-  it('always leaves one run of at most three adjacent tokens', () => {
+  it('grows a run to three adjacent tokens at most, tap after tap', () => {
+    // Each tap and the run it leaves: a fourth adjacent token starts a new run.
+    const walk: [number, TokenSelection][] = [
+      [2, run(2, 1)],
+      [3, run(2, 2)],
+      [1, run(1, 3)],
+      [0, run(0, 1)],
+      [4, run(4, 1)],
+      [5, run(4, 2)],
+      [6, run(4, 3)],
+      [7, run(7, 1)],
+      [6, run(6, 2)],
+      [5, run(5, 3)],
+      [5, run(6, 2)],
+      [7, run(6, 1)],
+      [6, EMPTY_SELECTION],
+    ];
     let selection = EMPTY_SELECTION;
-    for (const tapped of [2, 3, 1, 0, 4, 5, 6, 5, 4, 3, 9, 8, 7, 6]) {
+    for (const [tapped, expected] of walk) {
       selection = nextSelection(selection, tapped);
-      expect(selection.length).toBeGreaterThanOrEqual(0);
-      expect(selection.length).toBeLessThanOrEqual(3);
+      expect(selection, `after a tap on ${tapped}`).toEqual(expected);
     }
   });
 });

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "openapi_contract.hpp"
 #include "service_fixture.hpp"
 
@@ -31,21 +36,60 @@ TEST_F(contract_test, the_unauthorized_answer_fits_the_contract) {
             std::vector<std::string>{});
 }
 
+// What a new learner is answered for a valid body that names nothing of theirs (the path's ids
+// are "1", the body's ids and texts the contract's examples): the lookup or check behind the
+// body's own, which shows the body was taken. Every other operation accepts its body.
+struct refusal_after_the_body {
+  std::string operation;
+  bool every_member;
+  int status;
+  std::string error_code;
+};
+const std::vector<refusal_after_the_body> refusals_after_the_body = {
+    {"POST /v1/challenges", false, 404, "exercises.session.not_found"},
+    {"POST /v1/challenges", true, 404, "exercises.session.not_found"},
+    {"POST /v1/dialogues", false, 422, "dialogue.dialogue.not_enough_words"},
+    {"POST /v1/dialogues", true, 422, "dialogue.dialogue.not_enough_words"},
+    {"POST /v1/exercises/sessions/{id}/items/{itemId}/attempts", false, 404, "exercises.session.not_found"},
+    {"POST /v1/exercises/sessions/{id}/items/{itemId}/attempts", true, 404, "exercises.session.not_found"},
+    {"POST /v1/phrases/analyze", false, 422, "analysis.word.unknown"},
+    {"POST /v1/phrases/analyze", true, 422, "analysis.word.unknown"},
+    {"POST /v1/shares", false, 404, "shares.subject.not_found"},
+    {"POST /v1/shares", true, 404, "shares.subject.not_found"},
+    {"PATCH /v1/user-phrases/{id}/selection", false, 404, "phrasebook.phrase.not_found"},
+    {"PATCH /v1/user-phrases/{id}/selection", true, 404, "phrasebook.phrase.not_found"},
+    {"POST /v1/vocabularies", true, 404, "preferences.profile.not_found"},
+};
+
 // The contract tells a client what it may send: a body the contract calls valid is never
 // refused as malformed, and a member it does not name is refused exactly when it says so.
 TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   const auto& contract = openapi_contract::instance();
   int n = 0;
+  std::size_t checked = 0;
+  std::set<std::size_t> refusals_met;
   for (const auto& operation : contract.body_operations()) {
-    if (!app().routes().find(operation.method, operation.path_template).found) continue;
+    auto name = operation.method + " " + operation.path_template;
+    if (!app().routes().find(operation.method, operation.path_template).found) {
+      ADD_FAILURE() << name << " is in the contract but not served";
+      continue;
+    }
     auto path = path_naming_nothing(operation.path_template);
     for (bool every_member : {false, true}) {
       auto learner = new_learner("learner" + std::to_string(n++));
       auto body = contract.example_value(operation.schema, every_member);
       auto answer = call_as(learner.access_token, operation.method, path, body.dump());
-      EXPECT_NE(answer.status, 400) << operation.method << " " << path << " " << body.dump() << "\n"
-                                    << answer.body;
-      EXPECT_LT(answer.status, 500) << operation.method << " " << path << " " << body.dump();
+      ++checked;
+      auto refusal =
+          std::find_if(refusals_after_the_body.begin(), refusals_after_the_body.end(),
+                       [&](const auto& r) { return r.operation == name && r.every_member == every_member; });
+      if (refusal == refusals_after_the_body.end()) {
+        EXPECT_EQ(answer.status / 100, 2) << name << " " << body.dump() << "\n" << answer.body;
+      } else {
+        refusals_met.insert(static_cast<std::size_t>(refusal - refusals_after_the_body.begin()));
+        EXPECT_TRUE(is_error_body(answer, refusal->status, refusal->error_code))
+            << name << " " << body.dump();
+      }
       if (!every_member || !body.is_object()) continue;
       // A text member the service refuses when blank says minLength in the contract.
       const auto& members = contract.properties_of(operation.schema);
@@ -67,6 +111,9 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
           << extra.body;
     }
   }
+  EXPECT_EQ(checked, 2 * contract.body_operations().size());
+  EXPECT_EQ(refusals_met.size(), refusals_after_the_body.size())
+      << "an operation listed above no longer refuses";
 }
 
 // A body that breaks its operation's schema is refused before any handler reads it, with the

@@ -246,12 +246,16 @@ TEST_F(practice_social_test, the_weekly_board_counts_right_answers_and_shows_oth
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     started = json_of(get_as(bob, "/v1/exercises/sessions/" + started["id"].get<std::string>()))["data"];
   }
+  ASSERT_EQ(started["status"], "Ready") << "Bob's session was never built";
+  ASSERT_FALSE(started["items"].empty());
   for (const auto& item : started["items"]) {
-    call_as(bob.access_token, "POST",
-            "/v1/exercises/sessions/" + started["id"].get<std::string>() + "/items/" +
-                item["id"].get<std::string>() + "/attempts",
-            json{{"submittedAnswer", answer_from_key(answer_key(item["id"]), true)}, {"responseTimeMs", 10}}
-                .dump());
+    auto attempt = call_as(
+        bob.access_token, "POST",
+        "/v1/exercises/sessions/" + started["id"].get<std::string>() + "/items/" +
+            item["id"].get<std::string>() + "/attempts",
+        json{{"submittedAnswer", answer_from_key(answer_key(item["id"]), true)}, {"responseTimeMs", 10}}
+            .dump());
+    EXPECT_EQ(attempt.status, 200) << attempt.body;
   }
   ASSERT_EQ(call_as(bob.access_token, "POST",
                     "/v1/exercises/sessions/" + started["id"].get<std::string>() + "/complete")
