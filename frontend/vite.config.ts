@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
@@ -43,6 +44,9 @@ export default defineConfig({
     ],
     // A ceiling for a test that hangs, not a wait: tests wait on conditions, and a loaded
     // machine may take many times longer than an idle one to load a screen's modules.
+    // One worker a core: Vitest's default keeps one core for itself, which on a two-core machine
+    // runs the files one at a time while the main process, which only gathers results, idles.
+    maxWorkers: availableParallelism(),
     testTimeout: 60_000,
     hookTimeout: 60_000,
     setupFiles: ['./test-setup.ts'],

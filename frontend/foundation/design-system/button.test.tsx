@@ -72,14 +72,23 @@ describe('Button', () => {
       'a shadowed button sinks by its shadow’s depth',
       { boxShadow: '0px 4px 0px #000' },
       false,
+      undefined,
       'sink',
       '4px',
     ],
-    ['a flat button dims', {}, false, 'dim', ''],
-    ['a button drawing its own press adds nothing', { boxShadow: '0px 4px 0px #000' }, true, 'none', ''],
-  ])('pressed and hovered: %s', (_, style, ownFeedback, press, depth) => {
+    ['a flat button dims', {}, false, undefined, 'dim', ''],
+    [
+      'a button drawing its own press adds nothing',
+      { boxShadow: '0px 4px 0px #000' },
+      true,
+      undefined,
+      'none',
+      '',
+    ],
+    ['a button drawing its own press keeps its hover fill', {}, true, 'rgb(1, 2, 3)', 'none', ''],
+  ])('pressed and hovered: %s', (_, style, ownFeedback, hoverFill, press, depth) => {
     render(
-      <Button style={style} ownFeedback={ownFeedback}>
+      <Button style={style} ownFeedback={ownFeedback} hoverFill={hoverFill}>
         pressable
       </Button>,
     );
@@ -87,7 +96,8 @@ describe('Button', () => {
     const classes = button.className.split(' ');
     expect(classes.includes('enabled:active:shadow-none!')).toBe(press === 'sink');
     expect(classes.includes('enabled:active:opacity-60!')).toBe(press === 'dim');
-    expect(classes.includes('enabled:hover:opacity-85')).toBe(press !== 'none');
+    expect(classes.includes('enabled:hover:opacity-85')).toBe(press !== 'none' && !hoverFill);
+    expect(classes.includes('enabled:hover:bg-(--button-hover-fill)!')).toBe(hoverFill !== undefined);
     expect(button.style.getPropertyValue('--button-press-depth')).toBe(depth);
   });
 });

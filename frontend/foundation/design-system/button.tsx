@@ -81,8 +81,12 @@ export function shadowDepth(boxShadow: CSSProperties['boxShadow']): number {
   return offsets ? Math.max(Number(offsets[2]), 0) : 0;
 }
 
-/** The classes of a button's hover and press looks. */
-function feedbackClasses(hoverFill: string | undefined, depth: number): string[] {
+/**
+ * The classes of a button's hover and press looks. A button that draws its own keeps only its
+ * hover fill, which is its own look too.
+ */
+function feedbackClasses(hoverFill: string | undefined, depth: number, ownFeedback: boolean): string[] {
+  if (ownFeedback) return hoverFill ? [HOVER_FILL_CLASS] : [];
   return [hoverFill ? HOVER_FILL_CLASS : HOVER_DIM_CLASS, depth > 0 ? PRESS_SINK_CLASS : PRESS_DIM_CLASS];
 }
 
@@ -119,9 +123,7 @@ export function Button({
   const tap = useTapFeedback();
   const look = { ...VARIANTS[variant](theme), ...style };
   const depth = ownFeedback ? 0 : shadowDepth(look.boxShadow);
-  const classes = [...(ownFeedback ? [] : feedbackClasses(hoverFill, depth)), className]
-    .filter(Boolean)
-    .join(' ');
+  const classes = [...feedbackClasses(hoverFill, depth, ownFeedback), className].filter(Boolean).join(' ');
   return (
     <button
       type={type}
