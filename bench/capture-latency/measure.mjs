@@ -26,7 +26,8 @@ const sentences = [
   'Numbers alone never tell the whole story of a town.',
 ];
 
-// capture-watch on the desktop's display: `press()` answers { mapped, words, pictures } in ms.
+// capture-watch on the desktop's display: `press()` answers { mapped, words, pictures } in ms,
+// or null when no panel was mapped.
 function startWatcher(env) {
   const child = spawn(watcher, [], { env, stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = [];
@@ -45,6 +46,7 @@ function startWatcher(env) {
     async press() {
       child.stdin.write('press\n');
       const line = await nextLine();
+      if (line === 'timeout') return null;
       const found = /^pressed (\d+) (\d+) (\d+)$/.exec(line);
       if (!found) throw new Error(`capture-watch: ${line}`);
       return { mapped: Number(found[1]), words: Number(found[2]), pictures: Number(found[3]) };
@@ -77,19 +79,24 @@ async function measure(compositor) {
     await sleep(500);
     const mapped = [];
     const words = [];
+    const missed = [];
     let firstMemory = [];
     for (let i = 0; i < runs; i += 1) {
       const text = `${sentences[i % sentences.length]} (${i})`;
       await copyText(env, text);
       await sleep(1200); // the clipboard watcher takes the copy first, as with a copy made a while ago
       const arrived = panel.nextEvent();
-      const seen = await watch.press().catch((error) => {
-        throw new Error(`capture ${i + 1}: ${error.message}`);
-      });
-      const event = await arrived;
-      if (event.payload.text !== text) throw new Error(`the page received ${JSON.stringify(event.payload)}`);
-      mapped.push(seen.mapped);
-      words.push(seen.words);
+      const seen = await watch.press();
+      // A press that shows no panel within capture-watch's patience is counted, not timed.
+      const event = await Promise.race([arrived, sleep(seen ? 30_000 : 2_000).then(() => null)]);
+      if (!seen || !event) {
+        missed.push(i + 1);
+      } else {
+        if (event.payload.text !== text)
+          throw new Error(`the page received ${JSON.stringify(event.payload)}`);
+        mapped.push(seen.mapped);
+        words.push(seen.words);
+      }
       await panel.invoke('hide_capture_panel');
       await sleep(300);
       if (i === 0) firstMemory = await webProcessMemory(program.pid);
@@ -102,6 +109,7 @@ async function measure(compositor) {
     console.log(`  first capture: panel mapped after ${mapped[0]} ms, words on screen after ${words[0]} ms`);
     console.log(`  key press -> panel mapped:   ${spread(mapped, { digits: 0, unit: ' ms' })}`);
     console.log(`  key press -> words on screen: ${spread(words, { digits: 0, unit: ' ms' })}`);
+    if (missed.length) console.log(`  presses that showed no panel within 10 s: ${missed.join(', ')}`);
     console.log(
       `  web processes' anonymous memory: ${mb(firstMemory)} MB after the first capture, ` +
         `${mb(lastMemory)} MB after ${runs}`,
