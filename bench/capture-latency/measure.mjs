@@ -55,6 +55,15 @@ function startWatcher(env) {
   };
 }
 
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
 // Anonymous memory of each web process of the program, in MB.
 async function webProcessMemory(programPid) {
   const sizes = [];
@@ -82,6 +91,10 @@ async function measure(compositor) {
     const missed = [];
     let firstMemory = [];
     for (let i = 0; i < runs; i += 1) {
+      if (!alive(program.pid))
+        throw new Error(
+          `the program ended before capture ${i + 1}:\n${program.stderr.slice(-20).join('\n')}`,
+        );
       const text = `${sentences[i % sentences.length]} (${i})`;
       await copyText(env, text);
       await sleep(1200); // the clipboard watcher takes the copy first, as with a copy made a while ago
