@@ -44,6 +44,13 @@ const importBoundaries = [
     from: ['./frontend/foundation/resources', './frontend/foundation/api'],
     message: 'The design system does not reach the service; take the data as props from the screen.',
   },
+  {
+    // The foundation is in the page's entry script, the design system's index is not: the whole
+    // design system (sheets, motion, filters) would otherwise load before the first screen.
+    target: ['./frontend/foundation/*.{ts,tsx}', './frontend/foundation/!(design-system)/**/*'],
+    from: './frontend/foundation/design-system/index.ts',
+    message: "The foundation imports the design system's modules, not its index.",
+  },
   ...SUBSYSTEMS.flatMap((name) =>
     SUBSYSTEMS.filter((other) => other !== name).map((other) => ({
       target: `./frontend/${name}`,

@@ -1,107 +1,140 @@
-// Presses the capture shortcut 20 times (xdotool) and measures, for each press,
-// how long until the capture panel is mapped (seen by an X client listening on
-// the root window) and until its page has received the captured text. Prints the
-// median and the worst of both.
-import { spawn } from "node:child_process";
-import { performance } from "node:perf_hooks";
-import readline from "node:readline";
-import {
-  copyText,
-  pressKeys,
-  sleep,
-  startCaptureDesktop,
-} from "../../e2e/desktop/capture-support.mjs";
+// Capture latency, timed on the X server's clock and read from the screen: for each of `runs`
+// captures a new sentence is copied, the shortcut (Ctrl+Shift+V) pressed through XTEST by
+// capture-watch, and the times from the key press to the panel mapped and to its words on the
+// screen are taken; the panel is then hidden. On Xvfb alone and with a compositor (xcompmgr)
+// unless one is named. Also the anonymous memory of the program's web processes after the first
+// capture and after the last.
+//
+//   node bench/capture-latency/measure.mjs <capture-watch> [runs] [plain|composited]
+import { spawn } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { createInterface } from 'node:readline';
+import { copyText, startCaptureDesktop } from '../../e2e/desktop/capture-support.mjs';
+import { groupPids } from '../startup/process-cpu.mjs';
+import { benchConditions, keepOffProgramCores, pinProgram, spread } from '../support.mjs';
 
-const runs = Number(process.argv[2] ?? 20);
+const [watcher, runsArgument, only] = process.argv.slice(2);
+const runs = Number(runsArgument ?? 20);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Map and unmap notifications of the root window's children, as they arrive.
-function watchMaps(env) {
-  const xev = spawn("xev", ["-root", "-event", "substructure"], {
-    env,
-    stdio: ["ignore", "pipe", "ignore"],
+// Sentences unlike each other, so that the panel still showing the last one never passes for
+// showing the new one.
+const sentences = [
+  'The persistent effort of the river carved a valley through the old hills.',
+  'Quiet mornings help me read.',
+  'She left her umbrella on the crowded train again yesterday evening.',
+  'Numbers alone never tell the whole story of a town.',
+];
+
+// capture-watch on the desktop's display: `press()` answers { mapped, words, pictures } in ms,
+// or null when no panel was mapped.
+function startWatcher(env) {
+  const child = spawn(watcher, [], { env, stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = [];
+  let waiting = null;
+  createInterface({ input: child.stdout }).on('line', (line) => {
+    lines.push(line);
+    waiting?.();
   });
-  const listeners = new Set();
-  let kind = null; // the notification whose second line comes next
-  readline.createInterface({ input: xev.stdout }).on("line", (line) => {
-    const at = performance.now();
-    const header = /^(MapNotify|UnmapNotify) event/.exec(line);
-    if (header) {
-      kind = header[1];
-      return;
-    }
-    const subject = /^\s+event 0x[0-9a-f]+, window (0x[0-9a-f]+)/.exec(line);
-    if (kind && subject)
-      for (const listener of listeners) listener(kind, subject[1], at);
-    kind = null;
-  });
+  const nextLine = async () => {
+    while (lines.length === 0) await new Promise((resolve) => (waiting = resolve));
+    waiting = null;
+    return lines.shift();
+  };
   return {
-    // The next notification of `kind` for any window: only the panel maps and
-    // unmaps while the bench runs.
-    next(kind) {
-      return new Promise((resolve) => {
-        const listener = (k, window, at) => {
-          if (k === kind) {
-            listeners.delete(listener);
-            resolve(at);
-          }
-        };
-        listeners.add(listener);
-      });
+    ready: nextLine,
+    async press() {
+      child.stdin.write('press\n');
+      const line = await nextLine();
+      if (line === 'timeout') return null;
+      const found = /^pressed (\d+) (\d+) (\d+)$/.exec(line);
+      if (!found) throw new Error(`capture-watch: ${line}`);
+      return { mapped: Number(found[1]), words: Number(found[2]), pictures: Number(found[3]) };
     },
-    stop: () => xev.kill(),
+    stop: () => child.stdin.end('quit\n'),
   };
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
 };
 
-// What the desktop helpers stop when the bench ends.
-const cleanups = [];
-const session = { after: (fn) => cleanups.push(fn) };
-try {
-  const { env, panel: page } = await startCaptureDesktop(session);
-  const maps = watchMaps(env);
-  await sleep(500);
-
-  const mapped = [];
-  const received = [];
-  for (let i = 0; i < runs; i++) {
-    const text = `latency sample ${i}`;
-    await copyText(env, text);
-    await sleep(1200); // let the watcher record it, as a copy made a while ago would be
-    const shown = maps.next("MapNotify");
-    const arrived = page.nextEvent();
-    const start = performance.now();
-    await pressKeys(env, "ctrl+shift+v");
-    const mappedAt = await shown;
-    const event = await arrived;
-    if (event.payload.text !== text)
-      throw new Error(`the page received ${JSON.stringify(event.payload)}`);
-    mapped.push(mappedAt - start);
-    received.push(event.receivedAt - start);
-    const hidden = maps.next("UnmapNotify");
-    await page.invoke("hide_capture_panel");
-    await hidden;
-    await sleep(200);
+// Anonymous memory of each web process of the program, in MB.
+async function webProcessMemory(programPid) {
+  const sizes = [];
+  for (const pid of await groupPids(programPid)) {
+    const name = await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '');
+    if (!name.startsWith('WebKitWebProces')) continue;
+    const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8').catch(() => '');
+    const anonymous = /^Anonymous:\s+(\d+) kB/mu.exec(rollup);
+    if (anonymous) sizes.push(Number(anonymous[1]) / 1024);
   }
-  maps.stop();
-  const row = (name, values) =>
-    `${name.padEnd(34)} median ${median(values).toFixed(1).padStart(6)} ms   worst ${Math.max(
-      ...values,
-    )
-      .toFixed(1)
-      .padStart(6)} ms`;
-  console.log(
-    `capture latency over ${runs} presses (key press by xdotool, 1920x1080 Xvfb)`,
-  );
-  console.log(
-    `first press (panel never shown yet): mapped after ${mapped[0].toFixed(1)} ms, text in the page after ${received[0].toFixed(1)} ms`,
-  );
-  console.log(row("key press -> panel mapped", mapped));
-  console.log(row("key press -> text in the page", received));
-} finally {
-  for (const cleanup of cleanups) await cleanup();
+  return sizes.sort((a, b) => b - a);
+}
+
+async function measure(compositor) {
+  const cleanups = [];
+  const session = { after: (fn) => cleanups.push(fn) };
+  try {
+    const { env, panel, program } = await startCaptureDesktop(session, { compositor, under: pinProgram });
+    const watch = startWatcher(env);
+    cleanups.push(() => watch.stop());
+    await watch.ready();
+    await sleep(500);
+    const mapped = [];
+    const words = [];
+    const missed = [];
+    let firstMemory = [];
+    for (let i = 0; i < runs; i += 1) {
+      if (!alive(program.pid))
+        throw new Error(
+          `the program ended before capture ${i + 1}:\n${program.stderr.slice(-20).join('\n')}`,
+        );
+      const text = `${sentences[i % sentences.length]} (${i})`;
+      await copyText(env, text);
+      await sleep(1200); // the clipboard watcher takes the copy first, as with a copy made a while ago
+      const arrived = panel.nextEvent();
+      const seen = await watch.press();
+      // A press that shows no panel within capture-watch's patience is counted, not timed.
+      const event = await Promise.race([arrived, sleep(seen ? 30_000 : 2_000).then(() => null)]);
+      if (!seen || !event) {
+        missed.push(i + 1);
+      } else {
+        if (event.payload.text !== text)
+          throw new Error(`the page received ${JSON.stringify(event.payload)}`);
+        mapped.push(seen.mapped);
+        words.push(seen.words);
+      }
+      await panel.invoke('hide_capture_panel');
+      await sleep(300);
+      if (i === 0) firstMemory = await webProcessMemory(program.pid);
+    }
+    const lastMemory = await webProcessMemory(program.pid);
+    const mb = (sizes) => sizes.map((size) => size.toFixed(1)).join(' + ') || 'none';
+    console.log(
+      `${compositor ? 'Xvfb with a compositor (xcompmgr)' : 'Xvfb alone'}: ${await benchConditions()}`,
+    );
+    console.log(`  first capture: panel mapped after ${mapped[0]} ms, words on screen after ${words[0]} ms`);
+    console.log(`  key press -> panel mapped:   ${spread(mapped, { digits: 0, unit: ' ms' })}`);
+    console.log(`  key press -> words on screen: ${spread(words, { digits: 0, unit: ' ms' })}`);
+    if (missed.length) console.log(`  presses that showed no panel within 10 s: ${missed.join(', ')}`);
+    console.log(
+      `  web processes' anonymous memory: ${mb(firstMemory)} MB after the first capture, ` +
+        `${mb(lastMemory)} MB after ${runs}`,
+    );
+  } finally {
+    for (const cleanup of cleanups.reverse()) await cleanup();
+  }
+}
+
+keepOffProgramCores();
+console.log(`capture latency over ${runs} captures, 1920x1080 Xvfb, times on the X server's clock`);
+for (const compositor of [false, true]) {
+  if (only && only !== (compositor ? 'composited' : 'plain')) continue;
+  await measure(compositor);
 }

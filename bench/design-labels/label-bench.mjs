@@ -6,7 +6,7 @@
 // (webview.py) with the host's settings stands in. Results go to results.json beside this file.
 //   bench/design-labels/run [labels=300] [runs=5]
 import { execFile, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { build } from 'vite';
 import { executable, startDesktop } from '../../e2e/desktop/harness.mjs';
+import { writeFigures } from '../support.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -128,5 +129,5 @@ const summary = {
   worstIdleFrameMs: Math.max(...results.map((r) => r.longestIdleFrameMs)),
   results,
 };
-writeFileSync(join(here, 'results.json'), `${JSON.stringify(summary, null, 2)}\n`);
+await writeFigures(join(here, 'results.json'), `${JSON.stringify(summary, null, 2)}\n`);
 console.log(JSON.stringify(summary, null, 2));

@@ -7,10 +7,12 @@ import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { registerLearner, startLocalService } from '../../e2e/support/local-service.mjs';
+import { loadAverage } from '../support.mjs';
 
-const WRITERS = 200;
-const KILL_ROUNDS = 3;
-const SLOW_CLIENTS = 200;
+// node faults.mjs [writers] [kill rounds] (default 200 and 3); as many slow clients as writers.
+const WRITERS = Number(process.argv[2] ?? 200);
+const KILL_ROUNDS = Number(process.argv[3] ?? 3);
+const SLOW_CLIENTS = WRITERS;
 const SLOW_LIMIT_MS = 1000;
 const dataDir = mkdtempSync(join(tmpdir(), 'korvel-faults-'));
 
@@ -78,15 +80,25 @@ let service = await startLocalService({ dataDir });
 const tokens = await registerLearner(service.url, 'faults');
 const everyAcknowledged = new Set();
 let totals = { lost: 0, doubled: 0 };
-const add = (figures) => (totals = { lost: totals.lost + figures.lost, doubled: totals.doubled + figures.doubled });
+const add = (figures) =>
+  (totals = { lost: totals.lost + figures.lost, doubled: totals.doubled + figures.doubled });
 
-console.log(`korvel-service under faults: ${WRITERS} concurrent writers, ${KILL_ROUNDS} kill -9 rounds`);
+console.log(
+  `korvel-service under faults: ${WRITERS} concurrent writers, ${KILL_ROUNDS} kill -9 rounds (load ${await loadAverage()})`,
+);
 const started = performance.now();
 const calm = burst(service.url, tokens.access_token, 0, { writers: WRITERS, perWriter: 5 });
 await calm.done;
 for (const lemma of calm.acknowledged) everyAcknowledged.add(lemma);
 const calmSeconds = (performance.now() - started) / 1000;
-add(check('concurrent writers', everyAcknowledged, await storedLemmas(service.url, tokens.access_token), everyAcknowledged.size));
+add(
+  check(
+    'concurrent writers',
+    everyAcknowledged,
+    await storedLemmas(service.url, tokens.access_token),
+    everyAcknowledged.size,
+  ),
+);
 console.log(`${''.padEnd(22)} ${(calm.acknowledged.size / calmSeconds).toFixed(0)} saves/s`);
 
 for (let round = 1; round <= KILL_ROUNDS; round++) {

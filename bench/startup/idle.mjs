@@ -3,10 +3,12 @@
 // in through the desktop tests' start script, so the test build; the guided tour turned off):
 // one without words today, whose today card types its motivations, and one who saved twelve
 // words today, whose card lists them and stands still. Beside them the floor (floor.c) drawing
-// the typewriter line alone: what the bare web view pays for the movement the home tab shows.
-// Each start gets its own private screen, bus and home folder and what a desktop gives a
-// program; CPU is read from 15 to 45 s after exec, in % of one core, in all and by process and
-// thread.
+// what those screens move, alone: the sign-in screen's rolling word and hangman game, and the
+// home tab's typewriter line; and the floor standing still. Each start gets its own private
+// screen, bus and home folder and what a desktop gives a program; the program runs on cores of
+// its own (bench/support.mjs), the service, the X server and the compositor on the others. CPU
+// is read from 15 to 45 s after exec, in % of one core: the program's processes, the X server
+// and the compositor, in all and by process and thread.
 //
 //   node bench/startup/idle.mjs [runs] [PROGRAM...]
 // PROGRAMs are test builds (default: the one of KORVEL_BUILD_DIR); they take turns within each
@@ -20,14 +22,17 @@ import { signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { signInLearner, startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { createPracticeLearner, serviceCaller } from '../../e2e/support/practice-learner.mjs';
-import { busiestThreads, cpuBetween, groupTicks } from './process-cpu.mjs';
+import { benchConditions, keepOffProgramCores, pinProgram, smoke, spread } from '../support.mjs';
+import { busiestThreads, cpuBetween, groupTicks, processTicks } from './process-cpu.mjs';
+import { signInMotionPage } from './sign-in-motion.html.mjs';
 import { typingLinePage } from './typing-line.html.mjs';
 
 const [runsText = '3', ...programArgs] = process.argv.slice(2);
 const runs = Number(runsText);
 const programs = programArgs.length ? programArgs.map((file) => path.resolve(file)) : [executable];
-const IDLE_FROM_MS = 15_000;
-const IDLE_TO_MS = 45_000;
+// A smoke run reads 3 to 5 s after exec: it checks that the bench runs, not what it measures.
+const IDLE_FROM_MS = smoke ? 3_000 : 15_000;
+const IDLE_TO_MS = smoke ? 5_000 : 45_000;
 const DESKTOPS = ['plain', 'composited'].filter((name) =>
   [undefined, '', name].includes(process.env.KORVEL_BENCH_DESKTOPS),
 );
@@ -52,11 +57,18 @@ async function idleOnce(desktopName, launch) {
   );
   try {
     const t0 = Date.now();
-    const run = desktop.launch({ ...launch, extraEnv: { WEBKIT_DISABLE_DMABUF_RENDERER: undefined } });
+    const run = desktop.launch({
+      ...launch,
+      under: pinProgram,
+      extraEnv: { WEBKIT_DISABLE_DMABUF_RENDERER: undefined },
+    });
+    // The program's processes, then the X server's and the compositor's: drawing costs there too.
+    const reading = async () =>
+      new Map([...(await groupTicks(run.pid)), ...(await processTicks(desktop.serverPids))]);
     await at(t0, IDLE_FROM_MS);
-    const before = await groupTicks(run.pid);
+    const before = await reading();
     await at(t0, IDLE_TO_MS);
-    const after = await groupTicks(run.pid);
+    const after = await reading();
     const [where] = launch.script
       ? await run.reports(1, { timeout: 1000 }).catch(() => [{ path: '(no screen yet)' }])
       : [{ path: '(floor)' }];
@@ -82,6 +94,7 @@ function floorProgram() {
   return floor;
 }
 
+keepOffProgramCores();
 const dataDir = await mkdtemp(path.join(os.tmpdir(), 'korvel-bench-idle-'));
 const service = await startLocalService({ dataDir });
 try {
@@ -93,6 +106,8 @@ try {
   const linePage = path.join(dataDir, 'typing-line.html');
   const phrases = (await call('GET', '/v1/motivations?locale=en')).map((line) => line.text);
   await writeFile(linePage, typingLinePage(phrases));
+  const signInPage = path.join(dataDir, 'sign-in-motion.html');
+  await writeFile(signInPage, signInMotionPage());
   await mkdir(path.join(buildDir, 'bench-startup'), { recursive: true });
   const floor = floorProgram();
   // Signed in afresh at each start: a run outlasts the tokens of the first sign-in.
@@ -107,14 +122,14 @@ try {
     ...programScreens.flatMap(([screen, startScript]) =>
       programs.map((program) => [`${screen} ${program}`, { program, startScript, script: WHERE_SCRIPT }]),
     ),
+    [
+      "floor moving the sign-in screen's word and game",
+      { program: floor, args: [signInPage], startScript: async () => '' },
+    ],
     ["floor typing the home tab's line", { program: floor, args: [linePage], startScript: async () => '' }],
+    ['floor standing still', { program: floor, startScript: async () => '' }],
   ];
-  console.log(
-    `load before: ${os
-      .loadavg()
-      .map((v) => v.toFixed(2))
-      .join(' ')}`,
-  );
+  console.log(`before: ${await benchConditions()}`);
   const results = new Map();
   for (let n = 1; n <= runs; n += 1) {
     for (const desktopName of DESKTOPS) {
@@ -122,7 +137,11 @@ try {
         const key = `${desktopName} ${name}`;
         const result = await idleOnce(desktopName, { ...launch, startScript: await launch.startScript() });
         console.log(
-          `${key} ${n}: ${result.cpu.toFixed(2)} % (${result.where.path} "${result.where.heading ?? ''}")`,
+          `${key} ${n}: ${result.cpu.toFixed(2)} % (${result.where.path} "${result.where.heading ?? ''}"; ` +
+            `load ${os
+              .loadavg()
+              .map((v) => v.toFixed(2))
+              .join(' ')})`,
         );
         results.set(key, [...(results.get(key) ?? []), result]);
       }
@@ -130,18 +149,15 @@ try {
   }
   console.log('');
   for (const [key, measured] of results) {
-    const values = measured.map((r) => r.cpu).sort((a, b) => a - b);
     console.log(
-      `${key}: median ${values[Math.floor(values.length / 2)].toFixed(2)} % (${values.map((v) => v.toFixed(2)).join(', ')})`,
+      `${key}: ${spread(
+        measured.map((r) => r.cpu),
+        { digits: 2, unit: ' %' },
+      )}`,
     );
     console.log(`  by process / thread: ${busiestThreads(measured)}`);
   }
-  console.log(
-    `load after: ${os
-      .loadavg()
-      .map((v) => v.toFixed(2))
-      .join(' ')}`,
-  );
+  console.log(`after: ${await benchConditions()}`);
 } finally {
   await service.stop();
   await rm(dataDir, { recursive: true, force: true });

@@ -26,8 +26,13 @@ function parseStat(stat) {
 /** CPU ticks used so far by every thread of every process of the group, keyed "PID/TID", with
  * the names of process and thread. */
 export async function groupTicks(group) {
+  return processTicks(await groupPids(group));
+}
+
+/** The same for the given processes. */
+export async function processTicks(pids) {
   const ticks = new Map();
-  for (const pid of await groupPids(group)) {
+  for (const pid of pids) {
     const process = parseStat(await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => ''));
     for (const tid of await readdir(`/proc/${pid}/task`).catch(() => [])) {
       const thread = parseStat(await readFile(`/proc/${pid}/task/${tid}/stat`, 'utf8').catch(() => ''));

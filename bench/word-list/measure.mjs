@@ -33,6 +33,7 @@ import { startDesktop } from '../../e2e/desktop/harness.mjs';
 import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
+import { benchConditions, keepOffProgramCores, pinProgram } from '../support.mjs';
 import { measureWordList } from './page-measure.mjs';
 
 const { values: options, positionals: numbers } = parseArgs({
@@ -230,6 +231,7 @@ async function inProgram(serviceUrl, tokens, desktopName) {
   );
   try {
     const program = desktop.launch({
+      under: pinProgram,
       extraEnv: {
         WEBKIT_DISABLE_DMABUF_RENDERER: undefined,
         ...(options['gc-log'] ? { JSC_logGC: '1' } : {}),
@@ -257,6 +259,8 @@ async function inProgram(serviceUrl, tokens, desktopName) {
   }
 }
 
+// The service, the X server and the compositor stay off the program's cores.
+keepOffProgramCores();
 const dataDir = await mkdtemp(path.join(tmpdir(), 'korvel-bench-word-list-'));
 const frontEnds = options['front-end'].length
   ? options['front-end'].map((dir) => path.resolve(dir))
@@ -306,9 +310,7 @@ try {
     }
     if (!options['chromium-only']) {
       for (const desktopName of options.desktops.split(',')) {
-        console.log(
-          `(program, ${desktopName}: load ${(await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ')})`,
-        );
+        console.log(`(program, ${desktopName}: ${await benchConditions()})`);
         describe(`program ${desktopName}`, await inProgram(service.url, tokens, desktopName));
       }
     }

@@ -318,9 +318,12 @@ class TrayMenu {
 // answers the value of a script expression there instead) and whose `events` collects the
 // `clipboard-capture` and `quit-onboarding` events the page received
 // ({ event, payload }). `t` is the test (or anything with `after(fn)`) that ends
-// it all.
-export async function startCaptureDesktop(t, { settings, windowManager = false } = {}) {
-  const desktop = await startDesktop(t, { windowManager });
+// it all; `compositor` adds one to the desktop, `under` is a command the program runs under.
+export async function startCaptureDesktop(
+  t,
+  { settings, windowManager = false, compositor = false, under } = {},
+) {
+  const desktop = await startDesktop(t, { windowManager, compositor });
   if (settings !== undefined) {
     await mkdir(path.dirname(settingsFile(desktop)), { recursive: true });
     await writeFile(settingsFile(desktop), JSON.stringify(settings));
@@ -329,7 +332,7 @@ export async function startCaptureDesktop(t, { settings, windowManager = false }
   t.after(() => remote.close());
   const watcher = await startTrayWatcher(desktop.env);
   t.after(() => watcher.close());
-  const program = desktop.launch({ script: remote.script });
+  const program = desktop.launch({ script: remote.script, under });
   const menu = await watcher.trayMenu();
   const panel = remote.page('capture');
   await waitFor(() => panel.ready(), { what: 'the capture panel page' });

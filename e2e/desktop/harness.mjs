@@ -262,12 +262,15 @@ export async function startDesktop(
   /** Runs a tool of the X display (xwininfo, xprop, xdotool, import) and gives its output. */
   const x11 = async (command, ...args) => (await run(command, args, { env })).stdout;
   if (windowManager) children.push(await startWindowManager(env, x11));
-  if (compositor) children.push(await startCompositor(env, x11));
+  const compositorProcess = compositor ? await startCompositor(env, x11) : null;
+  if (compositorProcess) children.push(compositorProcess);
 
   return {
     home,
     env,
     display: x.display,
+    /** The processes of the X server and of the compositor (benches count their CPU too). */
+    serverPids: [x.process.pid, ...(compositorProcess ? [compositorProcess.pid] : [])],
     x11,
     /**
      * Starts korvel-desktop; `script` runs in every page once it has loaded, `startScript`

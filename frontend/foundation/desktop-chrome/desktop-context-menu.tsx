@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { APP_FONT_STACK, radii, typography } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
-import { Button } from '../design-system';
+import { Button } from '../design-system/button';
 
 const CONTEXT_MENU_WIDTH = 168;
 const CONTEXT_MENU_ITEM_HEIGHT = 38;

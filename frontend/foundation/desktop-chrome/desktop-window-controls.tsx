@@ -11,7 +11,7 @@ import {
 import { useTheme } from '../theme/theme-provider';
 import { useReducedMotion } from '../theme/use-reduced-motion';
 import { usePointerOverApp } from './use-pointer-over-app';
-import { Button } from '../design-system';
+import { Button } from '../design-system/button';
 
 /** Room in px that screens keep free at the top of the desktop main window for its buttons. */
 const DESKTOP_CHROME_CLEARANCE = 40;

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { prepareTab } from './tab-preparation';
 import type { Tab } from './tabs';
-import { Button } from '../design-system';
+import { Button } from '../design-system/button';
 
 interface TabLinkProps extends Omit<HTMLAttributes<HTMLButtonElement>, 'style' | 'onClick'> {
   tab: Tab;

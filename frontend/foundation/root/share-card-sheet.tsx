@@ -4,7 +4,7 @@ import { AppBottomSheet } from '../design-system/sheets';
 import { radii } from '../theme/scales';
 import { useTheme } from '../theme/theme-provider';
 import { useShareCardPickerStore } from './share-card-picker-store';
-import { Button } from '../design-system';
+import { Button } from '../design-system/button';
 
 const SNAP_POINTS = ['38%'];
 

@@ -1,0 +1,68 @@
+// What every bench shares: the machine's load, the spread of a figure, the cores the program is
+// pinned to (the service and the tools get the others), and the smoke run.
+import { execFileSync } from 'node:child_process';
+import { readFile, writeFile } from 'node:fs/promises';
+import { availableParallelism } from 'node:os';
+
+/** A smoke run (the test run's `bench` layer): smallest counts, and no figures written. */
+export const smoke = process.env.KORVEL_BENCH_SMOKE === '1';
+
+/** The 1, 5 and 15 minute load averages, as /proc/loadavg gives them. */
+export async function loadAverage() {
+  return (await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ');
+}
+
+/** "median M (quartiles A-B, range C-D, n N)" of `values`, each with `digits` decimals. */
+export function spread(values, { digits = 1, unit = '' } = {}) {
+  if (values.length === 0) return 'no values';
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (fraction) => {
+    const position = (sorted.length - 1) * fraction;
+    const below = Math.floor(position);
+    const above = Math.min(below + 1, sorted.length - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (position - below);
+  };
+  const f = (value) => `${value.toFixed(digits)}${unit}`;
+  return (
+    `median ${f(at(0.5))} (quartiles ${f(at(0.25))}-${f(at(0.75))}, ` +
+    `range ${f(sorted[0])}-${f(sorted.at(-1))}, n ${sorted.length})`
+  );
+}
+
+/** The median of `values`. */
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// The program gets the last two cores (KORVEL_BENCH_CORES names others), the service and the
+// bench's own tools the rest. On a machine of fewer than four cores nothing is pinned.
+const cores = availableParallelism();
+const programCores = process.env.KORVEL_BENCH_CORES ?? (cores >= 4 ? `${cores - 2},${cores - 1}` : '');
+const taken = new Set(programCores.split(',').filter(Boolean).map(Number));
+const otherCores = [...Array(cores).keys()].filter((core) => !taken.has(core)).join(',');
+
+/** A command prefix (for `under` or spawn) that pins the program, and one for everything else. */
+export const pinProgram = programCores ? ['taskset', '-c', programCores] : [];
+export const pinOthers = programCores && otherCores ? ['taskset', '-c', otherCores] : [];
+
+/** Moves this process, and so what it starts from now on (X server, compositor, service), off
+ * the program's cores. */
+export function keepOffProgramCores() {
+  if (pinOthers.length)
+    execFileSync('taskset', ['-a', '-p', '-c', otherCores, String(process.pid)], { stdio: 'ignore' });
+}
+
+/** One line that says where the program ran and how loaded the machine was. */
+export async function benchConditions() {
+  return (
+    `program on cores ${programCores || 'any (not pinned)'}, service and tools on ${otherCores && programCores ? otherCores : 'any'}; ` +
+    `load ${await loadAverage()}`
+  );
+}
+
+/** Writes a bench's figures beside it, except in a smoke run. */
+export async function writeFigures(file, text) {
+  if (!smoke) await writeFile(file, text);
+}
