@@ -374,8 +374,8 @@ class item_check {
     if (at == words.end()) return;
     static const std::set<std::string> determiners = {"a", "an", "the", "some", "my", "your"};
     bool with_article = at != words.begin() && determiners.contains(std::prev(at)->lower);
-    bool plural = std::any_of(lexicon().base_forms(at->lower).begin(), lexicon().base_forms(at->lower).end(),
-                              [&](const auto& f) { return f.lemma != at->lower; });
+    auto forms = lexicon().base_forms(at->lower);
+    bool plural = std::any_of(forms.begin(), forms.end(), [&](const auto& f) { return f.lemma != at->lower; });
     expect(with_article || plural, "a bare singular noun: " + answer);
     if (with_article) {
       auto bare = answer;
