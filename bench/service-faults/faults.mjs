@@ -114,25 +114,56 @@ for (let round = 1; round <= KILL_ROUNDS; round++) {
   const stored = await storedLemmas(service.url, tokens.access_token);
   add(check(`kill -9, round ${round}`, everyAcknowledged, stored, everyAcknowledged.size));
 }
-// Slow clients: each sends its request head a line every two seconds and never ends it.
-// A learner's request made while they are connected must be answered within a second.
-async function slowClientRound(port, token) {
+// Slow clients, none with a token: each sends the start of a request and then trickles the
+// rest, never ending it. A learner's request made while they are connected must be answered
+// within a second.
+const post = 'POST /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n';
+const SLOW_KINDS = [
+  {
+    label: 'slow clients',
+    start: 'GET /v1/user-vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n',
+    drip: 'X-Slow: 1\r\n',
+    everyMs: 2000,
+  },
+  {
+    label: 'large bodies',
+    start: `${post}Content-Length: 1000000\r\n\r\n{"lemma":"`,
+    drip: 'x',
+    everyMs: 1000,
+  },
+  {
+    label: 'chunked bodies',
+    start: `${post}Transfer-Encoding: chunked\r\n\r\n`,
+    drip: '1\r\nx\r\n',
+    everyMs: 1000,
+  },
+  {
+    label: '100-continue bodies',
+    start: `${post}Content-Length: 100000\r\nExpect: 100-continue\r\n\r\n`,
+    drip: 'x',
+    everyMs: 1000,
+  },
+];
+
+async function slowClientRound(port, token, kind) {
   const sockets = await Promise.all(
     Array.from(
       { length: SLOW_CLIENTS },
       () =>
         new Promise((resolve) => {
           const socket = connect({ host: '127.0.0.1', port }, () => {
-            // Resolved once the first line has gone out to the service.
-            socket.write('GET /v1/user-vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n', () => resolve(socket));
+            // Resolved once the start has gone out to the service.
+            socket.write(kind.start, () => resolve(socket));
           });
           socket.on('error', () => resolve(socket));
         }),
     ),
   );
   const trickle = setInterval(() => {
-    for (const socket of sockets) if (!socket.destroyed) socket.write('X-Slow: 1\r\n');
-  }, 2000);
+    for (const socket of sockets) if (!socket.destroyed) socket.write(kind.drip);
+  }, kind.everyMs);
+  // Let the crowd settle in (and a byte or two trickle) before the learner asks.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   const asked = performance.now();
   const answer = await fetch(`http://127.0.0.1:${port}/v1/user-vocabularies?limit=1`, {
     headers: { Authorization: `Bearer ${token}` },
@@ -143,13 +174,15 @@ async function slowClientRound(port, token) {
   for (const socket of sockets) socket.destroy();
   const ok = answer.status === 200 && waitedMs < SLOW_LIMIT_MS;
   console.log(
-    `${`${SLOW_CLIENTS} slow clients`.padEnd(22)} a learner's request answered ${answer.status} in ` +
+    `${`${SLOW_CLIENTS} ${kind.label}`.padEnd(22)} a learner's request answered ${answer.status} in ` +
       `${waitedMs.toFixed(0)} ms  (limit ${SLOW_LIMIT_MS} ms)`,
   );
   return ok;
 }
 
-const slowClientsOk = await slowClientRound(service.port, tokens.access_token);
+let slowClientsOk = true;
+for (const kind of SLOW_KINDS)
+  slowClientsOk = (await slowClientRound(service.port, tokens.access_token, kind)) && slowClientsOk;
 await service.stop();
 rmSync(dataDir, { recursive: true, force: true });
 console.log(`total: ${everyAcknowledged.size} acknowledged, ${totals.lost} lost, ${totals.doubled} doubled`);

@@ -108,25 +108,33 @@ std::filesystem::path user_data_dir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "korvel-service";
 }
 
-std::string database_path(const options& opts) {
-  if (!opts.database.empty()) return opts.database;
-  if (!opts.data_dir.empty()) {
-    std::filesystem::create_directories(opts.data_dir);
-    return (std::filesystem::path(opts.data_dir) / "korvel.db").string();
+// The database holds the signing key and password hashes. The folder the service keeps it in
+// (its own, or the one --data-dir names) is the learner's alone, and so are the database and its
+// journal files, even when an earlier version, or the learner, made them open: SQLite gives new
+// journal files the database's own permissions. A file named with --db is tightened, its folder
+// (the learner's, perhaps shared) left as it is.
+void make_private(const std::filesystem::path& database, const std::filesystem::path* folder) {
+  if (folder) {
+    std::filesystem::create_directories(*folder);
+    std::filesystem::permissions(*folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
   }
-  // The service's own folder, its database and journal files are closed to others even when
-  // an earlier version made them open.
-  auto dir = user_data_dir();
-  std::filesystem::create_directories(dir);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
-  auto database = dir / "korvel.db";
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     std::error_code absent;  // a journal file that is not there needs nothing
     std::filesystem::permissions(database.string() + suffix,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, absent);
   }
+}
+
+std::string database_path(const options& opts) {
+  if (!opts.database.empty()) {
+    make_private(opts.database, nullptr);
+    return opts.database;
+  }
+  auto dir = opts.data_dir.empty() ? user_data_dir() : std::filesystem::path(opts.data_dir);
+  auto database = dir / "korvel.db";
+  make_private(database, &dir);
   return database.string();
 }
 

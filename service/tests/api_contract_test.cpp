@@ -19,7 +19,11 @@ const api_contract& small_contract() {
                               "note": {"type": "string", "nullable": true},
                               "count": {"type": "integer", "minimum": 0},
                               "time": {"type": "string", "pattern": "^[0-2][0-9]:[0-5][0-9]$"},
-                              "tags": {"type": "array", "maxItems": 2, "items": {"type": "string"}}}},
+                              "code": {"type": "string", "maxLength": 4, "pattern": "^[a-z]+$"},
+                              "tags": {"type": "array", "maxItems": 2, "uniqueItems": true, "items": {"type": "string"}},
+                              "flag": {"anyOf": [{"type": "boolean"}, {"type": "string", "enum": ["true"]}]},
+                              "maybe": {"anyOf": [{"type": "boolean"}, {"type": "string", "nullable": true}]},
+                              "names": {"type": "object", "maxProperties": 2, "additionalProperties": {"type": "string"}}}},
       "Either": {"anyOf": [{"$ref": "#/components/schemas/Word"},
                            {"type": "object", "required": ["error"], "properties": {"error": {"type": "string"}}}]}
     }}})"));
@@ -53,6 +57,11 @@ TEST(api_contract, checks_values_against_a_schema) {
       {R"({"id": "w1", "level": "a1", "tags": ["a", "b", "c"]})", false},
       {R"({"id": "w1", "level": "a1", "time": "8:30"})", false},
       {R"({"id": "w1", "level": "a1", "extra": true})", false},
+      {R"({"id": "w1", "level": "a1", "tags": ["a", "a"]})", false},  // each once
+      {R"({"id": "w1", "level": "a1", "flag": true, "maybe": null})", true},
+      {R"({"id": "w1", "level": "a1", "flag": null})", false},  // no shape of it takes null
+      {R"({"id": "w1", "level": "a1", "names": {"a": "x", "b": "y"}})", true},
+      {R"({"id": "w1", "level": "a1", "names": {"a": "x", "b": "y", "c": "z"}})", false},
       {R"({"id": 1, "level": "a1"})", false},
       {R"([])", false},
   };
@@ -72,12 +81,65 @@ TEST(api_contract, names_the_member_at_fault) {
       {R"({"id": "w1", "level": "a1", "tags": ["a", 2]})", "tags[1]"},
       {R"({"id": "w1", "level": "a1", "extra": 1})", "extra"},
       {R"({"id": "w1", "level": "a1", "note": 3})", "note"},
+      // Over its length: refused as too long, and its pattern never runs.
+      {R"({"id": "w1", "level": "a1", "code": "ABCDEFG"})", "code"},
   };
   for (const auto& c : cases) {
     auto problems = small_contract().check(schema, nlohmann::json::parse(c.value));
     ASSERT_EQ(problems.size(), 1u) << c.value;
     EXPECT_EQ(problems[0].field, c.field) << c.value;
   }
+}
+
+// Every schema of the contract that carries a pattern.
+void patterned(const nlohmann::json& node, std::vector<nlohmann::json>& out) {
+  if (node.is_object()) {
+    if (node.contains("pattern")) out.push_back(node);
+    for (const auto& [name, member] : node.items()) patterned(member, out);
+  } else if (node.is_array()) {
+    for (const auto& member : node) patterned(member, out);
+  }
+}
+
+// A backtracking matcher recursed once a character: a level of some 26,000 spaces and "b1"
+// fitted `^\s*[abcABC][12]\s*$` and ended the process. Every pattern of the contract answers
+// on long text, and the check of the schema around it refuses what is too long.
+TEST(api_contract, every_pattern_of_the_contract_answers_on_long_hostile_text) {
+  std::vector<nlohmann::json> schemas;
+  patterned(api_contract::built_in().document(), schemas);
+  ASSERT_FALSE(schemas.empty());
+  const std::string long_texts[] = {
+      std::string(300'000, ' ') + "b1",
+      "b1" + std::string(300'000, ' '),
+      std::string(300'000, '\n') + "08:30",
+      std::string(300'000, 'A'),
+      std::string(150'000, 'x') + std::string(150'000, ' '),
+  };
+  for (const auto& schema : schemas) {
+    const auto pattern = schema["pattern"].get<std::string>();
+    for (const auto& text : long_texts) {
+      (void)matches_pattern(pattern, text);
+      EXPECT_FALSE(api_contract::built_in().check(schema, text).empty())
+          << pattern << ": a text of " << text.size() << " characters was accepted";
+    }
+  }
+  // What the patterns say still holds.
+  struct match_case {
+    const char* pattern;
+    const char* text;
+    bool matches;
+  };
+  const match_case cases[] = {
+      {R"(^\s*[abcABC][12]\s*$)", " B2 ", true},
+      {R"(^\s*[abcABC][12]\s*$)", "b3", false},
+      {R"(\S)", " \t x ", true},
+      {R"(\S)", " \t\n ", false},
+      {"^[A-Z]{2,3}$", "DEU", true},
+      {"^[A-Z]{2,3}$", "DEUT", false},
+      {"^[A-Z]{2,3}$", "DE\n", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(matches_pattern(c.pattern, c.text), c.matches) << c.pattern << " " << c.text;
 }
 
 TEST(api_contract, finds_the_schema_of_an_operations_body) {

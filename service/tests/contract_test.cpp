@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,97 @@ TEST_F(contract_test, bodies_the_contract_calls_valid_are_accepted) {
   EXPECT_EQ(checked, 2 * contract.body_operations().size());
   EXPECT_EQ(refusals_met.size(), refusals_after_the_body.size())
       << "an operation listed above no longer refuses";
+}
+
+// Where a body's schema leaves text, a list or a map without an upper bound, nothing in the
+// contract tells a client what the service keeps (400,000 synonyms were stored, and a page of
+// five words then weighed 7 MB). Every text a body takes has a length, or its choices; every
+// list a length; every map a number of members.
+TEST(contract_bounds, every_text_list_and_map_a_body_takes_is_bounded) {
+  const auto& contract = openapi_contract::instance();
+  std::vector<std::string> unbounded;
+  std::function<void(const nlohmann::json&, const std::string&, int)> walk =
+      [&](const nlohmann::json& schema_or_ref, const std::string& where, int depth) {
+        const auto& schema = contract.resolve(schema_or_ref);
+        if (!schema.is_object() || depth > 12) return;
+        for (const char* keyword : {"allOf", "anyOf", "oneOf"}) {
+          for (const auto& part : schema.value(keyword, nlohmann::json::array()))
+            walk(part, where, depth + 1);
+        }
+        auto type = schema.value("type", "");
+        if (type == "string" && !schema.contains("maxLength") && !schema.contains("enum"))
+          unbounded.push_back(where + " (text)");
+        if (type == "array") {
+          if (!schema.contains("maxItems")) unbounded.push_back(where + " (list)");
+          if (schema.contains("items")) walk(schema["items"], where + "[]", depth + 1);
+        }
+        if (schema.contains("properties")) {
+          for (const auto& [name, member] : schema["properties"].items())
+            walk(member, where + "." + name, depth + 1);
+        }
+        if (schema.contains("additionalProperties") && schema["additionalProperties"] != false) {
+          if (!schema.contains("maxProperties")) unbounded.push_back(where + " (map)");
+          if (schema["additionalProperties"].is_object())
+            walk(schema["additionalProperties"], where + ".*", depth + 1);
+        }
+      };
+  for (const auto& operation : contract.body_operations())
+    walk(operation.schema, operation.method + " " + operation.path_template, 0);
+  EXPECT_EQ(unbounded, std::vector<std::string>{});
+}
+
+// What the handlers refused beyond the contract, or took against it, is now the contract's, and
+// refused by the one check naming the member at fault.
+TEST_F(contract_test, the_service_refuses_what_its_contract_refuses_naming_the_member) {
+  auto learner = new_learner("ada");
+  auto repeated = [](const std::string& text, std::size_t times) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < times; ++i) list.push_back(text + std::to_string(i));
+    return list;
+  };
+  const nlohmann::json rendering = {{"text", std::string(2001, 'x')},
+                                    {"kind", "fixed"},
+                                    {"register", "neutral"},
+                                    {"literalness", "literal"}};
+  struct refusal {
+    const char* path;
+    nlohmann::json body;
+    const char* field;
+  };
+  const refusal cases[] = {
+      {"/v1/lexicons/analyze", {{"word", std::string(501, 'x')}, {"selectedText", "x"}}, "word"},
+      {"/v1/lexicons/analyze", {{"word", "   "}, {"selectedText", "x"}}, "word"},
+      {"/v1/phrases/analyze", {{"sourceText", std::string(501, 'x')}}, "sourceText"},
+      {"/v1/user-phrases", {{"sourceText", "hello"}, {"renderings", {rendering}}}, "renderings[0].text"},
+      {"/v1/vocabularies", {{"language", "en"}, {"lemma", "garden"}, {"formal", nullptr}}, "formal"},
+      {"/v1/vocabularies", {{"language", "en"}, {"lemma", "garden"}, {"informal", nullptr}}, "informal"},
+      {"/v1/vocabularies",
+       {{"language", "en"}, {"lemma", "garden"}, {"synonyms", repeated("s", 51)}},
+       "synonyms"},
+      {"/v1/vocabularies",
+       {{"language", "en"}, {"lemma", "garden"}, {"examples", repeated("e", 21)}},
+       "examples"},
+      {"/extension/pairings", {{"label", std::string(101, 'x')}}, "label"},
+  };
+  for (const auto& c : cases) {
+    auto answer = call_as(learner.access_token, "POST", c.path, c.body.dump());
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field"))
+        << c.path << " " << c.field << ": " << answer.body;
+    EXPECT_EQ(json_of(answer)["params"]["field"], c.field) << c.path << ": " << answer.body;
+  }
+  // At their stated bounds the same bodies are taken.
+  auto fitting = rendering;
+  fitting["text"] = std::string(2000, 'x');
+  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/user-phrases",
+                    nlohmann::json{{"sourceText", "hello"}, {"renderings", {fitting}}}.dump())
+                .status,
+            201);
+  EXPECT_EQ(
+      call_as(learner.access_token, "POST", "/v1/vocabularies",
+              nlohmann::json{{"language", "en"}, {"lemma", "garden"}, {"synonyms", repeated("s", 50)}}.dump())
+          .status,
+      201);
+  EXPECT_TRUE(openapi_contract::instance().has_operation("POST", "/extension/pairings"));
 }
 
 // A body that breaks its operation's schema is refused before any handler reads it, with the

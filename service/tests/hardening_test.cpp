@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -13,11 +14,12 @@
 
 #include <httplib.h>
 
+#include "db/sqlite.hpp"
 #include "http/api_error.hpp"
 #include "http/json_nesting.hpp"
-#include "server/head_gate.hpp"
 #include "server/http_server.hpp"
 #include "server/request_context.hpp"
+#include "server/request_gate.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {
@@ -79,6 +81,42 @@ TEST_F(hardening_test, deeply_nested_bodies_are_refused_on_every_route_that_read
       nested(max_json_nesting - 3, "{}") + "}}";
   EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/reports", just_deep_enough).status, 201);
   EXPECT_EQ(call_as(learner.access_token, "GET", "/v1/vocabularies").status, 200);
+}
+
+// A level of tens of thousands of spaces around "b1" fitted the level's pattern and ended the
+// process while the pattern was matched; it is refused as too long, and the service goes on.
+TEST_F(hardening_test, a_long_text_for_a_patterned_member_is_refused_and_the_service_goes_on) {
+  for (const auto& level : {std::string(26'000, ' ') + "b1", std::string(200'000, ' ') + "b1  "}) {
+    nlohmann::json body = {{"language", "en"}, {"lemma", "garden"}, {"cefrLevel", level}};
+    auto answer = call_as(learner.access_token, "POST", "/v1/vocabularies", body.dump());
+    EXPECT_TRUE(is_error_body(answer, 400, "common.invalid_field")) << answer.body;
+    EXPECT_EQ(json_of(answer)["params"]["field"], "cefrLevel");
+  }
+  nlohmann::json fitting = {{"language", "en"}, {"lemma", "garden"}, {"cefrLevel", " B1 "}};
+  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/vocabularies", fitting.dump()).status, 201);
+}
+
+// Another process holding the database (BEGIN IMMEDIATE) made every request answer 500 after
+// five seconds, reads too, since each first stamped its session. Reads go on without the stamp;
+// a write that cannot get in answers 503 with Retry-After, and goes through once the hold ends.
+TEST_F(hardening_test, a_database_another_process_holds_answers_reads_and_asks_writes_to_wait) {
+  advance_clock(120);  // the session's activity stamp is due
+  connection other(app().database().path());
+  other.exec("BEGIN IMMEDIATE");
+  auto started = std::chrono::steady_clock::now();
+  auto read = call_as(learner.access_token, "GET", "/v1/vocabularies");
+  EXPECT_EQ(read.status, 200) << read.body;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+      << "the read waited for the hold";
+  const nlohmann::json word = {{"language", "en"}, {"lemma", "garden"}};
+  auto write = call_as(learner.access_token, "POST", "/v1/vocabularies", word.dump());
+  EXPECT_TRUE(is_error_body(write, 503, "common.service_busy")) << write.body;
+  auto retry = std::find_if(write.headers.begin(), write.headers.end(),
+                            [](const auto& header) { return header.first == "Retry-After"; });
+  ASSERT_NE(retry, write.headers.end());
+  EXPECT_GT(std::stoi(retry->second), 0);
+  other.exec("ROLLBACK");
+  EXPECT_EQ(call_as(learner.access_token, "POST", "/v1/vocabularies", word.dump()).status, 201);
 }
 
 TEST_F(hardening_test, a_nul_inside_a_text_is_refused_not_cut) {
@@ -234,16 +272,22 @@ TEST_F(listening_service, a_body_behind_a_refused_request_never_runs_as_a_reques
 }
 
 // Clients that open a connection and then send nothing more, or send their request slowly
-// (a head that has not ended), wait at the gate, not on the workers: a learner's request is
-// answered within a second with two hundred of them connected.
+// (a head that has not ended, a large body, a chunked one, one sent after "100 Continue"),
+// wait at the gate, not on the workers: a learner's request is answered within a second with
+// two hundred of them connected, none of them with a token.
 TEST_F(listening_service, clients_that_send_slowly_or_nothing_do_not_delay_a_learner) {
   struct crowd {
     int clients;
     std::string sent;
   };
+  const std::string post =
+      "POST /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
   const crowd crowds[] = {
       {20, "G"},
       {200, "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: 1\r\n"},
+      {200, post + "Content-Length: 100000\r\n\r\n{\"lemma\":\""},
+      {200, post + "Transfer-Encoding: chunked\r\n\r\n10\r\n{\"lemma\":\""},
+      {200, post + "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n"},
   };
   for (const auto& c : crowds) {
     std::vector<int> waiting;
@@ -264,24 +308,112 @@ TEST_F(listening_service, clients_that_send_slowly_or_nothing_do_not_delay_a_lea
   }
 }
 
-TEST(request_arrival, a_connection_goes_to_a_worker_once_its_request_is_in) {
-  struct arrival {
-    std::string start;
-    bool in;
+// The gate reads a request whole before a worker sees it, whether the bytes come at once or
+// one by one, and keeps the request alone: what follows its end is not read as a request.
+TEST(request_reader, a_request_is_handed_on_once_it_is_in_whole) {
+  using state = request_reader::state;
+  const std::string chunked = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct arrival_case {
+    std::string sent;
+    state expected;
+    std::string kept;  // "" where only the state matters
+    bool waits_for_continue = false;
   };
-  const arrival cases[] = {
-      {"GET / HTTP/1.1\r\nHost: a\r\n", false},
-      {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", true},
-      {"POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nab", false},
-      {"POST / HTTP/1.1\r\ncontent-length:  4 \r\n\r\nabcd", true},
-      {"POST / HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n", true},  // large: the workers read it
-      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", true},
-      {"POST / HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\n", true},  // refused there
-      {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", true},
-      {"TRACE / HTTP/1.1\r\nContent-Length: 4\r\n\r\n", true},  // refused before its body
-      {"PUT / HTTP/1.1\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\n", true},
+  const arrival_case cases[] = {
+      {"GET / HTTP/1.1\r\nHost: a\r\n", state::head, ""},
+      {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", state::in, "GET / HTTP/1.1\r\nHost: a\r\n\r\n"},
+      {"POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nab", state::body, ""},
+      {"POST / HTTP/1.1\r\ncontent-length:  4 \r\n\r\nabcdGET / HTTP/1.1\r\n\r\n", state::in,
+       "POST / HTTP/1.1\r\ncontent-length:  4 \r\n\r\nabcd"},
+      // Over the limit: read to its end and dropped; the worker sees the head and refuses it.
+      {"POST / HTTP/1.1\r\nContent-Length: 70000\r\n\r\n" + std::string(70000, 'x'), state::too_large,
+       "POST / HTTP/1.1\r\nContent-Length: 70000\r\n\r\n"},
+      {"POST / HTTP/1.1\r\nContent-Length: 70000\r\n\r\n" + std::string(100, 'x'), state::body, ""},
+      {chunked + "4\r\nWiki\r\n5;x=y\r\npedia\r\n0\r\nTrailer: 1\r\n\r\nGET", state::in,
+       chunked + "4\r\nWiki\r\n5;x=y\r\npedia\r\n0\r\nTrailer: 1\r\n\r\n"},
+      {chunked + "4\r\nWi", state::body, ""},
+      {chunked + "10000\r\n" + std::string(65536, 'x') + "\r\n10\r\n" + std::string(16, 'x') +
+           "\r\n0\r\n\r\n",
+       state::too_large, chunked},
+      {chunked + "zz\r\n", state::as_is, ""},
+      {chunked + "4\r\nWikiXY", state::as_is, ""},
+      // Refused before the body: the body is never read.
+      {"POST / HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\nabcd", state::in,
+       "POST / HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\n"},
+      {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", state::in, ""},
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nab", state::in, ""},
+      {"TRACE / HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd", state::in,
+       "TRACE / HTTP/1.1\r\nContent-Length: 4\r\n\r\n"},
+      // The gate answers the expectation itself; the client then sends its body.
+      {"PUT / HTTP/1.1\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\n", state::body, "", true},
+      {"PUT / HTTP/1.1\r\nContent-Length: 4\r\nExpect: 100-Continue\r\n\r\nabcd", state::in,
+       "PUT / HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd", true},
+      {"PUT / HTTP/1.1\r\nContent-Length: 70000\r\nExpect: 100-continue\r\n\r\n", state::too_large,
+       "PUT / HTTP/1.1\r\nContent-Length: 70000\r\n\r\n"},
+      {"GET /" + std::string(90 * 1024, 'a'), state::as_is, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(request_arrived(c.start, 64 * 1024), c.in) << c.start;
+  for (const auto& c : cases) {
+    for (bool byte_by_byte : {false, true}) {
+      request_reader reader(80 * 1024, 64 * 1024);
+      if (byte_by_byte) {
+        for (char byte : c.sent) reader.take(std::string_view(&byte, 1));
+      } else {
+        reader.take(c.sent);
+      }
+      auto shown = c.sent.substr(0, 60) + (byte_by_byte ? " (byte by byte)" : "");
+      EXPECT_EQ(reader.current(), c.expected) << shown;
+      if (!c.kept.empty()) EXPECT_EQ(reader.request(), c.kept) << shown;
+      if (c.expected == state::body) EXPECT_EQ(reader.waits_for_continue(), c.waits_for_continue) << shown;
+    }
+  }
+}
+
+// However a body is sent, the service reads it whole: after "100 Continue", in chunks, or over
+// the limit (read to its end and refused, so the client reads the refusal and not a reset).
+TEST_F(listening_service, bodies_arrive_whole_however_they_are_sent) {
+  const std::string feedback = R"({"sentiment":"good","category":"ui","message":"fine"})";
+  const std::string head =
+      "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+      "Authorization: Bearer " +
+      learner.access_token + "\r\n";
+  auto chunks_of = [](const std::string& body, std::size_t size) {
+    std::string out;
+    for (std::size_t at = 0; at < body.size(); at += size) {
+      auto piece = body.substr(at, size);
+      char length[32];
+      std::snprintf(length, sizeof length, "%zx", piece.size());
+      out += std::string(length) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+  };
+  struct sent_case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> answers;
+  };
+  const sent_case cases[] = {
+      {"after 100 Continue",
+       {head + "Content-Length: " + std::to_string(feedback.size()) + "\r\nExpect: 100-continue\r\n\r\n",
+        feedback},
+       {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 201"}},
+      {"in chunks", {head + "Transfer-Encoding: chunked\r\n\r\n" + chunks_of(feedback, 7)}, {"HTTP/1.1 201"}},
+      {"in chunks over the limit",
+       {head + "Transfer-Encoding: chunked\r\n\r\n" + chunks_of(std::string(2100 * 1024, ' '), 64 * 1024)},
+       {"HTTP/1.1 413"}},
+      {"over the limit after 100 Continue was asked",
+       {head + "Content-Length: 3000000\r\nExpect: 100-continue\r\n\r\n"},
+       {"HTTP/1.1 413"}},
+  };
+  for (const auto& c : cases) {
+    auto answer = exchange_raw(port, c.pieces);
+    std::size_t at = 0;
+    for (const auto& expected : c.answers) {
+      auto found = answer.find(expected, at);
+      EXPECT_EQ(found, at) << c.name << "\n" << answer;
+      at = found == std::string::npos ? at : answer.find("\r\n\r\n", found) + 4;
+    }
+    EXPECT_EQ(count_of(answer, "HTTP/1.1 "), c.answers.size()) << c.name << "\n" << answer;
+  }
 }
 
 TEST_F(listening_service, unknown_methods_answer_405_with_allow) {
@@ -328,7 +460,7 @@ TEST_F(listening_service, requests_whose_framing_is_ambiguous_or_unknown_are_ref
 // A listener whose request deadlines are short, so that a slow client's fate shows quickly.
 class short_deadlines : public listening_service {
  public:
-  short_deadlines() : listening_service({std::chrono::milliseconds(800), std::chrono::milliseconds(800)}) {
+  short_deadlines() : listening_service({std::chrono::milliseconds(1000), std::chrono::milliseconds(3000)}) {
     app().routes().add("GET", "/v1/test/slow", [](request_context&) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       return json_response(200, {{"data", "late"}});
@@ -360,22 +492,28 @@ double seconds_until_cut_off(int port, const std::string& head, const std::strin
 
 TEST_F(short_deadlines, a_client_that_sends_its_request_slowly_is_cut_off) {
   ASSERT_GT(port, 0);
+  // The head has its own limit from the connection (1 s here), the body its own from the
+  // head's end (3 s here).
   struct slow_case {
     const char* name;
     std::string head;
     std::string drip;
+    double earliest;
+    double latest;
   };
+  const std::string post =
+      "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
   const slow_case cases[] = {
-      {"a header line every 150 ms", "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n"},
-      {"a body byte every 150 ms",
-       "POST /v1/feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
-       "1000\r\n\r\n",
-       " "},
+      {"a header line every 150 ms", "GET /v1/vocabularies HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n",
+       0.9, 2.2},
+      {"a body byte every 150 ms", post + "Content-Length: 1000\r\n\r\n", " ", 2.9, 5},
+      {"a large body's byte every 150 ms", post + "Content-Length: 1000000\r\n\r\n", " ", 2.9, 5},
+      {"a chunk every 150 ms", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\n \r\n", 2.9, 5},
   };
   for (const auto& c : cases) {
     auto seconds = seconds_until_cut_off(port, c.head, c.drip);
-    EXPECT_GT(seconds, 0.5) << c.name;
-    EXPECT_LT(seconds, 5) << c.name << ": the read timeout alone never ends a client that keeps sending";
+    EXPECT_GT(seconds, c.earliest) << c.name;
+    EXPECT_LT(seconds, c.latest) << c.name << ": cut off after its limit, and only then";
   }
   // What the service does once the request is in is not timed, and others are still answered.
   auto client = httplib::Client("127.0.0.1", port);

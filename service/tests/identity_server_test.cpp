@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -494,6 +497,69 @@ TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_account) {
   // Guesses at a name nobody has are counted too.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(sign_in("Nobody", "guess").status, 401);
   EXPECT_EQ(sign_in("nobody", "guess").status, 429);
+}
+
+// Password checks that take as long as they do in use (tens of milliseconds each here).
+class slow_password_checks : public service_fixture {
+ protected:
+  slow_password_checks() : service_fixture(50'000) {}
+
+  // The answers to sign-ins with these passwords for `login`, all sent at once.
+  std::vector<int> sign_in_at_once(const std::string& login, const std::vector<std::string>& passwords) {
+    std::vector<int> statuses(passwords.size());
+    std::atomic<bool> go{false};
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < passwords.size(); ++i) {
+      senders.emplace_back([&, i] {
+        while (!go.load()) std::this_thread::yield();
+        statuses[i] = sign_in(login, passwords[i]).status;
+      });
+    }
+    go = true;
+    for (auto& sender : senders) sender.join();
+    return statuses;
+  }
+
+  // The shortest of three sign-ins, in seconds.
+  double quickest_of_three(const std::function<void(int)>& sign_in_once) {
+    double quickest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      sign_in_once(i);
+      quickest =
+          std::min(quickest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return quickest;
+  }
+};
+
+// Guesses sent together were all checked (the count was read before the slow check and the
+// failure written after it), and the right password among 59 wrong ones signed in. Each attempt
+// is counted before its check: at most the limit of them are checked at all.
+TEST_F(slow_password_checks, guesses_sent_at_once_are_counted_before_any_is_checked) {
+  register_learner("ada");
+  std::vector<std::string> passwords(60, "guess");
+  passwords[30] = "correct horse";
+  auto statuses = sign_in_at_once("ada", passwords);
+  auto checked = std::count_if(statuses.begin(), statuses.end(), [](int status) { return status != 429; });
+  EXPECT_LE(checked, failures_per_account);
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    std::set<int> allowed = {401, 429};
+    if (i == 30) allowed.insert(302);
+    EXPECT_TRUE(allowed.contains(statuses[i])) << i << " answered " << statuses[i];
+  }
+  if (statuses[30] != 302) EXPECT_EQ(sign_in("ada", "correct horse").status, 429) << "the account is held";
+}
+
+// A name nobody has was answered at once and a wrong password after the hash: the time told
+// whether the account exists. Both spend the same hash work.
+TEST_F(slow_password_checks, a_name_nobody_has_takes_as_long_as_a_wrong_password) {
+  register_learner("ada");
+  auto wrong_password = quickest_of_three([this](int) { EXPECT_EQ(sign_in("ada", "guess").status, 401); });
+  auto unknown_name = quickest_of_three(
+      [this](int i) { EXPECT_EQ(sign_in("nobody-" + std::to_string(i), "guess").status, 401); });
+  EXPECT_GT(unknown_name, 0.6 * wrong_password)
+      << "a wrong password took " << wrong_password << " s, an unknown name " << unknown_name << " s";
 }
 
 TEST_F(identity_server_test, failed_sign_ins_are_throttled_per_address) {

@@ -9,7 +9,7 @@
 
 namespace korvel::service::testing {
 
-service_fixture::service_fixture() {
+service_fixture::service_fixture(int password_hash_iterations) {
   m_dir = std::filesystem::temp_directory_path() /
           ("korvel-service-test-" + std::to_string(::getpid()) + "-" + random_token(6));
   std::filesystem::create_directories(m_dir);
@@ -19,7 +19,7 @@ service_fixture::service_fixture() {
   config.browser_origins = {browser_origin};
   config.clock = [this] { return m_now.load(); };
   // Slow hashes are the point in use; in tests they would only slow every sign-in down.
-  config.password_hash_iterations = 1000;
+  config.password_hash_iterations = password_hash_iterations;
   m_app = std::make_unique<service_app>(std::move(config));
 }
 

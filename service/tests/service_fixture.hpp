@@ -31,7 +31,9 @@ struct signed_in {
 
 class service_fixture : public ::testing::Test {
  public:
-  service_fixture();
+  // `password_hash_iterations`: the work of one password check; small, so that signing in
+  // costs the tests little, unless a test is about that work.
+  explicit service_fixture(int password_hash_iterations = 1000);
   ~service_fixture() override;
 
   http_response call(const std::string& method, const std::string& path, const std::string& body = "",

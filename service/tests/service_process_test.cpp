@@ -137,23 +137,39 @@ TEST_F(service_process_test, the_database_is_private_and_a_taken_port_ends_a_sec
   EXPECT_EQ(second->seen.find("listening on"), std::string::npos) << second->seen;
 }
 
-// An earlier build created the database with the session's umask (0644): the files are made
-// the learner's alone at start, as the folder is.
+// An earlier build created the database with the session's umask (0644), and SQLite gives new
+// journal files the database's permissions: the files are made the learner's alone at start,
+// as is the folder the service keeps them in, whichever way that folder was named. A file named
+// with --db is tightened; its folder is the learner's own business.
 TEST_F(service_process_test, an_existing_database_and_its_journal_are_made_private_at_start) {
   ::umask(022);
-  const auto data = home / "data" / "korvel-service";
-  fs::create_directories(data);
-  fs::permissions(data, fs::perms(0755));
-  for (const char* name : {"korvel.db", "korvel.db-wal"}) {
-    std::ofstream(data / name).flush();
-    fs::permissions(data / name, fs::perms(0644));
+  struct naming {
+    const char* name;
+    fs::path folder;
+    std::vector<std::string> args;
+    mode_t folder_mode;
+  };
+  const naming namings[] = {
+      {"the user's data folder", home / "data" / "korvel-service", {}, 0700},
+      {"--data-dir", home / "chosen", {"--data-dir", (home / "chosen").string()}, 0700},
+      {"--db", home / "shared", {"--db", (home / "shared" / "korvel.db").string()}, 0755},
+  };
+  for (const auto& n : namings) {
+    fs::create_directories(n.folder);
+    fs::permissions(n.folder, fs::perms(0755));
+    for (const char* name : {"korvel.db", "korvel.db-wal"}) {
+      std::ofstream(n.folder / name).flush();
+      fs::permissions(n.folder / name, fs::perms(0644));
+    }
+    std::vector<std::string> args = {"--port", "0"};
+    args.insert(args.end(), n.args.begin(), n.args.end());
+    auto service = start_service(args, home);
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->wait_for("listening on")) << n.name << ": " << service->seen;
+    EXPECT_EQ(mode_of(n.folder), n.folder_mode) << n.name;
+    for (const char* name : {"korvel.db", "korvel.db-wal", "korvel.db-shm"})
+      EXPECT_EQ(mode_of(n.folder / name), 0600u) << n.name << ": " << name;
   }
-  auto service = start_service({"--port", "0"}, home);
-  ASSERT_TRUE(service);
-  ASSERT_TRUE(service->wait_for("listening on")) << service->seen;
-  EXPECT_EQ(mode_of(data), 0700u);
-  for (const char* name : {"korvel.db", "korvel.db-wal", "korvel.db-shm"})
-    EXPECT_EQ(mode_of(data / name), 0600u) << name;
 }
 
 // A stop signal that comes as the service has only just said it listens (the desktop quitting

@@ -1083,6 +1083,28 @@ export interface paths {
         patch?: never;
         trace?: never;
     };
+    "/extension/pairings": {
+        parameters: {
+            query?: never;
+            header?: never;
+            path?: never;
+            cookie?: never;
+        };
+        get?: never;
+        put?: never;
+        /**
+         * Start pairing a browser extension (no account needed)
+         * @description The extension shows the code, and the learner claims it in the program. Only
+         *     `Content-Type: application/json` is taken (415 otherwise); at most 1,000 unclaimed
+         *     codes wait at once (429 with `Retry-After` beyond). The body may be left out.
+         */
+        post: operations["startPairing"];
+        delete?: never;
+        options?: never;
+        head?: never;
+        patch?: never;
+        trace?: never;
+    };
 }
 export type webhooks = Record<string, never>;
 export interface components {
@@ -1706,6 +1728,10 @@ export interface components {
             lastUsedAt: string | null;
             /** Format: date-time */
             revokedAt?: string;
+        };
+        StartPairingRequest: {
+            /** @description What the learner sees the key as ("Browser extension" when left out). */
+            label?: string;
         };
         FeedbackSubmission: {
             /** @enum {string} */
@@ -3672,6 +3698,37 @@ export interface operations {
             };
             401: components["responses"]["Unauthorized"];
             404: components["responses"]["NotFound"];
+            default: components["responses"]["Error"];
+        };
+    };
+    startPairing: {
+        parameters: {
+            query?: never;
+            header?: never;
+            path?: never;
+            cookie?: never;
+        };
+        requestBody?: {
+            content: {
+                "application/json": components["schemas"]["StartPairingRequest"];
+            };
+        };
+        responses: {
+            /** @description The code, waiting to be claimed */
+            201: {
+                headers: {
+                    [name: string]: unknown;
+                };
+                content: {
+                    "application/json": {
+                        data: {
+                            code: string;
+                            /** Format: date-time */
+                            expiresAt: string;
+                        };
+                    };
+                };
+            };
             default: components["responses"]["Error"];
         };
     };

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <regex>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+
+#include <re2/re2.h>
 
 #include "http/text_length.hpp"
 
@@ -57,7 +61,28 @@ std::string member_of(const std::string& where, const std::string& name) {
   return where.empty() ? name : where + "." + name;
 }
 
+// The contract's patterns are matched by RE2, in time and stack linear in the text (a
+// backtracking matcher recurses once a character and ends the process on long text). Each
+// pattern is compiled once; RE2 objects may be shared between threads.
+const re2::RE2& compiled_pattern(const std::string& pattern) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<re2::RE2>, std::less<>> compiled;
+  std::lock_guard lock(mutex);
+  auto found = compiled.find(pattern);
+  if (found != compiled.end()) return *found->second;
+  re2::RE2::Options options;
+  options.set_log_errors(false);
+  auto regex = std::make_unique<re2::RE2>(pattern, options);
+  if (!regex->ok())
+    throw std::runtime_error("the contract's pattern " + pattern + " does not compile: " + regex->error());
+  return *compiled.emplace(pattern, std::move(regex)).first->second;
+}
+
 }  // namespace
+
+bool matches_pattern(const std::string& pattern, std::string_view text) {
+  return re2::RE2::PartialMatch(text, compiled_pattern(pattern));
+}
 
 const api_contract& api_contract::built_in() {
   static const api_contract contract(nlohmann::json::parse(built_in_contract_json));
@@ -77,6 +102,28 @@ bool api_contract::has_operation(const std::string& method, const std::string& p
   auto paths = m_doc.find("paths");
   if (paths == m_doc.end() || !paths->contains(path_template)) return false;
   return (*paths)[path_template].contains(lower(method));
+}
+
+bool api_contract::accepts_null(const nlohmann::json& schema_or_ref) const {
+  const auto& schema = resolve(schema_or_ref);
+  if (!schema.is_object() || schema.value("nullable", false)) return true;
+  if (schema.contains("allOf")) {
+    for (const auto& part : schema["allOf"])
+      if (!accepts_null(part)) return false;
+  }
+  for (const char* keyword : {"anyOf", "oneOf"}) {
+    if (!schema.contains(keyword)) continue;
+    const auto& parts = schema[keyword];
+    if (std::none_of(parts.begin(), parts.end(), [this](const auto& part) { return accepts_null(part); }))
+      return false;
+  }
+  return !schema.contains("type") && !schema.contains("properties");
+}
+
+bool api_contract::request_body_required(const std::string& method, const std::string& path_template) const {
+  if (!has_operation(method, path_template)) return false;
+  const auto& operation = m_doc["paths"][path_template][lower(method)];
+  return operation.contains("requestBody") && resolve(operation["requestBody"]).value("required", false);
 }
 
 const nlohmann::json* api_contract::request_body_schema(const std::string& method,
@@ -105,8 +152,7 @@ void api_contract::check(const nlohmann::json& schema_or_ref, const nlohmann::js
   if (!schema.is_object()) return;
   auto refuse = [&](std::string message) { problems.push_back({where, std::move(message)}); };
   if (value.is_null()) {
-    if (!schema.value("nullable", false) && (schema.contains("type") || schema.contains("properties")))
-      refuse("must not be null.");
+    if (!accepts_null(schema)) refuse("must not be null.");
     return;
   }
   if (schema.contains("allOf")) {
@@ -147,26 +193,49 @@ void api_contract::check(const nlohmann::json& schema_or_ref, const nlohmann::js
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
     auto length = character_count(text);
-    if (schema.contains("minLength") && length < schema["minLength"].get<std::size_t>())
+    if (schema.contains("minLength") && length < schema["minLength"].get<std::size_t>()) {
       refuse("must be at least " + schema["minLength"].dump() + " characters long.");
-    if (schema.contains("maxLength") && length > schema["maxLength"].get<std::size_t>())
+      return;
+    }
+    if (schema.contains("maxLength") && length > schema["maxLength"].get<std::size_t>()) {
+      // Text over its length is refused as such; no pattern is run on it.
       refuse("must be at most " + schema["maxLength"].dump() + " characters long.");
-    if (schema.contains("pattern") &&
-        !std::regex_search(text, std::regex(schema["pattern"].get<std::string>(), std::regex::ECMAScript)))
+      return;
+    }
+    if (text.find('\0') != std::string::npos) {
+      refuse("must not contain NUL characters.");
+      return;
+    }
+    if (schema.contains("pattern") && !matches_pattern(schema["pattern"].get<std::string>(), text))
       refuse("is not in the expected form.");
-    if (text.find('\0') != std::string::npos) refuse("must not contain NUL characters.");
   }
   if (value.is_array()) {
     if (schema.contains("minItems") && value.size() < schema["minItems"].get<std::size_t>())
       refuse("must hold at least " + schema["minItems"].dump() + " entries.");
-    if (schema.contains("maxItems") && value.size() > schema["maxItems"].get<std::size_t>())
+    if (schema.contains("maxItems") && value.size() > schema["maxItems"].get<std::size_t>()) {
+      // A list over its length is refused as such; its entries are not looked at.
       refuse("may hold at most " + schema["maxItems"].dump() + " entries.");
+      return;
+    }
+    if (schema.value("uniqueItems", false)) {
+      for (std::size_t i = 1; i < value.size(); ++i) {
+        if (std::find(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(i), value[i]) !=
+            value.begin() + static_cast<std::ptrdiff_t>(i)) {
+          refuse("holds " + value[i].dump() + " twice.");
+          break;
+        }
+      }
+    }
     if (schema.contains("items")) {
       for (std::size_t i = 0; i < value.size(); ++i)
         check(schema["items"], value[i], where + "[" + std::to_string(i) + "]", problems);
     }
   }
   if (value.is_object()) {
+    if (schema.contains("maxProperties") && value.size() > schema["maxProperties"].get<std::size_t>()) {
+      refuse("may hold at most " + schema["maxProperties"].dump() + " members.");
+      return;
+    }
     if (schema.contains("required")) {
       for (const auto& name : schema["required"]) {
         if (!value.contains(name.get<std::string>()))

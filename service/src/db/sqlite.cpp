@@ -14,6 +14,11 @@ namespace {
 
 }  // namespace
 
+bool sqlite_error::is_busy() const {
+  int primary = m_code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 statement::statement(sqlite3* db, std::string_view sql) : m_db(db), m_sql(sql) {
   int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
   if (rc != SQLITE_OK) fail(db, rc, "cannot prepare \"" + m_sql + "\"");
@@ -104,7 +109,7 @@ connection::connection(const std::string& path) {
     m_db = nullptr;
     throw sqlite_error(rc, "cannot open " + path + ": " + message);
   }
-  sqlite3_busy_timeout(m_db, 5000);
+  set_busy_wait(default_busy_wait_ms);
   exec("PRAGMA foreign_keys = ON");
   if (path != ":memory:") {
     exec("PRAGMA journal_mode = WAL");
@@ -146,6 +151,10 @@ void connection::exec(std::string_view sql) {
 
 std::int64_t connection::changes() const {
   return sqlite3_changes64(m_db);
+}
+
+void connection::set_busy_wait(int milliseconds) {
+  sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 bool connection::in_transaction() const {

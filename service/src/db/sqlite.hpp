@@ -19,6 +19,8 @@ class sqlite_error : public std::runtime_error {
  public:
   sqlite_error(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
   int code() const { return m_code; }
+  // Whether another connection (another process, say) held the database past the wait.
+  bool is_busy() const;
 
  private:
   int m_code;
@@ -96,6 +98,9 @@ class connection {
 
   std::int64_t changes() const;
   bool in_transaction() const;
+  // How long a statement waits for a database another connection holds before it fails busy.
+  void set_busy_wait(int milliseconds);
+  static constexpr int default_busy_wait_ms = 5000;
   sqlite3* handle() { return m_db; }
 
  private:

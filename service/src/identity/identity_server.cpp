@@ -287,11 +287,11 @@ http_response identity_server::sign_in(request_context& ctx) const {
   const auto& request = std::get<authorization_request>(checked);
 
   auto login = param(params, "username");
-  auto learner = find_learner_by_login(ctx.db(), login);
-  auto account = sign_in_account_key(login, learner ? std::optional(learner->id) : std::nullopt);
   const auto& address = ctx.request.remote_addr;
   auto now = ctx.now();
-  if (auto until = sign_in_refused_until(ctx.db(), account, address, now)) {
+  auto attempt = attempt_sign_in(ctx.db(), login, param(params, "password"), address, now,
+                                 m_config.password_hash_iterations);
+  if (auto until = attempt.refused_until) {
     auto minutes = (*until - now + 59) / 60;
     auto page = sign_in_page(links_for(m_config.issuer(), request), request.params, login,
                              "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
@@ -300,16 +300,15 @@ http_response identity_server::sign_in(request_context& ctx) const {
     page.headers.emplace_back("Retry-After", std::to_string(*until - now));
     return page;
   }
-  if (!learner || !password_matches(ctx.db(), learner->id, param(params, "password"))) {
-    record_sign_in_failure(ctx.db(), account, address, now);
-    if (learner) {
-      record_login_event(ctx.db(), learner->id, "failed", address, ctx.request.header("User-Agent"), now);
+  if (!attempt.signed_in) {
+    if (attempt.learner) {
+      record_login_event(ctx.db(), attempt.learner->id, "failed", address, ctx.request.header("User-Agent"),
+                         now);
     }
     return sign_in_page(links_for(m_config.issuer(), request), request.params, login,
                         "Invalid user name or password.", 401);
   }
-  clear_sign_in_failures(ctx.db(), account);
-  return grant_code(ctx, request, *learner, m_config.issuer());
+  return grant_code(ctx, request, *attempt.learner, m_config.issuer());
 }
 
 http_response identity_server::registration(request_context& ctx) const {

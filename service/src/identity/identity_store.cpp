@@ -96,10 +96,21 @@ bool session_active(connection& db, std::string_view session_id, std::string_vie
 }
 
 void touch_session(connection& db, std::string_view session_id, unix_seconds now) {
-  // Written at most once a minute, so that reads stay reads.
+  // Written at most once a minute, so that reads stay reads. A database another writer holds is
+  // not waited for: the stamp is left to a later request, and this one goes on.
   auto q = db.prepare(
       "UPDATE auth_session SET last_active_at = :now WHERE id = :id AND last_active_at < :now - 60");
-  q->bind(":now", now).bind(":id", session_id).run();
+  q->bind(":now", now).bind(":id", session_id);
+  db.set_busy_wait(0);
+  try {
+    q->run();
+  } catch (const sqlite_error& error) {
+    if (!error.is_busy()) {
+      db.set_busy_wait(connection::default_busy_wait_ms);
+      throw;
+    }
+  }
+  db.set_busy_wait(connection::default_busy_wait_ms);
 }
 
 std::string issue_refresh_token(connection& db, std::string_view session_id, unix_seconds now,

@@ -125,9 +125,21 @@ std::optional<learner_record> find_learner_by_login(connection& db, std::string_
 }
 
 bool password_matches(connection& db, std::string_view learner_id, std::string_view password) {
+  auto hash = password_hash_of(db, learner_id);
+  return hash && verify_password(password, *hash);
+}
+
+std::optional<std::string> password_hash_of(connection& db, std::string_view learner_id) {
   auto q = db.prepare("SELECT password_hash FROM learner WHERE id = :id");
   q->bind(":id", learner_id);
-  return q->step() && verify_password(password, q->text(0));
+  if (!q->step()) return std::nullopt;
+  return q->text(0);
+}
+
+std::string unmatchable_password_hash(int iterations) {
+  // A hash of all zero bytes: no password's derived key is that.
+  return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + base64url_encode(std::string(16, '\0')) + "$" +
+         base64url_encode(std::string(32, '\0'));
 }
 
 }  // namespace korvel::service

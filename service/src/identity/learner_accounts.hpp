@@ -48,5 +48,10 @@ std::optional<learner_record> find_learner(connection& db, std::string_view id);
 // The learner whose user name or e-mail address is `login` (any letter case).
 std::optional<learner_record> find_learner_by_login(connection& db, std::string_view login);
 bool password_matches(connection& db, std::string_view learner_id, std::string_view password);
+// The stored password hash of a learner, if the learner is there.
+std::optional<std::string> password_hash_of(connection& db, std::string_view learner_id);
+// A stored hash in the form of real ones that no password matches: checking a password
+// against it costs what checking against a learner's own does.
+std::string unmatchable_password_hash(int iterations);
 
 }  // namespace korvel::service

@@ -1,4 +1,6 @@
 #include "identity/sign_in_throttle.hpp"
+
+#include "crypto/crypto.hpp"
 #include "http/ascii_case.hpp"
 
 #include <algorithm>
@@ -68,6 +70,29 @@ void record_sign_in_failure(connection& db, std::string_view account, std::strin
 void clear_sign_in_failures(connection& db, std::string_view account) {
   auto q = db.prepare("DELETE FROM sign_in_failure WHERE account = :account");
   q->bind(":account", account).run();
+}
+
+sign_in_attempt attempt_sign_in(connection& db, std::string_view login, std::string_view password,
+                                std::string_view address, unix_seconds now, int password_iterations) {
+  sign_in_attempt attempt;
+  std::string account;
+  std::optional<std::string> stored_hash;
+  {
+    transaction tx(db);
+    attempt.learner = find_learner_by_login(db, login);
+    account = sign_in_account_key(login, attempt.learner ? std::optional(attempt.learner->id) : std::nullopt);
+    attempt.refused_until = sign_in_refused_until(db, account, address, now);
+    if (attempt.refused_until) return attempt;
+    record_sign_in_failure(db, account, address, now);
+    if (attempt.learner) stored_hash = password_hash_of(db, attempt.learner->id);
+    tx.commit();
+  }
+  bool right =
+      verify_password(password, stored_hash.value_or(unmatchable_password_hash(password_iterations)));
+  if (!attempt.learner || !stored_hash || !right) return attempt;
+  clear_sign_in_failures(db, account);
+  attempt.signed_in = true;
+  return attempt;
 }
 
 }  // namespace korvel::service

@@ -6,6 +6,7 @@
 
 #include "clock.hpp"
 #include "db/sqlite.hpp"
+#include "identity/learner_accounts.hpp"
 
 // Failed sign-ins slow a password guesser down: after a few failures for one account, or
 // many from one address, within a quarter of an hour, further attempts are refused without
@@ -33,6 +34,20 @@ void record_sign_in_failure(connection& db, std::string_view account, std::strin
                             unix_seconds now);
 // A right password ends the account's count.
 void clear_sign_in_failures(connection& db, std::string_view account);
+
+// One sign-in with a login and a password.
+struct sign_in_attempt {
+  std::optional<learner_record> learner;      // whom the login names, if anyone
+  std::optional<unix_seconds> refused_until;  // past the limit: no password was checked
+  bool signed_in = false;                     // the password is the learner's
+};
+// The attempt is counted as a failure before its password is checked, in one transaction with
+// the look at the count, so that guesses sent at once are counted one after another and none
+// past the limit is checked; a right password then ends the account's count. A login that
+// names nobody costs the same hash work as a wrong password, so the time an answer takes does
+// not tell whether an account exists. Opens its own transaction.
+sign_in_attempt attempt_sign_in(connection& db, std::string_view login, std::string_view password,
+                                std::string_view address, unix_seconds now, int password_iterations);
 
 // Claims of browser pairing codes that name no waiting code, counted per learner: a code is
 // six characters, and unbounded guessing would pair a stranger's browser with one's account.

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -10,8 +14,6 @@
 
 #include "http/api_error.hpp"
 #include "http/ascii_case.hpp"
-#include "server/head_gate.hpp"
-#include "server/request_deadlines.hpp"
 
 namespace korvel::service {
 
@@ -19,15 +21,14 @@ namespace {
 
 constexpr const char* loopback = "127.0.0.1";
 constexpr std::size_t max_body_bytes = 2 * 1024 * 1024;
-// A connection reaches a worker once its request has arrived (see head_gate), so slow
-// clients hold none; the workers run handlers and read large bodies.
+// A connection reaches a worker once its request has arrived whole (see request_gate), so
+// slow clients hold none; the workers only answer.
 constexpr std::size_t worker_threads = 64;
-// The methods the service answers; a request with any other is refused before its body is read.
-constexpr std::string_view served_methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"};
+constexpr int write_timeout_seconds = 30;
 constexpr const char* allow_header = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
 
 bool served(const std::string& method) {
-  return std::find(std::begin(served_methods), std::end(served_methods), method) != std::end(served_methods);
+  return is_served_method(method);
 }
 
 // The status that refuses a request whose body could be read two ways or not at all
@@ -100,61 +101,126 @@ void write_response(http_response in, httplib::Response& out) {
   }
 }
 
-// The library's worker pool, with each connection held at the gate until its request is in
-// and its task then run under its request deadlines.
-class watched_pool : public httplib::TaskQueue {
- public:
-  watched_pool(request_deadlines& deadlines, std::chrono::milliseconds arrival_limit)
-      : m_deadlines(deadlines),
-        m_pool(worker_threads),
-        m_gate(arrival_limit, [this](head_gate::task task) { m_pool.enqueue(std::move(task)); }) {}
-  // Called on the listening thread right after it accepted the connection the task serves.
-  void enqueue(std::function<void()> task) override {
-    int socket = last_accepted_socket();
-    auto watched = [this, socket, task = std::move(task)] { m_deadlines.watch(socket, task); };
-    if (socket < 0)
-      m_pool.enqueue(std::move(watched));
-    else
-      m_gate.hold(socket, std::move(watched));
+// Whether the request a worker is answering came with a body over the limit (the gate kept
+// its head alone).
+thread_local bool arrival_body_too_large = false;
+
+std::string address_text(const sockaddr_storage& address, int& port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto& in = reinterpret_cast<const sockaddr_in&>(address);
+    ::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text);
+    port = ntohs(in.sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto& in = reinterpret_cast<const sockaddr_in6&>(address);
+    ::inet_ntop(AF_INET6, &in.sin6_addr, text, sizeof text);
+    port = ntohs(in.sin6_port);
   }
-  void shutdown() override {
-    m_gate.stop();
-    m_pool.shutdown();
+  return text;
+}
+
+// A request the gate read whole, answered on its connection: the library reads the kept bytes
+// and writes to the socket.
+class arrived_stream : public httplib::Stream {
+ public:
+  arrived_stream(int socket, std::string request) : m_socket(socket), m_request(std::move(request)) {}
+
+  bool is_readable() const override { return m_read < m_request.size(); }
+  bool is_writable() const override {
+    pollfd ready{m_socket, POLLOUT, 0};
+    return ::poll(&ready, 1, write_timeout_seconds * 1000) > 0 && (ready.revents & POLLOUT) != 0;
+  }
+  ssize_t read(char* ptr, size_t size) override {
+    auto n = std::min(size, m_request.size() - m_read);
+    std::copy_n(m_request.data() + m_read, n, ptr);
+    m_read += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    return ::send(m_socket, ptr, size, MSG_NOSIGNAL);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      ip = address_text(address, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      ip = address_text(address, port);
+  }
+  socket_t socket() const override { return m_socket; }
+
+ private:
+  int m_socket;
+  std::string m_request;
+  std::size_t m_read = 0;
+};
+
+// The library's server with each accepted connection handed to the gate instead of read on
+// a worker; the gate's workers answer what arrives.
+class gated_server : public httplib::Server {
+ public:
+  std::function<void(int)> on_connection;
+
+  void answer(request_gate::arrival in) {
+    arrival_body_too_large = in.body_too_large;
+    arrived_stream stream(in.socket, std::move(in.request));
+    // One request a connection: the gate kept nothing after it, so a body the service refused
+    // unread can never be taken for a request of its own, and no idle connection is kept.
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+    arrival_body_too_large = false;
+    ::shutdown(in.socket, SHUT_RDWR);
+    ::close(in.socket);
   }
 
  private:
-  request_deadlines& m_deadlines;
-  httplib::ThreadPool m_pool;
-  head_gate m_gate;
+  bool process_and_close_socket(socket_t sock) override {
+    on_connection(sock);
+    return true;
+  }
+};
+
+// The library's task for a connection only hands it to the gate, so it runs at once on the
+// listening thread; when the library stops listening, the gate and the workers stop too.
+class handing_queue : public httplib::TaskQueue {
+ public:
+  explicit handing_queue(std::function<void()> on_shutdown) : m_on_shutdown(std::move(on_shutdown)) {}
+  void enqueue(std::function<void()> task) override { task(); }
+  void shutdown() override { m_on_shutdown(); }
+
+ private:
+  std::function<void()> m_on_shutdown;
 };
 
 }  // namespace
 
 struct http_server::impl {
-  explicit impl(request_time_limits limits) : limits(limits), deadlines(limits.head, limits.body) {}
+  explicit impl(request_time_limits time_limits) : limits(time_limits) {}
   request_time_limits limits;
-  request_deadlines deadlines;  // outlives the server's workers
-  httplib::Server server;
+  gated_server server;
+  std::unique_ptr<httplib::ThreadPool> workers;
+  std::unique_ptr<request_gate> gate;
   int listening_socket = -1;
 };
 
 http_server::http_server(request_time_limits limits) : m_impl(std::make_unique<impl>(limits)) {
   auto& server = m_impl->server;
   server.new_task_queue = [this] {
-    return new watched_pool(m_impl->deadlines, m_impl->limits.head + m_impl->limits.body);
+    return new handing_queue([this] {
+      m_impl->gate->stop();
+      m_impl->workers->shutdown();
+    });
   };
   server.set_payload_max_length(max_body_bytes);
   // Answers go out in several writes (headers, body, event frames); without this the
   // client's delayed acknowledgement holds the later writes back by about 40 ms.
   server.set_tcp_nodelay(true);
-  // Over loopback a client that stops sending for this long has stopped.
-  server.set_read_timeout(10, 0);
-  server.set_write_timeout(30, 0);
-  // One request a connection. A body the service refuses before reading it can then never
-  // be taken for a request of its own (the library keeps a connection open after any
-  // answer), and no idle connection holds a worker. Over loopback a new connection costs
-  // next to nothing.
-  server.set_keep_alive_max_count(1);
+  server.set_write_timeout(write_timeout_seconds, 0);
   // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second
   // service on the same port starts too and the kernel splits connections between the two.
   server.set_socket_options([this](int sock) {
@@ -179,23 +245,31 @@ int http_server::bind(int port) {
 
 bool http_server::serve(request_handler handler) {
   auto& server = m_impl->server;
-  auto& deadlines = m_impl->deadlines;
-  auto dispatch = [handler, &deadlines](const httplib::Request& request, httplib::Response& response) {
-    deadlines.request_read();
+  m_impl->workers = std::make_unique<httplib::ThreadPool>(worker_threads);
+  m_impl->gate =
+      std::make_unique<request_gate>(m_impl->limits, max_body_bytes, [this](request_gate::arrival in) {
+        m_impl->workers->enqueue(
+            [this, in = std::move(in)]() mutable { m_impl->server.answer(std::move(in)); });
+      });
+  server.on_connection = [this](int socket) { m_impl->gate->hold(socket); };
+  auto dispatch = [handler](const httplib::Request& request, httplib::Response& response) {
     write_response(handler(to_request(request)), response);
   };
   // Every request goes through the handler, whatever its method or path: routing, the
   // bearer check and CORS happen there. (Not in the pre-routing step: that one runs
   // before the library has read the body.)
   // Requests whose body would not be read, or could be read two ways, are refused first.
-  server.set_pre_routing_handler([&deadlines](const httplib::Request& request, httplib::Response& response) {
-    deadlines.head_read();
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
     if (!served(request.method)) {
       refuse(response, 405);
       return httplib::Server::HandlerResponse::Handled;
     }
     if (auto status = framing_fault(request)) {
       refuse(response, *status);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (arrival_body_too_large) {
+      refuse(response, 413);
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

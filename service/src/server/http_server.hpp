@@ -6,19 +6,15 @@
 #include <string>
 
 #include "http/http_types.hpp"
+#include "server/request_gate.hpp"
 
 namespace korvel::service {
 
 using request_handler = std::function<http_response(const http_request&)>;
 
-// How long a client may take to send a request: its head from the moment the connection
-// was accepted, then its body.
-struct request_time_limits {
-  std::chrono::milliseconds head{15'000};
-  std::chrono::milliseconds body{30'000};
-};
-
 // The HTTP listener; the only code that sees the HTTP library. Listens on 127.0.0.1 only.
+// Each request is read whole at the gate (request_gate.hpp) within its time limits, and then
+// answered by a worker.
 class http_server {
  public:
   explicit http_server(request_time_limits limits = {});

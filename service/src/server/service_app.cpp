@@ -30,6 +30,15 @@ rsa_key signing_key(connection_pool& pool, const service_config& config) {
   return load_or_create_signing_key(*db, config.clock());
 }
 
+http_response internal_error(const http_request& request, const std::exception& error) {
+  std::cerr << "korvel-service: " << request.method << " " << request.path << " failed: " << error.what()
+            << "\n";
+  return error_response_for_status(500);
+}
+
+// What a busy answer asks the client to wait before it asks again, in seconds.
+constexpr int busy_retry_after_seconds = 2;
+
 }  // namespace
 
 service_app::service_app(service_config config)
@@ -77,8 +86,10 @@ http_response service_app::route(const http_request& request) {
     // A body the contract describes is checked against it before any handler reads it.
     std::optional<nlohmann::json> body;
     const auto& contract = api_contract::built_in();
-    if (const auto* schema = contract.request_body_schema(request.method, *found.found->path_template))
-      body = contract_checked_body(contract, *schema, request);
+    const auto& path_template = *found.found->path_template;
+    const auto* schema = contract.request_body_schema(request.method, path_template);
+    bool left_out = request.body.empty() && !contract.request_body_required(request.method, path_template);
+    if (schema && !left_out) body = contract_checked_body(contract, *schema, request);
     request_context ctx(request, std::move(found.found->path_params), std::move(learner), m_pool, m_config,
                         std::move(body));
     return (*found.found->handler)(ctx);
@@ -91,10 +102,15 @@ http_response service_app::route(const http_request& request) {
                                     {{"detail", error.what()}}));
   } catch (const std::invalid_argument& error) {
     return error_response(api_error(400, "common.bad_request", error.what()));
+  } catch (const sqlite_error& error) {
+    if (!error.is_busy()) return internal_error(request, error);
+    // Another process holds the database (a copy being taken, say): worth asking again soon.
+    auto busy =
+        error_response(api_error(503, "common.service_busy", "The service is busy. Try again in a moment."));
+    busy.headers.emplace_back("Retry-After", std::to_string(busy_retry_after_seconds));
+    return busy;
   } catch (const std::exception& error) {
-    std::cerr << "korvel-service: " << request.method << " " << request.path << " failed: " << error.what()
-              << "\n";
-    return error_response_for_status(500);
+    return internal_error(request, error);
   }
 }
 
