@@ -212,9 +212,10 @@ int main(int argc, char** argv) {
     });
     stopper.detach();
 
-    report_language_data(std::cerr);
     std::cout << "korvel-service listening on http://127.0.0.1:" << port << " (database "
               << app.config().database_path << ")" << std::endl;
+    // After the line that says where it listens, which whoever started it waits for first.
+    report_language_data(std::cerr);
     bool served =
         server.serve([&app](const korvel::service::http_request& request) { return app.handle(request); });
     return served ? 0 : 1;
