@@ -74,6 +74,24 @@ export function pressCell(path: readonly number[], cell: number, size: number): 
   return [cell];
 }
 
+/** The path after a drag reaches a cell: extended when the cell is free and next to its end. */
+export function dragOnto(path: readonly number[], cell: number, size: number): number[] | null {
+  const last = path[path.length - 1];
+  if (last === undefined || path.includes(cell) || !areAdjacent(last, cell, size)) return null;
+  return [...path, cell];
+}
+
+/** The cell whose round button (`button` across, centred in its square) holds a point of the board. */
+export function cellAtPoint(x: number, y: number, size: number, board: number, gap: number, button: number) {
+  const side = (board - gap * (size - 1)) / size;
+  const column = Math.floor(x / (side + gap));
+  const row = Math.floor(y / (side + gap));
+  if (column < 0 || row < 0 || column >= size || row >= size) return undefined;
+  const dx = x - (column * (side + gap) + side / 2);
+  const dy = y - (row * (side + gap) + side / 2);
+  return Math.hypot(dx, dy) <= button / 2 ? row * size + column : undefined;
+}
+
 /** The cell a typed letter presses: the first with that letter that can extend the path. */
 export function cellForLetter(
   cells: readonly string[],
