@@ -279,9 +279,9 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
       describeCorrectAnswer: correctText,
     });
 
-  // The path as the latest press left it: a drag presses several cells before the next render.
-  const pathRef = useRef(path);
-  pathRef.current = path;
+  // The path as the latest press left it (every change goes through `follow`): a drag presses
+  // several cells before the next render.
+  const pathRef = useRef<number[]>([]);
   const press = (index: number) => {
     if (disabled) return;
     follow(pressCell(pathRef.current, index, size));
