@@ -52,6 +52,39 @@ TEST(practice_grading, typed_answers_ignore_case_spaces_and_closing_marks_but_no
   EXPECT_EQ(comparable_answer("  A  b "), "a b");
 }
 
+TEST(practice_grading, a_word_asked_for_is_right_with_its_article_in_another_form_or_with_a_ligature) {
+  struct row {
+    const char* language;
+    const char* lemma;
+    const char* given;
+    bool right;
+  };
+  const row rows[] = {
+      {"fr", "chien", "le chien", true},  {"fr", "chien", "Les chiens", true},
+      {"fr", "oeil", "œil", true},        {"fr", "oeil", "l'œil", true},
+      {"fr", "beau", "belle", true},      {"fr", "chien", "chat", false},
+      {"fr", "chien", "le", false},       {"de", "Buch", "das Buch", true},
+      {"de", "Apfel", "Äpfel", true},     {"de", "Apfel", "die Birne", false},
+      {"es", "libro", "el libro", true},  {"es", "biblioteca", "la biblioteca", true},
+      {"es", "hermoso", "hermosa", true}, {"es", "pájaro", "pájaros", true},
+      {"en", "apple", "apples", true},    {"en", "decide", "to decide", true},
+      {"en", "mouse", "mice", true},      {"en", "decide", "decision", false},
+  };
+  for (const auto& r : rows) {
+    json key = {{"correctAnswer", r.lemma}, {"wordOf", {{"lemma", r.lemma}, {"language", r.language}}}};
+    auto grade = grade_answer("ExactMatch", key, {{"answer", r.given}}, {7}, lexical_lemmas());
+    EXPECT_EQ(grade.is_correct, r.right) << r.lemma << " / " << r.given;
+    EXPECT_EQ(grade.correct_answer, json({{"correctAnswer", r.lemma}}))
+        << "the key's reading aid stays inside";
+  }
+  // A gap in a sentence takes the form it shows, without an article.
+  EXPECT_FALSE(
+      grade_answer("ExactMatch", {{"correctAnswer", "chien"}}, {{"answer", "le chien"}}, {}).is_correct);
+  EXPECT_FALSE(grade_answer("ExactMatch", {{"correctAnswer", "decided"}}, {{"answer", "deciding"}}, {},
+                            lexical_lemmas())
+                   .is_correct);
+}
+
 TEST(practice_grading, a_phrase_may_be_any_of_its_saved_renderings) {
   json key = {{"correctAnswer", "How are you doing?"}, {"acceptedAnswers", {"How are things?"}}};
   auto other = grade_answer("ExactMatch", key, {{"answer", "how are things"}}, {});
@@ -118,33 +151,84 @@ TEST(practice_items, a_word_gets_only_the_items_its_data_supports) {
   EXPECT_TRUE(compose_items({word("zorb", "", "")}, nullptr, random, 20).empty());
 
   // A German word without a lexicon: its meaning and its passage, nothing that needs WordNet.
-  auto items = compose_items(
-      {word("Hund", "ein Haustier, das bellt", "Der Hund schläft auf dem Sofa.", "de")}, nullptr, random, 20);
-  EXPECT_EQ(types_of(items),
+  // It is asked for once; the sentence it was asked in is not rebuilt after that.
+  auto word_items = [&](const practice_word& w) {
+    std::set<std::string> types;
+    for (int seed = 0; seed < 40; ++seed) {
+      std::mt19937 each(static_cast<std::uint32_t>(seed));
+      auto items = compose_items({w}, nullptr, each, 20);
+      EXPECT_LE(items.size(), 2u);
+      EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                              [](const auto& item) {
+                                return item.answer_key.value("correctAnswer", "") != "" &&
+                                       item.type != "SentenceBuilder";
+                              }),
+                1);
+      for (const auto& item : items) types.insert(item.type);
+      for (const auto& item : items) {
+        if (item.type == "Cloze") {
+          EXPECT_EQ(item.prompt["sentence"], "Der ___ schläft auf dem Sofa.");
+          EXPECT_EQ(item.prompt["instruction"],
+                    "Fill in the blank with the word that means \"ein Haustier, das bellt\".");
+        }
+        if (item.type == "Hangman") {
+          EXPECT_EQ(item.answer_key["correctAnswer"], "hund");
+        }
+      }
+    }
+    return types;
+  };
+  EXPECT_EQ(word_items(word("Hund", "ein Haustier, das bellt", "Der Hund schläft auf dem Sofa.", "de")),
             (std::set<std::string>{"Flashcard", "Cloze", "Hangman", "LetterGrid", "SentenceBuilder"}));
-  for (const auto& item : items) {
-    if (item.type == "Cloze") {
-      EXPECT_EQ(item.prompt["sentence"], "Der ___ schläft auf dem Sofa.");
-    }
-    if (item.type == "Hangman") {
-      EXPECT_EQ(item.answer_key["correctAnswer"], "hund");
-    }
-  }
+  // Without a meaning the gap is pointed to by its first letter and length.
+  std::mt19937 bare(1);
+  auto cue = compose_items({word("Hund", "", "Der Hund schläft auf dem Sofa.", "de")}, nullptr, bare, 20);
+  ASSERT_FALSE(cue.empty());
+  EXPECT_EQ(cue.front().prompt["instruction"],
+            "Fill in the blank with the word of 4 letters that begins with \"H\".");
+  // A dictionary's line is no sentence to ask in.
+  auto lined = word("Stück", "piece", "");
+  lined.language = "de";
+  lined.examples = {"ein Stück spazieren gehen - go for a walk",
+                    "ein Buch katalogisieren / in einen Katalog aufnehmen"};
+  std::mt19937 lines(2);
+  for (const auto& item : compose_items({lined}, nullptr, lines, 20))
+    EXPECT_TRUE(item.type != "Cloze" && item.type != "SentenceBuilder") << item.prompt.dump();
 
   // Multiple choice without a lexicon takes other saved words of the same part of speech.
-  std::vector<practice_word> pool = {word("Hund", "dog", ""), word("Katze", "cat", ""),
-                                     word("Maus", "mouse", ""), word("Vogel", "bird", "")};
-  for (auto& w : pool) w.language = "de";
-  auto choices = compose_items(pool, nullptr, random, 40);
-  EXPECT_TRUE(types_of(choices).contains("MultipleChoice"));
-  EXPECT_TRUE(types_of(choices).contains("Matching"));
-  EXPECT_FALSE(types_of(choices).contains("Register")) << "no word says its register";
-  EXPECT_LE(compose_items(pool, nullptr, random, 5).size(), 5u);
+  std::vector<practice_word> pool;
+  for (auto [lemma, meaning] : {std::pair{"Hund", "dog"},
+                                {"Katze", "cat"},
+                                {"Maus", "mouse"},
+                                {"Vogel", "bird"},
+                                {"Pferd", "horse"},
+                                {"Fisch", "fish"},
+                                {"Kuh", "cow"},
+                                {"Schaf", "sheep"}}) {
+    pool.push_back(word(lemma, meaning, ""));
+    pool.back().language = "de";
+  }
+  std::set<std::string> types, lemmas;
+  for (const auto& w : pool) lemmas.insert(w.lemma);
+  for (std::uint32_t seed = 0; seed < 10; ++seed) {
+    std::mt19937 each(seed);
+    auto choices = compose_items(pool, nullptr, each, 40);
+    for (const auto& item : choices) {
+      types.insert(item.type);
+      for (const auto& option : item.prompt.value("options", json::array()))
+        EXPECT_TRUE(lemmas.contains(option["text"])) << option;
+    }
+    EXPECT_LE(compose_items(pool, nullptr, each, 5).size(), 5u);
+  }
+  EXPECT_TRUE(types.contains("MultipleChoice"));
+  EXPECT_TRUE(types.contains("Matching"));
+  EXPECT_FALSE(types.contains("Register")) << "no word says its register";
 }
 
 TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off) {
   std::vector<practice_word> pool;
-  for (const char* lemma : {"Hund", "Katze", "Vogel", "Pferd", "Fisch", "Kuh"}) {
+  for (const char* lemma :
+       {"Hund", "Katze", "Vogel", "Pferd", "Fisch", "Kuh", "Schaf", "Ziege", "Esel", "Maus"}) {
     pool.push_back(
         word(lemma, std::string("ein Tier: ") + lemma, std::string("Das ") + lemma + " steht im Garten."));
   }
@@ -152,12 +236,18 @@ TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off
     return std::count_if(items.begin(), items.end(),
                          [&](const item_draft& item) { return item.type == type; });
   };
-  std::mt19937 even(3), picked(3);
-  auto plain = compose_items(pool, nullptr, even, 12);
-  auto preferring = compose_items(pool, nullptr, picked, 12, {"Hangman", "LetterGrid", "Cloze"});
-  EXPECT_GT(count(preferring, "Hangman") + count(preferring, "LetterGrid") + count(preferring, "Cloze"),
-            count(plain, "Hangman") + count(plain, "LetterGrid") + count(plain, "Cloze"));
-  EXPECT_GT(count(preferring, "Flashcard"), 0) << "a type that was not picked still comes up";
+  long plain_picked = 0, preferring_picked = 0, preferring_flashcards = 0;
+  for (std::uint32_t seed = 0; seed < 20; ++seed) {
+    std::mt19937 even(seed), picked(seed);
+    auto plain = compose_items(pool, nullptr, even, 20);
+    auto preferring = compose_items(pool, nullptr, picked, 20, {"Hangman", "LetterGrid", "Cloze"});
+    plain_picked += count(plain, "Hangman") + count(plain, "LetterGrid") + count(plain, "Cloze");
+    preferring_picked +=
+        count(preferring, "Hangman") + count(preferring, "LetterGrid") + count(preferring, "Cloze");
+    preferring_flashcards += count(preferring, "Flashcard");
+  }
+  EXPECT_GT(preferring_picked, plain_picked);
+  EXPECT_GT(preferring_flashcards, 0) << "a type that was not picked still comes up";
 }
 
 TEST(practice_items, only_the_letter_games_show_their_word_to_the_program) {
@@ -256,6 +346,7 @@ TEST(practice_items, names_and_slurs_are_never_offered_as_choices) {
       {"song", true},      {"give up", true},     {"jew", false},         // religion: a name
       {"american", false}, {"christian", false},                          // nationality, religion
       {"arizona", false},  {"yugoslavia", false}, {"yellow man", false},  // marked offensive
+      {"rbi", false},                                                     // an abbreviation: "run batted in"
   };
   for (const auto& [lemma, fit] : rows) EXPECT_EQ(fit_for_choices(lexicon, lemma), fit) << lemma;
 }

@@ -14,6 +14,11 @@ class practice_schedule_test : public practice_fixture {
   json group(const std::string& name, int limit = 100) {
     return get("/v1/practice/words", {{"group", name}, {"limit", std::to_string(limit)}});
   }
+  // The items of the session last taken.
+  int answered_items() {
+    auto sessions = get("/v1/exercises/sessions", {{"status", "Completed"}, {"limit", "1"}});
+    return sessions.empty() ? 0 : sessions[0]["itemCount"].get<int>();
+  }
   void set_time_zone(const std::string& zone) {
     auto answer =
         call("PATCH", "/v1/preferences", json{{"timezone", zone}}.dump(),
@@ -57,6 +62,30 @@ TEST_F(practice_schedule_test, each_review_moves_the_box_and_due_time_as_the_tab
   EXPECT_EQ(word_log(id)["reviews"].size(), std::size(steps));
 }
 
+TEST_F(practice_schedule_test,
+       a_right_answer_before_the_word_is_due_keeps_its_box_and_a_wrong_one_still_drops_it) {
+  auto id = save_analysed("river", "We walked along the river until the sun went down.");
+  auto first = now();
+  take_session(true);
+  ASSERT_EQ(word_log(id)["currentBox"], 2);
+  // Right again the same day, and again a day later (due after three): nothing moves.
+  for (unix_seconds wait : {unix_seconds{60}, practice_day}) {
+    later(wait);
+    take_session(true);
+    auto log = word_log(id);
+    EXPECT_EQ(log["currentBox"], 2);
+    EXPECT_EQ(log["nextDueAt"], iso8601(first + box_intervals[1]));
+    EXPECT_EQ(log["reviews"].back()["leitnerBox"], 2);
+  }
+  // Once due, a right answer moves it on; a wrong answer before it is due sends it back.
+  later(first + box_intervals[1] - now());
+  take_session(true);
+  EXPECT_EQ(word_log(id)["currentBox"], 3);
+  later(60);
+  take_session(false);
+  EXPECT_EQ(word_log(id)["currentBox"], 1);
+}
+
 // A learner saves thirty words and takes three sessions in a week: ten words right on day 0,
 // ten wrong on day 1, ten right on day 3 (three days after they fell due, so they are rescued).
 TEST_F(practice_schedule_test, a_week_of_practice_moves_boxes_bands_streak_and_stats) {
@@ -69,7 +98,10 @@ TEST_F(practice_schedule_test, a_week_of_practice_moves_boxes_bands_streak_and_s
   EXPECT_EQ(stats["quickPracticeWordCount"], 30);
   EXPECT_EQ(stats["currentStreak"], 0);
 
+  // Each session's item count (a session asks nothing twice, so it may have fewer than twenty).
+  std::vector<int> items;
   auto first = take_session(true);
+  items.push_back(answered_items());
   EXPECT_EQ(first["score"], 100);
   EXPECT_EQ(first["currentStreak"], 1);
   EXPECT_EQ(group("now")["total"], 20);
@@ -79,6 +111,7 @@ TEST_F(practice_schedule_test, a_week_of_practice_moves_boxes_bands_streak_and_s
 
   later(practice_day);
   auto second = take_session(false);
+  items.push_back(answered_items());
   EXPECT_EQ(second["score"], 0);
   EXPECT_EQ(second["streakCredited"], true);
   EXPECT_EQ(second["currentStreak"], 2);
@@ -93,6 +126,7 @@ TEST_F(practice_schedule_test, a_week_of_practice_moves_boxes_bands_streak_and_s
   stats = get("/v1/exercises/stats");
   EXPECT_EQ(stats["currentStreak"], 0) << "yesterday was missed and today is not held yet";
   auto third = take_session(true);
+  items.push_back(answered_items());
   EXPECT_EQ(third["currentStreak"], 1);
   for (int i = 20; i < 30; ++i) EXPECT_EQ(word_log(ids[static_cast<std::size_t>(i)])["currentBox"], 2) << i;
   EXPECT_EQ(group("rescued")["total"], 10);
@@ -102,16 +136,17 @@ TEST_F(practice_schedule_test, a_week_of_practice_moves_boxes_bands_streak_and_s
   EXPECT_EQ(stats["rescuedCount"], 10);
   EXPECT_EQ(stats["quickPracticeWordCount"], 20) << "words 1-10 fell due today, 11-20 yesterday";
   EXPECT_EQ(stats["currentStreak"], 1);
-  EXPECT_EQ(stats["overallAccuracy"], std::round(2000.0 / 3.0) / 10.0);
+  auto all = items[0] + items[1] + items[2];
+  EXPECT_EQ(stats["overallAccuracy"], std::round(1000.0 * (items[0] + items[2]) / all) / 10.0);
   EXPECT_EQ(stats["accuracyTrend"].size(), 14u);
-  EXPECT_EQ(stats["accuracyTrend"][13], json({{"correct", 20}, {"total", 20}}));
+  EXPECT_EQ(stats["accuracyTrend"][13], json({{"correct", items[2]}, {"total", items[2]}}));
   EXPECT_EQ(stats["accuracyTrend"][12], json({{"correct", 0}, {"total", 0}}));
-  EXPECT_EQ(stats["accuracyTrend"][11], json({{"correct", 0}, {"total", 20}}));
-  EXPECT_EQ(stats["accuracyTrend"][10], json({{"correct", 20}, {"total", 20}}));
+  EXPECT_EQ(stats["accuracyTrend"][11], json({{"correct", 0}, {"total", items[1]}}));
+  EXPECT_EQ(stats["accuracyTrend"][10], json({{"correct", items[0]}, {"total", items[0]}}));
   EXPECT_EQ(stats["nextDueAt"], iso8601(start + 6 * practice_day));
   int total = 0;
   for (const auto& type : stats["accuracyByType"]) total += type["total"].get<int>();
-  EXPECT_EQ(total, 60);
+  EXPECT_EQ(total, all);
   auto queue = get("/v1/practice/queue");
   EXPECT_EQ(queue["reviewedToday"], 10);
 }

@@ -69,8 +69,11 @@ TEST_F(practice_sessions_test,
   EXPECT_EQ(started["source"], "AppLaunch");
   auto session = ready_session(started["id"]);
   ASSERT_EQ(session["status"], "Ready");
-  ASSERT_EQ(session["items"].size(), 20u);
-  EXPECT_EQ(session["itemCount"], 20);
+  // Up to twenty: a session asks nothing that an item before it showed.
+  auto item_count = session["items"].size();
+  ASSERT_GE(item_count, 12u);
+  ASSERT_LE(item_count, 20u);
+  EXPECT_EQ(session["itemCount"], item_count);
 
   std::set<std::string> types;
   for (const auto& item : session["items"]) {
@@ -115,13 +118,10 @@ TEST_F(practice_sessions_test,
       EXPECT_EQ(joined.size(), key["correctAnswer"].get<std::string>().size());
     }
   }
-  // These words support every word type; the phrase types wait for saved phrases and the
-  // crossword is never made.
-  for (const char* type :
-       {"Flashcard", "Matching", "Cloze", "MultipleChoice", "SynonymOppositeMatch", "Hangman", "LetterGrid",
-        "Collocation", "WordFamily", "OddOneOut", "ParaphrasePick", "SentenceBuilder"}) {
-    EXPECT_TRUE(types.contains(type)) << type;
-  }
+  // These words support many word types (the property test reads every type over many
+  // sessions); the phrase types wait for saved phrases and the crossword is never made.
+  EXPECT_TRUE(types.contains("Matching"));
+  EXPECT_GE(types.size(), 7u) << json(types).dump();
   for (const char* type : {"Puzzle", "PhraseRecognition", "PhraseOrder", "PhraseVanishingCue",
                            "PhraseProduction", "PhraseSlotSwap"}) {
     EXPECT_FALSE(types.contains(type)) << type;
@@ -130,16 +130,17 @@ TEST_F(practice_sessions_test,
   for (const auto& item : session["items"]) {
     auto graded = answer(session["id"], item, true);
     EXPECT_TRUE(graded["isCorrect"]) << item.dump();
-    // The forms also taken as right stay with the service.
+    // The forms also taken as right, and the word they are forms of, stay with the service.
     auto key = answer_key(item["id"]);
     key.erase("acceptedAnswers");
+    key.erase("wordOf");
     EXPECT_EQ(graded["correctAnswer"], key);
   }
   auto done = post("/v1/exercises/sessions/" + session["id"].get<std::string>() + "/complete");
   ASSERT_EQ(done.status, 200) << done.body;
   auto completion = json_of(done)["data"];
   EXPECT_EQ(completion["score"], 100);
-  EXPECT_EQ(completion["completionTimeMs"], 20 * 1500);
+  EXPECT_EQ(completion["completionTimeMs"], static_cast<int>(item_count) * 1500);
   EXPECT_EQ(completion["streakCredited"], true);
   EXPECT_EQ(completion["currentStreak"], 1);
   EXPECT_EQ(completion["countsTowardLeaderboard"], true);
@@ -293,6 +294,39 @@ TEST_F(practice_sessions_test, due_words_get_their_questions_written_while_the_q
   EXPECT_EQ(session["items"], queue["items"]);
 }
 
+TEST_F(practice_sessions_test, a_word_no_item_can_ask_about_takes_no_place_in_a_session) {
+  // Saved first, so first due: no meaning, no example, no passage.
+  auto bare = shared_lexicon_analyzer().analyze({"zebra", "", "en", {}});
+  for (const char* member : {"definition", "examples", "synonyms", "opposites", "context"})
+    bare.erase(member);
+  bare["language"] = "en";
+  bare["sourceText"] = "";
+  ASSERT_EQ(post("/v1/vocabularies", bare).status / 100, 2);
+  later(60);
+  save_words(10);
+  auto session = start_session();
+  auto words = session["words"].get<std::vector<std::string>>();
+  EXPECT_EQ(words.size(), 10u) << session["words"];
+  EXPECT_EQ(std::count(words.begin(), words.end(), "zebra"), 0);
+}
+
+TEST_F(practice_sessions_test, a_word_saved_while_a_session_waits_joins_it_before_it_is_started) {
+  save_words(3);
+  auto waiting = start_session();
+  later(60);
+  save_analysed("village", "The village was quiet during the long winter.");
+  auto renewed = start_session();
+  EXPECT_EQ(renewed["id"], waiting["id"]) << "the session keeps its place";
+  auto words = renewed["words"].get<std::vector<std::string>>();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "village"), 1) << renewed["words"];
+  // Once answered, a session keeps its items whatever is saved meanwhile.
+  answer(renewed["id"], renewed["items"][0], true);
+  later(60);
+  save_analysed("festival", "The music festival attracted thousands of visitors.");
+  auto started = start_session();
+  EXPECT_EQ(started["items"], renewed["items"]);
+}
+
 TEST_F(practice_sessions_test, the_service_prepares_one_daily_session_for_learners_with_due_words) {
   save_words(3);
   auto bob = new_learner("bob");  // active, but nothing due
@@ -347,7 +381,8 @@ TEST_F(practice_sessions_test, saved_phrases_are_practised_in_every_phrase_type_
 
   auto session = start_session();
   ASSERT_EQ(session["status"], "Ready");
-  ASSERT_EQ(session["items"].size(), 20u);
+  ASSERT_GE(session["items"].size(), 12u);
+  ASSERT_LE(session["items"].size(), 20u);
   std::map<std::string, json> phrase_items;
   std::vector<std::size_t> positions;
   for (const auto& item : session["items"]) {

@@ -286,4 +286,28 @@ describe('letter games', () => {
     for (const letter of 'dog') key(letter);
     expect(again.submissions[0]).toMatchObject({ submittedAnswer: { answer: 'dog' } });
   });
+
+  it('traces the word with one drag of the pointer through the cells', () => {
+    // d o g / o x x / x x x: the cells' centres lie 90 px apart, 43 px in from the board's edge.
+    const cells = ['d', 'o', 'g', 'o', 'x', 'x', 'x', 'x', 'x'];
+    const shown = show(
+      LetterGridView,
+      itemOf('LetterGrid', { definition: 'a pet', cells, letterCount: 3 }, 'dog'),
+    );
+    const board = screen.getByTestId('letter-grid');
+    const at = (column: number, row: number) => ({
+      clientX: 43 + column * 90,
+      clientY: 43 + row * 90,
+      buttons: 1,
+    });
+    fireEvent.pointerDown(board, at(0, 0));
+    // Between the buttons nothing is picked; a cell not next to the end is passed over.
+    fireEvent.pointerMove(board, { clientX: 88, clientY: 88, buttons: 1 });
+    fireEvent.pointerMove(board, at(2, 2));
+    fireEvent.pointerMove(board, at(1, 0));
+    expect(screen.getByTestId('letter-grid-trace').textContent).toBe('do');
+    fireEvent.pointerMove(board, at(2, 0));
+    fireEvent.pointerUp(board, at(2, 0));
+    expect(shown.submissions[0]).toMatchObject({ submittedAnswer: { answer: 'dog' } });
+  });
 });

@@ -47,6 +47,17 @@ describe('guessing game', () => {
     expect(hangmanKeyboard(word, definition, 'en')).toEqual(keys);
   });
 
+  it('offers only letters of the word’s own script, even when its definition is in another', () => {
+    const keys = hangmanKeyboard('книга', 'a written work; book', 'ru');
+    expect(keys).toHaveLength(5 + 6);
+    expect(keys.every((key) => /^\p{Script=Cyrillic}$/u.test(key))).toBe(true);
+    expect(keys).toEqual(expect.arrayContaining(['к', 'н', 'и', 'г', 'а']));
+    // A Latin word explained with a Greek letter in its definition keeps to Latin decoys.
+    expect(hangmanKeyboard('pi', 'the letter π of a circle', 'en').every((key) => /^[a-z]$/.test(key))).toBe(
+      true,
+    );
+  });
+
   it('cuts the keyboard into three rows', () => {
     expect(keyboardRows(['a', 'b', 'c', 'd', 'e', 'f', 'g'])).toEqual([
       ['a', 'b', 'c'],

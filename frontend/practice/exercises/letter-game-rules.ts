@@ -15,19 +15,68 @@ export const wrongGuessLimitOf = (value: unknown) => positiveCount(value, DEFAUL
 export const attemptLimitOf = (value: unknown) => positiveCount(value, DEFAULT_ATTEMPT_LIMIT);
 export const gridSizeOf = (value: unknown) => positiveCount(value, DEFAULT_GRID_SIZE);
 
+const SCRIPTS = [
+  'Latin',
+  'Cyrillic',
+  'Greek',
+  'Armenian',
+  'Georgian',
+  'Hebrew',
+  'Arabic',
+  'Devanagari',
+  'Thai',
+];
+const scriptTests = SCRIPTS.map((script) => new RegExp(`^\\p{Script=${script}}$`, 'u'));
+const scriptOf = (character: string) => scriptTests.findIndex((test) => test.test(character));
+
+/**
+ * Letters of the word's own alphabet that it does not use, spread over the alphabet: the decoys
+ * of a word whose definition is written in another script (a Cyrillic word explained in English).
+ */
+function alphabetDecoys(letters: readonly string[], count: number): string[] {
+  const codes = letters.map((letter) => letter.codePointAt(0)!);
+  const scripts = new Set(letters.map(scriptOf));
+  const own = new Set(letters);
+  const candidates: string[] = [];
+  for (let code = Math.min(...codes) - 48; code <= Math.max(...codes) + 48; code += 1) {
+    const character = String.fromCodePoint(code);
+    if (
+      isLetter(character) &&
+      character === character.toLowerCase() &&
+      !own.has(character) &&
+      scripts.has(scriptOf(character))
+    )
+      candidates.push(character);
+  }
+  const step = Math.max(1, Math.floor(candidates.length / Math.max(count, 1)));
+  return candidates.filter((_, index) => index % step === 0).slice(0, count);
+}
+
 /**
  * The letters offered: the word's own and, as decoys, letters of the definition that are not
  * in the word (at most as many as the word has letters, and at least six when there are),
- * sorted for the learner's language.
+ * sorted for the learner's language. A decoy is of the word's own script: letters of another
+ * would tell themselves apart, so a definition in another script lends none, and letters of
+ * the word's alphabet take their place.
  */
 export function hangmanKeyboard(word: string, definition: string, locale: string): string[] {
   const letters = wordLettersOf(word);
   const own = new Set(letters);
+  const scripts = new Set(letters.map(scriptOf));
   const decoys: string[] = [];
+  let foreign = false;
   for (const character of Array.from(definition.toLowerCase())) {
-    if (isLetter(character) && !own.has(character) && !decoys.includes(character)) decoys.push(character);
+    if (!isLetter(character) || own.has(character) || decoys.includes(character)) continue;
+    if (scripts.has(scriptOf(character))) decoys.push(character);
+    else foreign = true;
   }
-  const kept = decoys.slice(0, Math.min(decoys.length, Math.max(6, letters.length)));
+  const wanted = Math.max(6, letters.length);
+  if (foreign && decoys.length < wanted && letters.length > 0) {
+    for (const extra of alphabetDecoys(letters, wanted)) {
+      if (decoys.length < wanted && !decoys.includes(extra)) decoys.push(extra);
+    }
+  }
+  const kept = decoys.slice(0, Math.min(decoys.length, wanted));
   const collator = new Intl.Collator(locale);
   return [...new Set([...letters, ...kept])].sort(collator.compare);
 }
@@ -72,6 +121,24 @@ export function pressCell(path: readonly number[], cell: number, size: number): 
   if (cell === last) return path.slice(0, -1);
   if (!path.includes(cell) && areAdjacent(last, cell, size)) return [...path, cell];
   return [cell];
+}
+
+/** The path after a drag reaches a cell: extended when the cell is free and next to its end. */
+export function dragOnto(path: readonly number[], cell: number, size: number): number[] | null {
+  const last = path[path.length - 1];
+  if (last === undefined || path.includes(cell) || !areAdjacent(last, cell, size)) return null;
+  return [...path, cell];
+}
+
+/** The cell whose round button (`button` across, centred in its square) holds a point of the board. */
+export function cellAtPoint(x: number, y: number, size: number, board: number, gap: number, button: number) {
+  const side = (board - gap * (size - 1)) / size;
+  const column = Math.floor(x / (side + gap));
+  const row = Math.floor(y / (side + gap));
+  if (column < 0 || row < 0 || column >= size || row >= size) return undefined;
+  const dx = x - (column * (side + gap) + side / 2);
+  const dy = y - (row * (side + gap) + side / 2);
+  return Math.hypot(dx, dy) <= button / 2 ? row * size + column : undefined;
 }
 
 /** The cell a typed letter presses: the first with that letter that can extend the path. */

@@ -1,6 +1,6 @@
 // The two letter games: guess the word letter by letter before the figure is complete, and
 // trace the word through a grid of letters. Both take the physical keyboard.
-import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button, typography, useThemeLayout } from '../../foundation/design-system';
 import { useTheme } from '../../foundation/theme/theme-provider';
@@ -21,6 +21,8 @@ import {
   hintedLetters,
   keyboardRows,
   pressCell,
+  cellAtPoint,
+  dragOnto,
   wordLettersOf,
   wrongGuessLimitOf,
 } from './letter-game-rules';
@@ -277,9 +279,43 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
       describeCorrectAnswer: correctText,
     });
 
+  // The path as the latest press left it (every change goes through `follow`): a drag presses
+  // several cells before the next render.
+  const pathRef = useRef<number[]>([]);
   const press = (index: number) => {
     if (disabled) return;
-    const next = pressCell(path, index, size);
+    follow(pressCell(pathRef.current, index, size));
+  };
+  // A drag starts on a cell and runs through the cells next to each other. A press that does
+  // not move is the button's own click.
+  const dragStart = useRef<number | undefined>(undefined);
+  const dragged = useRef(false);
+  const cellUnder = (event: PointerEvent<HTMLDivElement>) => {
+    const board = event.currentTarget.getBoundingClientRect();
+    return cellAtPoint(event.clientX - board.left, event.clientY - board.top, size, BOARD, GAP, CELL_BUTTON);
+  };
+  const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
+    dragStart.current = disabled ? undefined : cellUnder(event);
+    dragged.current = false;
+  };
+  const onPointerMove = (event: PointerEvent<HTMLDivElement>) => {
+    const start = dragStart.current;
+    const index = cellUnder(event);
+    if (disabled || start === undefined || index === undefined || index === start) return;
+    if (pathRef.current.length >= wordLength) return;
+    if (!dragged.current) {
+      dragged.current = true;
+      // A drag from the end of the path goes on with it; from any other cell it presses it first.
+      if (pathRef.current[pathRef.current.length - 1] !== start) press(start);
+    }
+    const next = dragOnto(pathRef.current, index, size);
+    if (next) follow(next);
+  };
+  const endDrag = () => {
+    dragStart.current = undefined;
+  };
+  const follow = (next: number[]) => {
+    pathRef.current = next;
     setPath(next);
     if (next.length !== wordLength) return;
     const text = next.map((at) => cells[at] ?? '').join('');
@@ -291,6 +327,7 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
     // new path instead of growing one that can no longer be evaluated.
     const attempts = [...failed, next];
     setFailed(attempts);
+    pathRef.current = [];
     setPath([]);
     if (attempts.length >= limit) send(text);
   };
@@ -330,7 +367,15 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
       <Caption>{t('exercise.letterGrid.traceTheWord')}</Caption>
       <p style={titleText}>{definition}</p>
       <div style={{ display: 'flex', justifyContent: 'center', marginTop: 20 }}>
-        <div data-testid="letter-grid" style={{ position: 'relative', width: BOARD, height: BOARD }}>
+        <div
+          data-testid="letter-grid"
+          onPointerDown={onPointerDown}
+          onPointerMove={onPointerMove}
+          onPointerUp={endDrag}
+          onPointerCancel={endDrag}
+          onPointerLeave={endDrag}
+          style={{ position: 'relative', width: BOARD, height: BOARD, touchAction: 'none' }}
+        >
           <svg aria-hidden width={BOARD} height={BOARD} style={{ position: 'absolute', inset: 0 }}>
             {path.slice(1).map((to, at) => {
               const a = centre(path[at]!);
@@ -359,7 +404,10 @@ export function LetterGridView({ item, feedback, isSubmitting, onSubmit, onLives
                 data-in-path={path.includes(index)}
                 aria-label={`${letter} ${index + 1}`}
                 disabled={disabled}
-                onPress={() => press(index)}
+                onPress={() => {
+                  if (dragged.current) dragged.current = false;
+                  else press(index);
+                }}
                 style={{
                   position: 'absolute',
                   left: x - CELL_BUTTON / 2,

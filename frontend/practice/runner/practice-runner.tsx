@@ -168,8 +168,12 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
     void run.submit(submission);
   };
 
+  // The filter's name of the type, else its own title text: the shared title falls back to
+  // "Practice" for the types it does not name, which would read "PRACTICE · PRACTICE".
   const typeName = t(`filter.type.${item.type}` as 'filter.type.Flashcard', {
-    defaultValue: getExerciseTypeTitle(item.type),
+    defaultValue: t(`type.title.${item.type}` as 'type.title.Flashcard', {
+      defaultValue: getExerciseTypeTitle(item.type),
+    }),
   }).toLocaleUpperCase(i18n.language);
   const position = `${state.currentItemIndex + 1} / ${session.items.length}`;
   const error = state.error && (

@@ -234,6 +234,34 @@ describe('the practice session screen', () => {
     expect(service.linesOf('POST /v1/exercises/sessions/s1/items/m')).toHaveLength(2);
   });
 
+  it('names every item type in its header, and a missed word keeps the meaning it was asked by', async () => {
+    Object.defineProperty(window, 'innerWidth', { configurable: true, value: 1400 });
+    const builder: ExerciseItem = {
+      id: 'b',
+      type: 'SentenceBuilder',
+      position: 1,
+      prompt: { chunks: ['the', 'river', 'runs'] },
+    };
+    serviceOf(sessionOf([flashcard('a'), builder]), {
+      'POST /v1/exercises/sessions/s1/items/a/attempts': () => graded(false),
+    });
+    open();
+    expect(await screen.findByText('PRACTICE · FLASHCARD')).toBeTruthy();
+    await typeAnswer('hill');
+    expect(
+      await screen.findByText('PRACTICE · SENTENCE BUILDING PRACTICE', {}, { timeout: 3000 }),
+    ).toBeTruthy();
+    expect(usePracticeStore.getState().mistakes).toEqual([
+      {
+        questionIndex: 0,
+        question: 'Which word is this?',
+        sentence: 'meaning of river',
+        selectedText: 'hill',
+        correctText: 'river',
+      },
+    ]);
+  });
+
   it('a finished session opened again shows its own mistakes, not the last run’s', async () => {
     usePracticeStore
       .getState()

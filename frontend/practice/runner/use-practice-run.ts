@@ -12,6 +12,7 @@ import {
   useSubmitAttemptMutation,
 } from '../../foundation/resources/practice/practice-mutations';
 import type {
+  ExerciseItem,
   ExerciseSession,
   SessionCompletion,
   SubmittedAnswer,
@@ -114,6 +115,7 @@ export function usePracticeRun(session: ExerciseSession, { onLeave }: PracticeRu
           : {
               questionIndex: index,
               question: submission.question,
+              ...promptBeside(item, submission.question),
               selectedText: submission.submittedText,
               correctText: submission.describeCorrectAnswer(result.correctAnswer),
             };
@@ -205,4 +207,13 @@ export function usePracticeRun(session: ExerciseSession, { onLeave }: PracticeRu
     skip,
     dispatch,
   };
+}
+
+/**
+ * The item's prompt for a mistake whose question is a general one ("Which word is this?"), so
+ * that the mistakes list shows what was asked; nothing when the question already holds it.
+ */
+function promptBeside(item: ExerciseItem, question: string): { sentence?: string } {
+  const excerpt = buildPromptExcerpt(item);
+  return excerpt.startsWith(question) ? {} : { sentence: excerpt };
 }

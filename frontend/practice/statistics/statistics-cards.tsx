@@ -275,13 +275,16 @@ function QualityCurve({ trend }: { trend: ExerciseStats['accuracyTrend'] }) {
       </p>
     );
   }
+  // On wide windows the card has the height its row gives it: the curve takes what the lists
+  // under it leave, drawn smaller rather than over the card below.
   return (
-    <div ref={ref} style={{ width: '100%' }}>
+    <div ref={ref} style={{ width: '100%', flex: '0 1 auto', minHeight: 0, display: 'flex' }}>
       {width > 0 && (
         <svg
           data-testid="quality-curve"
           width={width}
           height={(width * QUALITY_HEIGHT) / QUALITY_WIDTH}
+          style={{ display: 'block', maxHeight: '100%' }}
           viewBox={`0 0 ${QUALITY_WIDTH} ${QUALITY_HEIGHT}`}
           role="img"
           aria-label={t('quality.title')}
@@ -363,7 +366,7 @@ export function QualityCard({ stats, style }: { stats: ExerciseStats | undefined
     >
       <QualityCurve trend={stats?.accuracyTrend ?? []} />
       {strongest.length > 0 && (
-        <div style={{ display: 'flex', gap: 18, marginTop: 12 }}>
+        <div style={{ display: 'flex', gap: 18, marginTop: 12, flexShrink: 0 }}>
           {column(t('quality.strongest'), strongest, theme.colors.positive, 'strongest')}
           {column(t('quality.weakest'), weakest, theme.colors.warning, 'weakest')}
         </div>

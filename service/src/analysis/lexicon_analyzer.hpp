@@ -65,6 +65,7 @@ class lexicon_analyzer {
 
   dictionary_shelf& dictionaries() { return m_dictionaries; }
   const wordnet& database() const { return m_wordnet; }
+  morphology& forms() { return m_morphology; }
 
  private:
   struct reading;  // what the first look found, kept for the rest of the analysis

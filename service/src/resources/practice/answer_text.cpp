@@ -23,9 +23,16 @@ std::string comparable_answer(std::string_view text) {
   // Case folding may decompose (the German sharp s folds to "ss"); compose once more.
   g_text result(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_NFC), g_free);
 
+  // Ligatures are ways of writing two letters ("œil" is "oeil").
+  std::string spelt = result ? result.get() : folded.get();
+  for (auto [ligature, letters] : {std::pair{"\u0153", "oe"}, std::pair{"\u00e6", "ae"}}) {
+    for (auto at = spelt.find(ligature); at != std::string::npos; at = spelt.find(ligature, at))
+      spelt.replace(at, std::string_view(ligature).size(), letters);
+  }
+
   std::string out;
   bool pending_space = false;
-  for (const char* c = result ? result.get() : folded.get(); *c; ++c) {
+  for (const char* c = spelt.c_str(); *c; ++c) {
     if (is_space(*c)) {
       pending_space = !out.empty();
       continue;

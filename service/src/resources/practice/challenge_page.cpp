@@ -242,7 +242,7 @@ http_response answer_challenge_page(request_context& ctx) {
   std::int64_t right = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     right += grade_answer(items[i].graded_by, items[i].answer_key, submitted_answer(items[i], i, form),
-                          items[i].word_ids)
+                          items[i].word_ids, lexical_lemmas())
                  .is_correct;
   }
   auto tenths =

@@ -39,6 +39,13 @@ bool judge(const analysis::wordnet& lexicon, const std::string& key) {
       }
       first = false;
       if (contains_any(sense->definition, marked_glosses)) return false;
+      // An abbreviation: the initials of another name of the sense ("rbi", "run batted in").
+      for (const auto& written : sense->words) {
+        auto parts = words_in(lower_text(written));
+        std::string initials;
+        for (const auto& part : parts) initials += part.lower.substr(0, 1);
+        if (parts.size() >= 2 && initials == key) return false;
+      }
       for (const auto& pointer : sense->pointers) {
         if (pointer.symbol != ";u") continue;
         auto domain = lexicon.read_synset(pointer.offset, pointer.pos);
@@ -86,6 +93,14 @@ bool fit_for_choices(const analysis::wordnet& lexicon, std::string_view lemma) {
 
 bool holds_word(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {
   return !spans_of(text, lemma, lexicon).empty();
+}
+
+bool spelt_alike(std::string_view a, std::string_view b) {
+  auto x = characters_of(lower_text(a)), y = characters_of(lower_text(b));
+  auto shorter = std::min(x.size(), y.size());
+  std::size_t stem = std::max<std::size_t>(4, shorter >= 2 ? shorter - 2 : 0);
+  if (shorter < stem) return false;
+  return std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(stem), y.begin());
 }
 
 std::string masked(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {

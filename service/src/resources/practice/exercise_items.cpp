@@ -17,6 +17,7 @@
 #include "resources/practice/answer_text.hpp"
 #include "resources/practice/choice_words.hpp"
 #include "resources/practice/sentences.hpp"
+#include "resources/practice/session_memory.hpp"
 
 namespace korvel::service {
 
@@ -36,6 +37,15 @@ std::optional<word_class> class_of(std::string_view part_of_speech) {
     if (analysis::word_class_name(pos) == part_of_speech) return pos;
   }
   return std::nullopt;
+}
+
+// Whether the lexicon knows `text` (spaces for the parts of a collocation) in the class named.
+bool of_class(const wordnet& lexicon, const std::string& text, std::string_view part_of_speech) {
+  auto pos = class_of(part_of_speech);
+  if (!pos) return true;
+  auto key = lower_text(text);
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return lexicon.knows(key, *pos);
 }
 
 bool is_plain_word(std::string_view text) {
@@ -136,6 +146,8 @@ std::vector<analysis::synset> senses_of(const wordnet& lexicon, const std::strin
 std::vector<std::string> sentences_for(const practice_word& word, const wordnet* lexicon) {
   std::vector<std::string> sentences = sentences_of(word.passage);
   for (const auto& example : word.examples) {
+    // A dictionary's line pairs a phrase with its rendering: no sentence to read.
+    if (is_dictionary_line(example)) continue;
     for (auto& s : sentences_of(example)) sentences.push_back(std::move(s));
   }
   if (lexicon) {
@@ -284,6 +296,31 @@ bool all_distinct(const std::string& correct, const std::vector<std::string>& ot
 
 // ---------------------------------------------------------------- the makers of one word
 
+// The learner's other saved words of the language that carry the same meaning ("voiture" and
+// "bagnole"): either is right where the meaning asks for one of them.
+std::vector<std::string> same_meaning(const practice_word& w, const maker_context& c) {
+  std::vector<std::string> same;
+  if (w.definition.empty()) return same;
+  auto meaning = comparable_answer(w.definition);
+  for (const auto& other : c.pool) {
+    if (other.id != w.id && other.language == w.language && comparable_answer(other.definition) == meaning &&
+        comparable_answer(other.lemma) != comparable_answer(w.lemma))
+      same.push_back(other.lemma);
+  }
+  return same;
+}
+
+// A typed item that asks for the word itself: written with an article or in another of its
+// forms it is right too, and so is another saved word of the same meaning.
+item_draft word_item(std::string type, json prompt, const std::string& answer, const practice_word& w,
+                     const maker_context& c) {
+  auto item = typed_item(std::move(type), std::move(prompt), answer, {w.id});
+  item.answer_key["wordOf"] = {{"lemma", w.lemma}, {"language", w.language}};
+  auto same = same_meaning(w, c);
+  if (!same.empty()) item.answer_key["acceptedAnswers"] = same;
+  return item;
+}
+
 // The word's definition as a question may show it: the word and its forms blanked out.
 std::string shown_definition(const practice_word& w, const maker_context& c) {
   return masked(w.definition, w.lemma, lexicon_for(w, c));
@@ -294,62 +331,29 @@ std::optional<item_draft> make_flashcard(const practice_word& w, maker_context& 
   json prompt = {{"instruction", "Type the word that has this meaning."},
                  {"definition", shown_definition(w, c)}};
   if (!w.context.empty()) prompt["context"] = masked(w.context, w.lemma, lexicon_for(w, c));
-  return typed_item("Flashcard", std::move(prompt), w.lemma, {w.id});
+  return word_item("Flashcard", std::move(prompt), w.lemma, w, c);
+}
+
+// What points to the missing word beside its sentence, where many words could fill the gap:
+// its meaning, else its first letter and its length.
+std::string cloze_cue(const practice_word& w, const maker_context& c, const std::string& surface) {
+  auto meaning = shown_definition(w, c);
+  if (!words_in(meaning).empty()) return "Fill in the blank with the word that means \"" + meaning + "\".";
+  auto letters = characters_of(surface);
+  return "Fill in the blank with the word of " + std::to_string(letters.size()) +
+         " letters that begins with \"" + (letters.empty() ? std::string() : letters.front()) + "\".";
 }
 
 std::optional<item_draft> make_cloze(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
   auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
   if (!found) return std::nullopt;
-  json prompt = {{"instruction", "Fill in the blank with the missing word."},
+  json prompt = {{"instruction", cloze_cue(w, c, found->surface)},
                  {"sentence", with_blank(found->sentence, found->begin, found->end)}};
-  return typed_item("Cloze", std::move(prompt), found->surface, {w.id});
-}
-
-// The forms of `lemma` a learner may write for it: the lemma, its irregular forms and, for
-// nouns and verbs, the regular endings, each kept only when the lexicon reads it back as
-// `lemma` of `pos`.
-std::vector<std::string> inflections_of(const wordnet& lexicon, const std::string& lemma, word_class pos) {
-  auto irregular = lexicon.irregular_forms(lemma, pos);
-  std::vector<std::string> candidates = {lemma};
-  candidates.insert(candidates.end(), irregular.begin(), irregular.end());
-  if (lemma.size() >= 3 && (pos == word_class::noun || pos == word_class::verb)) {
-    auto vowel = [](char ch) { return std::string_view("aeiou").find(ch) != std::string_view::npos; };
-    auto stem = lemma.substr(0, lemma.size() - 1);
-    char last = lemma.back();
-    bool sibilant =
-        last == 's' || last == 'x' || last == 'z' || lemma.ends_with("ch") || lemma.ends_with("sh");
-    bool consonant_y = last == 'y' && !vowel(lemma[lemma.size() - 2]);
-    candidates.push_back(consonant_y ? stem + "ies" : lemma + (sibilant ? "es" : "s"));
-    if (pos == word_class::verb) {
-      // A short final syllable doubles its consonant ("stop", "stopped").
-      bool doubles = !vowel(last) && last != 'w' && last != 'x' && last != 'y' &&
-                     vowel(lemma[lemma.size() - 2]) && !vowel(lemma[lemma.size() - 3]);
-      std::string base = doubles ? lemma + last : lemma;
-      if (consonant_y)
-        candidates.insert(candidates.end(), {stem + "ied", lemma + "ing"});
-      else if (last == 'e')
-        candidates.insert(candidates.end(), {lemma + "d", stem + "ing"});
-      else
-        candidates.insert(candidates.end(), {base + "ed", base + "ing"});
-      // A verb with irregular forms takes them instead of the regular past.
-      if (!irregular.empty())
-        std::erase_if(candidates, [&](const std::string& c) {
-          return c.ends_with("ed") && c != lemma &&
-                 std::find(irregular.begin(), irregular.end(), c) == irregular.end();
-        });
-    }
-  }
-  std::vector<std::string> forms;
-  for (const auto& candidate : candidates) {
-    if (std::find(forms.begin(), forms.end(), candidate) != forms.end()) continue;
-    auto bases = lexicon.base_forms(candidate);
-    if (candidate == lemma || std::any_of(bases.begin(), bases.end(), [&](const analysis::base_form& base) {
-          return base.lemma == lemma && base.pos == pos;
-        }))
-      forms.push_back(candidate);
-  }
-  return forms;
+  auto item = typed_item("Cloze", std::move(prompt), found->surface, {w.id});
+  auto same = same_meaning(w, c);
+  if (!same.empty()) item.answer_key["acceptedAnswers"] = same;
+  return item;
 }
 
 // A word of the same family written into a real sentence; any form of it counts as right.
@@ -371,13 +375,8 @@ std::optional<item_draft> make_word_family(const practice_word& w, maker_context
     if (holds_word(blanked, lemma, lexicon)) continue;
     json prompt = {{"instruction", "Complete the sentence with a word of the family of \"" + w.lemma + "\"."},
                    {"sentence", blanked}};
-    auto item = typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
-    std::vector<std::string> others;
-    for (auto& form : inflections_of(*lexicon, relative, relative_pos)) {
-      if (comparable_answer(form) != comparable_answer(found->surface)) others.push_back(std::move(form));
-    }
-    if (!others.empty()) item.answer_key["acceptedAnswers"] = std::move(others);
-    return item;
+    // Only the form the sentence takes fits it ("We finally ___": "decided", never "deciding").
+    return typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
   }
   return std::nullopt;
 }
@@ -391,6 +390,7 @@ std::vector<std::string> distractors_for(const practice_word& w, maker_context& 
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (lexicon && pos) return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
+  for (const auto& same : same_meaning(w, c)) exclude.insert(lower_text(same));
   std::vector<std::string> others;
   for (const auto& other : c.pool) {
     if (other.part_of_speech == w.part_of_speech && other.language == w.language &&
@@ -461,6 +461,13 @@ std::optional<item_draft> make_collocation(const practice_word& w, maker_context
       // cannot be told to be a noun.
       if ((forms.front().pos != word_class::noun && forms.front().pos != word_class::verb) ||
           lexicon->knows(neighbour.lower, word_class::adverb))
+        continue;
+      // A verb before an adjective is a linking verb, and many fit there ("have become
+      // ubiquitous", "feel ubiquitous"); a number is told by the words around it ("employ
+      // ___ hundred workers"), not by the word.
+      if (forms.front().pos == word_class::verb && w.part_of_speech != "noun") continue;
+      if (forms.front().pos == word_class::noun &&
+          fields_of(*lexicon, forms.front().lemma, word_class::noun, 1).contains("noun.quantity"))
         continue;
       std::set<std::string> exclude = {neighbour.lower, forms.front().lemma, lemma};
       auto others =
@@ -713,8 +720,12 @@ std::vector<std::string> matchable_relatives(const practice_word& w, const maker
   std::vector<std::string> relatives;
   for (const auto* list : {&w.synonyms, &w.opposites}) {
     for (const auto& relative : *list) {
-      if (holds_word(relative, w.lemma, lexicon) || holds_word(w.lemma, relative, lexicon)) continue;
-      if (lexicon && !fit_for_choices(*lexicon, relative)) continue;
+      if (holds_word(relative, w.lemma, lexicon) || holds_word(w.lemma, relative, lexicon) ||
+          spelt_alike(relative, w.lemma))
+        continue;
+      if (lexicon &&
+          (!fit_for_choices(*lexicon, relative) || !of_class(*lexicon, relative, w.part_of_speech)))
+        continue;
       relatives.push_back(relative);
     }
   }
@@ -739,12 +750,16 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     std::set<std::string> related = {lower_text(w->lemma)};
     for (const auto& s : w->synonyms) related.insert(lower_text(s));
     for (const auto& o : w->opposites) related.insert(lower_text(o));
+    // Every choice of the word's class, so that the class does not tell the answer.
     auto offerable = [&](const std::string& candidate) {
-      return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon_for(*w, c));
+      auto lexicon = lexicon_for(*w, c);
+      return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon) &&
+             !spelt_alike(candidate, w->lemma) &&
+             (!lexicon || of_class(*lexicon, candidate, w->part_of_speech));
     };
     std::vector<std::string> others;
     for (const auto& [other, other_relatives] : chosen) {
-      if (other == w) continue;
+      if (other == w || other->part_of_speech != w->part_of_speech) continue;
       for (const auto& candidate : other_relatives) {
         if (offerable(candidate) && others.size() < 2) {
           others.push_back(candidate);
@@ -793,10 +808,22 @@ const std::pair<std::string_view, single_maker> single_makers[] = {
     {"SentenceBuilder", make_sentence_builder},
 };
 
+// The types that ask for the word itself: it may be asked so once a session, before anything
+// shows it.
+const std::set<std::string_view, std::less<>> recall_types = {"Flashcard", "Cloze", "MultipleChoice",
+                                                              "Hangman", "LetterGrid"};
+
 }  // namespace
 
 bool is_exercise_type(std::string_view type) {
   return std::find(exercise_types.begin(), exercise_types.end(), type) != exercise_types.end();
+}
+
+bool can_be_asked(const practice_word& word, const std::vector<practice_word>& pool, const wordnet* lexicon) {
+  std::mt19937 random(1);
+  maker_context context{pool, lexicon, random};
+  return std::any_of(std::begin(single_makers), std::end(single_makers),
+                     [&](const auto& maker) { return maker.second(word, context).has_value(); });
 }
 
 json client_answer_key(std::string_view type, const json& answer_key) {
@@ -809,82 +836,90 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
                                       std::mt19937& random, std::size_t target,
                                       const std::set<std::string, std::less<>>& preferred) {
   maker_context context{words, lexicon, random};
+  const wordnet* session_lexicon = !words.empty() && words.front().language == "en" ? lexicon : nullptr;
+  session_memory memory(session_lexicon);
   std::vector<item_draft> items;
   std::map<std::string, int, std::less<>> uses;
-
-  // One round of pair items over the session's words, when they allow it.
-  std::vector<const practice_word*> all;
-  for (const auto& w : words) all.push_back(&w);
-  if (target >= 6) {
-    for (auto maker : {make_matching, make_synonym_match}) {
-      if (auto item = maker(all, context)) {
-        uses[item->type] += 1;
-        items.push_back(std::move(*item));
-      }
+  std::vector<bool> shown_word(words.size(), false);
+  auto accept = [&](item_draft item) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (std::find(item.word_ids.begin(), item.word_ids.end(), words[i].id) != item.word_ids.end())
+        shown_word[i] = true;
     }
-  }
+    memory.remember(item);
+    uses[item.type] += 1;
+    items.push_back(std::move(item));
+  };
+  auto wanted = [&](std::string_view type) { return preferred.empty() || preferred.contains(type); };
+  // A preferred type counts each use once, the others twice: preferred ones come first until
+  // they have been used twice as often.
+  auto weight = [&](std::string_view type) {
+    auto found = uses.find(type);
+    int used = found == uses.end() ? 0 : found->second;
+    return wanted(type) ? used : 2 * used + 1;
+  };
 
   // What each word can be asked as: every single-word type's item for it, made once.
   std::vector<std::map<std::string_view, item_draft, std::less<>>> made(words.size());
-  std::map<std::string_view, int, std::less<>> makers_of;
   for (std::size_t i = 0; i < words.size(); ++i) {
     for (const auto& [type, maker] : single_makers) {
-      if (auto item = maker(words[i], context)) {
-        made[i].emplace(type, std::move(*item));
-        makers_of[type] += 1;
-      }
+      if (auto item = maker(words[i], context)) made[i].emplace(type, std::move(*item));
     }
   }
-  auto wanted = [&](std::string_view type) { return preferred.empty() || preferred.contains(type); };
-  std::vector<int> given(words.size(), 0);
-  auto take = [&](std::size_t i, std::string_view type) {
-    auto found = made[i].find(type);
-    uses[found->second.type] += 1;
-    items.push_back(std::move(found->second));
+  // Takes the least used of the word's items that `fits` and asks for nothing shown yet.
+  auto take_one = [&](std::size_t i, const std::function<bool(std::string_view)>& fits) {
+    std::vector<std::string_view> order;
+    for (const auto& [type, item] : made[i]) {
+      if (fits(type) && !memory.gives_away(item)) order.push_back(type);
+    }
+    if (order.empty()) return false;
+    std::shuffle(order.begin(), order.end(), random);
+    std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return weight(a) < weight(b); });
+    auto found = made[i].find(order.front());
+    auto item = std::move(found->second);
     made[i].erase(found);
-    given[i] += 1;
+    accept(std::move(item));
+    return true;
   };
+  auto asks_for_the_word = [](std::string_view type) { return recall_types.contains(type); };
 
-  // First every type the words allow (the learner's chosen ones, when there are some), the
-  // rarest first, each from the word that allows the fewest others, so that a type only one
-  // word can make is not lost to a type any word can make.
-  std::vector<std::string_view> rarest;
-  for (const auto& [type, count] : makers_of)
-    if (wanted(type) && uses.find(type) == uses.end()) rarest.push_back(type);
-  std::shuffle(rarest.begin(), rarest.end(), random);
-  std::stable_sort(rarest.begin(), rarest.end(), [&](auto a, auto b) { return makers_of[a] < makers_of[b]; });
-  for (auto type : rarest) {
-    if (items.size() >= target) break;
-    std::optional<std::size_t> pick;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      if (given[i] > 0 || !made[i].contains(type)) continue;
-      if (!pick || made[i].size() < made[*pick].size()) pick = i;
-    }
-    if (pick) take(*pick, type);
+  // The session opens with the memory game over a few words, which shows them with their
+  // meanings: those words are not asked for themselves afterwards.
+  std::vector<const practice_word*> all;
+  for (const auto& w : words) all.push_back(&w);
+  if (target >= 6) {
+    if (auto item = make_matching(all, context)) accept(std::move(*item));
   }
 
-  // Then round after round over the words, the least asked first, each taking the least used
-  // type it still allows.
-  for (int round = 0; items.size() < target; ++round) {
-    bool any_left = false;
-    for (std::size_t i = 0; i < words.size() && items.size() < target; ++i) {
-      if (made[i].empty()) continue;
-      any_left = true;
-      if (given[i] > round) continue;
-      std::vector<std::string_view> order;
-      for (const auto& entry : made[i]) order.push_back(entry.first);
-      std::shuffle(order.begin(), order.end(), random);
-      // A preferred type counts each use once, the others twice: preferred ones come first
-      // until they have been used twice as often.
-      auto weight = [&](std::string_view type) {
-        auto found = uses.find(type);
-        int used = found == uses.end() ? 0 : found->second;
-        return wanted(type) ? used : 2 * used + 1;
-      };
-      std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return weight(a) < weight(b); });
-      take(i, order.front());
+  // Then each other word is asked for once, before anything shows it: the word typed, picked,
+  // guessed or traced from its meaning or its sentence.
+  for (std::size_t i = 0; i < words.size() && items.size() < target; ++i) {
+    if (!shown_word[i]) take_one(i, asks_for_the_word);
+  }
+
+  // The synonyms and opposites of the words seen so far, when none of them was shown.
+  if (items.size() + 1 < target) {
+    std::vector<const practice_word*> fresh;
+    for (const auto* w : all) {
+      auto relatives = matchable_relatives(*w, context);
+      if (!relatives.empty() && !memory.has_shown(relatives.front())) fresh.push_back(w);
     }
-    if (!any_left) break;
+    if (auto item = make_synonym_match(fresh, context); item && !memory.gives_away(*item))
+      accept(std::move(*item));
+  }
+
+  // Then round after round over the words, each taking the least used of its other items
+  // that asks for nothing the session has shown; no type more than a few times, so that a
+  // session of words that allow few types is shorter rather than one type over and over.
+  const int most_of_a_type = static_cast<int>(std::max<std::size_t>(3, target / 5));
+  auto other_type = [&](std::string_view type) {
+    auto found = uses.find(type);
+    return !asks_for_the_word(type) && (found == uses.end() || found->second < most_of_a_type);
+  };
+  for (bool any = true; any && items.size() < target;) {
+    any = false;
+    for (std::size_t i = 0; i < words.size() && items.size() < target; ++i)
+      any = take_one(i, other_type) || any;
   }
   return items;
 }

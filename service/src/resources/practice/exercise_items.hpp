@@ -87,9 +87,16 @@ std::vector<std::pair<std::string, analysis::word_class>> derivations_of(const a
                                                                          const std::string& lemma,
                                                                          analysis::word_class pos);
 
+// Whether any single-word item can be made of `word` (among the learner's `pool`): a word no
+// item can ask about takes no place in a session.
+bool can_be_asked(const practice_word& word, const std::vector<practice_word>& pool,
+                  const analysis::wordnet* lexicon);
+
 // Up to `target` items over the words (the first words first), spread over as many types as
 // the words support; the learner's `preferred` types (none: no preference) come up twice as
 // often as the others. `lexicon` is the English WordNet (null: only types that need no lexicon).
+// Nothing an item asks for was shown by an item before it: each word is asked for itself at most
+// once, before anything shows it, and the other items follow (session_memory.hpp).
 std::vector<item_draft> compose_items(const std::vector<practice_word>& words,
                                       const analysis::wordnet* lexicon, std::mt19937& random,
                                       std::size_t target,

@@ -1,9 +1,14 @@
 #include "resources/practice/grading.hpp"
 
+#include <glib.h>
+
+#include <map>
 #include <optional>
 #include <string>
 
+#include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/answer_text.hpp"
+#include "resources/resources.hpp"
 
 namespace korvel::service {
 
@@ -18,15 +23,30 @@ std::optional<std::string> text_member(const json& object, const char* member) {
   return object[member].get<std::string>();
 }
 
-bool exact_match(const json& key, const json& submitted) {
-  if (auto option = text_member(key, "correctOptionId"))
-    return text_member(submitted, "selectedOptionId") == option;
-  auto expected = text_member(key, "correctAnswer");
-  auto given = text_member(submitted, "answer");
-  if (!expected || !given) return false;
-  auto folded = comparable_answer(*given);
+// The articles (and the English infinitive's "to") that may lead a word, folded as answers are.
+const std::map<std::string, std::vector<std::string>, std::less<>> leading_words = {
+    {"en", {"a", "an", "the", "to"}},
+    {"fr", {"le", "la", "les", "l'", "l\u2019", "un", "une", "des"}},
+    {"de", {"der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "einem", "einer", "eines"}},
+    {"es", {"el", "la", "los", "las", "un", "una", "unos", "unas"}},
+    {"it", {"il", "lo", "la", "i", "gli", "le", "l'", "l\u2019", "un", "uno", "una", "un'"}},
+    {"pt", {"o", "a", "os", "as", "um", "uma", "uns", "umas"}},
+};
+
+std::string without_article(const std::string& folded, std::string_view language) {
+  auto found = leading_words.find(language);
+  if (found == leading_words.end()) return folded;
+  for (const auto& article : found->second) {
+    bool elided = article.ends_with('\'') || article.ends_with("\u2019");
+    auto lead = elided ? article : article + " ";
+    if (folded.size() > lead.size() && folded.starts_with(lead)) return folded.substr(lead.size());
+  }
+  return folded;
+}
+
+bool one_of(const std::string& folded, const json& key) {
   if (folded.empty()) return false;
-  if (folded == comparable_answer(*expected)) return true;
+  if (folded == comparable_answer(key.value("correctAnswer", ""))) return true;
   if (key.contains(accepted_member) && key[accepted_member].is_array()) {
     for (const auto& other : key[accepted_member]) {
       if (other.is_string() && folded == comparable_answer(other.get<std::string>())) return true;
@@ -35,15 +55,56 @@ bool exact_match(const json& key, const json& submitted) {
   return false;
 }
 
+std::string capitalised(const std::string& text) {
+  if (text.empty()) return text;
+  gunichar first = g_utf8_get_char(text.c_str());
+  char buffer[8] = {};
+  auto length = g_unichar_to_utf8(g_unichar_toupper(first), buffer);
+  return std::string(buffer, static_cast<std::size_t>(length)) + g_utf8_next_char(text.c_str());
+}
+
+// The word asked for, written with an article or in another of its forms.
+bool names_the_word(const std::string& folded, const json& word_of, const lemma_reader& lemmas_of,
+                    const json& key) {
+  auto language = word_of.value("language", "");
+  auto bare = without_article(folded, language);
+  if (bare != folded && one_of(bare, key)) return true;
+  if (!lemmas_of) return false;
+  auto lemma = comparable_answer(word_of.value("lemma", ""));
+  // Nouns are written with a capital in German dictionaries.
+  for (const auto& candidate : {bare, folded, capitalised(bare)}) {
+    for (const auto& read : lemmas_of(language, candidate)) {
+      if (comparable_answer(read) == lemma) return true;
+    }
+  }
+  return false;
+}
+
+bool exact_match(const json& key, const json& submitted, const lemma_reader& lemmas_of) {
+  if (auto option = text_member(key, "correctOptionId"))
+    return text_member(submitted, "selectedOptionId") == option;
+  auto expected = text_member(key, "correctAnswer");
+  auto given = text_member(submitted, "answer");
+  if (!expected || !given) return false;
+  auto folded = comparable_answer(*given);
+  if (folded.empty()) return false;
+  if (one_of(folded, key)) return true;
+  return key.contains("wordOf") && key["wordOf"].is_object() &&
+         names_the_word(folded, key["wordOf"], lemmas_of, key);
+}
+
 }  // namespace
 
 graded_answer grade_answer(std::string_view graded_by, const json& answer_key, const json& submitted,
-                           const std::vector<std::int64_t>& word_ids) {
+                           const std::vector<std::int64_t>& word_ids, const lemma_reader& lemmas_of) {
   graded_answer grade;
   grade.correct_answer = answer_key;
-  if (grade.correct_answer.is_object()) grade.correct_answer.erase(accepted_member);
+  if (grade.correct_answer.is_object()) {
+    grade.correct_answer.erase(accepted_member);
+    grade.correct_answer.erase("wordOf");
+  }
   if (graded_by != "SetMatch") {
-    grade.is_correct = exact_match(answer_key, submitted);
+    grade.is_correct = exact_match(answer_key, submitted, lemmas_of);
     for (auto id : word_ids) grade.word_results[id] = grade.is_correct;
     return grade;
   }
@@ -69,6 +130,20 @@ graded_answer grade_answer(std::string_view graded_by, const json& answer_key, c
     if (i < word_ids.size()) grade.word_results[word_ids[i]] = right;
   }
   return grade;
+}
+
+const lemma_reader& lexical_lemmas() {
+  static const lemma_reader reader = [](std::string_view language, std::string_view word) {
+    std::vector<std::string> lemmas;
+    auto& analyzer = shared_lexicon_analyzer();
+    if (language == "en") {
+      for (const auto& form : analyzer.database().base_forms(word)) lemmas.push_back(form.lemma);
+    } else {
+      for (const auto& reading : analyzer.forms().readings(language, word)) lemmas.push_back(reading.stem);
+    }
+    return lemmas;
+  };
+  return reader;
 }
 
 }  // namespace korvel::service

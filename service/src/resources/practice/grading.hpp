@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,9 @@
 //    correctAnswer); a choice ({selectedOptionId}) is the key's correctOptionId exactly.
 //  - SetMatch: every pair of the key ({vocabularyId, correctValue}) has a submitted pair of the
 //    same vocabularyId whose submittedValue equals it under the same folding.
+// A key that names the word it asks for ({wordOf: {lemma, language}}) also takes the word led by
+// an article of its language ("le chien", "das Buch", "to decide") and any of its forms that
+// `lemmas_of` reads back to the lemma ("Äpfel", "belle", "pájaros").
 // An empty or missing answer (a skipped item, a give-up) is wrong.
 namespace korvel::service {
 
@@ -23,8 +28,17 @@ struct graded_answer {
   std::map<std::int64_t, bool> word_results;  // per saved word the item tests
 };
 
+// The dictionary forms (lemmas) of a word of a language, as the lexical data reads it.
+using lemma_reader =
+    std::function<std::vector<std::string>(std::string_view language, std::string_view word)>;
+
 // `word_ids` are the saved words of the item; for pair items, in the order of the key's pairs.
 graded_answer grade_answer(std::string_view graded_by, const nlohmann::json& answer_key,
-                           const nlohmann::json& submitted, const std::vector<std::int64_t>& word_ids);
+                           const nlohmann::json& submitted, const std::vector<std::int64_t>& word_ids,
+                           const lemma_reader& lemmas_of = {});
+
+// The reader over the service's lexical data: WordNet for English, the spelling dictionaries and
+// analysers for the other languages.
+const lemma_reader& lexical_lemmas();
 
 }  // namespace korvel::service

@@ -67,10 +67,15 @@ session_filter read_session_filter(const http_request& request) {
   return filter;
 }
 
-// The session that can still be taken, or a new one being built.
-std::string current_session_id(request_context& ctx, const word_scope& scope) {
+// The session that can still be taken, or a new one being built. A learner who starts
+// practising (`starting`) gets the words saved since an unstarted session was built.
+std::string current_session_id(request_context& ctx, const word_scope& scope, bool starting = false) {
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-  if (auto open = open_session_id(ctx.db(), scope)) return *open;
+  if (auto open = open_session_id(ctx.db(), scope)) {
+    if (starting && renew_unstarted_session(ctx.db(), scope, *open, ctx.now()))
+      build_in_background(ctx.config.database_path, *open);
+    return *open;
+  }
   auto id = create_session(ctx.db(), scope, "AppLaunch", ctx.now());
   build_in_background(ctx.config.database_path, id);
   return id;
@@ -135,7 +140,7 @@ http_response list_practice_sessions(request_context& ctx) {
 // GET /v1/exercises/sessions/current
 http_response current_practice_session(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  return data_response(session_or_404(ctx, current_session_id(ctx, scope)));
+  return data_response(session_or_404(ctx, current_session_id(ctx, scope, true)));
 }
 
 // GET /v1/exercises/sessions/{id}

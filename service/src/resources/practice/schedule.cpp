@@ -56,6 +56,12 @@ unix_seconds due_after_review(int box, unix_seconds reviewed_at) {
   return reviewed_at + box_intervals[static_cast<std::size_t>(std::clamp(box, 1, 5) - 1)];
 }
 
+std::pair<int, unix_seconds> after_review(int box, unix_seconds due_at, bool correct, unix_seconds now) {
+  if (correct && now < due_at) return {box, due_at};
+  int next = box_after(box, correct);
+  return {next, due_after_review(next, now)};
+}
+
 std::string_view band_of_box(int box) {
   return box <= 2 ? "learning" : box <= 4 ? "settling" : "settled";
 }
@@ -69,16 +75,14 @@ void record_reviews(connection& db, const std::string& session_id, const std::ve
     current->bind(":id", review.user_vocabulary_id);
     if (!current->step()) continue;  // deleted since the session was built
     int box = static_cast<int>(current->integer(0));
-    bool rescued = review.correct && now - current->integer(1) >= slipping_after;
-    int next = box_after(box, review.correct);
+    auto due = current->integer(1);
+    bool rescued = review.correct && now - due >= slipping_after;
+    auto [next, next_due] = after_review(box, due, review.correct, now);
 
     auto schedule = db.prepare(
         "INSERT INTO practice_schedule (user_vocabulary_id, box, due_at) VALUES (:id, :box, :due)"
         " ON CONFLICT (user_vocabulary_id) DO UPDATE SET box = excluded.box, due_at = excluded.due_at");
-    schedule->bind(":id", review.user_vocabulary_id)
-        .bind(":box", next)
-        .bind(":due", due_after_review(next, now))
-        .run();
+    schedule->bind(":id", review.user_vocabulary_id).bind(":box", next).bind(":due", next_due).run();
     auto log = db.prepare(
         "INSERT INTO practice_review (user_vocabulary_id, session_id, reviewed_at, box, is_correct, rescued)"
         " VALUES (:id, :session, :now, :box, :correct, :rescued)");
@@ -95,15 +99,16 @@ void record_reviews(connection& db, const std::string& session_id, const std::ve
 void record_phrase_review(connection& db, std::int64_t user_phrase_id, const std::string& session_id,
                           bool correct, unix_seconds now) {
   auto current = db.prepare(
-      "SELECT COALESCE(s.box, 1) FROM user_phrase p LEFT JOIN phrase_schedule s ON s.user_phrase_id = p.id"
-      " WHERE p.id = :id");
+      "SELECT COALESCE(s.box, 1), COALESCE(s.due_at, p.created_at) FROM user_phrase p"
+      " LEFT JOIN phrase_schedule s ON s.user_phrase_id = p.id WHERE p.id = :id");
   current->bind(":id", user_phrase_id);
   if (!current->step()) return;
-  int next = box_after(static_cast<int>(current->integer(0)), correct);
+  auto [next, next_due] =
+      after_review(static_cast<int>(current->integer(0)), current->integer(1), correct, now);
   auto schedule = db.prepare(
       "INSERT INTO phrase_schedule (user_phrase_id, box, due_at) VALUES (:id, :box, :due)"
       " ON CONFLICT (user_phrase_id) DO UPDATE SET box = excluded.box, due_at = excluded.due_at");
-  schedule->bind(":id", user_phrase_id).bind(":box", next).bind(":due", due_after_review(next, now)).run();
+  schedule->bind(":id", user_phrase_id).bind(":box", next).bind(":due", next_due).run();
   auto log = db.prepare(
       "INSERT INTO phrase_review (user_phrase_id, session_id, reviewed_at, box, is_correct)"
       " VALUES (:id, :session, :now, :box, :correct)");

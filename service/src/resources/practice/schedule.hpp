@@ -16,6 +16,8 @@
 // The review schedule of saved words: five Leitner boxes. A saved word starts in box 1, due at
 // once. A review answered right moves the word one box up (box 5 stays), a wrong one sends it
 // back to box 1; either way the word is next due one interval of its new box after the review.
+// A right answer before the word is due proves nothing the box did not already hold: the word
+// keeps its box and its due time (two right answers on one day do not make a week's interval).
 namespace korvel::service {
 
 inline constexpr unix_seconds schedule_day = 86'400;
@@ -29,6 +31,8 @@ inline constexpr unix_seconds slipping_after = schedule_day;
 
 int box_after(int box, bool correct);
 unix_seconds due_after_review(int box, unix_seconds reviewed_at);
+// The box and due time after a review of a word in `box`, due at `due_at`.
+std::pair<int, unix_seconds> after_review(int box, unix_seconds due_at, bool correct, unix_seconds now);
 // "learning" (boxes 1-2), "settling" (3-4), "settled" (5).
 std::string_view band_of_box(int box);
 

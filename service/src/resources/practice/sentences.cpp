@@ -45,6 +45,13 @@ std::vector<std::string> sentences_of(std::string_view passage) {
   return sentences;
 }
 
+bool is_dictionary_line(std::string_view text) {
+  for (std::string_view mark : {" - ", " \u2013 ", " \u2014 ", "/", " = ", "\t"}) {
+    if (text.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::vector<sentence_word> words_in(std::string_view sentence) {
   std::vector<sentence_word> words;
   const char* base = sentence.data();

@@ -11,6 +11,11 @@ namespace korvel::service {
 // The sentences of a passage, each with its spaces collapsed.
 std::vector<std::string> sentences_of(std::string_view passage);
 
+// Whether `text` is a dictionary's line rather than a sentence: a phrase and its rendering or
+// its variants, set apart by a dash, a slash or an equals sign ("ein Stück spazieren gehen -
+// go for a walk", "catalogue/list a book").
+bool is_dictionary_line(std::string_view text);
+
 // A word of a sentence: its bytes in the sentence and its lower-case text.
 struct sentence_word {
   std::size_t begin = 0;

@@ -173,17 +173,60 @@ std::set<std::string, std::less<>> preferred_types(connection& db, const std::st
   return picked;
 }
 
-// Spreads the phrase items evenly among the word items, so that a session left part way has
-// practised some of both.
-void interleave(std::vector<item_draft>& items, std::vector<item_draft> phrase_items) {
-  auto total = items.size() + phrase_items.size();
-  for (std::size_t k = 0; k < phrase_items.size(); ++k) {
-    auto at = std::min(items.size(), (k + 1) * total / (phrase_items.size() + 1));
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(phrase_items[k]));
+// The words of a new session: the first of the learner's words in practice order about which
+// some item can be asked; a word none can ask about (no meaning, no sentence) is passed over
+// rather than taking a place it cannot fill.
+std::vector<practice_word> askable_words(connection& db, const word_scope& scope, unix_seconds now,
+                                         const analysis::wordnet* lexicon) {
+  constexpr int candidates = 3 * static_cast<int>(session_word_count);
+  auto pool = load_practice_words(db, words_to_practise(db, scope, now, candidates));
+  std::vector<practice_word> words;
+  for (const auto& word : pool) {
+    if (words.size() == session_word_count) break;
+    if (can_be_asked(word, pool, lexicon)) words.push_back(word);
   }
+  return words;
+}
+
+// The saved words the session's items ask about.
+std::set<std::int64_t> words_of_session(connection& db, const std::string& session_id) {
+  auto q = db.prepare("SELECT word_ids FROM exercise_item WHERE session_id = :id");
+  q->bind(":id", session_id);
+  std::set<std::int64_t> ids;
+  while (q->step()) {
+    for (auto id : id_list(parsed(q->text(0), json::array()))) ids.insert(id);
+  }
+  return ids;
 }
 
 }  // namespace
+
+bool renew_unstarted_session(connection& db, const word_scope& scope, const std::string& session_id,
+                             unix_seconds now) {
+  auto q = db.prepare(
+      "SELECT created_at FROM exercise_session WHERE id = :id AND status = 'Ready'"
+      " AND NOT EXISTS (SELECT 1 FROM exercise_attempt a WHERE a.session_id = exercise_session.id)");
+  q->bind(":id", session_id);
+  if (!q->step()) return false;
+  auto created = q->integer(0);
+  auto in_session = words_of_session(db, session_id);
+  bool newer = false;
+  for (auto id : words_to_practise(db, scope, now, static_cast<int>(session_word_count))) {
+    if (in_session.contains(id)) continue;
+    auto saved = db.prepare("SELECT created_at FROM user_vocabulary WHERE id = :id");
+    saved->bind(":id", id);
+    newer = newer || (saved->step() && saved->integer(0) >= created);
+  }
+  if (!newer) return false;
+  transaction tx(db);
+  auto items = db.prepare("DELETE FROM exercise_item WHERE session_id = :id");
+  items->bind(":id", session_id).run();
+  auto pending = db.prepare(
+      "UPDATE exercise_session SET status = 'Pending', created_at = :now, words = '[]' WHERE id = :id");
+  pending->bind(":now", now).bind(":id", session_id).run();
+  tx.commit();
+  return true;
+}
 
 std::string create_session(connection& db, const word_scope& scope, std::string_view source,
                            unix_seconds now) {
@@ -210,16 +253,13 @@ void build_session(connection& db, const std::string& session_id, const analysis
   set_status(db, session_id, "Generating");
 
   word_scope scope{row.learner_id, row.language};
-  auto words = load_practice_words(db, words_to_practise(db, scope, row.created_at, session_word_count));
+  auto words = askable_words(db, scope, row.created_at, lexicon);
   // The same session always gets the same items.
   std::seed_seq seed(session_id.begin(), session_id.end());
   std::mt19937 random(seed);
   // A few of the learner's phrases each get one item; the words fill the rest.
   auto phrases = load_practice_phrases(db, scope, row.created_at);
-  auto phrase_drafts = compose_phrase_items(phrases, session_phrase_count, words, random, lexicon);
-  auto drafts = compose_items(words, lexicon, random, session_item_count - phrase_drafts.size(),
-                              preferred_types(db, row.learner_id));
-  interleave(drafts, std::move(phrase_drafts));
+  auto drafts = compose_session(words, phrases, lexicon, random, preferred_types(db, row.learner_id));
 
   std::set<std::int64_t> used;
   for (const auto& draft : drafts) used.insert(draft.word_ids.begin(), draft.word_ids.end());
@@ -336,7 +376,7 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
   }
   if (session->status != "Ready" && session->status != "InProgress") throw not_in_progress(session->status);
 
-  auto grade = grade_answer(graded_by, key, body["submittedAnswer"], word_ids);
+  auto grade = grade_answer(graded_by, key, body["submittedAnswer"], word_ids, lexical_lemmas());
   json word_results = json::object();
   for (const auto& [id, right] : grade.word_results) word_results[std::to_string(id)] = right;
   auto store = db.prepare(

@@ -9,6 +9,7 @@
 #include "clock.hpp"
 #include "db/sqlite.hpp"
 #include "http/api_error.hpp"
+#include "resources/practice/session_memory.hpp"
 #include "resources/words/words_model.hpp"
 
 namespace korvel::analysis {
@@ -21,9 +22,6 @@ class wordnet;
 namespace korvel::service {
 
 inline constexpr std::size_t session_word_count = 10;
-inline constexpr std::size_t session_item_count = 20;
-// Of those, at most this many practise saved phrases, one item each.
-inline constexpr std::size_t session_phrase_count = 5;
 inline constexpr unix_seconds session_lifetime = 7 * 86'400;
 // No answer takes longer than its session lives.
 inline constexpr std::int64_t max_response_time_ms = session_lifetime * 1000;
@@ -37,6 +35,12 @@ std::string create_session(connection& db, const word_scope& scope, std::string_
                            unix_seconds now);
 // Picks the session's words and writes its items; Pending -> Generating -> Ready.
 void build_session(connection& db, const std::string& session_id, const analysis::wordnet* lexicon);
+
+// A Ready session nobody has answered yet is built again when words saved since it was built
+// would now be among its words (the learner saved a word while it waited): it keeps its id and
+// goes back to Pending. Gives whether it did; the caller queues the build.
+bool renew_unstarted_session(connection& db, const word_scope& scope, const std::string& session_id,
+                             unix_seconds now);
 
 // The learner's session that can still be taken (Pending, Generating, Ready or InProgress).
 std::optional<std::string> open_session_id(connection& db, const word_scope& scope);
