@@ -31,6 +31,19 @@ struct tally {
   int cases = 0, chosen_right = 0, first_right = 0;
 };
 
+// How often the chosen sense is right among the choices made by at least each margin over the
+// runner-up, and how many choices that is: where a choice is sure enough to be shown.
+constexpr double margins[] = {0, 0.25, 0.5, 1, 1.5, 2, 3};
+struct by_margin {
+  int shown[std::size(margins)] = {}, right[std::size(margins)] = {};
+};
+
+// A choice the passage supports (its words meet the sense) or that the corpus makes plain (the
+// sense holds at least two thirds of the word's tagged uses in its class).
+struct supported {
+  int shown = 0, right = 0;
+};
+
 std::string percent(int part, int whole) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(1) << (whole ? 100.0 * part / whole : 0.0) << " %";
@@ -52,11 +65,13 @@ std::string form_in(const wordnet& database, const std::string& example, const s
 int senses() {
   wordnet database(wordnet_directory);
   std::map<std::string, tally> by_class;
+  by_margin calibration;
+  supported backed;
   for (auto pos : all_word_classes) {
     std::string name(word_class_name(pos));
     std::ifstream index(wordnet_directory / ("index." + std::string(pos == word_class::adjective ? "adj"
-                                                                   : pos == word_class::adverb  ? "adv"
-                                                                                                : name)));
+                                                                    : pos == word_class::adverb  ? "adv"
+                                                                                                 : name)));
     std::string line;
     auto& counts = by_class[name];
     while (std::getline(index, line)) {
@@ -82,6 +97,15 @@ int senses() {
           ++counts.cases;
           counts.chosen_right += fit.index == own ? 1 : 0;
           counts.first_right += own == 0 ? 1 : 0;
+          if (sense_is_supported(database, lemma, pos, fit)) {
+            ++backed.shown;
+            backed.right += fit.index == own ? 1 : 0;
+          }
+          for (std::size_t m = 0; m < std::size(margins); ++m) {
+            if (fit.margin < margins[m]) continue;
+            ++calibration.shown[m];
+            calibration.right[m] += fit.index == own ? 1 : 0;
+          }
         }
       }
     }
@@ -99,6 +123,15 @@ int senses() {
   std::cout << "  " << std::left << std::setw(10) << "all" << std::right << std::setw(6) << total.cases
             << " examples: chosen " << percent(total.chosen_right, total.cases) << ", first sense "
             << percent(total.first_right, total.cases) << "\n";
+  std::cout << "  supported by the passage or the corpus: " << backed.shown << " choices ("
+            << percent(backed.shown, total.cases) << "), right " << percent(backed.right, backed.shown)
+            << "\n";
+  std::cout << "  chosen with at least a margin over the runner-up:\n";
+  for (std::size_t m = 0; m < std::size(margins); ++m) {
+    std::cout << "    margin " << std::setw(4) << margins[m] << ": " << std::setw(6) << calibration.shown[m]
+              << " choices (" << percent(calibration.shown[m], total.cases) << "), right "
+              << percent(calibration.right[m], calibration.shown[m]) << "\n";
+  }
   return 0;
 }
 
