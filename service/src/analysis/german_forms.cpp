@@ -10,9 +10,23 @@ namespace korvel::analysis {
 
 namespace {
 
-// Endings of German declension and conjugation that may follow a dictionary form.
-constexpr std::array<std::string_view, 12> inflection_endings = {"e", "en", "n", "er", "ern", "es",
-                                                                 "s", "st", "t", "et", "est", "nen"};
+// Whether `rest` is an ending of German declension, comparison or conjugation that may follow a
+// dictionary form: a degree ("er", "st", "est") or a past or participle ("t", "et", "te", "end")
+// or the "d" of a present participle after an infinitive, followed by a case ending ("e", "em",
+// "en", "er", "es", "n", "s"), or a verb's ending.
+bool inflection_ending(std::string_view rest) {
+  static constexpr std::array<std::string_view, 10> stems = {"",   "er", "st",  "est", "t",
+                                                             "et", "te", "end", "ert", "d"};
+  static constexpr std::array<std::string_view, 8> cases = {"", "e", "em", "en", "er", "es", "n", "s"};
+  static constexpr std::array<std::string_view, 4> verbs = {"nen", "test", "tet", "ten"};
+  if (std::find(verbs.begin(), verbs.end(), rest) != verbs.end()) return true;
+  for (auto stem : stems) {
+    if (!rest.starts_with(stem)) continue;
+    auto tail = rest.substr(stem.size());
+    if (std::find(cases.begin(), cases.end(), tail) != cases.end()) return true;
+  }
+  return false;
+}
 
 // Plural endings of nouns, longest first.
 constexpr std::array<std::string_view, 6> plural_endings = {"nen", "ern", "en", "er", "e", "n"};
@@ -48,7 +62,7 @@ bool cuts_compound(std::string_view word, std::string_view stem) {
   auto part = lower_case(stem, "de");
   if (part.size() >= whole.size() || !whole.starts_with(part)) return false;
   auto rest = std::string_view(whole).substr(part.size());
-  return std::find(inflection_endings.begin(), inflection_endings.end(), rest) == inflection_endings.end();
+  return !inflection_ending(rest);
 }
 
 std::vector<std::string> noun_singulars(std::string_view word) {

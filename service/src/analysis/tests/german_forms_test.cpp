@@ -9,9 +9,11 @@ namespace {
 
 TEST(GermanFormsTest, TellsACompoundsFirstPartFromAnInflectedStem) {
   const std::tuple<const char*, const char*, bool> rows[] = {
-      {"Zeitung", "Zeit", true},     {"Handschuhe", "Hand", true}, {"Handschuhe", "Handschuh", false},
-      {"Hauses", "Haus", false},     {"Kindern", "Kind", false},   {"glücklich", "glücken", false},
-      {"Zeitung", "Zeitung", false},
+      {"Zeitung", "Zeit", true},          {"Handschuhe", "Hand", true},
+      {"Handschuhe", "Handschuh", false}, {"Hauses", "Haus", false},
+      {"Kindern", "Kind", false},         {"glücklich", "glücken", false},
+      {"Zeitung", "Zeitung", false},      {"abgebrachtem", "abgebracht", false},
+      {"schönsten", "schön", false},
   };
   for (const auto& [word, stem, cut] : rows) EXPECT_EQ(cuts_compound(word, stem), cut) << word << " " << stem;
 }
