@@ -83,7 +83,7 @@ export function CaptureAnalyzer({
   onClose,
 }: CaptureAnalyzerProps) {
   const theme = useTheme();
-  const { t } = useTranslation('share');
+  const { t, i18n } = useTranslation('share');
   const { t: tErrors } = useTranslation('errors');
   const learner = useLearningLanguages();
   const lookup = useCaptureLookup({
@@ -202,7 +202,8 @@ export function CaptureAnalyzer({
                 <Spinner size={16} />
               ) : (
                 <>
-                  {saveIcon} {saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}
+                  {saveIcon}{' '}
+                  {saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage, i18n.language)}
                 </>
               )}
             </span>

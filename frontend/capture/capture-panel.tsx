@@ -119,6 +119,10 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
         onPointerDown={(event) => {
           if (!(event.target as HTMLElement).closest('button')) startWindowDrag();
         }}
+        // Dragging the header moves the panel; it does not select the passage.
+        onMouseDown={(event) => {
+          if (!(event.target as HTMLElement).closest('button')) event.preventDefault();
+        }}
         style={{
           display: 'flex',
           alignItems: 'center',
@@ -266,7 +270,7 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
             {save.isPending ? (
               <Spinner />
             ) : (
-              `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage)}`
+              `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage, i18n.language)}`
             )}
           </span>
         </Button>

@@ -17,19 +17,22 @@ export function failureText(failure: unknown, translateError: TFunction<'errors'
 
 export type SaveStatus = 'idle' | 'saved' | 'queued';
 
-/** The label of the save button for a save status and destination. */
+/**
+ * The label of the save button for a save status and destination. The label is written in
+ * capitals, the destination's language name with it, by the rules of the interface language.
+ */
 export function saveLabel(
   t: TFunction<'share'>,
   status: SaveStatus,
   canChange: boolean,
   targetLanguage: string | null,
+  locale: string,
 ): string {
   if (status === 'saved') return t('analyzer.saved');
   if (status === 'queued') return t('analyzer.pendingSync');
   if (canChange && targetLanguage) {
-    return t('analyzer.saveTo', {
-      language: t(`destination.language.${targetLanguage as CaptureLanguage}`),
-    });
+    const name = t(`destination.language.${targetLanguage as CaptureLanguage}`);
+    return t('analyzer.saveTo', { language: name.toLocaleUpperCase(locale) });
   }
   return t('analyzer.save');
 }

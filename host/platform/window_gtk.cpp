@@ -338,6 +338,16 @@ bool paints_directly(const app::impl& self, const window_options& options) {
   return options.opaque_page && self.without_gpu;
 }
 
+// A see-through window needs a desktop compositor: on a screen without one, whatever the window
+// leaves transparent shows black (the capture panel as it opens, and under its page until the
+// page has grown to the window). There a transparent window without a ground of its own stands
+// on the first page ground, like a directly painted window: the ground under an opaque view.
+std::optional<window_ground> ground_of(const window_options& options, GtkWidget* gtk_window) {
+  if (!options.transparent) return std::nullopt;
+  if (options.ground || gdk_screen_is_composited(gtk_widget_get_screen(gtk_window))) return options.ground;
+  return window_ground{.corner_radius = 0};
+}
+
 }  // namespace
 
 result<std::shared_ptr<window>> create_native_window(app::impl& self, const window_options& options) {
@@ -347,7 +357,6 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   native->always_on_top = options.always_on_top;
   native->maximizable = options.maximizable;
   native->minimizable = options.minimizable;
-  if (options.transparent) native->ground = options.ground;
   native->content_manager = glib_ref<WebKitUserContentManager>::take(webkit_user_content_manager_new());
 
   GtkWidget* gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -394,6 +403,10 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
       gtk_window_set_icon(as_window, icon.get());
   }
 
+  native->ground = ground_of(options, gtk_window);
+  // Without a compositor a transparent window is painted like a direct one, on its ground.
+  const bool on_ground = paints_directly(self, options) || (native->ground && !options.ground);
+  const std::optional<window_ground> ground = native->ground;
   native->gtk_window = gtk_window;
   auto created = std::make_shared<window>(std::move(native));
   window* raw = created.get();
@@ -403,7 +416,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
   const bool direct = paints_directly(self, options);
-  if (handle.ground) paint_ground_until_page_draws(*raw, direct);
+  if (handle.ground) paint_ground_until_page_draws(*raw, on_ground);
   if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
   if (options.maximized) gtk_window_maximize(as_window);
   if (options.fullscreen) gtk_window_fullscreen(as_window);
@@ -424,9 +437,9 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   if (!self.first_view) self.first_view = view;
   handle.view = view;
   if (options.transparent) {
-    const std::uint32_t rgb = direct && options.ground ? options.ground->rgb : 0;
+    const std::uint32_t rgb = on_ground && ground ? ground->rgb : 0;
     const GdkRGBA behind_page{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-                              direct ? 1.0 : 0.0};
+                              on_ground ? 1.0 : 0.0};
     webkit_web_view_set_background_color(view, &behind_page);
   }
   WebKitSettings* settings = webkit_web_view_get_settings(view);

@@ -11,6 +11,7 @@
 #include "platform/save_dialog.hpp"
 #include "src/lib/export_save.hpp"
 #include "test_folder.hpp"
+#include "unprivileged.hpp"
 
 namespace korvel {
 namespace {
@@ -76,15 +77,17 @@ TEST(ExportSave, FailuresAnswerTheirTextAndKeepWhatWasThere) {
 }
 
 TEST(ExportSave, AReadOnlyFileIsNotReplaced) {
-  // The superuser may write any file; the mode bits then decide nothing.
-  if (geteuid() == 0) GTEST_SKIP() << "runs as root";
   test_folder folder;
   const auto path = folder.path() / "locked.csv";
   put_file(path, "kept");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  const auto answer = write_chosen_export(save_choice(path_choice(path)), "new");
-  ASSERT_FALSE(answer.is_ok());
-  EXPECT_NE(answer.error_text().find("Permission denied"), std::string::npos) << answer.error_text();
+  const auto failure = run_unprivileged(folder.path(), [&]() -> std::string {
+    const auto answer = write_chosen_export(save_choice(path_choice(path)), "new");
+    if (answer.is_ok()) return "a read-only file was replaced";
+    if (answer.error_text().find("Permission denied") == std::string::npos) return answer.error_text();
+    return "";
+  });
+  EXPECT_EQ(failure, "");
   EXPECT_EQ(platform::read_whole_file(path), "kept");
 }
 

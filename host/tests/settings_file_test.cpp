@@ -9,6 +9,7 @@
 #include "platform/file_io.hpp"
 #include "src/lib/settings_file.hpp"
 #include "test_folder.hpp"
+#include "unprivileged.hpp"
 
 namespace korvel {
 namespace {
@@ -78,11 +79,14 @@ TEST_F(SettingsFile, NoPathMeansNothingIsReadOrWritten) {
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsSilentAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   put(R"({"captureShortcut":"Alt+Q"})");
-  chmod(path.parent_path().c_str(), 0500);
-  write_setting_at(path, "autostartConfigured", true);
-  chmod(path.parent_path().c_str(), 0700);
+  const auto failure = run_unprivileged(folder.path(), [&]() -> std::string {
+    chmod(path.parent_path().c_str(), 0500);
+    write_setting_at(path, "autostartConfigured", true);
+    chmod(path.parent_path().c_str(), 0700);
+    return content() == R"({"captureShortcut":"Alt+Q"})" ? "" : "the file became " + content();
+  });
+  EXPECT_EQ(failure, "");
   EXPECT_EQ(content(), R"({"captureShortcut":"Alt+Q"})");
 }
 

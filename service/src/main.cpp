@@ -8,15 +8,18 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analysis/system_data.hpp"
 #include "resources/practice/session_builder.hpp"
 #include "resources/resources.hpp"
 #include "server/http_server.hpp"
@@ -127,6 +130,32 @@ std::string database_path(const options& opts) {
   return database.string();
 }
 
+// One line of the language data found in the system's folders, and one of what is missing
+// with the package that would bring it.
+void report_language_data(std::ostream& out) {
+  std::vector<std::string> found;
+  std::map<std::string, std::string> missing;  // what it serves -> its package
+  for (const auto& file : korvel::analysis::system_data_files()) {
+    std::string serves(file.serves);
+    if (!std::filesystem::exists(korvel::analysis::default_location(file.folder) / std::string(file.path)))
+      missing.emplace(serves, file.package);
+    else if (std::find(found.begin(), found.end(), serves) == found.end())
+      found.push_back(serves);
+  }
+  std::erase_if(found, [&](const std::string& serves) { return missing.contains(serves); });
+  out << "korvel-service: language data found: ";
+  for (std::size_t i = 0; i < found.size(); ++i) out << (i ? ", " : "") << found[i];
+  out << (found.empty() ? "none\n" : "\n");
+  if (missing.empty()) return;
+  out << "korvel-service: language data missing: ";
+  bool first = true;
+  for (const auto& [serves, package] : missing) {
+    out << (first ? "" : ", ") << serves << " (Debian package " << package << ")";
+    first = false;
+  }
+  out << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +204,7 @@ int main(int argc, char** argv) {
     });
     stopper.detach();
 
+    report_language_data(std::cerr);
     std::cout << "korvel-service listening on http://127.0.0.1:" << port << " (database "
               << app.config().database_path << ")" << std::endl;
     bool served =

@@ -155,6 +155,7 @@ function PlateButton({ label, icon, onPress }: { label: string; icon: string; on
   const [pressed, setPressed] = useState(false);
   return (
     <Button
+      ownFeedback
       onPress={onPress}
       onPointerDown={() => setPressed(true)}
       onPointerUp={() => setPressed(false)}

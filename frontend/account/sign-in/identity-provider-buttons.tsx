@@ -154,6 +154,7 @@ function ProviderButton({
 
   return (
     <Button
+      ownFeedback
       aria-label={compact ? provider.label : `${t('login.continueWith')} ${provider.label}`}
       disabled={disabled}
       className="group"

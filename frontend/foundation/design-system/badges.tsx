@@ -103,6 +103,7 @@ export function AvatarBadge({
 
   return (
     <Button
+      ownFeedback
       aria-label="Avatar ve Bildirimler"
       onPointerDown={() => {
         if (!pressable) return;

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { Button, type ButtonVariant } from './button';
+import { Button, shadowDepth, type ButtonVariant } from './button';
 
 afterEach(() => {
   cleanup();
@@ -63,7 +63,43 @@ describe('Button', () => {
     expect(filled.className).toContain('hover:bg-(--button-hover-fill)');
     expect(filled.style.cursor).toBe('pointer');
     const bare = screen.getByRole('button', { name: 'bare' });
-    expect(bare.className).toBe('');
+    expect(bare.className).not.toContain('hover:bg-');
     expect(bare.style.cursor).toBe('default');
+  });
+
+  it.each([
+    [
+      'a shadowed button sinks by its shadow’s depth',
+      { boxShadow: '0px 4px 0px #000' },
+      false,
+      'sink',
+      '4px',
+    ],
+    ['a flat button dims', {}, false, 'dim', ''],
+    ['a button drawing its own press adds nothing', { boxShadow: '0px 4px 0px #000' }, true, 'none', ''],
+  ])('pressed and hovered: %s', (_, style, ownFeedback, press, depth) => {
+    render(
+      <Button style={style} ownFeedback={ownFeedback}>
+        pressable
+      </Button>,
+    );
+    const button = screen.getByRole('button', { name: 'pressable' });
+    const classes = button.className.split(' ');
+    expect(classes.includes('enabled:active:shadow-none!')).toBe(press === 'sink');
+    expect(classes.includes('enabled:active:opacity-60!')).toBe(press === 'dim');
+    expect(classes.includes('enabled:hover:opacity-85')).toBe(press !== 'none');
+    expect(button.style.getPropertyValue('--button-press-depth')).toBe(depth);
+  });
+});
+
+describe('shadowDepth', () => {
+  it.each([
+    ['0px 4px 0px #000', 4],
+    ['0 5px 0 rgba(0, 0, 0, 0.5)', 5],
+    ['none', 0],
+    [undefined, 0],
+    ['0px -2px 0px #000', 0],
+  ])('of %j is %i', (shadow, depth) => {
+    expect(shadowDepth(shadow)).toBe(depth);
   });
 });

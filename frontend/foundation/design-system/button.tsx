@@ -67,6 +67,24 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
 
 // `!` lets the hover fill win over the background of the button's own style.
 const HOVER_FILL_CLASS = 'enabled:hover:bg-(--button-hover-fill)!';
+// Without a hover fill of its own a button dims a little under the pointer.
+const HOVER_DIM_CLASS = 'enabled:hover:opacity-85';
+// Pressed, a button that casts a hard shadow sinks onto it by the shadow's depth and loses it,
+// as pressed cards do; a button without a shadow dims. `!` wins over the button's own style.
+const PRESS_SINK_CLASS = 'enabled:active:translate-y-(--button-press-depth) enabled:active:shadow-none!';
+const PRESS_DIM_CLASS = 'enabled:active:opacity-60!';
+
+/** How far down a hard shadow (`0 4px 0 #000`) is cast, or 0 for no shadow. */
+export function shadowDepth(boxShadow: CSSProperties['boxShadow']): number {
+  if (typeof boxShadow !== 'string' || boxShadow === 'none') return 0;
+  const offsets = /^\s*(?:inset\s+)?(-?[\d.]+)(?:px)?\s+(-?[\d.]+)(?:px)?/.exec(boxShadow);
+  return offsets ? Math.max(Number(offsets[2]), 0) : 0;
+}
+
+/** The classes of a button's hover and press looks. */
+function feedbackClasses(hoverFill: string | undefined, depth: number): string[] {
+  return [hoverFill ? HOVER_FILL_CLASS : HOVER_DIM_CLASS, depth > 0 ? PRESS_SINK_CLASS : PRESS_DIM_CLASS];
+}
 
 interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'onClick' | 'style'> {
   variant?: ButtonVariant;
@@ -75,6 +93,11 @@ interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'on
   feedback?: boolean;
   /** The background while the pointer is over the button (not while it is disabled). */
   hoverFill?: string;
+  /**
+   * The button draws its own hover and pressed looks (a card that sinks its content, a row
+   * that follows the press): none of the shared ones is added.
+   */
+  ownFeedback?: boolean;
   type?: 'button' | 'submit';
   style?: CSSProperties;
 }
@@ -84,6 +107,7 @@ export function Button({
   onPress,
   feedback = false,
   hoverFill,
+  ownFeedback = false,
   type = 'button',
   disabled,
   className,
@@ -93,7 +117,11 @@ export function Button({
 }: ButtonProps) {
   const theme = useTheme();
   const tap = useTapFeedback();
-  const classes = [hoverFill ? HOVER_FILL_CLASS : undefined, className].filter(Boolean).join(' ');
+  const look = { ...VARIANTS[variant](theme), ...style };
+  const depth = ownFeedback ? 0 : shadowDepth(look.boxShadow);
+  const classes = [...(ownFeedback ? [] : feedbackClasses(hoverFill, depth)), className]
+    .filter(Boolean)
+    .join(' ');
   return (
     <button
       type={type}
@@ -107,6 +135,7 @@ export function Button({
         ...VARIANTS[variant](theme),
         cursor: disabled ? 'default' : 'pointer',
         ...(hoverFill ? { ['--button-hover-fill' as string]: hoverFill } : {}),
+        ...(depth > 0 ? { ['--button-press-depth' as string]: `${depth}px` } : {}),
         ...style,
       }}
       {...rest}

@@ -55,6 +55,7 @@ export function FilterTokenChip({ token }: { token: FilterToken }) {
   const reach = hitArea(4, token.isActive ? 0 : 0.2);
   return (
     <Button
+      ownFeedback
       aria-pressed={token.isActive}
       className={reach.className}
       onPointerDown={() => {

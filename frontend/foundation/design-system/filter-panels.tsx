@@ -301,6 +301,7 @@ function SheetButton({
   const shadowColor = filled ? theme.colors.ink : theme.colors.shadow;
   return (
     <Button
+      ownFeedback
       disabled={disabled}
       onPointerDown={() => setPressed(true)}
       onPointerUp={() => setPressed(false)}

@@ -51,6 +51,7 @@ export function PressableCard({
   const { onPressIn, onPressOut, liftStyle } = useCardPress();
   return (
     <Button
+      ownFeedback
       onPress={onPress}
       disabled={disabled}
       aria-label={accessibilityLabel}

@@ -64,6 +64,8 @@ describe('window controls of the desktop main window', () => {
 
     fireEvent.pointerDown(screen.getByTestId('window-drag-strip'), { button: 0 });
     expect(operations()).toEqual([['startDragging']]);
+    // Pressing the strip does not begin a selection of the page's text.
+    expect(fireEvent.mouseDown(screen.getByTestId('window-drag-strip'), { button: 0 })).toBe(false);
 
     fireEvent.pointerMove(document.documentElement);
     expect(buttons.style).toMatchObject({ opacity: '1', pointerEvents: 'auto' });

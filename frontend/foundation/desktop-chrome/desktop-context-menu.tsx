@@ -121,6 +121,7 @@ function Menu({
       }}
     >
       <Button
+        ownFeedback
         role="menuitem"
         onPointerDown={() => setPressed(true)}
         onPointerUp={() => setPressed(false)}

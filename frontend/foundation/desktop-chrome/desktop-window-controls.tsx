@@ -117,6 +117,8 @@ function MainWindowControls({ isOverApp }: { isOverApp: boolean }) {
         onPointerDown={(event) => {
           if (event.button === 0) startWindowDrag();
         }}
+        // The press moves the window; it does not start selecting the page's text.
+        onMouseDown={(event) => event.preventDefault()}
       />
       <div data-testid="window-buttons" style={row}>
         <WindowButton name="minimize" color={ink} onPress={minimizeWindow}>

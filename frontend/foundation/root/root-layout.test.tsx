@@ -302,6 +302,14 @@ describe('window kinds', () => {
       const bridge = installFakeHostBridge({ label });
       onTestFinished(() => bridge.remove());
     }
+    // The splash leaves by itself after a second, which a loaded machine may spend before the
+    // page is checked: whether it was ever shown is watched from the start.
+    let splashShown = false;
+    const watcher = new MutationObserver(() => {
+      splashShown ||= document.querySelector('[data-launch-splash]') !== null;
+    });
+    watcher.observe(document.body, { childList: true, subtree: true });
+    onTestFinished(() => watcher.disconnect());
     const { container } = window.show();
     expect(await screen.findByRole('heading', { name: 'Sign in' }, SLOW)).toBeTruthy();
     const page = container.querySelector<HTMLElement>('[data-page-container]')!;
@@ -309,7 +317,7 @@ describe('window kinds', () => {
     expect(page.style.backgroundColor.toUpperCase()).toBe(ground.toUpperCase());
     // The page turns transparent in an effect, which may run a moment after the screen shows.
     await waitFor(() => expect(document.body.style.background === 'transparent').toBe(pageTransparent), SLOW);
-    expect(screen.queryByRole('button', { name: 'Korvel' }) !== null).toBe(splash);
+    expect(splashShown).toBe(splash);
     document.body.style.background = '';
     document.documentElement.style.background = '';
   });

@@ -112,6 +112,7 @@ export function BoardCard({
   }
   return (
     <Button
+      ownFeedback
       aria-label={accessibilityLabel}
       data-testid={testId}
       onPress={onPress}

@@ -1,6 +1,6 @@
 // The board's layout: one scrolling column on narrow windows; on wide ones the reckoning over
 // the schedule and the bank, with the duel section in a column at the right.
-import type { ReactNode } from 'react';
+import { useCallback, useRef, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   SectionTitle,
@@ -10,6 +10,7 @@ import {
 } from '../../foundation/design-system';
 import type { HelpGuide } from '../../foundation/help-guide/help-guide';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
+import { usePullToRefresh } from '../../foundation/design-system/pull-to-refresh';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import type {
   ExerciseSession,
@@ -42,7 +43,15 @@ export interface PracticeBoardProps {
   scrollProps?: HelpGuide['scrollProps'];
 }
 
-function Titled({ title, children, fill }: { title: string; children: ReactNode; fill?: boolean }) {
+interface TitledProps {
+  title: string;
+  children: ReactNode;
+  fill?: boolean;
+  /** Between the title and its card: the gap of the column the section stands in. */
+  gap?: number;
+}
+
+function Titled({ title, children, fill, gap = 12 }: TitledProps) {
   const { i18n } = useTranslation();
   return (
     <div style={{ display: 'flex', flexDirection: 'column', flex: fill ? 1 : undefined, minHeight: 0 }}>
@@ -51,7 +60,7 @@ function Titled({ title, children, fill }: { title: string; children: ReactNode;
       </div>
       <div
         style={{
-          marginTop: 12,
+          marginTop: gap,
           display: 'flex',
           flexDirection: 'column',
           flex: fill ? 1 : undefined,
@@ -71,6 +80,17 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
   const layout = useThemeLayout();
   const isWide = layout.isTablet;
   const topPadding = isWide ? TABLET_PAGE_TOP_PADDING : 12;
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const guideRef = scrollProps?.ref;
+  const scrollerRef = useCallback(
+    (element: HTMLDivElement | null) => {
+      scroller.current = element;
+      guideRef?.(element);
+    },
+    [guideRef],
+  );
+  // Wide windows do not scroll, so only narrow ones refresh by pulling.
+  const pull = usePullToRefresh(scroller, !isWide);
 
   const reckoning = (
     <ReckoningCard
@@ -115,8 +135,10 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
       <div
         style={{ width: 300, flexShrink: 0, display: 'flex', flexDirection: 'column', gap: 16, minHeight: 0 }}
       >
-        <Titled title={t('board.section.challenge')}>{challenge}</Titled>
-        <Titled title={t('board.section.duels')} fill>
+        <Titled title={t('board.section.challenge')} gap={16}>
+          {challenge}
+        </Titled>
+        <Titled title={t('board.section.duels')} gap={16} fill>
           <DuelsCard style={{ flex: 1 }} />
         </Titled>
       </div>
@@ -138,7 +160,7 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
     <PuzzleStage>
       <div
         data-testid="practice-board"
-        ref={scrollProps?.ref}
+        ref={scrollerRef}
         onScroll={scrollProps?.onScroll}
         style={{
           flex: 1,
@@ -154,6 +176,7 @@ export function PracticeBoard({ boardRef, scrollProps, ...props }: PracticeBoard
           boxSizing: 'border-box',
         }}
       >
+        {pull.indicator}
         <PuzzlePiece
           index={0}
           style={{ flex: isWide ? 1 : undefined, display: 'flex', flexDirection: 'column', minHeight: 0 }}

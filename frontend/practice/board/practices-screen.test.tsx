@@ -170,4 +170,40 @@ describe('the practice board', () => {
     expect(filters.memory).toEqual({ label: 'Weak', vocabularyIds: ['7', '9'] });
     expect(filters.cefrLevels).toEqual([]);
   });
+  it.each([
+    [
+      'the wheel or touchpad',
+      (board: HTMLElement) => {
+        for (let i = 0; i < 4; i++) fireEvent.wheel(board, { deltaY: -60, deltaMode: 0 });
+      },
+    ],
+    [
+      'a drag',
+      (board: HTMLElement) => {
+        const at = (clientY: number) => ({
+          pointerId: 1,
+          pointerType: 'mouse',
+          isPrimary: true,
+          button: 0,
+          buttons: 1,
+          clientX: 50,
+          clientY,
+        });
+        fireEvent.pointerDown(board, at(100));
+        for (const y of [140, 200, 260, 320]) fireEvent.pointerMove(board, at(y));
+        fireEvent.pointerUp(board, { ...at(320), buttons: 0 });
+      },
+    ],
+  ])('reads every query on screen again when pulled down past the top with %s', async (_, pullDown) => {
+    const service = serviceOf({ queue: queue(0, 0), learning: 1 });
+    openBoard();
+    await waitFor(() => expect(title()).toBe('NOTHING SLIPPING'));
+    const reads = ['/v1/practice/queue', '/v1/exercises/stats', '/v1/practice/words', '/v1/user-phrases'];
+    const counts = () => reads.map((path) => service.linesOf(`GET ${path}`).length);
+    const before = counts();
+
+    pullDown(screen.getByTestId('practice-board'));
+
+    await waitFor(() => counts().forEach((count, i) => expect(count).toBeGreaterThan(before[i]!)));
+  });
 });

@@ -27,6 +27,9 @@ import { duelDisplayName, shareChallengeLink } from './invite-to-duel';
 
 export type RematchLine = 'unanswered' | 'won' | 'lost' | 'drew';
 
+/** While nobody has taken the duel, its board is read again this often (ms). */
+export const UNANSWERED_DUEL_POLL_MS = 4000;
+
 /** Where the duel stands: the creator's score against the best of the others. */
 function rematchLineOf(leaderboard: readonly LeaderboardEntry[]): RematchLine {
   const others = leaderboard.filter((entry) => !entry.isCreator);
@@ -56,6 +59,12 @@ export function DuelResult({ sessionId, token, onPressBackToList }: DuelResultPr
     queryFn: () => fetchDuelResultData(loaded!, token, t('runner.noAnswer')),
     enabled: Boolean(loaded),
     retry: false,
+    // A friend may answer while the learner looks: an unanswered board is read again until
+    // somebody has taken it.
+    refetchInterval: (query) =>
+      query.state.data && rematchLineOf(query.state.data.leaderboard) === 'unanswered'
+        ? UNANSWERED_DUEL_POLL_MS
+        : false,
   });
   const [sharing, setSharing] = useState(false);
 

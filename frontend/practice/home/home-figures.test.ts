@@ -7,6 +7,7 @@ import {
   practiceNumbers,
   quickRemaining,
   resolveContextIcon,
+  stripTextSize,
   resolveGreetingKey,
   topContexts,
   topLevels,
@@ -66,6 +67,15 @@ describe('the numbers', () => {
     [9, 0],
   ])('with %i words saved today quick practice wants %i more', (count, remaining) => {
     expect(quickRemaining(count)).toBe(remaining);
+  });
+
+  it.each([
+    ['short', 300, 13],
+    ['No words saved today yet', undefined, 13],
+    ['No words saved today yet', 200, 11.62],
+    ['No words saved today yet', 100, 10.4],
+  ])('the strip draws %j in %s px at %s px: shrunk to fit, never below 80 %%', (text, width, size) => {
+    expect(stripTextSize(text, width)).toBeCloseTo(size, 1);
   });
 
   it('orders levels by count and keeps the first four contexts with their labels', () => {

@@ -1,6 +1,7 @@
 // What the home screen computes from the learner's statistics: the greeting, the week's day
 // labels and progress, the quick-practice target, the settled share, the levels and contexts,
 // and the icon of a context.
+import { measureEngravedMonospaceWidth } from '../../foundation/design-system/engraved-measure';
 import type { ExerciseStats } from '../../foundation/resources/practice/practice-records';
 import type { VocabularyStats } from '../../foundation/resources/words/words-records';
 
@@ -64,6 +65,17 @@ export function weekFigures(stats: ExerciseStats | undefined, now: Date = new Da
 export const QUICK_PRACTICE_TARGET = 5;
 
 export const quickRemaining = (todayCount: number) => Math.max(QUICK_PRACTICE_TARGET - todayCount, 0);
+
+/** The today strip's texts: 13 px, shrinking to fit its width down to 80 %. */
+export const STRIP_TEXT = { fontSize: 13, letterSpacing: 0.5, minScale: 0.8 } as const;
+
+/** The size a strip text is drawn at in `width` pixels (until it is measured, its full size). */
+export function stripTextSize(text: string, width: number | undefined): number {
+  const { fontSize, letterSpacing, minScale } = STRIP_TEXT;
+  const natural = measureEngravedMonospaceWidth(text, fontSize, letterSpacing);
+  if (!width || natural <= width) return fontSize;
+  return Math.max(fontSize * minScale, (fontSize * width) / natural);
+}
 
 export interface PracticeNumbers {
   due: number;

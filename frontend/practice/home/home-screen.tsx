@@ -1,6 +1,6 @@
 // The home tab: a greeting, today's words with the way into quick practice, the week, the
 // numbers of the word bank and the schedule, and the bank by context and level.
-import { useCallback, useMemo, type ReactNode } from 'react';
+import { useCallback, useMemo, useRef, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../foundation/auth/use-auth';
@@ -14,6 +14,7 @@ import {
 import { buildWordRoute, toGreetingCase } from '../../foundation/design-system/interaction';
 import { pageColumnStyle, useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
+import { usePullToRefresh } from '../../foundation/design-system/pull-to-refresh';
 import { useExerciseStats, useMotivations } from '../../foundation/resources/practice/practice-queries';
 import {
   useTodayVocabulary,
@@ -48,7 +49,16 @@ export function HomeScreen() {
   const { user } = useAuth();
   const locale = i18n.language;
   const guide = useHelpGuide(HOME_TOUR_CODE);
-  const { ref: scrollRef, onScroll: followScroll } = guide.scrollProps;
+  const { ref: guideScrollRef, onScroll: followScroll } = guide.scrollProps;
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const scrollRef = useCallback(
+    (element: HTMLDivElement | null) => {
+      scroller.current = element;
+      guideScrollRef(element);
+    },
+    [guideScrollRef],
+  );
+  const pull = usePullToRefresh(scroller);
 
   const vocabulary = useVocabularyStats();
   const practice = useExerciseStats();
@@ -202,6 +212,7 @@ export function HomeScreen() {
           fontFamily: theme.fonts.base,
         }}
       >
+        {pull.indicator}
         <div style={pageColumnStyle(layout)}>{content}</div>
       </div>
       <HelpGuideTour guide={guide} tour="home" steps={steps} />

@@ -12,7 +12,8 @@ import {
 } from '../../foundation/design-system';
 import type { TodayVocabularyItem } from '../../foundation/resources/words/words-records';
 import { useMeasuredHeight } from '../use-measured-height';
-import { QUICK_PRACTICE_TARGET, quickRemaining } from './home-figures';
+import { useElementWidth } from '../../foundation/design-system/use-element-width';
+import { QUICK_PRACTICE_TARGET, STRIP_TEXT, quickRemaining, stripTextSize } from './home-figures';
 import { TypewriterText } from './typewriter-text';
 import { usePageVisible } from './use-page-visible';
 import { upperCase } from '../text-case';
@@ -72,6 +73,8 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
   const word = words[index % Math.max(words.length, 1)];
   const remaining = quickRemaining(words.length);
   const dark = theme.scheme === 'dark';
+  const [entryWidth, setEntryWidth] = useState<number>();
+  const entryRef = useElementWidth<HTMLDivElement>(setEntryWidth);
 
   return (
     <div
@@ -90,36 +93,39 @@ export function TodayStrip({ words, motivations, onOpenWord, onQuickPractice }: 
         >
           {t('topSection.addedToday')}
         </div>
-        <div style={{ height: 30, position: 'relative', overflow: 'hidden' }}>
+        <div ref={entryRef} style={{ height: 30, position: 'relative', overflow: 'hidden' }}>
           <AnimatePresence initial={false} mode="wait">
-            <motion.button
+            <motion.div
               key={`${index}-${shown}`}
-              type="button"
-              disabled={words.length === 0}
-              onClick={() => word && onOpenWord(word.id)}
               initial={reduced ? false : { opacity: 0, y: 8 }}
               animate={{ opacity: 1, y: 0, transition: { duration: 0.65, ease: EASE } }}
               exit={reduced ? undefined : { opacity: 0, y: -8, transition: { duration: 0.55, ease: EASE } }}
-              style={{
-                position: 'absolute',
-                inset: 0,
-                padding: 0,
-                border: 'none',
-                background: 'none',
-                textAlign: 'left',
-                whiteSpace: 'nowrap',
-                overflow: 'hidden',
-                textOverflow: 'ellipsis',
-                color: theme.colors.ink,
-                fontFamily: theme.fonts.base,
-                fontSize: words.length > 0 ? 21 : 13,
-                fontWeight: words.length > 0 ? 900 : 700,
-                letterSpacing: words.length > 0 ? 3 : 0.5,
-                cursor: words.length > 0 ? 'pointer' : 'default',
-              }}
+              style={{ position: 'absolute', inset: 0 }}
             >
-              {shown}
-            </motion.button>
+              <Button
+                disabled={words.length === 0}
+                onPress={() => word && onOpenWord(word.id)}
+                style={{
+                  width: '100%',
+                  height: '100%',
+                  textAlign: 'left',
+                  whiteSpace: 'nowrap',
+                  overflow: 'hidden',
+                  textOverflow: 'ellipsis',
+                  color: theme.colors.ink,
+                  fontFamily: theme.fonts.base,
+                  ...(words.length > 0
+                    ? { fontSize: 21, fontWeight: 900, letterSpacing: 3 }
+                    : {
+                        fontSize: stripTextSize(shown, entryWidth),
+                        fontWeight: 700,
+                        letterSpacing: STRIP_TEXT.letterSpacing,
+                      }),
+                }}
+              >
+                {shown}
+              </Button>
+            </motion.div>
           </AnimatePresence>
         </div>
       </div>

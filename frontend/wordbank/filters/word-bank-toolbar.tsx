@@ -146,6 +146,7 @@ export function WordBankToolbar({
         <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 12 }}>
           {activeTokens.map((token) => (
             <Button
+              ownFeedback
               key={token.id}
               onPointerDown={token.onPressIn}
               onPress={token.onPress}

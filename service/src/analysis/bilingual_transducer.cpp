@@ -115,6 +115,12 @@ bool bilingual_shelf::has_pair(std::string_view from, std::string_view to) const
   });
 }
 
+std::vector<std::string_view> bilingual_shelf::files() {
+  std::vector<std::string_view> paths;
+  for (const auto& p : pair_files) paths.push_back(p.path);
+  return paths;
+}
+
 bilingual_transducer* bilingual_shelf::open(std::string_view from, std::string_view to) {
   auto key = std::string(from) + "-" + std::string(to);
   std::lock_guard lock(m_mutex);

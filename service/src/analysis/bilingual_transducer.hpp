@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/system_data.hpp"
 #include "analysis/wordnet.hpp"
 
 class FSTProcessor;
@@ -43,13 +44,16 @@ std::vector<std::string> parse_bilingual_output(std::string_view output);
 // The dictionaries Debian ships from `from` into `to` (two-letter codes), loaded at their first use.
 class bilingual_shelf {
  public:
-  explicit bilingual_shelf(std::filesystem::path analysers = "/usr/share/apertium");
+  explicit bilingual_shelf(std::filesystem::path analysers = default_location(data_folder::analysers));
   ~bilingual_shelf();
 
   // Empty when no dictionary from `from` into `to` is installed.
   std::vector<std::string> renderings(std::string_view from, std::string_view to, std::string_view lemma,
                                       word_class pos);
   bool has_pair(std::string_view from, std::string_view to) const;
+
+  // The dictionary files it opens, under its folder.
+  static std::vector<std::string_view> files();
 
  private:
   bilingual_transducer* open(std::string_view from, std::string_view to);

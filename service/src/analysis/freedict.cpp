@@ -1,5 +1,7 @@
 #include "analysis/freedict.hpp"
 
+#include "analysis/system_data.hpp"
+
 #include <algorithm>
 #include <regex>
 #include <thread>
@@ -204,17 +206,20 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
 }
 
 dictionary_shelf::dictionary_shelf(std::filesystem::path directory) {
-  std::error_code error;
-  for (const auto& file : std::filesystem::directory_iterator(directory, error)) {
-    auto name = file.path().filename().string();
+  // The pairs of the data table that are installed here.
+  for (const auto& file : system_data_files()) {
+    auto name = std::string(file.path);
     // freedict-eng-deu.index
-    if (!name.starts_with("freedict-") || !name.ends_with(".index") || name.size() != 22) continue;
+    if (file.folder != data_folder::dictionaries || !name.starts_with("freedict-") ||
+        !name.ends_with(".index") || name.size() != 22)
+      continue;
     auto from = two_letter_code(std::string_view(name).substr(9, 3));
     auto to = two_letter_code(std::string_view(name).substr(13, 3));
+    auto index_path = directory / name;
     auto dict_path = directory / (name.substr(0, 16) + ".dict.dz");
-    if (!from || !to || !std::filesystem::exists(dict_path)) continue;
+    if (!from || !to || !std::filesystem::exists(index_path) || !std::filesystem::exists(dict_path)) continue;
     auto slot = std::make_unique<shelf_slot>();
-    slot->index_path = file.path();
+    slot->index_path = index_path;
     slot->dict_path = dict_path;
     m_pairs.emplace(std::pair{std::string(*from), std::string(*to)}, std::move(slot));
   }

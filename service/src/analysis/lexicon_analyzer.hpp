@@ -19,6 +19,7 @@
 #include "analysis/freedict.hpp"
 #include "analysis/morphology.hpp"
 #include "analysis/reverse_dictionary.hpp"
+#include "analysis/system_data.hpp"
 #include "analysis/wordnet.hpp"
 
 // The analysis of a word in its passage from offline lexical data: WordNet for English
@@ -43,10 +44,10 @@ class unknown_word : public std::runtime_error {
 };
 
 struct lexical_data_paths {
-  std::filesystem::path wordnet = "/usr/share/wordnet";
-  std::filesystem::path dictionaries = "/usr/share/dictd";
-  std::filesystem::path spelling = "/usr/share/hunspell";
-  std::filesystem::path analysers = "/usr/share/apertium";
+  std::filesystem::path wordnet = default_location(data_folder::wordnet);
+  std::filesystem::path dictionaries = default_location(data_folder::dictionaries);
+  std::filesystem::path spelling = default_location(data_folder::spelling);
+  std::filesystem::path analysers = default_location(data_folder::analysers);
 };
 
 class lexicon_analyzer {

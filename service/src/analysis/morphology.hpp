@@ -12,6 +12,7 @@
 
 #include "analysis/letter_transducer.hpp"
 #include "analysis/listed_forms.hpp"
+#include "analysis/system_data.hpp"
 #include "analysis/wordnet.hpp"
 
 class Hunspell;
@@ -33,9 +34,9 @@ struct morphological_reading {
 
 class morphology {
  public:
-  explicit morphology(std::filesystem::path spelling = "/usr/share/hunspell",
-                      std::filesystem::path analysers = "/usr/share/apertium",
-                      std::filesystem::path dictionaries = "/usr/share/dictd");
+  explicit morphology(std::filesystem::path spelling = default_location(data_folder::spelling),
+                      std::filesystem::path analysers = default_location(data_folder::analysers),
+                      std::filesystem::path dictionaries = default_location(data_folder::dictionaries));
   ~morphology();
 
   // The readings of `word` in `language`, the dictionary's order, without repeats; empty

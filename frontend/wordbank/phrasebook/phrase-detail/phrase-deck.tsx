@@ -339,6 +339,7 @@ export function PhraseDeck({
                 {title}
                 {spoken && isSupported && (
                   <Button
+                    ownFeedback
                     aria-label={t('deck.speak')}
                     onPointerDown={(event) => {
                       event.stopPropagation();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/bilingual_transducer.hpp"
+#include "analysis/tests/installed_data.hpp"
 
 namespace korvel::analysis {
 namespace {
@@ -27,8 +28,9 @@ TEST(BilingualTransducerTest, ReadsTheRenderingsOfAnAnswer) {
 }
 
 TEST(BilingualTransducerTest, RendersADictionaryFormByItsClass) {
+  for (const char* path : {"apertium-eng-spa/eng-spa.autobil.bin", "apertium-eng-spa/spa-eng.autobil.bin"})
+    ASSERT_TRUE(installed(data_folder::analysers, path));
   bilingual_shelf shelf;
-  if (!shelf.has_pair("en", "es")) GTEST_SKIP() << "no English-Spanish dictionary installed";
   struct row {
     const char *from, *to, *lemma;
     word_class pos;

@@ -4,6 +4,7 @@
 
 #include "analysis/level_estimate.hpp"
 #include "analysis/lexicon_analyzer.hpp"
+#include "analysis/tests/installed_data.hpp"
 #include "analysis/tests/shared_analyzer.hpp"
 
 namespace korvel::analysis {
@@ -156,6 +157,8 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
 }
 
 TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
+  for (const char* path : {"apertium-eng-spa/eng-spa.autobil.bin", "apertium-eng-spa/spa-eng.autobil.bin"})
+    ASSERT_TRUE(installed(data_folder::analysers, path));
   // The dictionaries list every sense of a word; the translation is the one of the sense read,
   // checked by reading the candidates back into English.
   struct translation {

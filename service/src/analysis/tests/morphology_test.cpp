@@ -8,6 +8,7 @@
 #include "analysis/letter_transducer.hpp"
 #include "analysis/listed_forms.hpp"
 #include "analysis/morphology.hpp"
+#include "analysis/tests/installed_data.hpp"
 #include "analysis/tests/shared_analyzer.hpp"
 
 namespace korvel::analysis {
@@ -112,6 +113,8 @@ TEST(LetterTransducerTest, AnswersEachCallerItsOwnWord) {
 
 // The forms that went without a definition or translation, irregular ones first.
 TEST(LetterTransducerTest, BringsIrregularFormsBackToTheirDictionaryForm) {
+  for (const char* path : {"apertium-eng-spa/eng-spa.autobil.bin", "apertium-eng-spa/spa-eng.autobil.bin"})
+    ASSERT_TRUE(installed(data_folder::analysers, path));
   struct row {
     const char* language;
     const char* word;

@@ -197,17 +197,19 @@ http_response session_page(const shared_session& result) {
   return page_response(200, "A practice session on Korvel", body);
 }
 
-// A phrase's page: what the learner wanted to say and the way of saying it they learn.
+// A phrase's page: what the learner wanted to say and the way of saying it they learn. A word
+// longer than the screen is wide breaks onto the next line, as on the word page.
 http_response phrase_page(const json& phrase) {
   const auto& renderings = phrase["renderings"];
   auto index = phrase["selectedIndex"].get<std::size_t>();
   const auto& chosen = renderings.at(index < renderings.size() ? index : 0);
-  std::string body = "<div lang=\"" + html_escape(member(phrase, "sourceLanguage")) + "\" dir=\"auto\">" +
+  std::string body = "<div style=\"overflow-wrap:anywhere\"><div lang=\"" +
+                     html_escape(member(phrase, "sourceLanguage")) + "\" dir=\"auto\">" +
                      paragraph(member(phrase, "sourceText"), "margin:0;opacity:.6") + "</div>" +
                      "<p lang=\"" + html_escape(member(phrase, "targetLanguage")) +
                      "\" dir=\"auto\" style=\"font-size:32px;font-weight:900;margin:8px 0 0\">" +
                      html_escape(member(chosen, "text")) + "</p>" +
-                     paragraph(member(phrase, "function"), "opacity:.6");
+                     paragraph(member(phrase, "function"), "opacity:.6") + "</div>";
   return page_response(200, "A phrase from Korvel", body);
 }
 
