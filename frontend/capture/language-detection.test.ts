@@ -1,7 +1,8 @@
+import { readFileSync } from 'node:fs';
 import { describe, expect, it, vi } from 'vitest';
-import { detectCaptureLanguage, detectTextLanguage, type RankTrigramLanguages } from './language-detection';
+import { detectCaptureLanguage, detectTextLanguage, type RankLanguages } from './language-detection';
 
-const neverAsked: RankTrigramLanguages = () => {
+const neverAsked: RankLanguages = () => {
   throw new Error('the identifier was asked');
 };
 
@@ -13,6 +14,7 @@ describe('detectTextLanguage', () => {
     ['another script is another language', 'Καλημέρα σε όλους τους φίλους', 'other'],
     ['short Latin text is too short to tell', 'Hello there', null],
     ['short text without letters', '12 34!', null],
+    ['dotless i is Turkish even when short', 'Kapı açık', 'tr'],
   ])('%s', (_case, text, expected) => {
     expect(detectTextLanguage(text, neverAsked)).toBe(expected);
   });
@@ -22,21 +24,38 @@ describe('detectTextLanguage', () => {
     ['German', 'Der Sportler hat nach vielen Jahren harter Arbeit endlich sein Ziel erreicht.', 'de'],
     ['Spanish', 'El atleta por fin consiguió su objetivo después de muchos años de trabajo duro.', 'es'],
     ['Turkish', 'Sporcu yıllarca süren sıkı çalışmanın ardından sonunda hedefine ulaştı.', 'tr'],
+    ['Turkish without its own letters', 'Bu evler çok eski ve güzel.', 'tr'],
+    ['English with a phrasal verb', 'He made up a story about the dog.', 'en'],
   ])('Latin text in %s is told by trigrams', (_case, text, expected) => {
     expect(detectTextLanguage(text)).toBe(expected);
   });
 
   it.each([
-    ['an undetermined answer', [['und', 1]], null],
     ['no candidates', [], null],
-    ['a language outside the ten', [['nld', 1]], 'other'],
+    ['a language outside the ten', [['nl', 1]], 'other'],
     [
       'one of the ten',
       [
-        ['ita', 1],
-        ['spa', 0.9],
+        ['it', 1],
+        ['es', 0.9],
       ],
       'it',
+    ],
+    [
+      'one of the ten close behind a language outside them',
+      [
+        ['ca', 1],
+        ['es', 0.93],
+      ],
+      'es',
+    ],
+    [
+      'one of the ten far behind a language outside them',
+      [
+        ['ca', 1],
+        ['es', 0.6],
+      ],
+      'other',
     ],
   ] as [string, [string, number][], string | null][])('identifier gives %s', (_case, ranking, expected) => {
     expect(detectTextLanguage('long enough latin text', () => ranking)).toBe(expected);
@@ -56,9 +75,9 @@ describe('detectCaptureLanguage', () => {
   });
 
   it('asks the identifier only about the profile languages that have detection codes', () => {
-    const rank = vi.fn<RankTrigramLanguages>(() => [['deu', 1]]);
+    const rank = vi.fn<RankLanguages>(() => [['de', 1]]);
     expect(detectCaptureLanguage('Ein ziemlich langer deutscher Satz.', ['de', 'en', 'xx'], rank)).toBe('de');
-    expect(rank).toHaveBeenCalledWith('Ein ziemlich langer deutscher Satz.', ['deu', 'eng']);
+    expect(rank).toHaveBeenCalledWith('Ein ziemlich langer deutscher Satz.', ['de', 'en']);
   });
 
   it('does not ask when fewer than two profile languages can be detected', () => {
@@ -69,20 +88,20 @@ describe('detectCaptureLanguage', () => {
     [
       'a runner-up above the bound is too close to call',
       [
-        ['eng', 1],
-        ['deu', 0.9],
+        ['en', 1],
+        ['de', 0.9],
       ],
       null,
     ],
     [
       'a runner-up exactly at the bound does not block',
       [
-        ['eng', 1],
-        ['deu', 0.85],
+        ['en', 1],
+        ['de', 0.85],
       ],
       'en',
     ],
-    ['undetermined', [['und', 1]], null],
+    ['no candidates', [], null],
   ] as [string, [string, number][], string | null][])('%s', (_case, ranking, expected) => {
     expect(detectCaptureLanguage('A fairly long sentence to test.', ['en', 'de'], () => ranking)).toBe(
       expected,
@@ -97,5 +116,31 @@ describe('detectCaptureLanguage', () => {
     expect(detectCaptureLanguage('I would like to learn something new during the holidays.', profiles)).toBe(
       'en',
     );
+  });
+});
+
+// Messages of Debian's own packages in each learning language (drawn once, before the identifier
+// was chosen), and some in languages outside the ten.
+function passages(file: string): { lang: string; text: string }[] {
+  return readFileSync(new URL(`./testdata/${file}`, import.meta.url), 'utf8')
+    .trim()
+    .split('\n')
+    .map((line) => JSON.parse(line) as { lang: string; text: string });
+}
+
+describe('detection on texts it was not tuned on', () => {
+  it('finds the language of passages in the eight learning languages and never refuses one', () => {
+    const texts = passages('language-passages.jsonl');
+    const found = texts.map(({ text }) => detectTextLanguage(text));
+    const wrong = texts.filter(({ lang }, index) => found[index] !== lang);
+    expect(found.filter((language) => language === 'other')).toEqual([]);
+    // 193 of 200 when the identifier was chosen: product names in a message ("Activer Java").
+    expect(wrong.length).toBeLessThanOrEqual(7);
+  });
+
+  it('still calls most passages of other languages unsupported', () => {
+    const found = passages('other-language-passages.jsonl').map(({ text }) => detectTextLanguage(text));
+    // 42 of 48 when chosen; Catalan and Romanian messages close to Spanish and Italian go to them.
+    expect(found.filter((language) => language === 'other').length).toBeGreaterThanOrEqual(40);
   });
 });

@@ -1,39 +1,37 @@
 // Which language a captured text is written in, by its script where that decides it and
-// otherwise by character trigrams.
-import { francAll } from 'franc-min';
+// otherwise by the n-grams of its words.
+import { eld } from 'eld/small';
 
-/** The ten learning and interface languages and the detection codes the identifier uses. */
-const DETECTION_CODES = {
-  en: 'eng',
-  tr: 'tur',
-  de: 'deu',
-  es: 'spa',
-  fr: 'fra',
-  it: 'ita',
-  ja: 'jpn',
-  pt: 'por',
-  ru: 'rus',
-  zh: 'cmn',
-} as const;
+/** The ten learning and interface languages, by their ISO 639-1 codes (the identifier's too). */
+const CAPTURE_LANGUAGES = ['en', 'tr', 'de', 'es', 'fr', 'it', 'ja', 'pt', 'ru', 'zh'] as const;
 
-export type CaptureLanguage = keyof typeof DETECTION_CODES;
+export type CaptureLanguage = (typeof CAPTURE_LANGUAGES)[number];
 
 /** A language outside the ten. */
 export const OTHER_LANGUAGE = 'other';
 
-/** Texts shorter than this are too short to tell by trigrams. */
+/** Texts shorter than this are too short to tell by n-grams. */
 const MIN_DETECTION_LENGTH = 12;
 
 /** A runner-up scoring above this is too close to the best to call. */
 const NEAR_TIE_SCORE = 0.85;
 
-const LANGUAGE_BY_DETECTION_CODE = new Map<string, CaptureLanguage>(
-  Object.entries(DETECTION_CODES).map(([language, code]) => [code, language as CaptureLanguage]),
-);
+/**
+ * One of the ten scoring at least this share of a language outside them that scored best is
+ * taken instead: the identifier knows sixty languages, and a short Spanish or Turkish text often
+ * scores a shade better as Catalan or Azerbaijani. A learner is never refused their own language
+ * for that; a text clearly in another language still is.
+ */
+const CLOSE_TO_OUTSIDE_BEST = 0.9;
+
+const isCaptureLanguage = (code: string): code is CaptureLanguage =>
+  (CAPTURE_LANGUAGES as readonly string[]).includes(code);
 
 const KANA = /[\u3040-\u30ff]/u;
 const HAN = /[\u3400-\u4dbf\u4e00-\u9fff]/u;
 const CYRILLIC = /\p{Script=Cyrillic}/u;
+// Dotless i and g with breve are written by no other of the ten.
+const TURKISH_LETTERS = /[ıİğĞ]/u;
 const LATIN = /\p{Script=Latin}/u;
 const ANY_LETTER = /\p{L}/u;
 
@@ -42,32 +40,39 @@ function languageByScript(text: string): CaptureLanguage | typeof OTHER_LANGUAGE
   if (KANA.test(text)) return 'ja';
   if (HAN.test(text)) return 'zh';
   if (CYRILLIC.test(text)) return 'ru';
+  if (TURKISH_LETTERS.test(text)) return 'tr';
   if (LATIN.test(text)) return null;
   if (ANY_LETTER.test(text)) return OTHER_LANGUAGE;
   return null;
 }
 
-/** Candidate detection codes best first with scores relative to the best (which scores 1). */
-export type RankTrigramLanguages = (text: string, only?: readonly string[]) => [string, number][];
+/** Candidate language codes best first with scores relative to the best (which scores 1). */
+export type RankLanguages = (text: string, only?: readonly string[]) => [string, number][];
 
-const rankWithFranc: RankTrigramLanguages = (text, only) =>
-  francAll(text, {
-    minLength: MIN_DETECTION_LENGTH,
-    ...(only ? { only: [...only] } : {}),
-  });
+const rankWithEld: RankLanguages = (text, only) => {
+  const scores = Object.entries(eld.detect(text).getScores()).filter(
+    ([code]) => !only || only.includes(code),
+  );
+  scores.sort((a, b) => b[1] - a[1]);
+  const top = scores[0]?.[1] ?? 0;
+  return top > 0 ? scores.map(([code, score]) => [code, score / top]) : [];
+};
 
 /** One of the ten languages, "other" for a language outside them, or null when unknown. */
 export function detectTextLanguage(
   text: string,
-  rank: RankTrigramLanguages = rankWithFranc,
+  rank: RankLanguages = rankWithEld,
 ): CaptureLanguage | typeof OTHER_LANGUAGE | null {
   const trimmed = text.trim();
   const byScript = languageByScript(trimmed);
   if (byScript) return byScript;
   if (trimmed.length < MIN_DETECTION_LENGTH) return null;
-  const best = rank(trimmed)[0];
-  if (!best || best[0] === 'und') return null;
-  return LANGUAGE_BY_DETECTION_CODE.get(best[0]) ?? OTHER_LANGUAGE;
+  const ranking = rank(trimmed);
+  const best = ranking[0];
+  if (!best) return null;
+  if (isCaptureLanguage(best[0])) return best[0];
+  const ours = ranking.find(([code]) => isCaptureLanguage(code));
+  return ours && ours[1] >= CLOSE_TO_OUTSIDE_BEST ? (ours[0] as CaptureLanguage) : OTHER_LANGUAGE;
 }
 
 /**
@@ -77,7 +82,7 @@ export function detectTextLanguage(
 export function detectCaptureLanguage(
   text: string,
   profileLanguages: readonly string[],
-  rank: RankTrigramLanguages = rankWithFranc,
+  rank: RankLanguages = rankWithEld,
 ): string | null {
   if (profileLanguages.length <= 1) return profileLanguages[0] ?? null;
   const trimmed = text.trim();
@@ -85,15 +90,11 @@ export function detectCaptureLanguage(
   if (byScript) return byScript !== OTHER_LANGUAGE && profileLanguages.includes(byScript) ? byScript : null;
   if (trimmed.length < MIN_DETECTION_LENGTH) return null;
 
-  const allowed = profileLanguages.flatMap((language) => {
-    const code = DETECTION_CODES[language as CaptureLanguage];
-    return code ? [code] : [];
-  });
+  const allowed = profileLanguages.filter(isCaptureLanguage);
   if (allowed.length <= 1) return null;
 
   const [best, runnerUp] = rank(trimmed, allowed);
-  if (!best || best[0] === 'und') return null;
+  if (!best) return null;
   if (runnerUp && runnerUp[1] > NEAR_TIE_SCORE) return null;
-  const language = LANGUAGE_BY_DETECTION_CODE.get(best[0]);
-  return language && profileLanguages.includes(language) ? language : null;
+  return best[0];
 }

@@ -89,7 +89,8 @@ std::string example_text(std::string_view line) {
   return text;
 }
 
-// The renderings of one sense line, at most three: "Haus <neut> (Gebäude), Heim" -> {"Haus", "Heim"}.
+// The renderings of one sense line, at most six: "Haus <neut> (Gebäude), Heim" -> {"Haus", "Heim"}.
+// Lines list them alphabetically ("achieve, act, do, make, perform"), so the main one may be late.
 std::vector<std::string> renderings_of(std::string_view sense_line) {
   auto line = without_spans(sense_line, '(', ')');
   // Long numbered senses run on with ". "; the first sentence is the translation.
@@ -97,7 +98,7 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
   auto plain = without_spans(without_spans(line, '<', '>'), '[', ']');
   std::vector<std::string> renderings;
   std::size_t start = 0;
-  while (start <= plain.size() && renderings.size() < 3) {
+  while (start <= plain.size() && renderings.size() < 6) {
     auto comma = plain.find(',', start);
     auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
@@ -151,6 +152,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
   for (const auto& mark : head_marks) {
     if (!entry.pos) entry.pos = class_from_mark(mark);
     if (entry.gender.empty()) entry.gender = gender_from_mark(mark);
+    if (mark == "pl" || mark.ends_with(", pl")) entry.plural = true;
   }
 
   static const std::regex numbering(R"(^\d+\.\s*)");

@@ -20,8 +20,9 @@ namespace korvel::analysis {
 struct dictionary_entry {
   std::optional<word_class> pos;          // from the grammar marks, when the entry has any
   std::string gender;                     // of the headword: "masculine", "feminine", "neuter" or ""
-  std::vector<std::string> translations;  // the first sense's renderings, at most three
-  // The renderings of each later numbered sense ("2. claro"), at most three each.
+  bool plural = false;                    // the headword is the plural of another ("Gärten <pl>")
+  std::vector<std::string> translations;  // the first sense's renderings, at most six
+  // The renderings of each later numbered sense ("2. claro"), at most six each.
   std::vector<std::vector<std::string>> later_senses;
   std::string note;          // an explanatory note of the sense, when given
   std::string headword_ipa;  // the transcription on the headword line, without stress marks

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "analysis/german_forms.hpp"
 #include "analysis/languages.hpp"
 #include "analysis/level_estimate.hpp"
 #include "analysis/phonemes.hpp"
@@ -17,6 +18,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kept_analyses = 2000;
+// Renderings shown for one language.
+constexpr std::size_t shown_renderings = 3;
 
 bool is_word_byte(unsigned char c) {
   return std::isalnum(c) || c >= 0x80 || c == '\'' || c == '-';
@@ -47,6 +50,19 @@ std::string readable(std::string_view stored) {
   std::string text(stored);
   std::replace(text.begin(), text.end(), '_', ' ');
   return text;
+}
+
+// The renderings of a translation text as the analysis joins them ("banco, orilla").
+std::vector<std::string> split_renderings(const std::string& text) {
+  std::vector<std::string> renderings;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find(", ", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) renderings.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return renderings;
 }
 
 bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
@@ -292,6 +308,8 @@ struct lexicon_analyzer::reading {
   std::string sentence;
   json first_look;
   std::optional<synset> sense;  // the English sense the passage means, once chosen
+  // The sense that came closest to it, while the passage does not set them far enough apart.
+  std::optional<synset> rival;
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -438,6 +456,23 @@ bool turkish_tense_ending(std::string_view form, std::string_view stem) {
                      [&](std::string_view t) { return rest.starts_with(t); });
 }
 
+// A Turkish noun whose final p, ç, t or k turned voiced before a vowel ending ("kitabı" of
+// "kitap", "ağacı" of "ağaç"): the dictionary form with the consonant restored.
+std::optional<std::string> turkish_unvoiced(std::string_view form) {
+  static constexpr std::string_view endings[] = {"ı", "i", "u", "ü", "a", "e"};
+  static constexpr std::pair<std::string_view, std::string_view> voiced[] = {
+      {"b", "p"}, {"c", "ç"}, {"d", "t"}, {"ğ", "k"}};
+  for (auto vowel : endings) {
+    if (!form.ends_with(vowel)) continue;
+    auto stem = form.substr(0, form.size() - vowel.size());
+    for (auto [soft, hard] : voiced) {
+      if (stem.size() > soft.size() + 1 && stem.ends_with(soft))
+        return std::string(stem.substr(0, stem.size() - soft.size())) + std::string(hard);
+    }
+  }
+  return std::nullopt;
+}
+
 // A Turkish verb's dictionary form is its stem with the infinitive ending in the stem's
 // vowel harmony ("gel" -> "gelmek", "yap" -> "yapmak").
 std::string turkish_infinitive(std::string_view stem) {
@@ -535,20 +570,60 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (readings.empty() && lower != found.surface) readings = m_morphology.readings(language, lower);
   bool capital = starts_in_capital(found.surface, language);
   bool after_article = follows_article(request.passage, found.surface, language);
+  auto sentence_words = words_of(lower_case(found.sentence, language));
+  auto own_words = words_of(lower);
+  bool capital_tells_noun = language == "de" && !sentence_words.empty() && !own_words.empty() &&
+                            sentence_words.front() != own_words.front();
+  // A German stem that is only the first part of a compound names something else ("Zeit" of
+  // "Zeitung").
+  if (language == "de")
+    std::erase_if(readings,
+                  [&](const morphological_reading& r) { return cuts_compound(found.surface, r.stem); });
   auto order = [&](const morphological_reading& r) {
     return (lower_case(r.stem, language) == lower ? 4 : 0) +
            // after an article a noun's reading comes first, even when the word is its own
            // lemma ("il fatto", not "fare")
            (after_article && r.pos && r.pos != word_class::noun && r.pos != word_class::adjective ? 8 : 0) +
-           (starts_in_capital(r.stem, language) == capital ? 0 : 1);
+           // a German word's capital tells a noun, except at the start of a sentence
+           (starts_in_capital(r.stem, language) == capital ? 0 : (capital_tells_noun ? 16 : 1));
   };
   std::stable_sort(readings.begin(), readings.end(),
                    [&](const auto& a, const auto& b) { return order(a) < order(b); });
+  if (language == "de") {
+    // A head word in its own right carries its class ("aufstehen <v>", "Zeitung <fem, n, sg>"); the
+    // forms the dictionary also files ("ging", "Gärten <pl>") do not.
+    auto is_headword = [&](const std::string& form) {
+      auto entries = m_dictionaries.look_up("de", "en", form);
+      return std::any_of(entries.begin(), entries.end(),
+                         [](const dictionary_entry& e) { return !e.plural && (e.pos || !e.gender.empty()); });
+    };
+    // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen).
+    if (auto particle = separable_particle(found.sentence, found.surface)) {
+      for (const auto& r : readings) {
+        if (!starts_in_capital(r.stem, language) && is_headword(*particle + r.stem))
+          add({*particle + r.stem, word_class::verb, ""});
+      }
+    }
+    // A dictionary form stays itself ("aufstehen", "Zeitung", "glücklich").
+    if (is_headword(found.surface)) add({found.surface, std::nullopt, ""});
+    // A capitalised plural's singular, before any reading that is not a noun ("Gärten": Garten).
+    if (capital) {
+      for (const auto& r : readings) {
+        if (starts_in_capital(r.stem, language) && r.stem != found.surface) add({r.stem, r.pos, r.gender});
+      }
+      for (const auto& singular : noun_singulars(found.surface)) {
+        if (is_headword(singular)) add({singular, word_class::noun, ""});
+      }
+    }
+  }
   for (const auto& r : readings) {
     bool verb_first = language == "tr" && turkish_tense_ending(lower, lower_case(r.stem, language));
     if (verb_first) add({turkish_infinitive(r.stem), word_class::verb, ""});
     add({r.stem, r.pos, r.gender});
     if (language == "tr") add({turkish_infinitive(r.stem), word_class::verb, ""});
+  }
+  if (language == "tr") {
+    if (auto hard = turkish_unvoiced(lower)) add({*hard, std::nullopt, ""});
   }
   add({found.surface, std::nullopt, ""});
   add({lower, std::nullopt, ""});
@@ -591,6 +666,10 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
             std::find(found.english.begin(), found.english.end(), later.front()) == found.english.end())
           found.english.push_back(later.front());
       }
+      // The dictionaries list renderings alphabetically ("achieve, act, do, make") and senses in
+      // no order of use ("ter": "give birth" before "have"): the English words the dictionary
+      // into the language renders back as the word come first.
+      order_by_return(found.english, language, chosen->form);
     }
     found.pos = chosen->pos ? chosen->pos : entry.pos;
     found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
@@ -651,11 +730,13 @@ nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
   }
   if (senses.empty()) return analysis;
 
-  auto chosen = best_sense(m_wordnet, lower_ascii(found.lemma), pos, senses,
-                           passage_context(m_wordnet, found.sentence, found.surface))
-                    .index;
-  const auto& sense = senses[chosen];
+  auto fit = best_sense(m_wordnet, lower_ascii(found.lemma), pos, senses,
+                        passage_context(m_wordnet, found.sentence, found.surface));
+  const auto& sense = senses[fit.index];
   found.sense = sense;
+  // A sense nothing supports is not shown as the passage's: no definition, examples, synonyms or
+  // topic of it, and only translations its rival shares.
+  if (!sense_is_supported(m_wordnet, lower_ascii(found.lemma), pos, fit)) found.rival = senses[fit.runner_up];
   auto lemma_key = lower_ascii(found.lemma);
   auto lemma_text = readable(lemma_key);
 
@@ -741,11 +822,14 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
     if (senses.empty()) continue;
     auto fit = best_sense(m_wordnet, english, *pos, senses, context);
     // The score holds how often the sense is met, so a rare rendering listed first does not win
-    // by its place ("jouer": "act", "play").
-    if (!best || fit.score > best->score) {
+    // by its place ("jouer": "act", "play"); but a later rendering wins only with the passage's
+    // support, not by its count alone ("Garten": "yard", the unit of length, is met more often).
+    if (!best || (fit.score > best->score && fit.evidence > 0)) {
       best = fit;
       best_rendering = r;
       found.sense = senses[fit.index];
+      found.rival.reset();
+      if (!sense_is_supported(m_wordnet, english, *pos, fit)) found.rival = senses[fit.runner_up];
     }
   }
   if (best_rendering != 0)
@@ -777,7 +861,7 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
   // Through its English rendering: the definition of the rendering's sense that fits the passage,
   // and the level at which learners meet the English word (an estimate).
   if (!found.english.empty() && found.sense) {
-    if (definition.empty()) definition = found.sense->definition;
+    if (definition.empty() && !found.rival) definition = found.sense->definition;
     analysis["cefrLevel"] =
         cefr_level(signals_of(m_wordnet, english_lemma(found.english.front()), found.sense->lexicographer));
   }
@@ -1008,14 +1092,86 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       }
     }
     if (!best) continue;
+    std::vector<std::string> shown = *best;
+    if (target == "en" && request.language != "en") {
+      // A foreign word's English renderings: the sense holding the rendering its passage means,
+      // the English word met most often first.
+      for (const auto& c : candidates) {
+        if (!found.english.empty() && std::find(c.renderings->begin(), c.renderings->end(),
+                                                found.english.front()) != c.renderings->end()) {
+          shown = *c.renderings;
+          best_entry = &entries[c.entry];
+          break;
+        }
+      }
+      order_by_return(shown, request.language, found.lemma);
+    }
+    if (shown.size() > shown_renderings) shown.resize(shown_renderings);
     std::string text;
-    for (const auto& t : *best) text += (text.empty() ? "" : ", ") + t;
+    for (const auto& t : shown) text += (text.empty() ? "" : ", ") + t;
     json entry = {{"translation", text}};
-    if (!best_entry->note.empty() && best == &best_entry->translations)
+    if (!best_entry->note.empty() && shown.front() == best_entry->translations.front())
       entry["definition"] = best_entry->note;
     translations[target] = entry;
   }
   analysis["translations"] = translations;
+}
+
+void lexicon_analyzer::keep_sense_neutral_translations(nlohmann::json& analysis, const reading& found,
+                                                       const lexicon_request& request) {
+  // The same translations as they would be for the rival sense.
+  reading rival = found;
+  rival.sense = found.rival;
+  rival.rival.reset();
+  json rival_analysis = {{"definition", rival.sense->definition},
+                         {"synonyms", json::array()},
+                         {"examples", rival.sense->examples}};
+  for (const auto& w : rival.sense->words) rival_analysis["synonyms"].push_back(readable(w));
+  add_translations(rival_analysis, rival, request);
+  auto& translations = analysis["translations"];
+  for (auto it = translations.begin(); it != translations.end();) {
+    // A foreign word's English renderings are its dictionary's, not a choice of sense.
+    if (it.key() == "en" && request.language != "en") {
+      ++it;
+      continue;
+    }
+    auto rival_text = rival_analysis["translations"].value(it.key(), json::object()).value("translation", "");
+    auto rival_renderings = split_renderings(rival_text);
+    std::string kept;
+    for (const auto& r : split_renderings(it.value().value("translation", ""))) {
+      if (std::find(rival_renderings.begin(), rival_renderings.end(), r) != rival_renderings.end())
+        kept += (kept.empty() ? "" : ", ") + r;
+    }
+    if (kept.empty()) {
+      it = translations.erase(it);
+    } else {
+      it.value()["translation"] = kept;
+      it.value().erase("definition");
+      ++it;
+    }
+  }
+}
+
+void lexicon_analyzer::order_by_return(std::vector<std::string>& english, const std::string& language,
+                                       const std::string& lemma) {
+  // 2: the English word's first rendering is the word ("do": "fazer"); 1: it renders it later.
+  auto returns = [&](const std::string& rendering) {
+    int rank = 0;
+    for (const auto& entry : m_dictionaries.look_up("en", language, rendering)) {
+      if (!entry.translations.empty() && entry.translations.front() == lemma) return 2;
+      auto in = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), lemma) != list.end();
+      };
+      if (in(entry.translations) || std::any_of(entry.later_senses.begin(), entry.later_senses.end(), in))
+        rank = 1;
+    }
+    return rank;
+  };
+  std::vector<std::pair<int, std::string>> ranked;
+  for (auto& e : english) ranked.emplace_back(returns(e), std::move(e));
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < ranked.size(); ++i) english[i] = std::move(ranked[i].second);
 }
 
 std::optional<nlohmann::json> lexicon_analyzer::remembered(const std::string& key) {
@@ -1049,6 +1205,14 @@ nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,
   json analysis = request.language == "en" && found.entries.empty() ? english_analysis(found)
                                                                     : dictionary_analysis(found, request);
   add_translations(analysis, found, request);
+  if (found.rival) {
+    keep_sense_neutral_translations(analysis, found, request);
+    // Nothing supports the English sense read: nothing of it is shown as the passage's.
+    if (request.language == "en" && found.entries.empty()) {
+      for (const char* field : {"definition", "context", "informal", "formal"}) analysis.erase(field);
+      for (const char* list : {"examples", "synonyms", "opposites"}) analysis[list] = json::array();
+    }
+  }
   remember(key, analysis);
   return analysis;
 }

@@ -78,6 +78,11 @@ class lexicon_analyzer {
   // read through the English renderings of the other words of its sentence; put first in `found.english`.
   void choose_english_sense(reading& found, const lexicon_request& request);
   void add_translations(nlohmann::json& analysis, const reading& found, const lexicon_request& request);
+  // Where neither the passage nor the corpus supports the sense read, only the renderings it
+  // shares with its closest rival are sure ("interés" for both kinds of interest); a language
+  // where they share none is left without a translation.
+  void keep_sense_neutral_translations(nlohmann::json& analysis, const reading& found,
+                                       const lexicon_request& request);
   // The words near every sense of the English word `english` but `sense`, in all its classes.
   std::set<std::string> words_near_other_senses(const std::string& english, const synset& sense);
   // How well the renderings of one dictionary sense (in `language`) come back to the English
@@ -100,6 +105,11 @@ class lexicon_analyzer {
   // another class (20 when all are): a noun offered for a verb renders another sense.
   double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,
                         std::optional<word_class> pos);
+
+  // Puts first the English renderings of `lemma` that the dictionary from English into `language`
+  // renders back as `lemma`, its first rendering before a later one; otherwise keeps the order.
+  void order_by_return(std::vector<std::string>& english, const std::string& language,
+                       const std::string& lemma);
 
   std::optional<nlohmann::json> remembered(const std::string& key);
   void remember(const std::string& key, const nlohmann::json& analysis);

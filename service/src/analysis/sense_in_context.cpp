@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "analysis/lexicon_analyzer.hpp"
 
@@ -245,16 +246,34 @@ void passage_context::add(const wordnet& database, std::string_view text) {
 
 sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class pos,
                      const std::vector<synset>& senses, const passage_context& context) {
-  sense_fit best{0, -1e9};
+  sense_fit best{0, -1e9, 0, 0, 0};
+  double best_overlap = 0;
+  double runner_up = -std::numeric_limits<double>::infinity();
   for (std::size_t i = 0; i < senses.size(); ++i) {
     double overlap = context.empty() ? 0 : signature_of(database, senses[i], lemma).overlap(context);
     // A small step per place keeps WordNet's order among senses the corpus never met.
     double prior = frequency_weight * std::log1p(database.sense_count(lemma, pos, i + 1)) - 0.01 * i;
     double score = overlap + prior;
     if (!context.empty() && outside_its_field(database, senses[i], context)) score -= outside_field_penalty;
-    if (score > best.score) best = {i, score};
+    if (score > best.score) {
+      runner_up = best.score;
+      best = {i, score, 0, best.index, 0};
+      best_overlap = overlap;
+    } else if (score > runner_up) {
+      runner_up = score;
+      best.runner_up = i;
+    }
   }
+  best.margin = senses.size() < 2 ? std::numeric_limits<double>::infinity() : best.score - runner_up;
+  best.evidence = best_overlap;
   return best;
+}
+
+bool sense_is_supported(const wordnet& database, std::string_view lemma, word_class pos,
+                        const sense_fit& fit) {
+  if (fit.evidence > 0 || std::isinf(fit.margin)) return true;
+  int all = database.tagged_count(lemma, pos);
+  return all > 0 && 3 * database.sense_count(lemma, pos, fit.index + 1) >= 2 * all;
 }
 
 std::set<std::string> words_near(const wordnet& database, const synset& sense) {

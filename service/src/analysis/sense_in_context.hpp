@@ -45,12 +45,20 @@ class passage_context {
 struct sense_fit {
   std::size_t index = 0;  // into the senses given
   double score = 0;       // comparable across lemmas: the overlap plus the frequency prior
+  double margin = 0;      // how far the runner-up stays behind (infinite with one sense)
+  std::size_t runner_up = 0;
+  double evidence = 0;  // what the passage's words add to the sense chosen (0: its prior chose it)
 };
 
 // The sense of `senses` (those of `lemma` in `pos`, in the index's order) that fits `context` best.
 // `senses` must not be empty.
 sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class pos,
                      const std::vector<synset>& senses, const passage_context& context);
+
+// Whether the sense `fit` chose can be shown as the passage's: its words meet the sense, or the
+// tagged corpus makes it plain (the sense holds two thirds of the word's uses in its class).
+bool sense_is_supported(const wordnet& database, std::string_view lemma, word_class pos,
+                        const sense_fit& fit);
 
 // The words that name `sense` or its near neighbours (its broader, narrower and similar synsets,
 // derived words): lower case, spaces between the parts of a collocation.

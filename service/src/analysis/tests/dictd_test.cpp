@@ -96,9 +96,10 @@ TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
        {"operation", "running"},
        word_class::noun,
        "neuter"},
-      // At most three renderings; a run-on sense ends at its first full stop.
-      {"house /hˈaʊs/\n1. ev, mesken, hane, yurt. house agent ev simsarı\n",
-       {"ev", "mesken", "hane"},
+      // At most six renderings (a line lists them alphabetically, the main one may come late); a
+      // run-on sense ends at its first full stop.
+      {"house /hˈaʊs/\n1. ev, mesken, hane, yurt, konut, bina, oda. house agent ev simsarı\n",
+       {"ev", "mesken", "hane", "yurt", "konut", "bina"},
        std::nullopt,
        ""},
   };

@@ -195,6 +195,23 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
   EXPECT_NE(jouaient.value("definition", "").find("play"), std::string::npos) << jouaient["definition"];
 }
 
+TEST(LexiconAnalyzerTest, PutsTheEnglishRenderingThatRendersTheWordBackFirst) {
+  // The dictionaries list renderings alphabetically and senses in no order of use; the English
+  // word whose own translation is the word comes first.
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"fiz", "Eu fiz o jantar ontem.", "pt", "do"},
+      {"tenho", "Eu tenho dois irmãos.", "pt", "have"},
+      {"allions", "Nous allions à la plage chaque été.", "fr", "go"},
+      {"duermen", "Los niños duermen en su cuarto.", "es", "sleep"},
+  };
+  for (const auto& [word, passage, language, first] : cases) {
+    auto offered = analyze(word, passage, language, {"en"})["translations"]["en"].value("translation", "");
+    EXPECT_EQ(offered.substr(0, offered.find(',')), first) << word << ": " << offered;
+  }
+  // A Turkish noun's voiced final consonant before a vowel ending is its dictionary form's p.
+  EXPECT_EQ(analyze("kitabı", "Kitabı masaya koydum.", "tr", {"en"})["lemma"], "kitap");
+}
+
 TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
   for (const char* word : {"qwxzzy", "", "  ...  "}) {
     EXPECT_THROW(analyze(word, "It said qwxzzy."), unknown_word) << word;

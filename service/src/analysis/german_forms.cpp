@@ -1,0 +1,107 @@
+#include "analysis/german_forms.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "analysis/languages.hpp"
+#include "analysis/lexicon_analyzer.hpp"
+
+namespace korvel::analysis {
+
+namespace {
+
+// Whether `rest` is an ending of German declension, comparison or conjugation that may follow a
+// dictionary form: a degree ("er", "st", "est") or a past or participle ("t", "et", "te", "end")
+// or the "d" of a present participle after an infinitive, followed by a case ending ("e", "em",
+// "en", "er", "es", "n", "s"), or a verb's ending.
+bool inflection_ending(std::string_view rest) {
+  static constexpr std::array<std::string_view, 10> stems = {"",   "er", "st",  "est", "t",
+                                                             "et", "te", "end", "ert", "d"};
+  static constexpr std::array<std::string_view, 8> cases = {"", "e", "em", "en", "er", "es", "n", "s"};
+  static constexpr std::array<std::string_view, 4> verbs = {"nen", "test", "tet", "ten"};
+  if (std::find(verbs.begin(), verbs.end(), rest) != verbs.end()) return true;
+  for (auto stem : stems) {
+    if (!rest.starts_with(stem)) continue;
+    auto tail = rest.substr(stem.size());
+    if (std::find(cases.begin(), cases.end(), tail) != cases.end()) return true;
+  }
+  return false;
+}
+
+// Plural endings of nouns, longest first.
+constexpr std::array<std::string_view, 6> plural_endings = {"nen", "ern", "en", "er", "e", "n"};
+
+// Particles of separable verbs ("aufstehen", "anrufen", "zurückkommen").
+constexpr std::array<std::string_view, 24> particles = {
+    "ab",   "an",  "auf", "aus", "bei",    "ein",      "fest",   "fort", "her",  "hin",   "los",    "mit",
+    "nach", "vor", "weg", "zu",  "zurück", "zusammen", "weiter", "heim", "teil", "statt", "vorbei", "hinaus"};
+
+// The text with its last umlaut written as the plain vowel ("Gärt" -> "Gart", "Bäum" -> "Baum").
+std::optional<std::string> without_last_umlaut(std::string_view text) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> umlauts = {
+      {{"ä", "a"}, {"ö", "o"}, {"ü", "u"}}};
+  std::size_t at = std::string_view::npos;
+  std::string_view plain;
+  for (const auto& [umlaut, vowel] : umlauts) {
+    auto found = text.rfind(umlaut);
+    if (found != std::string_view::npos && (at == std::string_view::npos || found > at)) {
+      at = found;
+      plain = vowel;
+    }
+  }
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string result(text);
+  result.replace(at, 2, plain);
+  return result;
+}
+
+}  // namespace
+
+bool cuts_compound(std::string_view word, std::string_view stem) {
+  auto whole = lower_case(word, "de");
+  auto part = lower_case(stem, "de");
+  if (part.size() >= whole.size() || !whole.starts_with(part)) return false;
+  auto rest = std::string_view(whole).substr(part.size());
+  return !inflection_ending(rest);
+}
+
+std::vector<std::string> noun_singulars(std::string_view word) {
+  std::vector<std::string> forms;
+  auto add = [&](std::string form) {
+    if (form.size() >= 2 && form != word && std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(std::move(form));
+  };
+  for (auto ending : plural_endings) {
+    if (word.size() <= ending.size() + 2 || !word.ends_with(ending)) continue;
+    auto base = std::string(word.substr(0, word.size() - ending.size()));
+    add(base);
+    if (auto plain = without_last_umlaut(base)) add(*plain);
+  }
+  // An umlaut alone makes some plurals ("Gärten", "Mütter").
+  if (auto plain = without_last_umlaut(word)) add(*plain);
+  return forms;
+}
+
+std::optional<std::string> separable_particle(std::string_view sentence, std::string_view verb) {
+  // The clause runs from the verb to the next comma, semicolon or colon, or to the sentence's end.
+  auto wanted = lower_case(verb, "de");
+  auto text = lower_case(sentence, "de");
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find_first_of(",;:", start);
+    auto words = words_of(
+        std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    auto at = std::find(words.begin(), words.end(), wanted);
+    if (at != words.end()) {
+      if (at + 1 == words.end()) return std::nullopt;
+      const auto& last = words.back();
+      if (std::find(particles.begin(), particles.end(), last) == particles.end()) return std::nullopt;
+      return last;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvel::analysis
