@@ -273,7 +273,14 @@ bool sense_is_supported(const wordnet& database, std::string_view lemma, word_cl
                         const sense_fit& fit) {
   if (fit.evidence > 0 || std::isinf(fit.margin)) return true;
   int all = database.tagged_count(lemma, pos);
-  return all > 0 && 3 * database.sense_count(lemma, pos, fit.index + 1) >= 2 * all;
+  // A word the corpus never tagged has only the dictionary's order to go by: its first sense is
+  // what the dictionary gives first, as sure as anything said of it.
+  if (all == 0) return fit.index == 0;
+  int chosen = database.sense_count(lemma, pos, fit.index + 1);
+  if (3 * chosen >= 2 * all) return true;
+  // Senses the corpus meets as often as each other ("ancient": five uses each of "long past",
+  // "very old" and "old-fashioned") leave none of them less sure than the one read.
+  return chosen > 0 && chosen >= database.sense_count(lemma, pos, fit.runner_up + 1);
 }
 
 std::set<std::string> words_near(const wordnet& database, const synset& sense) {

@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/answer_text.hpp"
-#include "resources/resources.hpp"
 
 namespace korvel::service {
 
@@ -130,20 +128,6 @@ graded_answer grade_answer(std::string_view graded_by, const json& answer_key, c
     if (i < word_ids.size()) grade.word_results[word_ids[i]] = right;
   }
   return grade;
-}
-
-const lemma_reader& lexical_lemmas() {
-  static const lemma_reader reader = [](std::string_view language, std::string_view word) {
-    std::vector<std::string> lemmas;
-    auto& analyzer = shared_lexicon_analyzer();
-    if (language == "en") {
-      for (const auto& form : analyzer.database().base_forms(word)) lemmas.push_back(form.lemma);
-    } else {
-      for (const auto& reading : analyzer.forms().readings(language, word)) lemmas.push_back(reading.stem);
-    }
-    return lemmas;
-  };
-  return reader;
 }
 
 }  // namespace korvel::service

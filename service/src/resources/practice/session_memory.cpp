@@ -134,6 +134,10 @@ std::vector<item_draft> compose_session(const std::vector<practice_word>& words,
                                         const analysis::wordnet* lexicon, std::mt19937& random,
                                         const std::set<std::string, std::less<>>& preferred) {
   auto phrase_items = compose_phrase_items(phrases, session_phrase_count, words, random, lexicon);
+  // An item that offers choices shows other phrases' renderings among them: it comes after the
+  // items that ask for those phrases, so that none is asked once it has been shown.
+  std::stable_partition(phrase_items.begin(), phrase_items.end(),
+                        [](const item_draft& item) { return !item.prompt.contains("options"); });
   auto items = compose_items(words, lexicon, random, session_item_count - phrase_items.size(), preferred);
   // The phrase items spread evenly, so that a session left part way has practised some of both.
   auto total = items.size() + phrase_items.size();
