@@ -6,7 +6,7 @@
 // (webview.py) with the host's settings stands in. Results go to results.json beside this file.
 //   bench/design-labels/run [labels=300] [runs=5]
 import { execFile, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -32,7 +32,9 @@ await build({
   },
 });
 const galleryHtml = readFileSync(join(outDir, 'design-gallery/index.html'), 'utf8');
-const scriptPath = galleryHtml.match(/<script[^>]+src="([^"]+)"/)[1];
+// The entry script: a plain script tag, or the module the page's first-frame loader imports.
+const scriptPath = (galleryHtml.match(/<script[^>]+src="([^"]+)"/) ??
+  galleryHtml.match(/import\("([^"]+)"\)/))[1];
 const stylePaths = [...galleryHtml.matchAll(/<link[^>]+rel="stylesheet"[^>]+href="([^"]+)"/g)].map(
   (m) => m[1],
 );
