@@ -74,11 +74,15 @@ test('capture panel', { timeout: 300000 }, async (t) => {
         [420, 420],
       ];
       for (const [requested, height] of cases) {
-        assert.equal(await panel.invoke('resize_capture_panel', { height: requested }), null);
+        // The capture view fits the panel to its words whenever they change (a late font or
+        // answer on a loaded machine), which can land between our request and the check: ask
+        // again until our height holds.
         const resized = await waitFor(
           async () => {
             const found = await findCapturePanel(env);
-            return found && Math.abs(found.height - height) <= 1 ? found : null;
+            if (found && Math.abs(found.height - height) <= 1) return found;
+            assert.equal(await panel.invoke('resize_capture_panel', { height: requested }), null);
+            return null;
           },
           { what: `height ${height} for ${requested}` },
         );
