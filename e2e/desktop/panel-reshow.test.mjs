@@ -1,11 +1,13 @@
 // The capture panel shown again: its page emptied itself while the panel was hidden, but a
 // hidden view paints nothing, so what it last painted (the previous capture) is still in the
 // window. Until the page has drawn again the panel must not show it, with or without a
-// desktop compositor. The page here is held up as it becomes visible, so that the moment
-// before its next frame lasts long enough to be photographed.
+// desktop compositor. The page here is held up as it becomes visible, until the test has
+// photographed the panel, so that the moment before its next frame lasts as long as needed.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { once } from 'node:events';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -18,19 +20,42 @@ import { startLocalService } from '../support/local-service.mjs';
 import { createOnboardedLearner } from '../support/onboarded-learner.mjs';
 
 const screenshots = path.join(buildDir, 'results', 'panel-reshow');
-const HELD_MS = 4000;
 
-// From its second showing on, the panel's page is busy for HELD_MS as it becomes visible.
-const HOLD_AT_SECOND_SHOWING = `
-  if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'capture') {
-    let showings = 0;
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState !== 'visible' || ++showings < 2) return;
-      const until = Date.now() + ${HELD_MS};
-      while (Date.now() < until);
-    });
-  }
-`;
+/**
+ * A hold on the panel's page: from its second showing on, the page waits in a synchronous
+ * request as it becomes visible, and so draws nothing, until the test calls `release()`.
+ * `isHeld()` tells whether the page waits.
+ */
+async function startPageHold() {
+  let answer = null;
+  const server = http.createServer((request, response) => {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    answer = () => response.end('released');
+  });
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const url = `http://127.0.0.1:${server.address().port}/hold`;
+  return {
+    isHeld: () => answer !== null,
+    startScript: `
+      if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'capture') {
+        let showings = 0;
+        document.addEventListener('visibilitychange', () => {
+          if (document.visibilityState !== 'visible' || ++showings !== 2) return;
+          const request = new XMLHttpRequest();
+          request.open('GET', ${JSON.stringify(url)}, false);
+          request.send();
+        });
+      }
+    `,
+    release: () => answer?.(),
+    close() {
+      answer?.();
+      server.closeAllConnections();
+      server.close();
+    },
+  };
+}
 
 const run = promisify(execFile);
 
@@ -70,8 +95,10 @@ for (const compositor of [false, true]) {
       const name = `grace${compositor ? 'c' : ''}`;
       const { tokens } = await createOnboardedLearner(service.url, name, 'correct horse battery');
       const desktop = await startDesktop(t, { compositor });
+      const hold = await startPageHold();
+      t.after(() => hold.close());
       const program = desktop.launch({
-        startScript: signedInStartScript(service.url, tokens) + HOLD_AT_SECOND_SHOWING,
+        startScript: signedInStartScript(service.url, tokens) + hold.startScript,
         script: PANEL_STATE_SCRIPT,
       });
       await panelState(program, () => true, "the panel's page");
@@ -115,10 +142,10 @@ for (const compositor of [false, true]) {
 
       await copyText(desktop.env, 'Fernweh');
       await pressKeys(desktop.env, 'ctrl+shift+v');
+      await waitFor(hold.isHeld, { what: 'the page held up as the panel shows again' });
       await waitForShownPanel(desktop.env);
-      const shown = Date.now();
       const reshown = await picture(path.join(screenshots, `reshown${suffix}.png`));
-      assert.ok(Date.now() - shown < HELD_MS, 'the picture was taken while the page was held up');
+      hold.release();
       const differing = await differingPixels(
         previous,
         reshown,
