@@ -12,7 +12,13 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { PANEL_STATE_SCRIPT, bringUpPanel, clickAt, panelState } from './capture-panel-driver.mjs';
+import {
+  PANEL_STATE_SCRIPT,
+  afterwards,
+  bringUpPanel,
+  clickAt,
+  panelState,
+} from './capture-panel-driver.mjs';
 import { PANEL_PLACE, copyText, pressKeys, waitForShownPanel } from './capture-support.mjs';
 import { buildDir, differingPixels, startDesktop, waitFor } from './harness.mjs';
 import { signedInStartScript } from './signed-in-pages.mjs';
@@ -137,8 +143,14 @@ for (const compositor of [false, true]) {
         { what: 'the passage drawn in the panel' },
       );
 
-      await clickAt(desktop, first.close);
-      await panelState(program, (s) => s.visible === 'hidden' && !s.text, 'the panel hidden and emptied');
+      // Hidden and emptied after the click: the page reported such a state before it first
+      // showed too, so only the reports from the click on count.
+      await afterwards(
+        program,
+        () => clickAt(desktop, first.close),
+        (s) => s.visible === 'hidden' && !s.text,
+        'the panel hidden and emptied',
+      );
 
       await copyText(desktop.env, 'Fernweh');
       await pressKeys(desktop.env, 'ctrl+shift+v');
