@@ -2,7 +2,7 @@
 // captions under the rest of the title.
 import type { CSSProperties, Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useTheme } from '../../foundation/design-system';
+import { oneLineStyle, useTheme } from '../../foundation/design-system';
 import { PressableCard } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import type { ProfileTile } from './profile-tiles';
@@ -95,9 +95,7 @@ export function ProfileTileCard({ tile, height, onPress, targetRef, style }: Pro
                     fontSize: tall ? 17 : 14,
                     fontWeight: 900,
                     letterSpacing: 1,
-                    whiteSpace: 'nowrap',
-                    overflow: 'hidden',
-                    textOverflow: 'ellipsis',
+                    ...oneLineStyle,
                     ...toCssStyle(theme.engrave()),
                   }}
                 >
@@ -111,9 +109,7 @@ export function ProfileTileCard({ tile, height, onPress, targetRef, style }: Pro
                       fontWeight: 700,
                       letterSpacing: 1.2,
                       opacity: 0.7,
-                      whiteSpace: 'nowrap',
-                      overflow: 'hidden',
-                      textOverflow: 'ellipsis',
+                      ...oneLineStyle,
                     }}
                   >
                     {caption.toLocaleUpperCase(i18n.language)}

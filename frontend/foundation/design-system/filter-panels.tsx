@@ -14,6 +14,7 @@ import {
 import { hitArea } from './hit-area';
 import { Icon } from './icon';
 import { useThemeLayout } from './layout-metrics';
+import { oneLineStyle } from './one-line';
 import { AppBottomSheet } from './sheets';
 import { Button } from './button';
 
@@ -493,9 +494,7 @@ export function FilterStamp({
               letterSpacing: 1.5,
               color: theme.colors.ink,
               opacity: active ? 0.75 : 0.35,
-              whiteSpace: 'nowrap',
-              overflow: 'hidden',
-              textOverflow: 'ellipsis',
+              ...oneLineStyle,
               ...emboss,
             }}
           >

@@ -41,6 +41,7 @@ export { SectionTitle, EmptyState } from './page-containers';
 export { useReducedMotion } from '../theme/use-reduced-motion';
 
 export { Button } from './button';
+export { oneLineStyle } from './one-line';
 export { AppBottomSheet, NotificationDrawer, ActionMenu } from './sheets';
 export { FilterBar, ChipSelector, type FilterGroup } from './filter-chips';
 export { FilterRail, FilterPopover, measureFilterAnchor, FilterSheet, FilterStamp } from './filter-panels';

@@ -2,7 +2,7 @@
 // card that shows how to save words while there are none.
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { SectionTitle, useTheme } from '../../foundation/design-system';
+import { oneLineStyle, SectionTitle, useTheme } from '../../foundation/design-system';
 import { PressableCard } from '../../foundation/design-system/interaction';
 import { SaveWordsVideoModal } from '../../foundation/design-system/save-words-video';
 import { useLearningLanguages } from '../../foundation/resources/account/preferences';
@@ -66,9 +66,7 @@ const tileText = (size: number): CSSProperties => ({
   fontSize: size,
   fontWeight: 900,
   lineHeight: 1.1,
-  whiteSpace: 'nowrap',
-  overflow: 'hidden',
-  textOverflow: 'ellipsis',
+  ...oneLineStyle,
   maxWidth: '98%',
 });
 
