@@ -122,7 +122,7 @@ function LanguageTile({
       variant="tile"
       feedback
       chosen={active}
-      // Starting a new language is no choice that could be on.
+      // The tile that starts another language is an action, not a choice that is on or off.
       aria-pressed={marker === 'add' ? undefined : active}
       disabled={disabled}
       onPress={onPress}
