@@ -10,7 +10,8 @@ import { CaptureResult } from './capture-result';
 import { useCaptureStateCopy } from './capture-state-copy';
 import { failureText, saveLabel } from './lookup-texts';
 import { isTokenSelected, MAX_SELECTED_TOKENS } from './selection';
-import { AiBadge, CloseButton, Spinner } from './header-parts';
+import { Spinner } from '../foundation/design-system/spinner';
+import { AiBadge, CloseButton } from './header-parts';
 import { chooseSpeechLanguage, SpeakButton } from './speak-button';
 import { TokenPicker } from './token-picker';
 import { useCaptureLookup } from './use-capture-lookup';
@@ -266,7 +267,7 @@ export function CaptureAnalyzer({
                 opacity: selectedWord ? 1 : 0.5,
               }}
             >
-              {stream.isStreaming ? <Spinner /> : `${analyzeLabel} \u2192`}
+              {stream.isStreaming ? <Spinner size={12} /> : `${analyzeLabel} \u2192`}
             </Button>
           )}
           {showsResult && (

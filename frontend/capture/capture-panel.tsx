@@ -12,7 +12,8 @@ import { useCaptureStateCopy } from './capture-state-copy';
 import { useLookupGlass, withGlassAlpha } from './glass';
 import { failureText, saveLabel } from './lookup-texts';
 import { MAX_SELECTED_TOKENS, isTokenSelected } from './selection';
-import { AiBadge, CloseButton, Spinner } from './header-parts';
+import { Spinner } from '../foundation/design-system/spinner';
+import { AiBadge, CloseButton } from './header-parts';
 import { chooseSpeechLanguage, SpeakButton } from './speak-button';
 import { TokenPicker } from './token-picker';
 import { useCaptureLookup } from './use-capture-lookup';
@@ -145,7 +146,7 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
               opacity: actionEnabled ? 1 : 0.5,
             }}
           >
-            {busy ? <Spinner /> : actionLabel}
+            {busy ? <Spinner size={12} /> : actionLabel}
           </Button>
         ) : null}
         {isAuthenticated ? (
@@ -268,7 +269,7 @@ export function CapturePanel({ sourceText, sourceUrl, onDismiss, onContentHeight
             }
           >
             {save.isPending ? (
-              <Spinner />
+              <Spinner size={12} />
             ) : (
               `${saveStatus === 'saved' ? '\u2713 ' : ''}${saveLabel(t, saveStatus, destination.canChange, destination.targetLanguage, i18n.language)}`
             )}

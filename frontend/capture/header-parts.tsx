@@ -50,24 +50,3 @@ export function AiBadge({ fill, className }: { fill: { fill: string; ink: string
     </span>
   );
 }
-
-/** A turning ring in the current text colour, shown in place of a busy button's label. */
-export function Spinner({ size = 12 }: { size?: number }) {
-  return (
-    <span
-      role="progressbar"
-      aria-label="loading"
-      className="capture-spinner"
-      style={{
-        display: 'inline-block',
-        boxSizing: 'border-box',
-        width: size,
-        height: size,
-        borderRadius: '50%',
-        border: '2px solid currentColor',
-        borderTopColor: 'transparent',
-        verticalAlign: 'middle',
-      }}
-    />
-  );
-}

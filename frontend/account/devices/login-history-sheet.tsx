@@ -145,17 +145,12 @@ function SignInRow({ record, dayLabel }: { record: LoginRecord; dayLabel: string
         />
       )}
       <Button
+        variant="row"
         aria-expanded={open}
         onPress={() => setOpen((value) => !value)}
         style={{
-          display: 'flex',
-          alignItems: 'center',
           gap: 10,
-          width: '100%',
           padding: '10px 12px',
-          textAlign: 'left',
-          color: theme.colors.ink,
-          fontFamily: theme.fonts.base,
         }}
       >
         <span

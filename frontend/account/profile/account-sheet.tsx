@@ -91,19 +91,14 @@ function AccountAction({
   const theme = useTheme();
   return (
     <Button
+      variant="row"
       onPress={onPress}
       style={{
-        display: 'flex',
-        alignItems: 'center',
         gap: 14,
-        width: '100%',
         padding: '12px 14px',
         borderRadius: 18,
         border: `0.5px solid ${theme.colors.inkFaint}`,
         backgroundColor: theme.colors.background,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        textAlign: 'left',
       }}
     >
       <span

@@ -36,6 +36,9 @@ describe('Button', () => {
     ['solid', { width: '100%', 'border-radius': '16px' }],
     ['chip', { display: 'flex', padding: '8px 12px' }],
     ['tile', { 'flex-direction': 'column', 'text-align': 'left' }],
+    ['row', { display: 'flex', width: '100%', 'border-style': 'none' }],
+    ['choice', { display: 'flex', padding: '12px 14px', 'font-weight': '400' }],
+    ['press', { 'flex-direction': 'column', 'border-style': 'solid', 'border-width': '0.2px' }],
   ])('the %s variant draws its look, and the caller’s style wins over it', (variant, look) => {
     render(
       <Button variant={variant} style={{ margin: 3, cursor: 'help' }}>
@@ -49,6 +52,46 @@ describe('Button', () => {
     expect(button.style.margin).toBe('3px');
     expect(button.style.cursor).toBe('help');
     expect(button.getAttribute('type')).toBe('button');
+  });
+
+  it('announces the chosen one of a set of choices as pressed and draws it pressed down or sunk', () => {
+    render(
+      <>
+        <Button variant="press" chosen>
+          pressed on
+        </Button>
+        <Button variant="press" chosen={false}>
+          pressed off
+        </Button>
+        <Button variant="choice" chosen>
+          sunk on
+        </Button>
+        <Button variant="choice" chosen={false}>
+          sunk off
+        </Button>
+        <Button variant="tile" chosen={false} aria-pressed={undefined}>
+          no choice
+        </Button>
+        <Button>lone</Button>
+      </>,
+    );
+    const button = (name: string) => screen.getByRole('button', { name });
+    for (const [on, off] of [
+      ['pressed on', 'pressed off'],
+      ['sunk on', 'sunk off'],
+    ] as const) {
+      expect(button(on).getAttribute('aria-pressed'), on).toBe('true');
+      expect(button(off).getAttribute('aria-pressed'), off).toBe('false');
+      expect(button(on).style.fontWeight, on).toBe('700');
+      // The chosen one has left its shadow; the others stand on theirs.
+      expect(shadowDepth(button(on).style.boxShadow || 'none'), on).toBe(0);
+      expect(shadowDepth(button(off).style.boxShadow), off).toBe(4);
+    }
+    expect(button('pressed on').style.transform).toBe('translateY(4px)');
+    expect(button('sunk on').style.backgroundColor).not.toBe(button('sunk off').style.backgroundColor);
+    // A caller that says a tile is no choice, and a plain button, are not announced as toggles.
+    expect(button('no choice').hasAttribute('aria-pressed')).toBe(false);
+    expect(button('lone').hasAttribute('aria-pressed')).toBe(false);
   });
 
   it('fills on hover only where a hover fill is given, and shows a default cursor while disabled', () => {

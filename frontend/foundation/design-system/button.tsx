@@ -1,6 +1,7 @@
 import type { ComponentPropsWithRef, CSSProperties, MouseEvent } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import type { Theme } from '../theme/theme-object';
+import { toCssStyle } from '../theme/css-style';
 import { typography } from '../theme/scales';
 import { useTapFeedback } from './tap-feedback';
 
@@ -10,12 +11,19 @@ import { useTapFeedback } from './tap-feedback';
 // hover is a class, because an element's own style cannot say `:hover`, and its colour comes in
 // through a CSS variable. Keyboard focus keeps the engine's own `:focus-visible` ring.
 
-export type ButtonVariant = 'plain' | 'icon' | 'text' | 'solid' | 'chip' | 'tile';
+export type ButtonVariant =
+  'plain' | 'icon' | 'text' | 'solid' | 'chip' | 'tile' | 'press' | 'choice' | 'row';
 
 const BARE: CSSProperties = { background: 'none', border: 'none' };
 
-/** Each variant's look at rest, from the theme. */
-const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
+/** A choice raised on its card shadow; the chosen one lies flat on a sunken ground. */
+const sunkenWhenChosen = (theme: Theme, chosen: boolean): CSSProperties => ({
+  ...toCssStyle(theme.cardSurface(chosen ? 0 : 4, chosen)),
+  ...(chosen ? { backgroundColor: theme.colors.backgroundSunken } : {}),
+});
+
+/** Each variant's look at rest, from the theme and whether the button is the chosen one. */
+const VARIANTS: Record<ButtonVariant, (theme: Theme, chosen: boolean | undefined) => CSSProperties> = {
   /** No look of its own: its content draws it. */
   plain: () => ({ ...BARE, padding: 0 }),
   /** A glyph in ink with room around it to press. */
@@ -50,8 +58,11 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
     fontFamily: theme.fonts.base,
     fontSize: typography.size.caption,
   }),
-  /** A choice among tiles: a marker at the top, its words at the foot; the caller gives its surface. */
-  tile: (theme) => ({
+  /**
+   * A choice among tiles: a marker at the top, its words at the foot. Given `chosen`, it lies
+   * flat on a sunken ground when chosen; otherwise the caller gives its surface.
+   */
+  tile: (theme, chosen) => ({
     display: 'flex',
     flexDirection: 'column',
     alignItems: 'flex-start',
@@ -62,6 +73,52 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme) => CSSProperties> = {
     color: theme.colors.ink,
     fontFamily: theme.fonts.base,
     textAlign: 'left',
+    ...(chosen === undefined ? {} : sunkenWhenChosen(theme, chosen)),
+  }),
+  /** A line of a list or a sheet, its content in a row across the width; the caller gives its frame. */
+  row: (theme) => ({
+    ...BARE,
+    padding: 0,
+    display: 'flex',
+    alignItems: 'center',
+    width: '100%',
+    color: theme.colors.ink,
+    fontFamily: theme.fonts.base,
+    textAlign: 'left',
+  }),
+  /** A choice in a list, its words in a row: bold and flat on a sunken ground when chosen. */
+  choice: (theme, chosen = false) => ({
+    ...BARE,
+    display: 'flex',
+    gap: 10,
+    padding: '12px 14px',
+    borderRadius: 12,
+    color: theme.colors.ink,
+    fontFamily: theme.fonts.base,
+    textAlign: 'left',
+    fontWeight: chosen ? typography.weight.bold : typography.weight.regular,
+    ...sunkenWhenChosen(theme, chosen),
+  }),
+  /**
+   * A choice drawn as a centred tile on its shadow; the chosen one is pressed down onto it, bold
+   * and edged in ink.
+   */
+  press: (theme, chosen = false) => ({
+    ...BARE,
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'center',
+    gap: 6,
+    padding: 10,
+    borderRadius: 12,
+    borderStyle: 'solid',
+    borderWidth: chosen ? 1 : 0.2,
+    borderColor: chosen ? theme.colors.ink : theme.colors.inkFaint,
+    backgroundColor: theme.colors.background,
+    color: theme.colors.ink,
+    fontFamily: theme.fonts.base,
+    fontWeight: chosen ? typography.weight.bold : typography.weight.regular,
+    ...(chosen ? { transform: 'translateY(4px)' } : toCssStyle(theme.cardShadow(theme.colors.shadow, 4))),
   }),
 };
 
@@ -103,6 +160,11 @@ interface ButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'type' | 'on
    */
   ownFeedback?: boolean;
   type?: 'button' | 'submit';
+  /**
+   * The button is one of a set of choices, and the chosen one when true: it is announced as
+   * pressed, and the choice variants draw it so.
+   */
+  chosen?: boolean;
   style?: CSSProperties;
 }
 
@@ -114,6 +176,7 @@ export function Button({
   ownFeedback = false,
   type = 'button',
   disabled,
+  chosen,
   className,
   style,
   children,
@@ -121,7 +184,8 @@ export function Button({
 }: ButtonProps) {
   const theme = useTheme();
   const tap = useTapFeedback();
-  const look = { ...VARIANTS[variant](theme), ...style };
+  const variantLook = VARIANTS[variant](theme, chosen);
+  const look = { ...variantLook, ...style };
   const depth = ownFeedback ? 0 : shadowDepth(look.boxShadow);
   const classes = [...feedbackClasses(hoverFill, depth, ownFeedback), className].filter(Boolean).join(' ');
   return (
@@ -129,12 +193,13 @@ export function Button({
       type={type}
       disabled={disabled}
       className={classes || undefined}
+      aria-pressed={chosen}
       onClick={(event) => {
         if (feedback) tap();
         onPress?.(event);
       }}
       style={{
-        ...VARIANTS[variant](theme),
+        ...variantLook,
         cursor: disabled ? 'default' : 'pointer',
         ...(hoverFill ? { ['--button-hover-fill' as string]: hoverFill } : {}),
         ...(depth > 0 ? { ['--button-press-depth' as string]: `${depth}px` } : {}),

@@ -1,5 +1,16 @@
-/** A turning ring in the current text colour, for a control that is busy. */
-export function Spinner({ size = 16, label = 'loading' }: { size?: number; label?: string }) {
+/**
+ * A turning ring for whatever waits on the service: a busy button, a list or a screen that
+ * loads. It draws in the current text colour unless given one; a larger ring has a thicker line.
+ */
+export function Spinner({
+  size = 16,
+  label = 'loading',
+  color = 'currentColor',
+}: {
+  size?: number;
+  label?: string;
+  color?: string;
+}) {
   return (
     <span
       role="progressbar"
@@ -11,7 +22,7 @@ export function Spinner({ size = 16, label = 'loading' }: { size?: number; label
         width: size,
         height: size,
         borderRadius: '50%',
-        border: '2px solid currentColor',
+        border: `${Math.max(2, Math.round(size / 10))}px solid ${color}`,
         borderTopColor: 'transparent',
         verticalAlign: 'middle',
       }}

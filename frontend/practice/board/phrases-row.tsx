@@ -10,18 +10,13 @@ export function PhrasesRow({ count, onPress }: { count: number | undefined; onPr
   const theme = useTheme();
   return (
     <Button
+      variant="row"
       onPress={onPress}
       data-testid="phrases-row"
       style={{
-        display: 'flex',
-        alignItems: 'center',
         gap: 11,
-        width: '100%',
         padding: '13px 15px',
         borderRadius: radii.card,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        textAlign: 'left',
         ...toCssStyle(theme.cardSurface(3)),
         transform: undefined,
       }}

@@ -15,6 +15,7 @@ import {
   ActionDialRow,
   ResultHeader,
   resultCardStyle,
+  ScoreFigure,
   shownScore,
   type ActionDial,
 } from '../runner/practice-result';
@@ -151,16 +152,7 @@ export function DuelResult({ sessionId, token, onPressBackToList }: DuelResultPr
         <div style={{ display: 'flex', flexDirection: 'column', gap: 24 }}>
           <section aria-label={t('duel.yourScore')} style={card}>
             <div style={{ fontWeight: typography.weight.bold }}>{t('duel.yourScore')}</div>
-            <div
-              style={{
-                margin: '12px 0',
-                fontSize: typography.size.display,
-                fontWeight: typography.weight.black,
-              }}
-            >
-              <span data-testid="duel-score">{score}</span>
-              <span style={{ fontSize: typography.size.title }}>%</span>
-            </div>
+            <ScoreFigure score={score} testId="duel-score" />
             <div style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
               {figures.map((figure) => (
                 <div

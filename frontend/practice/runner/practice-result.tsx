@@ -154,6 +154,16 @@ export function ResultHeader({ text }: { text: string }) {
   );
 }
 
+/** A result card's score in large figures, with a smaller per cent sign. */
+export function ScoreFigure({ score, testId }: { score: number; testId: string }) {
+  return (
+    <div style={{ margin: '12px 0', fontSize: typography.size.display, fontWeight: typography.weight.black }}>
+      <span data-testid={testId}>{score}</span>
+      <span style={{ fontSize: typography.size.title }}>%</span>
+    </div>
+  );
+}
+
 export function PracticeResult(props: PracticeResultProps) {
   const { t, i18n } = useTranslation('practices');
   const theme = useTheme();
@@ -242,16 +252,7 @@ export function PracticeResult(props: PracticeResultProps) {
                 <span data-testid="result-tier">{t(`result.tier.${tier}`)}</span>
               </span>
             </div>
-            <div
-              style={{
-                margin: '12px 0',
-                fontSize: typography.size.display,
-                fontWeight: typography.weight.black,
-              }}
-            >
-              <span data-testid="result-score">{score}</span>
-              <span style={{ fontSize: typography.size.title }}>%</span>
-            </div>
+            <ScoreFigure score={score} testId="result-score" />
             <div
               style={{
                 height: 8,

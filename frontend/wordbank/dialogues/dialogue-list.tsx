@@ -24,7 +24,7 @@ import {
 } from '../../foundation/resources/dialogues/dialogues';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useLongPress } from '../word-list/press-gestures';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { savedItems } from './dialogue-model';
 

@@ -15,7 +15,7 @@ import {
   type DialogueTurn,
 } from '../../foundation/resources/dialogues/dialogues';
 import { toCssStyle } from '../../foundation/theme/css-style';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { formatClock } from './dialogue-model';
 import { DialogueScriptSheet } from './dialogue-script-sheet';

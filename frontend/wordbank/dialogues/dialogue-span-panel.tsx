@@ -9,7 +9,7 @@ import { useUserPhrase } from '../../foundation/resources/phrases/phrases';
 import { useUserVocabulary } from '../../foundation/resources/words/words-queries';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { selectedRendering } from '../phrasebook/phrase-labels';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { SpanText } from './span-text';
 

@@ -61,19 +61,14 @@ export const ExportSheet = memo(function ExportSheet({ visible, onClose, items }
         </h2>
         {EXPORT_FORMATS.map(({ format, icon }) => (
           <Button
+            variant="row"
             key={format}
             disabled={busy}
             onPress={() => void run(format)}
             style={{
-              display: 'flex',
-              alignItems: 'center',
               gap: 14,
-              width: '100%',
               padding: '14px 0',
               borderBottom: `0.2px solid ${theme.colors.borderFaint}`,
-              color: theme.colors.ink,
-              fontFamily: theme.fonts.base,
-              textAlign: 'start',
               cursor: busy ? 'default' : 'pointer',
               opacity: busy ? 0.5 : 1,
             }}

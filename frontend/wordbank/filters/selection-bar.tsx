@@ -6,7 +6,7 @@ import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { useVocabularySelectionStore } from '../../foundation/stores/vocabulary-selection-store';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 
 /** All are selected when there is a visible id and every visible id is in the set. */
 function allVisibleSelected(allIds: readonly string[], selected: ReadonlySet<string>): boolean {

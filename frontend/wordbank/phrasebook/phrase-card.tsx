@@ -7,7 +7,7 @@ import { useCardPress } from '../../foundation/design-system/interaction';
 import type { UserPhrase } from '../../foundation/resources/phrases/phrases-records';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { useSwipePanel } from '../word-list/press-gestures';
-import { SwipeAction, SwipeFrame } from '../word-list/swipe-frame';
+import { RemoveSwipeAction, SwipeFrame } from '../word-list/swipe-frame';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { phraseMetaLine, selectedRendering, shownText } from './phrase-labels';
 
@@ -53,16 +53,10 @@ export const PhraseCard = memo(function PhraseCard({
         panelWidth={REMOVE_PANEL_WIDTH}
         panelStyle={{ borderTopRightRadius: radii.card, borderBottomRightRadius: radii.card }}
         panel={
-          <SwipeAction
-            icon="trash-can"
-            iconSize={20}
+          <RemoveSwipeAction
+            swipe={swipe}
             label={upperCaseFor(t('deck.remove'), i18n.language)}
-            background={theme.colors.danger}
-            color="#ffffff"
-            onPress={() => {
-              swipe.close();
-              onRemove(phrase);
-            }}
+            onRemove={() => onRemove(phrase)}
           />
         }
       >

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { Button, radii, typography, useTheme } from '../../foundation/design-system';
 import type { PhraseRendering } from '../../foundation/resources/phrases/phrases-records';
 import { upperCaseFor } from '../word-list/word-bank-row';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { RenderingCard } from './rendering-card';
 
 const PHRASE_MAX_LENGTH = 140;

@@ -14,7 +14,7 @@ import {
 } from '../../foundation/resources/phrases/phrases';
 import type { PhraseRendering, UserPhrase } from '../../foundation/resources/phrases/phrases-records';
 import { toCssStyle } from '../../foundation/theme/css-style';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { VirtualList } from '../word-list/virtual-list';
 import { PhraseCard } from './phrase-card';
 import { PhraseComposer } from './phrase-composer';

@@ -22,7 +22,7 @@ import {
   issuesFor,
   type ReportTarget,
 } from './report-model';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 
 export interface ReportIssueSheetProps {
   target: ReportTarget;

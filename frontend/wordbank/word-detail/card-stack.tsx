@@ -16,6 +16,7 @@ import {
 } from 'react';
 import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import {
+  cardPlacement,
   clampDrag,
   createWheelStepper,
   drawOrder,
@@ -53,6 +54,7 @@ export interface CardStack extends CardStackOptions {
   hoverHandlers: (index: number) => Pick<HTMLAttributes<HTMLElement>, 'onPointerEnter' | 'onPointerLeave'>;
   /** The front card's offset while dragged; the card that comes to the front springs back from it. */
   dragY: MotionValue<number>;
+  reducedMotion: boolean;
 }
 
 export function useCardStack(options: CardStackOptions): CardStack {
@@ -60,6 +62,7 @@ export function useCardStack(options: CardStackOptions): CardStack {
   const [frontHeight, setFrontHeight] = useState(UNMEASURED_FRONT_HEIGHT);
   const [hovered, setHovered] = useState<number | null>(null);
   const dragY = useMotionValue(0);
+  const reducedMotion = useReducedMotion();
   return {
     ...options,
     front,
@@ -73,6 +76,58 @@ export function useCardStack(options: CardStackOptions): CardStack {
       onPointerLeave: () => setHovered((current) => (current === index ? null : current)),
     }),
     dragY,
+    reducedMotion,
+  };
+}
+
+/** What sets one stack's cards apart from another's: their tone, padding, edge and shadow. */
+export interface StackCardLook {
+  fill: string;
+  ink: string;
+  padding: CSSProperties['padding'];
+  boxShadow: string;
+  border?: CSSProperties['border'];
+}
+
+// A card behind lifts while the pointer is over it, a little faster than it settles back.
+const HOVER_LIFT = 10;
+const liftEase = (lifting: boolean) => `transform ${lifting ? 130 : 110}ms cubic-bezier(0.5, 1, 0.89, 1)`;
+
+/**
+ * The card with `index`, drawn `n`-th: at its place in the stack, as high as the front card
+ * when it is behind it, and lifted while hovered.
+ */
+export function stackCardStyle(
+  stack: CardStack,
+  index: number,
+  n: number,
+  look: StackCardLook,
+): CSSProperties {
+  const place = cardPlacement(n, stack.count);
+  const isFront = index === stack.front;
+  const isHovered = stack.hovered === index;
+  return {
+    position: 'absolute',
+    top: place.top,
+    left: place.inset,
+    right: place.inset,
+    zIndex: place.zIndex,
+    minHeight: isFront ? stack.minFront : undefined,
+    height: isFront ? undefined : stack.frontHeight,
+    boxSizing: 'border-box',
+    padding: look.padding,
+    borderRadius: 20,
+    backgroundColor: look.fill,
+    color: look.ink,
+    border: look.border,
+    boxShadow: look.boxShadow,
+    overflow: 'hidden',
+    cursor: isFront ? 'grab' : 'pointer',
+    transition: stack.reducedMotion
+      ? undefined
+      : `top 260ms ease-out, left 260ms ease-out, right 260ms ease-out, ${liftEase(isHovered)}`,
+    transform: `translateY(${!isFront && isHovered ? -HOVER_LIFT : 0}px)`,
+    userSelect: 'none',
   };
 }
 
@@ -112,8 +167,7 @@ export function FrontCard({
   style: CSSProperties;
   children: ReactNode;
 } & Record<`data-${string}`, string>) {
-  const { front, setFront, count, minFront, setFrontHeight, dragY } = stack;
-  const reducedMotion = useReducedMotion();
+  const { front, setFront, count, minFront, setFrontHeight, dragY, reducedMotion } = stack;
 
   const cardRef = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {

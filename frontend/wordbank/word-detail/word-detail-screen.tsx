@@ -24,7 +24,7 @@ import {
 import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import { ReportIssueSheet } from '../report/report-issue-sheet';
 import { shareVocabularyLink } from '../share/share-links';
-import { Spinner } from '../word-list/spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { WordHeader } from './word-header';
 import {
   captureNoteOf,

@@ -9,13 +9,11 @@ import { Button, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
-import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import { copyToClipboard } from '../share/share-links';
 import { LeitnerChart } from './leitner-chart';
-import { CardStackFrame, FrontCard, useCardStack } from './card-stack';
+import { CardStackFrame, FrontCard, stackCardStyle, useCardStack } from './card-stack';
 import {
   buildSections,
-  cardPlacement,
   FIRST_FRONT,
   MIN_FRONT_HEIGHT,
   SECTION_COUNT,
@@ -65,7 +63,6 @@ export function WordSectionStack(props: WordSectionStackProps) {
   const theme = useTheme();
   const { t } = useTranslation('vocabulary');
   const tap = useTapFeedback();
-  const reducedMotion = useReducedMotion();
   const { onDragActiveChange } = props;
 
   const sections = useMemo(
@@ -98,7 +95,7 @@ export function WordSectionStack(props: WordSectionStackProps) {
     reportedDrags: 'all',
     onDragActiveChange,
   });
-  const { front, hovered } = stack;
+  const { front } = stack;
   const [copied, setCopied] = useState<string | null>(null);
   const [revealed, setRevealed] = useState<string | null>(null);
 
@@ -135,32 +132,14 @@ export function WordSectionStack(props: WordSectionStackProps) {
         {stack.order.map((index, n) => {
           const section = sections[index]!;
           const { fill, ink } = colourOf(section);
-          const place = cardPlacement(n);
           const isFront = index === front;
-          const lift = !isFront && hovered === index ? -10 : 0;
-          const cardStyle: CSSProperties = {
-            position: 'absolute',
-            top: place.top,
-            left: place.inset,
-            right: place.inset,
-            zIndex: place.zIndex,
-            minHeight: isFront ? MIN_FRONT_HEIGHT : undefined,
-            height: isFront ? undefined : stack.frontHeight,
-            boxSizing: 'border-box',
+          const cardStyle = stackCardStyle(stack, index, n, {
+            fill,
+            ink,
             padding: '16px 18px',
-            borderRadius: 20,
-            backgroundColor: fill,
-            color: ink,
             border: `0.5px solid ${theme.colors.border}`,
             boxShadow: `0 4px 0 ${theme.colors.shadow}`,
-            overflow: 'hidden',
-            cursor: isFront ? 'grab' : 'pointer',
-            transition: reducedMotion
-              ? undefined
-              : `top 260ms ease-out, left 260ms ease-out, right 260ms ease-out, transform ${hovered === index ? 130 : 110}ms cubic-bezier(0.5, 1, 0.89, 1)`,
-            transform: `translateY(${lift}px)`,
-            userSelect: 'none',
-          };
+          });
           const footer = {
             section,
             ink,

@@ -3,7 +3,7 @@
 import { useState, type CSSProperties, type ReactNode, type TransitionEvent } from 'react';
 import { Icon } from '../../foundation/design-system/icon';
 import type { useSwipePanel } from './press-gestures';
-import { Button } from '../../foundation/design-system';
+import { Button, useTheme } from '../../foundation/design-system';
 
 interface SwipeFrameProps {
   swipe: ReturnType<typeof useSwipePanel>;
@@ -101,5 +101,33 @@ export function SwipeAction({ icon, iconSize, label, background, color, onPress 
         {label}
       </span>
     </Button>
+  );
+}
+
+/** The remove button of a swipe panel, in the danger colour; it shuts the panel, then removes. */
+export function RemoveSwipeAction({
+  swipe,
+  label,
+  iconSize = 20,
+  onRemove,
+}: {
+  swipe: ReturnType<typeof useSwipePanel>;
+  label: string;
+  iconSize?: number;
+  onRemove: () => void;
+}) {
+  const theme = useTheme();
+  return (
+    <SwipeAction
+      icon="trash-can"
+      iconSize={iconSize}
+      label={label}
+      background={theme.colors.danger}
+      color="#ffffff"
+      onPress={() => {
+        swipe.close();
+        onRemove();
+      }}
+    />
   );
 }

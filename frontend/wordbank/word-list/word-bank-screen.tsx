@@ -48,7 +48,7 @@ import { ExportSheet } from '../export/export-sheet';
 import { useShareWord, WordDetailPanel } from '../word-detail/word-detail-screen';
 import { DeckSwitch, type Deck } from './deck-switch';
 import { SaveWordsHowTo } from './save-words-how-to';
-import { Spinner } from './spinner';
+import { Spinner } from '../../foundation/design-system/spinner';
 import { useEndSelectionOnProfileChange, useWordBankRoute } from './use-word-bank-route';
 import { VirtualList } from './virtual-list';
 import { useWordBankRows } from './use-word-bank-rows';

@@ -11,7 +11,7 @@ import { toCssStyle } from '../../foundation/theme/css-style';
 import { useReducedMotion } from '../../foundation/theme/use-reduced-motion';
 import { useLongPress, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
-import { SwipeAction, SwipeFrame } from './swipe-frame';
+import { RemoveSwipeAction, SwipeAction, SwipeFrame } from './swipe-frame';
 import { cutText, metaLine, upperCaseFor, type RowTexts, type WordBankRow } from './word-bank-row';
 
 const CARD_WORD_MAX = 16;
@@ -92,17 +92,7 @@ export const WordCard = memo(function WordCard({
 
   const panel = (
     <>
-      <SwipeAction
-        icon="trash-can"
-        iconSize={24}
-        label={texts.remove}
-        background={theme.colors.danger}
-        color="#ffffff"
-        onPress={() => {
-          swipe.close();
-          onRemove(row);
-        }}
-      />
+      <RemoveSwipeAction swipe={swipe} label={texts.remove} iconSize={24} onRemove={() => onRemove(row)} />
       <SwipeAction
         icon={selectedHere ? 'square-check' : 'square'}
         iconSize={24}

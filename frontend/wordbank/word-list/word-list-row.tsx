@@ -9,7 +9,7 @@ import { useCardPress } from '../../foundation/design-system/interaction';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { startsOnInnerButton, useSwipePanel } from './press-gestures';
 import { StressedWord } from './stressed-word';
-import { SwipeAction, SwipeFrame } from './swipe-frame';
+import { RemoveSwipeAction, SwipeFrame } from './swipe-frame';
 import type { RowTexts } from './word-bank-row';
 
 const REMOVE_PANEL_WIDTH = 108;
@@ -72,19 +72,7 @@ export const WordListRow = memo(function WordListRow({
         panelWidth={REMOVE_PANEL_WIDTH}
         style={{ borderRadius: 16 }}
         panelStyle={{ borderRadius: 16, top: sunk ? 5 : 0, bottom: sunk ? -5 : 0 }}
-        panel={
-          <SwipeAction
-            icon="trash-can"
-            iconSize={20}
-            label={texts.remove}
-            background={theme.colors.danger}
-            color="#ffffff"
-            onPress={() => {
-              swipe.close();
-              onRemove?.(id);
-            }}
-          />
-        }
+        panel={<RemoveSwipeAction swipe={swipe} label={texts.remove} onRemove={() => onRemove?.(id)} />}
       >
         <div
           role="button"

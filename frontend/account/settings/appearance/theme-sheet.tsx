@@ -17,7 +17,6 @@ import {
   useUpdatePreferenceMutation,
   type Preferences,
 } from '../../../foundation/resources/account/preferences';
-import { toCssStyle } from '../../../foundation/theme/css-style';
 import type { ColorScheme, PaletteKey } from '../../../foundation/theme/palette-types';
 import { usePendingThemeStore, type PendingThemeFields } from '../../../foundation/theme/pending-theme';
 import { useThemeStore, type ThemeMode, type ThemeSettings } from '../../../foundation/theme/theme-store';
@@ -78,10 +77,17 @@ export function ThemeSheet() {
       <GroupHeading>{t('themeCard.appTheme')}</GroupHeading>
       <div style={{ display: 'flex', gap: 10 }}>
         {MODE_ORDER.map((key) => (
-          <PressTile key={key} chosen={mode === key} onPress={() => choose('mode', key)} style={{ flex: 1 }}>
+          <Button
+            key={key}
+            variant="press"
+            feedback
+            chosen={mode === key}
+            onPress={() => choose('mode', key)}
+            style={{ flex: 1 }}
+          >
             <Icon name={MODE_ICONS[key]} size={18} color={theme.colors.ink} />
             <span style={{ fontSize: typography.size.caption }}>{t(`themeCard.modes.${key}`)}</span>
-          </PressTile>
+          </Button>
         ))}
       </div>
 
@@ -103,10 +109,16 @@ export function ThemeSheet() {
       <Hint>{t('themeCard.brandMarkHint')}</Hint>
       <div style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fill, minmax(64px, 1fr))', gap: 10 }}>
         {BRAND_MARK_KEYS.map((key) => (
-          <PressTile key={key} chosen={brandMark === key} onPress={() => choose('brandMark', key)}>
+          <Button
+            key={key}
+            variant="press"
+            feedback
+            chosen={brandMark === key}
+            onPress={() => choose('brandMark', key)}
+          >
             <BrandMark size={38} variant={key} />
             <span style={{ fontSize: typography.size.micro }}>{t(`themeCard.brandMarks.${key}`)}</span>
-          </PressTile>
+          </Button>
         ))}
       </div>
       {failed && (
@@ -115,48 +127,6 @@ export function ThemeSheet() {
         </Hint>
       )}
     </SheetScroll>
-  );
-}
-
-/** A choice drawn as a tile: raised on its shadow, or pressed down with an ink border. */
-function PressTile({
-  chosen,
-  onPress,
-  children,
-  style,
-}: {
-  chosen: boolean;
-  onPress: () => void;
-  children: React.ReactNode;
-  style?: React.CSSProperties;
-}) {
-  const theme = useTheme();
-  return (
-    <Button
-      feedback
-      aria-pressed={chosen}
-      onPress={onPress}
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        gap: 6,
-        padding: 10,
-        borderRadius: 12,
-        borderStyle: 'solid',
-        borderWidth: chosen ? 1 : 0.2,
-        borderColor: chosen ? theme.colors.ink : theme.colors.inkFaint,
-        backgroundColor: theme.colors.background,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        fontWeight: chosen ? 700 : 400,
-        cursor: 'pointer',
-        ...(chosen ? { transform: 'translateY(4px)' } : toCssStyle(theme.cardShadow(theme.colors.shadow, 4))),
-        ...style,
-      }}
-    >
-      {children}
-    </Button>
   );
 }
 
@@ -221,27 +191,20 @@ function PaletteTile({
   const first = colors.accents[0]!.fill;
   return (
     <Button
+      variant="press"
       feedback
-      aria-pressed={chosen}
+      chosen={chosen}
       onPress={onPress}
       style={{
         position: 'relative',
         width,
         boxSizing: 'border-box',
-        display: 'flex',
-        flexDirection: 'column',
+        alignItems: 'stretch',
         gap: 8,
         padding: 8,
         borderRadius: 14,
-        borderStyle: 'solid',
-        borderWidth: chosen ? 1 : 0.2,
-        borderColor: chosen ? first : theme.colors.inkFaint,
-        backgroundColor: theme.colors.background,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
         textAlign: 'left',
-        cursor: 'pointer',
-        ...(chosen ? { transform: 'translateY(4px)' } : toCssStyle(theme.cardShadow(theme.colors.shadow, 4))),
+        ...(chosen ? { borderColor: first } : {}),
       }}
     >
       <PaletteMiniature colors={colors} />

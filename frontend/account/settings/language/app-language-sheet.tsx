@@ -15,7 +15,6 @@ import {
   useUpdatePreferenceMutation,
   type Preferences,
 } from '../../../foundation/resources/account/preferences';
-import { toCssStyle } from '../../../foundation/theme/css-style';
 import { GroupHeading, Hint, SheetScroll, SheetTitle, useAdoptedOnce } from '../settings-parts';
 
 type AppLanguage = NonNullable<Preferences['appLanguage']>;
@@ -74,11 +73,13 @@ export function AppLanguageSheet() {
       <GroupHeading>{t('appLanguageCard.followsHeading')}</GroupHeading>
       <div style={{ display: 'grid', gap: 8 }}>
         {FOLLOW_OPTIONS.map((option) => (
-          <LanguageChoice
+          <Button
             key={option.value}
+            variant="choice"
+            feedback
             chosen={selection === option.value}
-            onChoose={() => choose(option.value)}
-            style={{ flexDirection: 'row', alignItems: 'center' }}
+            onPress={() => choose(option.value)}
+            style={{ alignItems: 'center' }}
           >
             <Icon name={option.icon} size={16} color={theme.colors.ink} style={{ width: 22, opacity: 0.7 }} />
             <span style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 2 }}>
@@ -92,17 +93,23 @@ export function AppLanguageSheet() {
             <span style={{ fontSize: typography.size.caption, opacity: 0.7 }}>
               {t(`appLanguageOption.${givenBy(option.value)}`)}
             </span>
-          </LanguageChoice>
+          </Button>
         ))}
       </div>
       <GroupHeading>{t('appLanguageCard.languagesHeading')}</GroupHeading>
       <div style={{ display: 'grid', gridTemplateColumns: 'repeat(2, 1fr)', gap: 8 }}>
         {SUPPORTED_LANGUAGES.map((code) => (
-          <LanguageChoice key={code} chosen={selection === code} onChoose={() => choose(code)}>
+          <Button
+            key={code}
+            variant="choice"
+            feedback
+            chosen={selection === code}
+            onPress={() => choose(code)}
+          >
             <span lang={code} style={{ fontSize: typography.size.label }}>
               {t(`appLanguageOption.${code}`)}
             </span>
-          </LanguageChoice>
+          </Button>
         ))}
       </div>
       {update.isError && (
@@ -111,42 +118,5 @@ export function AppLanguageSheet() {
         </Hint>
       )}
     </SheetScroll>
-  );
-}
-
-function LanguageChoice({
-  chosen,
-  onChoose,
-  children,
-  style,
-}: {
-  chosen: boolean;
-  onChoose: () => void;
-  children: React.ReactNode;
-  style?: React.CSSProperties;
-}) {
-  const theme = useTheme();
-  return (
-    <Button
-      feedback
-      aria-pressed={chosen}
-      onPress={onChoose}
-      style={{
-        display: 'flex',
-        gap: 10,
-        padding: '12px 14px',
-        borderRadius: 12,
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
-        textAlign: 'left',
-        cursor: 'pointer',
-        fontWeight: chosen ? 700 : 400,
-        ...toCssStyle(theme.cardSurface(chosen ? 0 : 4, chosen)),
-        ...(chosen ? { backgroundColor: theme.colors.backgroundSunken } : {}),
-        ...style,
-      }}
-    >
-      {children}
-    </Button>
   );
 }

@@ -8,7 +8,6 @@ import {
   useSwitchLearningProfileMutation,
 } from '../../../foundation/resources/account/learning-profiles';
 import { useOnboardingOptions } from '../../../foundation/resources/account/onboarding';
-import { toCssStyle } from '../../../foundation/theme/css-style';
 import { useLanguageName } from '../../onboarding/onboarding-steps';
 import { GroupHeading, Hint, SheetScroll, SheetTitle, RadioDot } from '../settings-parts';
 
@@ -122,16 +121,12 @@ function LanguageTile({
     <Button
       variant="tile"
       feedback
+      chosen={active}
+      // The tile that starts another language is an action, not a choice that is on or off.
       aria-pressed={marker === 'add' ? undefined : active}
       disabled={disabled}
       onPress={onPress}
-      style={{
-        position: 'relative',
-        minHeight: 76,
-        opacity: disabled ? 0.6 : 1,
-        ...toCssStyle(theme.cardSurface(active ? 0 : 4, active)),
-        ...(active ? { backgroundColor: theme.colors.backgroundSunken } : {}),
-      }}
+      style={{ position: 'relative', minHeight: 76, opacity: disabled ? 0.6 : 1 }}
     >
       <span aria-hidden style={{ position: 'absolute', top: 8, right: 10, fontSize: 18 }}>
         {LANGUAGE_FLAGS[language] ?? ''}

@@ -175,21 +175,17 @@ function NotificationCard({
 
   return (
     <Button
+      variant="row"
       disabled={!pressable}
       onPress={() => {
         tap();
         onPress(notification, destination);
       }}
       style={{
-        display: 'flex',
         gap: 12,
         alignItems: 'flex-start',
-        width: '100%',
         padding: 12,
         borderRadius: 14,
-        textAlign: 'left',
-        color: theme.colors.ink,
-        fontFamily: theme.fonts.base,
         cursor: pressable ? 'pointer' : 'default',
         ...toCssStyle(unread ? theme.cardSurface(5) : theme.cardSurface(0)),
         ...(unread ? {} : { backgroundColor: 'transparent' }),

@@ -8,9 +8,7 @@ import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../../foundation/design-system/speech';
 import type { PhraseLog, UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
-import { useReducedMotion } from '../../../foundation/theme/use-reduced-motion';
-import { CardStackFrame, FrontCard, useCardStack } from '../../word-detail/card-stack';
-import { cardPlacement } from '../../word-detail/word-detail-model';
+import { CardStackFrame, FrontCard, stackCardStyle, useCardStack } from '../../word-detail/card-stack';
 import { upperCaseFor } from '../../word-list/word-bank-row';
 import { kindLabel, registerLabel, selectedRendering } from '../phrase-labels';
 import { MeaningReveal } from './meaning-reveal';
@@ -243,7 +241,6 @@ export function PhraseDeck({
   const { t, i18n } = useTranslation('phrasebook');
   const locale = i18n.language;
   const tap = useTapFeedback();
-  const reducedMotion = useReducedMotion();
   const { speak, isSpeaking, isSupported } = useSpeak(speechLanguageOf(phrase.targetLanguage));
 
   const cards = phraseCards(phrase);
@@ -262,7 +259,7 @@ export function PhraseDeck({
     onDragActiveChange,
     onDragMove: tap,
   });
-  const { front, hovered } = stack;
+  const { front } = stack;
 
   const bringToFront = (index: number) => {
     tap();
@@ -281,30 +278,16 @@ export function PhraseDeck({
         {stack.order.map((index, n) => {
           const key = cards[index]!;
           const { fill, ink } = theme.accentAt(ACCENT[key]);
-          const place = cardPlacement(n, count);
           const isFront = index === front;
           const cardStyle: CSSProperties = {
-            position: 'absolute',
-            top: place.top - (!isFront && hovered === index ? 10 : 0),
-            left: place.inset,
-            right: place.inset,
-            zIndex: place.zIndex,
-            minHeight: isFront ? minFront : undefined,
-            height: isFront ? undefined : stack.frontHeight,
-            boxSizing: 'border-box',
-            padding: '18px 20px',
-            borderRadius: 20,
-            backgroundColor: fill,
-            color: ink,
-            boxShadow: `0 5px 0 ${theme.colors.shadow}`,
-            overflow: 'hidden',
+            ...stackCardStyle(stack, index, n, {
+              fill,
+              ink,
+              padding: '18px 20px',
+              boxShadow: `0 5px 0 ${theme.colors.shadow}`,
+            }),
             display: 'flex',
             flexDirection: 'column',
-            cursor: isFront ? 'grab' : 'pointer',
-            transition: reducedMotion
-              ? undefined
-              : 'top 220ms ease-out, left 220ms ease-out, right 220ms ease-out',
-            userSelect: 'none',
           };
           const title = (
             <span

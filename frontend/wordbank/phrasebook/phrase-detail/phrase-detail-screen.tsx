@@ -16,7 +16,7 @@ import {
 } from '../../../foundation/resources/phrases/phrases';
 import type { UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
 import { sharePhraseLink } from '../../share/share-links';
-import { Spinner } from '../../word-list/spinner';
+import { Spinner } from '../../../foundation/design-system/spinner';
 import { PhraseDeck } from './phrase-deck';
 import { PhraseHeader } from './phrase-header';
 
