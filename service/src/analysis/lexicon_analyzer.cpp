@@ -715,6 +715,18 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (found.pos != word_class::noun) found.gender.clear();
 }
 
+namespace {
+
+// The lexicographer file ("noun.food") names a sense's topic; the catch-all files say nothing.
+std::string topic_of(const synset& sense) {
+  auto dot = sense.lexicographer.find('.');
+  if (dot == std::string::npos) return "";
+  auto topic = sense.lexicographer.substr(dot + 1);
+  return in_list(topic, {"all", "pert", "ppl", "Tops"}) ? "" : topic;
+}
+
+}  // namespace
+
 nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
   json analysis = found.first_look;
   analysis["synonyms"] = json::array();
@@ -773,12 +785,7 @@ nlohmann::json lexicon_analyzer::english_analysis(reading& found) {
     analysis["informal"] = true;
     analysis["formal"] = false;
   }
-  // The lexicographer file ("noun.food") names the sense's topic; the catch-all files say nothing.
-  auto dot = sense.lexicographer.find('.');
-  if (dot != std::string::npos) {
-    auto topic = sense.lexicographer.substr(dot + 1);
-    if (!in_list(topic, {"all", "pert", "ppl", "Tops"})) analysis["context"] = topic;
-  }
+  if (auto topic = topic_of(sense); !topic.empty()) analysis["context"] = topic;
   analysis["cefrLevel"] = cefr_level(signals_of(m_wordnet, lemma_key, sense.lexicographer));
 
   if (pos == word_class::noun) {
@@ -861,7 +868,10 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
   // Through its English rendering: the definition of the rendering's sense that fits the passage,
   // and the level at which learners meet the English word (an estimate).
   if (!found.english.empty() && found.sense) {
-    if (definition.empty() && !found.rival) definition = found.sense->definition;
+    if (!found.rival) {
+      if (definition.empty()) definition = found.sense->definition;
+      if (auto topic = topic_of(*found.sense); !topic.empty()) analysis["context"] = topic;
+    }
     analysis["cefrLevel"] =
         cefr_level(signals_of(m_wordnet, english_lemma(found.english.front()), found.sense->lexicographer));
   }
@@ -876,9 +886,9 @@ constexpr double most_back_translation_fit = 16;
 lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     const std::vector<std::string>& renderings, const std::string& language, const std::string& english,
     std::optional<word_class> pos, const std::set<std::string>& near,
-    const std::set<std::string>& near_others) {
+    const std::map<std::string, std::set<std::size_t>>& near_others) {
   double fit = 0;
-  bool any_returns = false;
+  bool any_returns = false, first_strays = false;
   for (const auto& rendering : renderings) {
     auto back = m_dictionaries.look_up(language, "en", rendering);
     if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
@@ -889,7 +899,8 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
       machine.translations = m_bilingual.renderings(language, "en", rendering, *pos);
       if (!machine.translations.empty()) back.push_back(std::move(machine));
     }
-    bool returns = false, close = false, elsewhere = false, others = false, of_class = false;
+    bool returns = false, close = false, others = false, of_class = false;
+    std::set<std::size_t> other_senses;  // those the rendering comes back near
     // The class the reverse dictionary marks the rendering with, where it does.
     bool marked_same = false, marked_other = false;
     bool part_elsewhere =
@@ -925,8 +936,8 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
         auto words = readable(key);
         if (near.contains(words))
           close = true;
-        else if (near_others.contains(words))
-          elsewhere = true;
+        else if (auto hit = near_others.find(words); hit != near_others.end())
+          other_senses.insert(hit->second.begin(), hit->second.end());
         // Words the database does not know ("sea-dog") say nothing of the class.
         auto text_class = english_class(m_wordnet, text);
         if (!text_class) return;
@@ -941,29 +952,39 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     }
     // A rendering that comes back as the word, or as a near word of its sense, renders it; one
     // that comes back only as words of another class or of the word's other senses names
-    // something else.
+    // something else. The word's main rendering may come back near several of its other senses
+    // ("correr": "run", "flow", "race"), sharing its meanings; near one other sense only, it names
+    // that one, though it comes back as the word first ("ouvrier": "hand", "labourer", "worker"
+    // is the hired hand, not the body part; the dictionaries list renderings alphabetically).
     any_returns = any_returns || returns;
     if (returns) fit += main ? 6 : 4;
+    bool names_other =
+        !close && (part_elsewhere || other_senses.size() == 1 || (!main && !other_senses.empty()));
     if (close)
       fit += 10;
-    else if ((elsewhere && !main) || part_elsewhere)
+    else if (names_other)
       fit -= 6;
+    if (&rendering == &renderings.front()) first_strays = names_other;
     if (marked_other && !marked_same)
       fit -= 20;
     else if (!marked_same && others && !of_class)
       fit -= 20;
   }
   // An average, so that a sense with more renderings does not win by their number.
-  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns};
+  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns, first_strays};
 }
 
-std::set<std::string> lexicon_analyzer::words_near_other_senses(const std::string& english,
-                                                                const synset& sense) {
-  std::set<std::string> words;
+std::map<std::string, std::set<std::size_t>> lexicon_analyzer::words_near_other_senses(
+    const std::string& english, const synset& sense) {
+  std::map<std::string, std::set<std::size_t>> words;
+  std::size_t number = 0;  // of the other sense, across the classes
   for (auto pos : all_word_classes) {
     for (auto offset : m_wordnet.senses(english, pos)) {
       if (pos == sense.pos && offset == sense.offset) continue;
-      if (auto other = m_wordnet.read_synset(offset, pos)) words.merge(words_near(m_wordnet, *other));
+      if (auto other = m_wordnet.read_synset(offset, pos)) {
+        for (const auto& w : words_near(m_wordnet, *other)) words[w].insert(number);
+      }
+      ++number;
     }
   }
   return words;
@@ -989,7 +1010,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     for (auto& part : words_of(w)) english_sense_words.insert(part);
   }
   for (auto& w : words_of(readable(found.lemma))) english_sense_words.erase(w);
-  std::set<std::string> others;
+  std::map<std::string, std::set<std::size_t>> others;
   bool others_read = false;
   json translations = json::object();
   for (const auto& target : request.translation_languages) {
@@ -1065,11 +1086,13 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     const std::vector<std::string>* best = nullptr;
     const dictionary_entry* best_entry = nullptr;
     double best_score = -1e9;
+    bool best_strays = false;
     bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
     for (const auto& c : candidates) {
       const auto& entry = entries[c.entry];
       if (judged && best && c.score + most_back_translation_fit < best_score) break;
       double score = c.score - class_mismatch(*c.renderings, target, found.pos);
+      bool strays = false;
       if (judged) {
         if (!others_read) {
           // Read once, and only when a translation is judged: a word may have fifty senses.
@@ -1080,6 +1103,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         // A sense found through another word of the sense must come back as the word itself.
         if (c.entry >= own_entries && !back.returns) continue;
         score += back.fit;
+        strays = back.strays;
       } else if (c.entry >= own_entries) {
         continue;
       }
@@ -1089,9 +1113,12 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         best_score = score;
         best = c.renderings;
         best_entry = &entry;
+        best_strays = strays;
       }
     }
-    if (!best) continue;
+    // The best the dictionary has still reads back as another sense of the word: nothing is
+    // shown rather than a rendering that teaches the other sense.
+    if (!best || best_strays) continue;
     std::vector<std::string> shown = *best;
     if (target == "en" && request.language != "en") {
       // A foreign word's English renderings: the sense holding the rendering its passage means,

@@ -84,17 +84,19 @@ class lexicon_analyzer {
   void keep_sense_neutral_translations(nlohmann::json& analysis, const reading& found,
                                        const lexicon_request& request);
   // The words near every sense of the English word `english` but `sense`, in all its classes.
-  std::set<std::string> words_near_other_senses(const std::string& english, const synset& sense);
+  std::map<std::string, std::set<std::size_t>> words_near_other_senses(const std::string& english,
+                                                                       const synset& sense);
   // How well the renderings of one dictionary sense (in `language`) come back to the English
   // word `english` in the sense that `near` names, judged from the dictionary back into English.
   struct back_translation {
     double fit = 0;
     bool returns = false;  // a rendering comes back as the word itself
+    bool strays = false;   // the first comes back as words of another sense, none of this one
   };
   back_translation back_translation_fit(const std::vector<std::string>& renderings,
                                         const std::string& language, const std::string& english,
                                         std::optional<word_class> pos, const std::set<std::string>& near,
-                                        const std::set<std::string>& near_others);
+                                        const std::map<std::string, std::set<std::size_t>>& near_others);
 
   // The English rendering of a word no dictionary explains, where the machine-translation
   // dictionaries give exactly one at each step ("tranquillement" -> "tranquilamente" -> "quietly");

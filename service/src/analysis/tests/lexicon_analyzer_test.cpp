@@ -154,6 +154,16 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
   auto maison = analyze("maison", "La maison est grande.", "fr", {"en"});
   EXPECT_EQ(maison["articleForm"], "la maison");
   EXPECT_EQ(maison["translations"]["en"]["translation"], "house");
+
+  // The topic of the English sense read, as for an English word: what themes dialogues and
+  // filters group saved words by.
+  const std::tuple<const char*, const char*, const char*, const char*> topics[] = {
+      {"собака", "Собака спит у двери.", "ru", "animal"},
+      {"maison", "La maison est grande.", "fr", "artifact"},
+      {"Brot", "Ich esse Brot zum Frühstück.", "de", "food"},
+  };
+  for (const auto& [word, passage, language, topic] : topics)
+    EXPECT_EQ(analyze(word, passage, language, {"en"}).value("context", ""), topic) << word;
 }
 
 TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
@@ -180,6 +190,8 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
       {"bat", "A bat flew out of the cave at dusk.", "en", "de", "Fledermaus"},
       // "touche de clavier" names the keyboard's key.
       {"key", "I lost the key to my front door.", "en", "fr", "clef"},
+      // "ouvrier" reads back as "hand" first, but also as the words of the hired hand.
+      {"hand", "She held the cup in her hand.", "en", "fr", "main"},
       // No entry of its own: found through "quit", and kept because it reads back as "give up".
       {"give up", "She decided to give up smoking.", "en", "es", "abandonar"},
       // Through English: "jouer" is "act" and "play"; children in a garden play.
