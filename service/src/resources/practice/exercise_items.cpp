@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -146,8 +147,8 @@ std::vector<analysis::synset> senses_of(const wordnet& lexicon, const std::strin
 // senses): the other words of the sense, its broader and narrower terms, the terms beside it
 // under its broader ones ("car" and "truck" under "motor vehicle"), and for adjectives the
 // senses similar to it. Offered as a wrong choice, any of them would be right too.
-std::set<std::string> near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
-                                      const std::string& definition = "") {
+std::set<std::string> read_near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                           const std::string& definition) {
   auto senses = senses_of(lexicon, lemma, pos, 3);
   auto meant = std::find_if(senses.begin(), senses.end(), [&](const auto& sense) {
     return !definition.empty() && sense.definition == definition;
@@ -180,6 +181,21 @@ std::set<std::string> near_in_meaning(const wordnet& lexicon, const std::string&
   }
   near.erase(lemma);
   return near;
+}
+
+// The same, read once per word and sense: a broad term has hundreds of narrower ones.
+const std::set<std::string>& near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                             const std::string& definition = "") {
+  static std::mutex guard;
+  static std::map<std::tuple<const wordnet*, std::string, int, std::string>, std::set<std::string>> read;
+  auto key = std::make_tuple(&lexicon, lemma, static_cast<int>(pos), definition);
+  {
+    std::lock_guard lock(guard);
+    if (auto found = read.find(key); found != read.end()) return found->second;
+  }
+  auto near = read_near_in_meaning(lexicon, lemma, pos, definition);
+  std::lock_guard lock(guard);
+  return read.try_emplace(key, std::move(near)).first->second;
 }
 
 }  // namespace
@@ -451,7 +467,8 @@ std::vector<std::string> distractors_for(const practice_word& w, maker_context& 
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (lexicon && pos) {
-    exclude.merge(near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition));
+    const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+    exclude.insert(near.begin(), near.end());
     return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
   }
   for (const auto& same : of_same_meaning(w, c)) exclude.insert(lower_text(same));
@@ -494,7 +511,8 @@ std::vector<std::string> unlike_words(const wordnet& lexicon, word_class pos, co
                                       const std::function<bool(const std::string&)>& fits_too) {
   auto own = fields_of(lexicon, lemma, pos, 3);
   auto refused = exclude;
-  refused.merge(near_in_meaning(lexicon, lemma, pos));
+  const auto& near = near_in_meaning(lexicon, lemma, pos);
+  refused.insert(near.begin(), near.end());
   std::vector<std::string> unlike;
   for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, refused)) {
     auto fields = fields_of(lexicon, candidate, pos, 2);
@@ -667,7 +685,7 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   if (holds_word(w.definition, w.lemma, lexicon)) return std::nullopt;
   std::vector<std::string> glosses;
   // A word of about the same meaning has a gloss that fits the sentence too.
-  auto near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+  const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
   for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, near)) {
     auto senses = senses_of(*lexicon, other, *pos, 1);
     if (!senses.empty() && !senses.front().definition.empty() && senses.front().definition != w.definition &&
@@ -846,7 +864,10 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     // Every choice of the word's class, so that the class does not tell the answer.
     auto lexicon = lexicon_for(*w, c);
     auto pos = class_of(w->part_of_speech);
-    if (lexicon && pos) related.merge(near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition));
+    if (lexicon && pos) {
+      const auto& near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
+      related.insert(near.begin(), near.end());
+    }
     auto offerable = [&](const std::string& candidate) {
       return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon) &&
              !spelt_alike(candidate, w->lemma) &&
