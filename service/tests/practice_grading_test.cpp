@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -10,6 +11,7 @@
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/practice/phrase_items.hpp"
+#include "resources/practice/session_memory.hpp"
 #include "resources/resources.hpp"
 
 namespace korvel::service {
@@ -373,6 +375,58 @@ TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_show
   }
   // Without a lexicon only the word as written is found.
   EXPECT_EQ(masked("Der Hund und die Hunde", "Hund", nullptr), "Der ___ und die Hunde");
+}
+
+TEST(practice_items, a_word_shown_shows_the_learners_other_words_of_the_same_meaning) {
+  auto voiture = word("voiture", "car", "Ma voiture est garée devant la maison.", "fr");
+  auto bagnole = word("bagnole", "car", "Sa bagnole fait un bruit terrible.", "fr");
+  auto chien = word("chien", "dog", "Le chien dort sur le canapé.", "fr");
+  std::vector<practice_word> pool = {voiture, bagnole, chien};
+  session_memory memory(nullptr, pool);
+  memory.remember(typed_item("Flashcard", {{"definition", "car"}}, "voiture", {voiture.id}));
+  EXPECT_TRUE(memory.gives_away(typed_item("LetterGrid", {{"definition", "car"}}, "bagnole", {bagnole.id})));
+  EXPECT_FALSE(memory.gives_away(typed_item("LetterGrid", {{"definition", "dog"}}, "chien", {chien.id})));
+  // A whole session asks for one of the two only: the other's answer was just given.
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    std::set<std::string> asked;
+    for (const auto& item : compose_items(pool, nullptr, random, 20)) {
+      auto answer = item.answer_key.value("correctAnswer", "");
+      if (answer == "voiture" || answer == "bagnole") asked.insert(answer);
+    }
+    EXPECT_LE(asked.size(), 1u) << "seed " << seed;
+  }
+}
+
+TEST(practice_items, a_gap_lands_on_the_form_the_sentence_uses_in_every_language) {
+  struct row {
+    const char *language, *lemma, *pos, *passage, *sentence, *answer;
+  };
+  const row rows[] = {
+      {"fr", "beau", "adjective", "Elle porte une belle robe rouge.", "Elle porte une ___ robe rouge.",
+       "belle"},
+      {"fr", "cheval", "noun", "Les chevaux courent dans le pré.", "Les ___ courent dans le pré.", "chevaux"},
+      {"de", "Apfel", "noun", "Die Äpfel liegen auf dem Tisch.", "Die ___ liegen auf dem Tisch.", "Äpfel"},
+      {"de", "gehen", "verb", "Gestern ging sie früh nach Hause.", "Gestern ___ sie früh nach Hause.",
+       "ging"},
+      {"es", "pájaro", "noun", "Los pájaros cantan en el jardín.", "Los ___ cantan en el jardín.", "pájaros"},
+      {"es", "hermoso", "adjective", "Es una ciudad muy hermosa.", "Es una ciudad muy ___.", "hermosa"},
+  };
+  for (const auto& r : rows) {
+    auto w = word(r.lemma, "meaning", r.passage, r.language);
+    w.part_of_speech = r.pos;
+    // A session asks for the word once, by a type of its choice: enough sessions meet the gap.
+    std::optional<item_draft> cloze;
+    for (std::uint32_t seed = 1; seed <= 40 && !cloze; ++seed) {
+      std::mt19937 random(seed);
+      for (auto& item : compose_items({w}, nullptr, random, 20)) {
+        if (item.type == "Cloze") cloze = std::move(item);
+      }
+    }
+    ASSERT_TRUE(cloze) << r.lemma;
+    EXPECT_EQ(cloze->prompt["sentence"], r.sentence);
+    EXPECT_EQ(cloze->answer_key["correctAnswer"], r.answer);
+  }
 }
 
 TEST(practice_items, a_word_family_is_the_words_derived_from_the_lemma_itself) {

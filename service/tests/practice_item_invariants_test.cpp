@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -361,6 +362,46 @@ const analysis::wordnet& lexicon() {
   return shared_lexicon_analyzer().database();
 }
 
+// Whether `option` means about what `key` means in WordNet, read here from the database itself:
+// a word of the key's sense (the one glossed `definition`, else its first), the sense's broader
+// or narrower term, or a term under the same broader one ("truck" beside "car").
+bool near_by_wordnet(const std::string& key, const std::string& option, analysis::word_class pos,
+                     const std::string& definition = "") {
+  const auto& lex = lexicon();
+  std::optional<analysis::synset> sense;
+  for (auto offset : lex.senses(key, pos)) {
+    auto candidate = lex.read_synset(offset, pos);
+    if (!candidate) continue;
+    if (!sense || candidate->definition == definition) sense = candidate;
+    if (candidate->definition == definition) break;
+  }
+  if (!sense) return false;
+  auto broader = [](const std::string& symbol) { return symbol == "@" || symbol == "@i"; };
+  std::set<std::uint32_t> up, close = {sense->offset};
+  for (const auto& p : sense->pointers) {
+    if (broader(p.symbol)) up.insert(p.offset);
+    if (broader(p.symbol) || p.symbol == "~" || p.symbol == "~i") close.insert(p.offset);
+  }
+  std::string written = option;
+  std::replace(written.begin(), written.end(), ' ', '_');
+  for (auto offset : lex.senses(written, pos)) {
+    if (close.contains(offset)) return true;
+    auto other = lex.read_synset(offset, pos);
+    if (!other) continue;
+    for (const auto& p : other->pointers) {
+      if (broader(p.symbol) && up.contains(p.offset)) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<analysis::word_class> class_named(const std::string& name) {
+  for (auto pos : analysis::all_word_classes) {
+    if (analysis::word_class_name(pos) == name) return pos;
+  }
+  return std::nullopt;
+}
+
 std::vector<practice_word> analysed_words() {
   std::vector<practice_word> words;
   std::int64_t next = 1;
@@ -476,6 +517,19 @@ class session_reader {
     for (const auto& answer : answers) {
       expect(!answer.empty(), "no answer");
       expect(!shown_before(answer, english), "asks for \"" + answer + "\", shown earlier in the session");
+    }
+    // Nor is a word asked for once the learner's other word of the same meaning was shown: its
+    // meaning was just answered ("bagnole" after "voiture").
+    static const std::set<std::string> asking_for_the_word = {"Flashcard", "Cloze", "MultipleChoice",
+                                                              "Hangman", "LetterGrid"};
+    if (word && asking_for_the_word.contains(item.type)) {
+      for (const auto& same : right_beside(*word, m_words)) {
+        bool saved = std::any_of(m_words.begin(), m_words.end(),
+                                 [&](const auto& w) { return folded(w.lemma) == same; });
+        expect(
+            !saved || !shown_before(same, english),
+            "asks for \"" + word->lemma + "\" after its word of the same meaning \"" + same + "\" was shown");
+      }
     }
     // Nothing it shows before the answer gives the answer away (a choice's options and a
     // chunk game's pieces are the answer's own parts).
@@ -626,9 +680,29 @@ class session_reader {
       if (t == key) continue;
       expect(!classes_apart(classes_in_session(t), classes_in_session(key)),
              "\"" + t + "\" is of another class than \"" + key + "\": " + joined(texts));
-      if (word && item.type == "MultipleChoice")
+      if (word && item.type == "MultipleChoice") {
         expect(!right_beside(*word, m_words).contains(folded(t)),
                "\"" + t + "\" is right too: " + joined(texts));
+        auto pos = class_named(word->part_of_speech);
+        expect(!(word->language == "en" && pos &&
+                 near_by_wordnet(folded(key), folded(t), *pos, word->definition)),
+               "\"" + t + "\" means about what \"" + key + "\" means: " + joined(texts));
+      }
+      if (item.type == "Collocation") {
+        // A linking verb fits before an adjective and a noun alike ("become a teacher").
+        expect(!linking_verbs.contains(folded(t)),
+               "the linking verb \"" + t + "\" fits too: " + joined(texts));
+        // Near in every class all the options may be of (the gap's class is not shown).
+        bool near = false;
+        for (auto pos : {analysis::word_class::noun, analysis::word_class::verb}) {
+          bool options_of_class = std::all_of(texts.begin(), texts.end(),
+                                              [&](const auto& o) { return lexicon().knows(folded(o), pos); });
+          if (!options_of_class) continue;
+          near = near_by_wordnet(folded(key), folded(t), pos);
+          if (!near) break;
+        }
+        expect(!near, "\"" + t + "\" fits where \"" + key + "\" does: " + joined(texts));
+      }
     }
     if (item.type == "Collocation" && word) {
       // A gap before the learner's adjective takes any linking verb ("have ___ ubiquitous":
@@ -674,8 +748,13 @@ class session_reader {
         expect(!classes_apart(classes_in_session(option), classes_in_session(right)),
                "for \"" + lemma + "\", \"" + option + "\" is of another class than \"" + right +
                    "\": " + joined(options));
-        if (word)
+        if (word) {
           expect(!right_beside(*word, m_words).contains(folded(option)), "\"" + option + "\" is right too");
+          auto pos = class_named(word->part_of_speech);
+          expect(!(word->language == "en" && pos &&
+                   near_by_wordnet(folded(word->lemma), folded(option), *pos, word->definition)),
+                 "\"" + option + "\" means about what \"" + lemma + "\" means: " + joined(options));
+        }
       }
     }
   }

@@ -344,6 +344,12 @@ std::optional<synset> wordnet::read_synset(std::uint32_t offset, word_class pos)
            number<int>(source_target.substr(0, 2), 16), number<int>(source_target.substr(2), 16)});
     }
   }
+  // Verbs: f_cnt [+ f_num w_num]...
+  if (pos == word_class::verb && at < f.size()) {
+    auto frame_count = number<std::size_t>(f[at++]);
+    for (std::size_t i = 0; i < frame_count && at + 2 < f.size() && f[at] == "+"; ++i, at += 3)
+      result.frames.emplace_back(number<int>(f[at + 1]), number<int>(f[at + 2], 16));
+  }
 
   // The gloss: a definition, then examples in double quotes, separated by "; ".
   if (bar != std::string_view::npos) {

@@ -41,6 +41,9 @@ struct synset {
   std::string lexicographer;       // "noun.food", "verb.motion", ...
   std::vector<std::string> words;  // as stored: underscores between the parts of a collocation
   std::vector<synset_pointer> pointers;
+  // A verb's sentence frames: {frame number, the word of this synset it holds for (1-based; 0
+  // for every word)}; frame 8 is "Somebody ----s something", frame 6 "Something ----s Adjective/Noun".
+  std::vector<std::pair<int, int>> frames;
   std::string definition;
   std::vector<std::string> examples;
 };

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,6 +19,7 @@
 #include "resources/practice/choice_words.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_memory.hpp"
+#include "resources/resources.hpp"
 
 namespace korvel::service {
 
@@ -141,6 +143,61 @@ std::vector<analysis::synset> senses_of(const wordnet& lexicon, const std::strin
   return senses;
 }
 
+// The words that mean about what `lemma` means in its sense of `definition` (else its first
+// senses): the other words of the sense, its broader and narrower terms, the terms beside it
+// under its broader ones ("car" and "truck" under "motor vehicle"), and for adjectives the
+// senses similar to it. Offered as a wrong choice, any of them would be right too.
+std::set<std::string> read_near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                           const std::string& definition) {
+  auto senses = senses_of(lexicon, lemma, pos, 3);
+  auto meant = std::find_if(senses.begin(), senses.end(), [&](const auto& sense) {
+    return !definition.empty() && sense.definition == definition;
+  });
+  if (meant != senses.end()) senses = {*meant};
+  std::set<std::string> near;
+  auto add_words = [&](const analysis::synset& sense) {
+    for (const auto& word : sense.words) {
+      auto written = lower_text(word);
+      std::replace(written.begin(), written.end(), '_', ' ');
+      near.insert(written);
+    }
+  };
+  auto add_pointed = [&](const analysis::synset& sense, std::initializer_list<std::string_view> symbols,
+                         const std::function<void(const analysis::synset&)>& also = {}) {
+    for (const auto& pointer : sense.pointers) {
+      if (std::find(symbols.begin(), symbols.end(), pointer.symbol) == symbols.end()) continue;
+      if (auto other = lexicon.read_synset(pointer.offset, pointer.pos)) {
+        add_words(*other);
+        if (also) also(*other);
+      }
+    }
+  };
+  for (const auto& sense : senses) {
+    add_words(sense);
+    add_pointed(sense, {"~", "~i", "&", "$"});
+    add_pointed(sense, {"@", "@i"}, [&](const analysis::synset& broader) {
+      add_pointed(broader, {"~", "~i"});
+    });
+  }
+  near.erase(lemma);
+  return near;
+}
+
+// The same, read once per word and sense: a broad term has hundreds of narrower ones.
+const std::set<std::string>& near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
+                                             const std::string& definition = "") {
+  static std::mutex guard;
+  static std::map<std::tuple<const wordnet*, std::string, int, std::string>, std::set<std::string>> read;
+  auto key = std::make_tuple(&lexicon, lemma, static_cast<int>(pos), definition);
+  {
+    std::lock_guard lock(guard);
+    if (auto found = read.find(key); found != read.end()) return found->second;
+  }
+  auto near = read_near_in_meaning(lexicon, lemma, pos, definition);
+  std::lock_guard lock(guard);
+  return read.try_emplace(key, std::move(near)).first->second;
+}
+
 }  // namespace
 
 std::vector<std::string> sentences_for(const practice_word& word, const wordnet* lexicon) {
@@ -257,31 +314,55 @@ struct blank_in_sentence {
   std::string surface;  // the word as the sentence writes it
 };
 
-// The first sentence of a fitting length that holds a form of `lemma` (a phrase: the phrase as is).
+// Whether the word of `sentence` at `word` is `lemma` (lower case) or one of its forms: by
+// WordNet's base forms in English, else as the language's lexical data reads it back in the
+// word's class ("belle" is "beau", "Äpfel" is "Apfel"; "sa" is no form of the noun "son").
+bool is_form_in(const std::string& sentence, const sentence_word& word, const std::string& lemma,
+                const wordnet* lexicon, const practice_word& w) {
+  if (is_form_of(word.lower, lemma, lexicon)) return true;
+  if (lexicon || w.language == "en") return false;
+  auto pos = class_of(w.part_of_speech);
+  auto wanted = comparable_answer(lemma);
+  auto& forms = shared_lexicon_analyzer().forms();
+  for (const auto& written : {sentence.substr(word.begin, word.end - word.begin), word.lower}) {
+    for (const auto& reading : forms.readings(w.language, written)) {
+      if (comparable_answer(reading.stem) == wanted && (!pos || !reading.pos || reading.pos == pos))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The first sentence of a fitting length that holds a form of `lemma` once (a phrase: its last
+// word in any form, the others as written).
 std::optional<blank_in_sentence> find_word(const std::vector<std::string>& sentences,
-                                           const std::string& lemma, const wordnet* lexicon) {
+                                           const std::string& lemma, const wordnet* lexicon,
+                                           const practice_word* word = nullptr) {
   auto parts = words_in(lemma);
   if (parts.empty()) return std::nullopt;
   for (const auto& sentence : sentences) {
     auto words = words_in(sentence);
     if (words.size() < min_sentence_words || words.size() > max_sentence_words) continue;
+    std::vector<std::size_t> starts;
     for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
       bool match = true;
       for (std::size_t k = 0; k < parts.size() && match; ++k) {
         bool last = k + 1 == parts.size();
-        match = last ? is_form_of(words[i + k].lower, parts[k].lower, lexicon)
+        match = last ? (word ? is_form_in(sentence, words[i + k], parts[k].lower, lexicon, *word)
+                             : is_form_of(words[i + k].lower, parts[k].lower, lexicon))
                      : words[i + k].lower == parts[k].lower;
       }
-      if (!match) continue;
-      blank_in_sentence found;
-      found.sentence = sentence;
-      found.begin = words[i].begin;
-      found.end = words[i + parts.size() - 1].end;
-      found.surface = sentence.substr(found.begin, found.end - found.begin);
-      // A sentence that has the word a second time would give the blank away.
-      if (holds_word(with_blank(sentence, found.begin, found.end), lemma, lexicon)) break;
-      return found;
+      if (match) starts.push_back(i);
     }
+    // A sentence that has the word a second time would give the blank away.
+    if (starts.size() != 1) continue;
+    blank_in_sentence found;
+    found.sentence = sentence;
+    found.begin = words[starts.front()].begin;
+    found.end = words[starts.front() + parts.size() - 1].end;
+    found.surface = sentence.substr(found.begin, found.end - found.begin);
+    if (holds_word(with_blank(sentence, found.begin, found.end), lemma, lexicon)) continue;
+    return found;
   }
   return std::nullopt;
 }
@@ -298,14 +379,10 @@ bool all_distinct(const std::string& correct, const std::vector<std::string>& ot
 
 // The learner's other saved words of the language that carry the same meaning ("voiture" and
 // "bagnole"): either is right where the meaning asks for one of them.
-std::vector<std::string> same_meaning(const practice_word& w, const maker_context& c) {
+std::vector<std::string> of_same_meaning(const practice_word& w, const maker_context& c) {
   std::vector<std::string> same;
-  if (w.definition.empty()) return same;
-  auto meaning = comparable_answer(w.definition);
   for (const auto& other : c.pool) {
-    if (other.id != w.id && other.language == w.language && comparable_answer(other.definition) == meaning &&
-        comparable_answer(other.lemma) != comparable_answer(w.lemma))
-      same.push_back(other.lemma);
+    if (same_meaning(w, other)) same.push_back(other.lemma);
   }
   return same;
 }
@@ -316,7 +393,7 @@ item_draft word_item(std::string type, json prompt, const std::string& answer, c
                      const maker_context& c) {
   auto item = typed_item(std::move(type), std::move(prompt), answer, {w.id});
   item.answer_key["wordOf"] = {{"lemma", w.lemma}, {"language", w.language}};
-  auto same = same_meaning(w, c);
+  auto same = of_same_meaning(w, c);
   if (!same.empty()) item.answer_key["acceptedAnswers"] = same;
   return item;
 }
@@ -346,12 +423,12 @@ std::string cloze_cue(const practice_word& w, const maker_context& c, const std:
 
 std::optional<item_draft> make_cloze(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
-  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
+  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon, &w);
   if (!found) return std::nullopt;
   json prompt = {{"instruction", cloze_cue(w, c, found->surface)},
                  {"sentence", with_blank(found->sentence, found->begin, found->end)}};
   auto item = typed_item("Cloze", std::move(prompt), found->surface, {w.id});
-  auto same = same_meaning(w, c);
+  auto same = of_same_meaning(w, c);
   if (!same.empty()) item.answer_key["acceptedAnswers"] = same;
   return item;
 }
@@ -389,8 +466,12 @@ std::vector<std::string> distractors_for(const practice_word& w, maker_context& 
   for (const auto& o : w.opposites) exclude.insert(lower_text(o));
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
-  if (lexicon && pos) return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
-  for (const auto& same : same_meaning(w, c)) exclude.insert(lower_text(same));
+  if (lexicon && pos) {
+    const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+    exclude.insert(near.begin(), near.end());
+    return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
+  }
+  for (const auto& same : of_same_meaning(w, c)) exclude.insert(lower_text(same));
   std::vector<std::string> others;
   for (const auto& other : c.pool) {
     if (other.part_of_speech == w.part_of_speech && other.language == w.language &&
@@ -421,20 +502,43 @@ std::set<std::string> fields_of(const wordnet& lexicon, const std::string& lemma
   return fields;
 }
 
-// Words of the class as frequent as `lemma` that lie in none of its semantic fields, so that
-// they do not fit where it fits as well as it does ("a quick answer", never "a quick reply").
+// Words of the class as frequent as `lemma` that lie in none of its semantic fields and are
+// not near it in meaning, so that they do not fit where it fits as well as it does ("a quick
+// answer", never "a quick reply"); none that `fits_too` says fits anyway.
 std::vector<std::string> unlike_words(const wordnet& lexicon, word_class pos, const std::string& lemma,
                                       std::size_t count, std::mt19937& random,
-                                      const std::set<std::string>& exclude) {
+                                      const std::set<std::string>& exclude,
+                                      const std::function<bool(const std::string&)>& fits_too) {
   auto own = fields_of(lexicon, lemma, pos, 3);
+  auto refused = exclude;
+  const auto& near = near_in_meaning(lexicon, lemma, pos);
+  refused.insert(near.begin(), near.end());
   std::vector<std::string> unlike;
-  for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, exclude)) {
+  for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, refused)) {
     auto fields = fields_of(lexicon, candidate, pos, 2);
-    if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return own.contains(f); }))
+    if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return own.contains(f); }) &&
+        !fits_too(candidate))
       unlike.push_back(std::move(candidate));
     if (unlike.size() == count) break;
   }
   return unlike;
+}
+
+// Whether a verb, in one of its two commonest senses, takes an object or a complement
+// straight after it ("kick the ball", "feel tired", "make it clear"): then it fits before any
+// noun as well as the verb of the sentence does. By WordNet's sentence frames.
+bool takes_what_follows(const wordnet& lexicon, const std::string& verb) {
+  // "----s something/somebody ...", "----s Adjective/Noun", "----s somebody INFINITIVE", ...
+  static const std::set<int> followed = {5,  6,  7,  8,  9,  10, 11, 14, 15, 16,
+                                         17, 18, 19, 20, 21, 24, 25, 30, 31};
+  for (const auto& sense : senses_of(lexicon, verb, word_class::verb, 2)) {
+    for (const auto& [frame, word] : sense.frames) {
+      bool of_this_word = word == 0 || (word <= static_cast<int>(sense.words.size()) &&
+                                        lower_text(sense.words[static_cast<std::size_t>(word - 1)]) == verb);
+      if (of_this_word && followed.contains(frame)) return true;
+    }
+  }
+  return false;
 }
 
 // The word's neighbour in a real sentence, asked for among words of the neighbour's class.
@@ -462,16 +566,21 @@ std::optional<item_draft> make_collocation(const practice_word& w, maker_context
       if ((forms.front().pos != word_class::noun && forms.front().pos != word_class::verb) ||
           lexicon->knows(neighbour.lower, word_class::adverb))
         continue;
-      // A verb before an adjective is a linking verb, and many fit there ("have become
-      // ubiquitous", "feel ubiquitous"); a number is told by the words around it ("employ
-      // ___ hundred workers"), not by the word.
-      if (forms.front().pos == word_class::verb && w.part_of_speech != "noun") continue;
+      // A verb is asked for only before its object, the learner's noun ("make decisions"),
+      // among verbs that take no object: elsewhere many fit (a linking verb before an
+      // adjective: "have become ubiquitous", "feel ubiquitous"; any verb after its subject). A
+      // number is told by the words around it ("employ ___ hundred workers"), not by the word.
+      bool verb = forms.front().pos == word_class::verb;
+      if (verb && (w.part_of_speech != "noun" || side + 1 != i)) continue;
       if (forms.front().pos == word_class::noun &&
           fields_of(*lexicon, forms.front().lemma, word_class::noun, 1).contains("noun.quantity"))
         continue;
       std::set<std::string> exclude = {neighbour.lower, forms.front().lemma, lemma};
-      auto others =
-          unlike_words(*lexicon, forms.front().pos, forms.front().lemma, choice_count - 1, c.random, exclude);
+      auto fits_too = [&](const std::string& candidate) {
+        return verb && takes_what_follows(*lexicon, candidate);
+      };
+      auto others = unlike_words(*lexicon, forms.front().pos, forms.front().lemma, choice_count - 1, c.random,
+                                 exclude, fits_too);
       if (others.size() < choice_count - 1) continue;
       auto sentence = with_blank(found->sentence, neighbour.begin, neighbour.end);
       // Every choice in its plain form, so the right one does not stand out by its ending.
@@ -575,7 +684,9 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   // The right meaning must not be the one option that names the word.
   if (holds_word(w.definition, w.lemma, lexicon)) return std::nullopt;
   std::vector<std::string> glosses;
-  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, {})) {
+  // A word of about the same meaning has a gloss that fits the sentence too.
+  const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, near)) {
     auto senses = senses_of(*lexicon, other, *pos, 1);
     if (!senses.empty() && !senses.front().definition.empty() && senses.front().definition != w.definition &&
         std::find(glosses.begin(), glosses.end(), senses.front().definition) == glosses.end())
@@ -678,7 +789,7 @@ std::optional<item_draft> make_letter_grid(const practice_word& w, maker_context
 // A real sentence with the word, cut into chunks of one to three words and shuffled.
 std::optional<item_draft> make_sentence_builder(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
-  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon);
+  auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon, &w);
   if (!found) return std::nullopt;
   auto tokens = space_separated(found->sentence);
   if (tokens.size() < min_sentence_words || tokens.size() > max_builder_words) return std::nullopt;
@@ -751,8 +862,13 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     for (const auto& s : w->synonyms) related.insert(lower_text(s));
     for (const auto& o : w->opposites) related.insert(lower_text(o));
     // Every choice of the word's class, so that the class does not tell the answer.
+    auto lexicon = lexicon_for(*w, c);
+    auto pos = class_of(w->part_of_speech);
+    if (lexicon && pos) {
+      const auto& near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
+      related.insert(near.begin(), near.end());
+    }
     auto offerable = [&](const std::string& candidate) {
-      auto lexicon = lexicon_for(*w, c);
       return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon) &&
              !spelt_alike(candidate, w->lemma) &&
              (!lexicon || of_class(*lexicon, candidate, w->part_of_speech));
@@ -837,7 +953,7 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
                                       const std::set<std::string, std::less<>>& preferred) {
   maker_context context{words, lexicon, random};
   const wordnet* session_lexicon = !words.empty() && words.front().language == "en" ? lexicon : nullptr;
-  session_memory memory(session_lexicon);
+  session_memory memory(session_lexicon, words);
   std::vector<item_draft> items;
   std::map<std::string, int, std::less<>> uses;
   std::vector<bool> shown_word(words.size(), false);

@@ -233,6 +233,10 @@ std::vector<item_draft> compose_phrase_items(const std::vector<practice_phrase>&
     uses[best->type] += 1;
     items.push_back(std::move(*best));
   }
+  // An item that offers choices shows other phrases' renderings among them: it comes after the
+  // items that ask for those phrases, so that none is asked once it has been shown.
+  std::stable_partition(items.begin(), items.end(),
+                        [](const item_draft& item) { return !item.prompt.contains("options"); });
   return items;
 }
 

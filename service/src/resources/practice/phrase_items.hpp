@@ -22,6 +22,7 @@ std::string vanishing_skeleton(const std::string& text, int box);
 // Items for the first `count` of `phrases` (in their practice order); every phrase of
 // `phrases` may lend its rendering as a wrong option, and `words` their nouns to a pattern's
 // slot (an English pattern, when `lexicon`, the English WordNet, can tell which nouns fit).
+// The items that offer choices come last: their options show other phrases' renderings.
 std::vector<item_draft> compose_phrase_items(const std::vector<practice_phrase>& phrases, std::size_t count,
                                              const std::vector<practice_word>& words, std::mt19937& random,
                                              const analysis::wordnet* lexicon);

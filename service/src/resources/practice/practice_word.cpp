@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "resources/practice/answer_text.hpp"
+
 namespace korvel::service {
 
 namespace {
@@ -22,6 +24,12 @@ std::string text(const json& entry, const char* member) {
 }
 
 }  // namespace
+
+bool same_meaning(const practice_word& a, const practice_word& b) {
+  return a.id != b.id && a.language == b.language && !a.definition.empty() &&
+         comparable_answer(a.definition) == comparable_answer(b.definition) &&
+         comparable_answer(a.lemma) != comparable_answer(b.lemma);
+}
 
 practice_word practice_word_of_entry(const json& entry) {
   practice_word word;

@@ -30,6 +30,10 @@ struct practice_word {
   std::string passage;  // the text the learner saved it from
 };
 
+// Whether two saved words of one language carry the same meaning (the same definition) under
+// different lemmas ("voiture" and "bagnole"): either answers what asks for the other.
+bool same_meaning(const practice_word& a, const practice_word& b);
+
 // The parts of a saved entry (the analysis as stored) the exercises use; ids, lemma, class and
 // passage are left to the caller.
 practice_word practice_word_of_entry(const nlohmann::json& entry);

@@ -62,6 +62,15 @@ std::vector<std::string> answers_of(const item_draft& item) {
   return answers;
 }
 
+session_memory::session_memory(const analysis::wordnet* lexicon, const std::vector<practice_word>& words)
+    : m_lexicon(lexicon) {
+  for (const auto& word : words) {
+    for (const auto& other : words) {
+      if (same_meaning(word, other)) m_kin[lower_text(word.lemma)].push_back(other.lemma);
+    }
+  }
+}
+
 bool session_memory::has_shown(const std::string& text) const {
   auto words = words_in(text);
   if (words.empty()) return false;
@@ -105,6 +114,15 @@ void session_memory::remember_text(const std::string& text) {
   }
 }
 
+std::vector<std::string> session_memory::kin_in(const std::string& text) const {
+  std::vector<std::string> kin;
+  if (m_kin.empty()) return kin;
+  for (const auto& [lemma, others] : m_kin) {
+    if (holds_word(text, lemma, m_lexicon)) kin.insert(kin.end(), others.begin(), others.end());
+  }
+  return kin;
+}
+
 void session_memory::remember(const item_draft& item) {
   std::vector<std::string> texts;
   strings_in(item.prompt, texts);
@@ -115,11 +133,15 @@ void session_memory::remember(const item_draft& item) {
   if (blank != std::string::npos && item.answer_key.contains("correctAnswer"))
     texts.push_back(sentence.substr(0, blank) + item.answer_key.value("correctAnswer", "") +
                     sentence.substr(blank + 3));
-  for (const auto& text : texts) remember_text(text);
+  for (const auto& text : texts) {
+    remember_text(text);
+    for (const auto& kin : kin_in(text)) remember_text(kin);
+  }
 }
 
-std::vector<item_draft> without_given_away(std::vector<item_draft> items, const analysis::wordnet* lexicon) {
-  session_memory memory(lexicon);
+std::vector<item_draft> without_given_away(std::vector<item_draft> items, const analysis::wordnet* lexicon,
+                                           const std::vector<practice_word>& words) {
+  session_memory memory(lexicon, words);
   std::vector<item_draft> kept;
   for (auto& item : items) {
     if (memory.gives_away(item)) continue;
@@ -134,10 +156,6 @@ std::vector<item_draft> compose_session(const std::vector<practice_word>& words,
                                         const analysis::wordnet* lexicon, std::mt19937& random,
                                         const std::set<std::string, std::less<>>& preferred) {
   auto phrase_items = compose_phrase_items(phrases, session_phrase_count, words, random, lexicon);
-  // An item that offers choices shows other phrases' renderings among them: it comes after the
-  // items that ask for those phrases, so that none is asked once it has been shown.
-  std::stable_partition(phrase_items.begin(), phrase_items.end(),
-                        [](const item_draft& item) { return !item.prompt.contains("options"); });
   auto items = compose_items(words, lexicon, random, session_item_count - phrase_items.size(), preferred);
   // The phrase items spread evenly, so that a session left part way has practised some of both.
   auto total = items.size() + phrase_items.size();
@@ -147,7 +165,7 @@ std::vector<item_draft> compose_session(const std::vector<practice_word>& words,
   }
   // A pattern's item may show a saved noun that a word item after it asks for.
   return without_given_away(std::move(items),
-                            !words.empty() && words.front().language == "en" ? lexicon : nullptr);
+                            !words.empty() && words.front().language == "en" ? lexicon : nullptr, words);
 }
 
 }  // namespace korvel::service

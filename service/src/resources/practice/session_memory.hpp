@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ namespace korvel::service {
 class session_memory {
  public:
   // `lexicon`: the English WordNet for an English session (forms count: "made" shows "make"),
-  // else null (words as written).
-  explicit session_memory(const analysis::wordnet* lexicon) : m_lexicon(lexicon) {}
+  // else null (words as written). `words`: the session's saved words; a word shown shows the
+  // others of the same meaning too ("voiture" tells "bagnole").
+  explicit session_memory(const analysis::wordnet* lexicon, const std::vector<practice_word>& words = {});
 
   // Whether an answer of `item` (the word, meaning or sentence it asks for) was shown.
   bool gives_away(const item_draft& item) const;
@@ -30,8 +32,11 @@ class session_memory {
 
  private:
   void remember_text(const std::string& text);
+  // The lemmas of the saved words of the same meaning as a word of `text`.
+  std::vector<std::string> kin_in(const std::string& text) const;
 
   const analysis::wordnet* m_lexicon;
+  std::map<std::string, std::vector<std::string>> m_kin;  // lower-case lemma -> lemmas of its meaning
   std::set<std::string> m_words;  // the words shown, lower case, with their base forms
   std::string m_shown;            // every text shown, as written, one per line
   std::string m_comparable;       // the same, folded as answers are compared
@@ -45,7 +50,8 @@ class session_memory {
 std::vector<std::string> answers_of(const item_draft& item);
 
 // The items in their order, without those that ask for something an earlier one showed.
-std::vector<item_draft> without_given_away(std::vector<item_draft> items, const analysis::wordnet* lexicon);
+std::vector<item_draft> without_given_away(std::vector<item_draft> items, const analysis::wordnet* lexicon,
+                                           const std::vector<practice_word>& words);
 
 // A session's items: one each for the first of the learner's phrases (up to
 // session_phrase_count), spread evenly among the word items that fill the rest, with nothing
