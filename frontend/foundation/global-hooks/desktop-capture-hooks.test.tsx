@@ -8,6 +8,11 @@ import { i18n, init } from '../i18n/runtime';
 import { useLocaleStore } from '../i18n/locale-store';
 import { useDesktopClipboardCapture, useDesktopTrayMenu } from './desktop-capture-hooks';
 
+// The panel's page fetches the capture view's code ahead of its first capture. That whole
+// screen is not what these tests read, and on a loaded machine its import can still be
+// running when the file's environment is torn down (an unhandled error outside any test).
+vi.mock('../../routes/capture', () => ({}));
+
 vi.mock('../auth/logout', () => ({
   logout: vi.fn(() => Promise.reject(new Error('identity server away'))),
 }));
