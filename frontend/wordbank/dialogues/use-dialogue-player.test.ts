@@ -72,12 +72,18 @@ describe('the dialogue player', () => {
 
   it('never counts a run in which every line failed', async () => {
     synthesis.fail = true;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const onEnd = vi.fn();
     const { result, unmount } = renderHook(() => useDialoguePlayer(turns, 'en', onEnd));
     act(() => result.current.toggle());
     await waitFor(() => expect(synthesis.spoken).toHaveLength(3));
     await waitFor(() => expect(result.current.isPlaying).toBe(false));
     expect(onEnd).not.toHaveBeenCalled();
+    expect(warn.mock.calls).toEqual([
+      ['[speech] utterance failed (en)'],
+      ['[speech] utterance failed (en)'],
+      ['[speech] utterance failed (en)'],
+    ]);
     unmount();
   });
 
