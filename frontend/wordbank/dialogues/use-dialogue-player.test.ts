@@ -55,8 +55,11 @@ describe('the dialogue player', () => {
     // Voices are listed first: the learner's turns take the first, the partner's the second.
     await act(() => Promise.resolve());
     act(() => result.current.toggle());
-    await waitFor(() => expect(onEnd).toHaveBeenCalledTimes(1));
-    expect(result.current.isPlaying).toBe(false);
+    // The end is told before React has drawn the stopped player.
+    await waitFor(() => {
+      expect(onEnd).toHaveBeenCalledTimes(1);
+      expect(result.current.isPlaying).toBe(false);
+    });
     expect(result.current.index).toBe(2);
     expect(synthesis.spoken).toEqual([
       { text: 'One line.', voice: 'first' },
