@@ -37,10 +37,21 @@ export default defineConfig({
     exclude: ['**/node_modules/**'],
     // Logic tests (`.test.ts`) run in plain Node; building a DOM for each file costs more than most
     // of them take. Component tests (`.test.tsx`) get the DOM, and a logic test that needs one says
-    // so on its first line: `// @vitest-environment happy-dom`.
+    // so on its first line: `// @vitest-environment happy-dom`. Tests that build the page, run
+    // ESLint or load every screen (`.heavy.test.ts`) take as long as all the others together: they
+    // are a project of their own, which `npm run test:quick` leaves out.
     projects: [
-      { extends: true, test: { name: 'logic', environment: 'node', include: ['**/*.test.ts'] } },
+      {
+        extends: true,
+        test: {
+          name: 'logic',
+          environment: 'node',
+          include: ['**/*.test.ts'],
+          exclude: ['**/node_modules/**', '**/*.heavy.test.ts'],
+        },
+      },
       { extends: true, test: { name: 'dom', environment: 'happy-dom', include: ['**/*.test.tsx'] } },
+      { extends: true, test: { name: 'heavy', environment: 'node', include: ['**/*.heavy.test.ts'] } },
     ],
     // A ceiling for a test that hangs, not a wait: tests wait on conditions, and a loaded
     // machine may take many times longer than an idle one to load a screen's modules.

@@ -4,10 +4,56 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import script from '../../host/platform/host_bridge.js?raw';
 import { isCapturePanelWindow, isDesktopShell } from './desktop-shell';
-import { HOST_BRIDGE_MEMBERS, HOST_WINDOW_MEMBERS } from './host-bridge';
+import type { HostBridge, HostWindow } from './host-bridge';
 import { getCaptureShortcut, saveExportFile, takePendingCapture } from './host-commands';
 import { openExternalUrl } from './external-links';
 import { confirmAction } from './native-dialogs';
+
+type MemberNames<T> = readonly (keyof T & string)[];
+
+/**
+ * Lists the names of `T`'s members and refuses to compile when one is missing, so the
+ * lists below and the interfaces of `hostBridge` cannot drift apart.
+ */
+function allMembers<T>() {
+  return <const N extends MemberNames<T>>(
+    ...names: N & (Exclude<keyof T, N[number]> extends never ? unknown : never)
+  ): N => names;
+}
+
+/** Every member group of `hostBridge` with its members, as the injected scripts define them. */
+const HOST_BRIDGE_MEMBERS: {
+  readonly [G in keyof HostBridge]: MemberNames<HostBridge[G]>;
+} = {
+  app: allMembers<HostBridge['app']>()('getName', 'getVersion', 'getIdentifier'),
+  core: allMembers<HostBridge['core']>()('invoke'),
+  dpi: [],
+  event: allMembers<HostBridge['event']>()('listen', 'emit', 'emitTo'),
+  image: [],
+  menu: [],
+  mocks: [],
+  path: [],
+  tray: [],
+  webview: [],
+  webviewWindow: allMembers<HostBridge['webviewWindow']>()('getCurrentWebviewWindow'),
+  window: allMembers<HostBridge['window']>()('getCurrentWindow'),
+  autostart: [],
+  clipboardManager: [],
+  deepLink: allMembers<HostBridge['deepLink']>()('getCurrent'),
+  dialog: allMembers<HostBridge['dialog']>()('message', 'ask'),
+  globalShortcut: [],
+  shell: allMembers<HostBridge['shell']>()('open'),
+};
+
+/** Every member of a `HostWindow`. */
+const HOST_WINDOW_MEMBERS = allMembers<HostWindow>()(
+  'label',
+  'startDragging',
+  'minimize',
+  'setFullscreen',
+  'close',
+  'hide',
+);
 
 type Answer = { ok: true; value: unknown } | { ok: false; error: string };
 

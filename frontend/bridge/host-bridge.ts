@@ -83,52 +83,6 @@ export interface HostBridge {
   };
 }
 
-type MemberNames<T> = readonly (keyof T & string)[];
-
-/**
- * Lists the names of `T`'s members and refuses to compile when one is missing, so the
- * list below and the interface above cannot drift apart.
- */
-function allMembers<T>() {
-  return <const N extends MemberNames<T>>(
-    ...names: N & (Exclude<keyof T, N[number]> extends never ? unknown : never)
-  ): N => names;
-}
-
-/** Every member group of `hostBridge` with its members, as the injected scripts define them. */
-export const HOST_BRIDGE_MEMBERS: {
-  readonly [G in keyof HostBridge]: MemberNames<HostBridge[G]>;
-} = {
-  app: allMembers<HostBridge['app']>()('getName', 'getVersion', 'getIdentifier'),
-  core: allMembers<HostBridge['core']>()('invoke'),
-  dpi: [],
-  event: allMembers<HostBridge['event']>()('listen', 'emit', 'emitTo'),
-  image: [],
-  menu: [],
-  mocks: [],
-  path: [],
-  tray: [],
-  webview: [],
-  webviewWindow: allMembers<HostBridge['webviewWindow']>()('getCurrentWebviewWindow'),
-  window: allMembers<HostBridge['window']>()('getCurrentWindow'),
-  autostart: [],
-  clipboardManager: [],
-  deepLink: allMembers<HostBridge['deepLink']>()('getCurrent'),
-  dialog: allMembers<HostBridge['dialog']>()('message', 'ask'),
-  globalShortcut: [],
-  shell: allMembers<HostBridge['shell']>()('open'),
-};
-
-/** Every member of a `HostWindow`. */
-export const HOST_WINDOW_MEMBERS = allMembers<HostWindow>()(
-  'label',
-  'startDragging',
-  'minimize',
-  'setFullscreen',
-  'close',
-  'hide',
-);
-
 /**
  * What a page may actually find: an older or partial host can lack any group or member,
  * so every read goes through this loose form.

@@ -1,6 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
+import { exerciseTypeValues } from '../foundation/api/schema';
 import { init } from '../foundation/i18n/runtime';
-import { EXERCISE_TYPES, type ExerciseItem } from '../foundation/resources/practice/practice-records';
+import type { ExerciseItem } from '../foundation/resources/practice/practice-records';
 import {
   buildPromptExcerpt,
   describeAnswer,
@@ -38,7 +39,7 @@ describe('titles', () => {
 
 describe('every type', () => {
   it('reads a missing or empty prompt without failing', () => {
-    for (const type of EXERCISE_TYPES) {
+    for (const type of exerciseTypeValues) {
       for (const prompt of [undefined, {}]) {
         const empty = item(type, prompt);
         expect(buildPromptExcerpt(empty)).toBeTypeOf('string');

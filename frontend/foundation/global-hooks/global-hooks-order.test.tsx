@@ -1,8 +1,10 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { cleanup, render } from '@testing-library/react';
 import { useEffect } from 'react';
+import { I18nextProvider } from 'react-i18next';
 import { MemoryRouter } from 'react-router';
-import { afterEach, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, expect, it, vi } from 'vitest';
+import { i18n, init } from '../i18n/runtime';
 import { GlobalHooks } from './global-hooks';
 
 // Every hook module is wrapped so that each hook notes, in an effect of its own placed before
@@ -35,16 +37,19 @@ vi.mock('./use-lock-screen-practice', async (original) => traceHooks(await origi
 vi.mock('./desktop-capture-hooks', async (original) => traceHooks(await original()));
 vi.mock('./use-session-registration', async (original) => traceHooks(await original()));
 
+beforeAll(init);
 afterEach(cleanup);
 
 // Signed out: the hooks mount without asking the service for anything.
 it('runs the effects of the global hooks in their fixed order at mount', () => {
   render(
-    <QueryClientProvider client={new QueryClient()}>
-      <MemoryRouter>
-        <GlobalHooks />
-      </MemoryRouter>
-    </QueryClientProvider>,
+    <I18nextProvider i18n={i18n}>
+      <QueryClientProvider client={new QueryClient()}>
+        <MemoryRouter>
+          <GlobalHooks />
+        </MemoryRouter>
+      </QueryClientProvider>
+    </I18nextProvider>,
   );
   expect(effectsRun).toEqual([
     'useSessionScopedReset',

@@ -123,16 +123,6 @@ describe('route table', () => {
     expect(ids.sort()).toEqual(files.sort());
   });
 
-  it('loads every screen lazily from its route file', async () => {
-    const lazy = allRoutes(routes).filter((route) => route.lazy);
-    expect(lazy.map((route) => route.id)).not.toContain('_layout');
-    const load = async (route: RouteObject) => {
-      const loaded = await (route.lazy as () => Promise<{ Component: unknown }>)();
-      expect(typeof loaded.Component, route.id).toBe('function');
-    };
-    await Promise.all(lazy.map(load));
-  });
-
   it('takes in a new route file without any table naming it', () => {
     // The fixture folder holds route files that no table lists; lesson/[lessonId] is one
     // that the real routes do not have.

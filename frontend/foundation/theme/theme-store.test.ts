@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
-import { THEME_DEFAULTS, THEME_STORAGE_KEYS, useThemeStore } from './theme-store';
+import { THEME_DEFAULTS, useThemeStore } from './theme-store';
+import { THEME_STORAGE_KEYS } from './theme-storage';
 
 const initial = useThemeStore.getState();
 

@@ -8,8 +8,6 @@ export type ThemeMode = (typeof THEME_MODES)[number];
 const FONT_SIZES = ['sm', 'md', 'lg'] as const;
 export type FontSizeSetting = (typeof FONT_SIZES)[number];
 
-export { THEME_STORAGE_KEYS } from './theme-storage';
-
 export interface ThemeSettings {
   mode: ThemeMode;
   /** A palette key; an unknown one is kept and draws with the default palette. */

@@ -1,7 +1,7 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-host-bridge';
+import { exerciseTypeValues } from '../../foundation/api/schema';
 import { init } from '../../foundation/i18n/runtime';
-import { EXERCISE_TYPES } from '../../foundation/resources/practice/practice-records';
 import { client, fakeService } from '../../foundation/resources/words/words-test-kit';
 import {
   buildPracticeWorksheet,
@@ -226,7 +226,7 @@ function serviceWithSession(withAttempts: boolean) {
 
 describe('worksheet data', () => {
   it('has every type in position order with its question, options and answer', async () => {
-    expect(TYPES.map(([type]) => type).sort()).toEqual([...EXERCISE_TYPES].sort());
+    expect(TYPES.map(([type]) => type).sort()).toEqual([...exerciseTypeValues].sort());
     const service = serviceWithSession(true);
     const data = await fetchPracticeWorksheetData('s-1', true, client);
     expect(data.title).toBe('Practice Worksheet');

@@ -1,1 +1,3 @@
-export { DialoguePlayerScreen as default } from '../../wordbank/dialogues/dialogue-player-screen';
+import { DialoguePlayerScreen } from '../../wordbank/dialogues/dialogue-player-screen';
+
+export default DialoguePlayerScreen;

@@ -1,1 +1,3 @@
-export { PhraseDetailScreen as default } from '../../wordbank/phrasebook/phrase-detail/phrase-detail-screen';
+import { PhraseDetailScreen } from '../../wordbank/phrasebook/phrase-detail/phrase-detail-screen';
+
+export default PhraseDetailScreen;

@@ -1,1 +1,3 @@
-export { WordDetailScreen as default } from '../../wordbank/word-detail/word-detail-screen';
+import { WordDetailScreen } from '../../wordbank/word-detail/word-detail-screen';
+
+export default WordDetailScreen;

@@ -55,8 +55,11 @@ describe('the dialogue player', () => {
     // Voices are listed first: the learner's turns take the first, the partner's the second.
     await act(() => Promise.resolve());
     act(() => result.current.toggle());
-    await waitFor(() => expect(onEnd).toHaveBeenCalledTimes(1));
-    expect(result.current.isPlaying).toBe(false);
+    // The end is told before React has drawn the stopped player.
+    await waitFor(() => {
+      expect(onEnd).toHaveBeenCalledTimes(1);
+      expect(result.current.isPlaying).toBe(false);
+    });
     expect(result.current.index).toBe(2);
     expect(synthesis.spoken).toEqual([
       { text: 'One line.', voice: 'first' },
@@ -72,12 +75,18 @@ describe('the dialogue player', () => {
 
   it('never counts a run in which every line failed', async () => {
     synthesis.fail = true;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const onEnd = vi.fn();
     const { result, unmount } = renderHook(() => useDialoguePlayer(turns, 'en', onEnd));
     act(() => result.current.toggle());
     await waitFor(() => expect(synthesis.spoken).toHaveLength(3));
     await waitFor(() => expect(result.current.isPlaying).toBe(false));
     expect(onEnd).not.toHaveBeenCalled();
+    expect(warn.mock.calls).toEqual([
+      ['[speech] utterance failed (en)'],
+      ['[speech] utterance failed (en)'],
+      ['[speech] utterance failed (en)'],
+    ]);
     unmount();
   });
 

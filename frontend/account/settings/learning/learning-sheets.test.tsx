@@ -122,7 +122,7 @@ describe('LearningSheet', () => {
     renderSheet(<LearningSheet />);
     const picker = await screen.findByRole('button', { name: 'Pronunciation Voice: Automatic' });
     fireEvent.click(picker);
-    const options = within(screen.getByRole('listbox')).getAllByRole('option');
+    const options = within(await screen.findByRole('listbox')).getAllByRole('option');
     expect(options.map((option) => option.textContent)).toEqual([
       'AutomaticWhatever this device picks',
       'Annade-DE',

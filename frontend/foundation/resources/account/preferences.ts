@@ -36,7 +36,7 @@ export function useUpdatePreferenceMutation(client: ApiClient = apiClient) {
 /** The learner's two languages from the cached preferences; "en" while unknown. */
 export function useLearningLanguages() {
   // Reads the cache only: the preference resources fetch it.
-  const { data } = useQuery<Preferences>({ queryKey: accountKeys.preferences, enabled: false });
+  const { data } = usePreferences({ enabled: false });
   return {
     nativeLanguage: data?.nativeLanguage || 'en',
     targetLanguage: data?.targetLanguage || 'en',

@@ -1,5 +1,5 @@
 // The practice records as the service sends them, and the reading of the statistics record.
-import { type components, exerciseTypeValues } from '../../api/schema';
+import type { components } from '../../api/schema';
 
 type Schemas = components['schemas'];
 
@@ -25,9 +25,6 @@ export type ExerciseStats = Schemas['ExerciseStats'];
 export type Challenge = Schemas['Challenge'];
 export type ChallengeDetail = Schemas['ChallengeDetail'];
 export type SentChallenge = Schemas['SentChallenge'];
-
-/** Every exercise type, in the service's order (generated from the contract with its types). */
-export const EXERCISE_TYPES: readonly ExerciseType[] = exerciseTypeValues;
 
 /** An answer submission: the answer shape of the item's type and the time it took. */
 export interface AttemptSubmission {

@@ -202,13 +202,12 @@ describe('deleting words', () => {
     const service = fakeService({ 'POST /v1/user-vocabularies/bulk-delete': () => ({ status: 200, body }) });
     const { result, queryClient } = renderMutation(() => useBulkDeleteVocabularyMutation(client));
     queryClient.setQueryData(listKey({}), { pages: [pageOf([a!, b!], 1, 9)], pageParams: [1] });
-    let deleted: unknown;
-    await act(async () => {
-      const running = result.current.mutateAsync(['b', 'x', 'y']);
-      await waitFor(() => expect(shown(queryClient, {})).toEqual([['a', 8]]));
-      deleted = await running;
+    let running!: Promise<number>;
+    act(() => {
+      running = result.current.mutateAsync(['b', 'x', 'y']);
     });
-    expect(deleted).toBe(count);
+    await waitFor(() => expect(shown(queryClient, {})).toEqual([['a', 8]]));
+    expect(await act(() => running)).toBe(count);
     expect(service.linesOf('POST /v1/user-vocabularies/bulk-delete')[0]!.body).toEqual({
       ids: ['b', 'x', 'y'],
     });

@@ -1,0 +1,51 @@
+// The icon fonts as the build ships them: a whole build of the front end.
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { describe, expect, it } from 'vitest';
+
+const require = createRequire(import.meta.url);
+const iconPackage = (file: string) => readFileSync(require.resolve(`@fortawesome/fontawesome-free/${file}`));
+
+describe('the built front end', () => {
+  it('ships the cut fonts under names of their own content, named by the stylesheets', async () => {
+    const outDir = await mkdtemp(join(tmpdir(), 'korvel-icon-build-'));
+    try {
+      await build({
+        configFile: fileURLToPath(new URL('../vite.config.ts', import.meta.url)),
+        logLevel: 'silent',
+        build: { outDir },
+      });
+      const assets = join(outDir, 'assets');
+      const files = await readdir(assets);
+      const fonts = files.filter((file) => file.endsWith('.woff2'));
+      expect(fonts.map((file) => file.replace(/-[^-]+\.woff2$/, '')).sort()).toEqual([
+        'fa-brands-400',
+        'fa-solid-900',
+      ]);
+      const css = (
+        await Promise.all(
+          files.filter((file) => file.endsWith('.css')).map((file) => readFile(join(assets, file), 'utf8')),
+        )
+      ).join('\n');
+      for (const font of fonts) {
+        const bytes = await readFile(join(assets, font));
+        expect(font).toContain(createHash('sha256').update(bytes).digest('base64url').slice(0, 8));
+        expect(bytes.length).toBeLessThan(
+          iconPackage(`webfonts/${font.replace(/-[^-]+$/, '')}.woff2`).length / 4,
+        );
+        expect(css).toContain(`/assets/${font}`);
+      }
+      // An icon of the code keeps its rule; one nobody uses loses it.
+      expect(css).toMatch(/\.fa-chevron-down\{/);
+      expect(css).not.toMatch(/\.fa-dragon\{/);
+    } finally {
+      await rm(outDir, { recursive: true, force: true });
+    }
+  });
+});
