@@ -98,7 +98,10 @@ test(
     });
 
     await record(session, desktop, 'ctrl+alt+k');
-    assert.equal(await session.evaluate(shortcutLabel), '⌃⌥K');
+    // Recording ends with the press; the new keys are shown once the host has taken them.
+    await waitFor(async () => (await session.evaluate(shortcutLabel)) === '⌃⌥K', {
+      what: 'the recorded shortcut shown',
+    });
     assert.equal(await session.main.invoke('get_capture_shortcut'), 'Ctrl+Alt+K');
 
     await copyText(desktop.env, 'Rabe');
