@@ -6,7 +6,7 @@ namespace korvel::capture {
 namespace {
 
 using entry = tray_menu_entry;
-using entries = std::vector<tray_menu_entry>;
+using menu = std::vector<tray_menu_entry>;
 
 const entry separator{"", "", false, true};
 
@@ -18,7 +18,7 @@ TEST(TrayMenuEntries, LaysOutHistoryActionsAndOnboarding) {
     const char* name;
     std::vector<std::string> summaries;
     TrayLabels labels;
-    entries expected;
+    menu expected;
   };
   const row rows[] = {
       {"empty history shows the disabled placeholder",
