@@ -96,7 +96,14 @@ export async function clickAt(desktop, at) {
 export async function bringUpPanel(desktop, program, text) {
   await copyText(desktop.env, text);
   await pressKeys(desktop.env, 'ctrl+shift+v');
-  await waitForShownPanel(desktop.env);
+  // Once, on a machine far over its cores, a press brought no panel in a minute. A learner
+  // presses again; so does this road, saying so, and a second loss still fails it.
+  const shown = await waitForShownPanel(desktop.env, { timeout: 20000 }).catch(() => null);
+  if (!shown) {
+    console.log('capture panel driver: no panel 20 s after the shortcut; pressing it again');
+    await pressKeys(desktop.env, 'ctrl+shift+v');
+    await waitForShownPanel(desktop.env);
+  }
   return panelState(
     program,
     (state) => state.text === text && state.words.length > 0,
