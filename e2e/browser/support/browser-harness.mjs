@@ -252,9 +252,12 @@ export async function startBrowserHarness() {
     if (documentOnly) await context.route(/\/assets\/[^/]*\.js$/, (route) => route.abort());
     const page = await context.newPage();
     if (pausedTimers) {
+      // The clock runs from its install until the pause: the pause lies well ahead of that,
+      // since a loaded machine can take over a second between the two calls (and a pause in
+      // the clock's past is refused). Nothing is loaded yet, so the jump runs no timer.
       const start = Date.now();
       await page.clock.install({ time: start });
-      await page.clock.pauseAt(start + 1000);
+      await page.clock.pauseAt(start + 10000);
     }
     page.problems = [];
     page.on('pageerror', (error) => page.problems.push(`uncaught: ${error.message}`));
