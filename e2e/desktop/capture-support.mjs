@@ -124,9 +124,6 @@ export async function findCapturePanel(env) {
   return windows.find((w) => w.title === 'Korvel' && w.width === 680) ?? null;
 }
 
-// Where the panel opens on the 1920 by 1080 screen, at its first size.
-export const PANEL_PLACE = '680x420+620+86';
-
 // How many pixels of the panel may go on changing in a settled picture of it: its badge
 // and close control pulse while nobody is signed in (about 1,300 pixels of the 680 by 120
 // and more of a painted panel).

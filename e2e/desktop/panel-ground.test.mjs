@@ -7,10 +7,12 @@ import { mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
-import { PANEL_PLACE, buildDir, copyText, pressKeys, startCaptureDesktop } from './capture-support.mjs';
+import { buildDir, copyText, pressKeys, startCaptureDesktop } from './capture-support.mjs';
 
 const run = promisify(execFile);
 const results = path.join(buildDir, 'results', 'panel-ground');
+// Where the panel opens on the 1920 by 1080 screen, at its first size.
+const PANEL_PLACE = '680x420+620+86';
 
 /** How many pixels of `file` are pure black. */
 async function blackPixels(file) {

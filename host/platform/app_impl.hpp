@@ -73,11 +73,6 @@ struct window::native {
   // The ground painted under the page until the page reports its first frame; main thread.
   std::optional<window_ground> ground;
   bool server_background_dropped = false;  // the X background has made way for the drawn ground
-  // A window whose page is hidden between showings keeps the page's last frame while hidden, and
-  // shows it again at its next showing: such a window is covered from each showing until its
-  // page reports its next frame. The cover is this colour, or see-through when there is none.
-  std::optional<std::uint32_t> cover_rgb;
-  bool covered = false;
   // A directly painted window's rounded corners, cut out of its shape; main thread.
   double shape_corner_radius = 0;
   int shaped_width = 0, shaped_height = 0;

@@ -162,10 +162,6 @@ void rounded_rectangle(cairo_t* cr, double width, double height, double radius) 
   cairo_close_path(cr);
 }
 
-void set_source_rgb(cairo_t* cr, std::uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
-}
-
 // Until the page has drawn, a transparent window with a ground paints it: the page's first
 // colour inside the page's rounded corners.
 gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
@@ -178,22 +174,19 @@ gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   if (!ground) return FALSE;
   rounded_rectangle(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget),
                     ground->corner_radius);
-  set_source_rgb(cr, ground->rgb);
+  cairo_set_source_rgb(cr, ((ground->rgb >> 16) & 0xff) / 255.0, ((ground->rgb >> 8) & 0xff) / 255.0,
+                       (ground->rgb & 0xff) / 255.0);
   cairo_fill(cr);
   return FALSE;
 }
 
 // Tells the host, two frames after the app's page first put something into its root element
 // (so that frame has reached the window), that the page draws its own ground from now on. A
-// page without a root element tells it once parsed. A hidden page draws no frames: it tells
-// again two frames after each time it is shown.
+// page without a root element tells it once parsed.
 constexpr const char* page_drawn_script = R"(
 (() => {
   const tell = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     window.webkit.messageHandlers.korvelPageDrawn.postMessage(null)));
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'visible') tell();
-  });
   const observer = new MutationObserver(() => {
     if (!document.getElementById('root')?.firstChild) return;
     observer.disconnect();
@@ -210,51 +203,9 @@ constexpr const char* page_drawn_script = R"(
 
 void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.alive || (!native.ground && !native.covered)) return;
+  if (!native.alive || !native.ground) return;
   native.ground.reset();
-  native.covered = false;
   gtk_widget_queue_draw(native.gtk_window);
-}
-
-void watch_page_frames(window& target) {
-  auto& native = target.handle();
-  WebKitUserContentManager* manager = native.content_manager.get();
-  const auto script = glib_ref<WebKitUserScript>::take(
-      webkit_user_script_new(page_drawn_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
-  webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
-  native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
-                                                     G_CALLBACK(on_page_drawn), &target));
-}
-
-void on_map_cover(GtkWidget* widget, gpointer data) {
-  static_cast<window*>(data)->handle().covered = true;
-  gtk_widget_queue_draw(widget);
-}
-
-gboolean on_draw_cover(GtkWidget*, cairo_t* cr, gpointer data) {
-  const auto& native = static_cast<window*>(data)->handle();
-  if (!native.covered) return FALSE;
-  if (const auto rgb = native.cover_rgb) {
-    set_source_rgb(cr, *rgb);
-  } else {
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  }
-  cairo_paint(cr);
-  return FALSE;
-}
-
-// The capture panel's page goes on while the panel is hidden (it empties itself as it is
-// dismissed), but a hidden view paints nothing: shown again, it would show the frame it had when
-// it was hidden, the previous capture, until the page has drawn. From each showing until the
-// page reports its next frame the window shows its ground over the view instead, or nothing
-// where it is see-through.
-void cover_each_showing(window& target, std::optional<std::uint32_t> rgb) {
-  auto& native = target.handle();
-  native.cover_rgb = rgb;
-  g_signal_connect(native.gtk_window, "map", G_CALLBACK(on_map_cover), &target);
-  g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_cover), &target);
 }
 
 // A composited view is see-through until the page's first frame (the desktop shows through it
@@ -264,6 +215,14 @@ void cover_each_showing(window& target, std::optional<std::uint32_t> rgb) {
 // and the page's first frame shows as soon as it is drawn (some 40 ms sooner).
 void paint_ground_until_page_draws(window& target, bool under_view) {
   auto& native = target.handle();
+  WebKitUserContentManager* manager = native.content_manager.get();
+  const auto script = glib_ref<WebKitUserScript>::take(
+      webkit_user_script_new(page_drawn_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+  webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
+  native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
+                                                     G_CALLBACK(on_page_drawn), &target));
   g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
   if (under_view)
     g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
@@ -457,12 +416,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
   const bool direct = paints_directly(self, options);
-  // A see-through window without a ground of its own is the panel, hidden between showings.
-  const bool covered_at_showings = options.transparent && !options.ground;
-  if (handle.ground || covered_at_showings) watch_page_frames(*raw);
   if (handle.ground) paint_ground_until_page_draws(*raw, on_ground);
-  if (covered_at_showings)
-    cover_each_showing(*raw, handle.ground ? std::optional{handle.ground->rgb} : std::nullopt);
   if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
   if (options.maximized) gtk_window_maximize(as_window);
   if (options.fullscreen) gtk_window_fullscreen(as_window);
