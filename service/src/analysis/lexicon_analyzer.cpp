@@ -65,10 +65,6 @@ std::vector<std::string> split_renderings(const std::string& text) {
   return renderings;
 }
 
-bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 std::string english_plural(const wordnet& database, const std::string& lemma) {
   auto irregular = database.irregular_forms(lemma, word_class::noun);
   if (!irregular.empty()) return readable(irregular.front());
