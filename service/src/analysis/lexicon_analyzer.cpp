@@ -597,10 +597,25 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
       return std::any_of(entries.begin(), entries.end(),
                          [](const dictionary_entry& e) { return !e.plural && (e.pos || !e.gender.empty()); });
     };
-    // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen).
+    // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen),
+    // where that verb is in common use: a word that closes a clause as an adverb ("Wir lasen das
+    // Buch zusammen") does not make a verb of one region or of the past ("zusammenlesen", Swabian
+    // and Swiss for gathering up).
+    auto in_common_use = [&](const std::string& verb) {
+      auto entries = m_dictionaries.look_up("de", "en", verb);
+      return std::any_of(entries.begin(), entries.end(), [](const dictionary_entry& e) {
+        auto labels = usage_labels(e.sense);
+        return e.pos == word_class::verb &&
+               std::none_of(labels.begin(), labels.end(), [](const std::string& l) {
+                 return in_list(
+                     l, {"Ös.", "Schw.", "BW", "Bayr.", "Norddt.", "Süddt.", "Mitteldt.", "Westdt.", "Ostdt.",
+                         "veraltet", "veraltend", "alt", "altertümlich", "obs.", "selten"});
+               });
+      });
+    };
     if (auto particle = separable_particle(found.sentence, found.surface)) {
       for (const auto& r : readings) {
-        if (!starts_in_capital(r.stem, language) && is_headword(*particle + r.stem))
+        if (!starts_in_capital(r.stem, language) && in_common_use(*particle + r.stem))
           add({*particle + r.stem, word_class::verb, ""});
       }
     }
