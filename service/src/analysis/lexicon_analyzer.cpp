@@ -916,6 +916,8 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     }
     bool returns = false, close = false, others = false, of_class = false;
     std::set<std::size_t> other_senses;  // those the rendering comes back near
+    // The English words it comes back as, other than the word, and those of them near other senses.
+    std::set<std::string> back_words, stray_words;
     // The class the reverse dictionary marks the rendering with, where it does.
     bool marked_same = false, marked_other = false;
     bool part_elsewhere =
@@ -949,10 +951,13 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
           return;
         }
         auto words = readable(key);
-        if (near.contains(words))
+        back_words.insert(words);
+        if (near.contains(words)) {
           close = true;
-        else if (auto hit = near_others.find(words); hit != near_others.end())
+        } else if (auto hit = near_others.find(words); hit != near_others.end()) {
           other_senses.insert(hit->second.begin(), hit->second.end());
+          stray_words.insert(words);
+        }
         // Words the database does not know ("sea-dog") say nothing of the class.
         auto text_class = english_class(m_wordnet, text);
         if (!text_class) return;
@@ -969,12 +974,17 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     // that comes back only as words of another class or of the word's other senses names
     // something else. The word's main rendering may come back near several of its other senses
     // ("correr": "run", "flow", "race"), sharing its meanings; near one other sense only, it names
-    // that one, though it comes back as the word first ("ouvrier": "hand", "labourer", "worker"
-    // is the hired hand, not the body part; the dictionaries list renderings alphabetically).
+    // that one, though it comes back as the word first ("ouvrier": "hand", "labourer", "worker" is
+    // the hired hand, not the body part; the dictionaries list renderings alphabetically), where
+    // that sense is one of the word's commonest (WordNet lists them first) or a third or more of
+    // what it comes back as is near it. One word of many near a rare sense does not make it that
+    // sense's ("Schlüssel" comes back as "key", "code", "spanner" and "central", an adjective's).
     any_returns = any_returns || returns;
     if (returns) fit += main ? 6 : 4;
-    bool names_other =
-        !close && (part_elsewhere || other_senses.size() == 1 || (!main && !other_senses.empty()));
+    constexpr std::size_t commonest_other_senses = 3;
+    bool mostly_one_other = other_senses.size() == 1 && (*other_senses.begin() < commonest_other_senses ||
+                                                         3 * stray_words.size() >= back_words.size());
+    bool names_other = !close && (part_elsewhere || mostly_one_other || (!main && !other_senses.empty()));
     if (close)
       fit += 10;
     else if (names_other)
