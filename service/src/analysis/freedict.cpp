@@ -108,8 +108,9 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
     auto comma = plain.find(',', start);
     auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
-    // How an abbreviation sounds ("/zˈɔltn/") is no rendering.
-    bool sound = part.size() > 1 && part.front() == '/' && part.back() == '/';
+    // How an abbreviation sounds ("/zˈɔltn/"), with any further abbreviation written after it
+    // ("/ˈak/ acct."), is no rendering.
+    bool sound = part.size() > 1 && part.front() == '/';
     if (!part.empty() && !sound) renderings.push_back(std::move(part));
     if (comma == std::string::npos) break;
     start = comma + 1;

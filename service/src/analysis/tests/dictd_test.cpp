@@ -101,6 +101,10 @@ TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
        {"solution"},
        word_class::noun,
        "feminine"},
+      {"Rechnung /rˈɛçnʊŋ/ <fem, n, sg>\n [econ.] account <n>acc.,  /ˈak/ acct.,  /ˈakt/\n",
+       {"account"},
+       word_class::noun,
+       "feminine"},
       // At most six renderings (a line lists them alphabetically, the main one may come late); a
       // run-on sense ends at its first full stop.
       {"house /hˈaʊs/\n1. ev, mesken, hane, yurt, konut, bina, oda. house agent ev simsarı\n",
