@@ -12,12 +12,12 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/phrase_analyzer.hpp"
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/event_stream.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/practice/schedule.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

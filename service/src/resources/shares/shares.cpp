@@ -8,7 +8,6 @@
 // the same link.
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/form.hpp"
 #include "identity/sign_in_pages.hpp"
 #include "resources/phrases/phrases_model.hpp"
@@ -17,6 +16,7 @@
 #include "resources/shares/story_image.hpp"
 #include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 
