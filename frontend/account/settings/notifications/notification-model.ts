@@ -1,6 +1,6 @@
 // What a notification looks like and where it leads, decided from its type and payload.
 import type { AppNotification } from '../../../foundation/resources/account/notifications';
-import { PLATFORM_LABELS } from '../../../capture';
+import { PLATFORM_LABELS } from '../../../foundation/capture-sources';
 import { buildWordRoute, routeTo } from '../../../foundation/navigation/addresses';
 
 export type NotificationGroup = 'practice' | 'word' | 'milestone' | 'system';
