@@ -20,9 +20,9 @@
 
 // Sessions generated over many learners, read item by item the way a careful learner would,
 // by a reader of its own: its own rules for English word forms and classes, for French forms,
-// and a small word list of its own, nothing of the engine's matcher or filters. Each item must be answerable from
-// what it shows and from nothing else, its options must share the answer's class, no wrong
-// option may be right as well, and nothing it asks for may have been shown earlier in the session.
+// and a small word list of its own, nothing of the engine's matcher or filters. Each item must be answerable
+// from what it shows and from nothing else, its options must share the answer's class, no wrong option may be
+// right as well, and nothing it asks for may have been shown earlier in the session.
 namespace korvel::service {
 namespace {
 
@@ -597,7 +597,9 @@ class session_reader {
       if (words.size() > 3) return folded(m_shown).find(whole) != std::string::npos || read_with_a_gap(words);
       // Outside English a word shows its lemma and every other form of it ("belle" shows "beau").
       auto shown = words_of(m_shown);
-      auto same = [](const std::string& a, const std::string& b) { return french_lemma(a) == french_lemma(b); };
+      auto same = [](const std::string& a, const std::string& b) {
+        return french_lemma(a) == french_lemma(b);
+      };
       for (std::size_t i = 0; i + words.size() <= shown.size(); ++i) {
         if (std::equal(words.begin(), words.end(), shown.begin() + static_cast<std::ptrdiff_t>(i), same))
           return true;
