@@ -312,7 +312,8 @@ lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
     : m_wordnet(paths.wordnet),
       m_dictionaries(paths.dictionaries),
       m_morphology(paths.spelling, paths.analysers, paths.dictionaries),
-      m_bilingual(paths.analysers) {}
+      m_bilingual(paths.analysers),
+      m_analyses(kept_analyses) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -1223,22 +1224,12 @@ void lexicon_analyzer::order_by_return(std::vector<std::string>& english, const 
 }
 
 std::optional<nlohmann::json> lexicon_analyzer::remembered(const std::string& key) {
-  std::lock_guard lock(m_cache_mutex);
-  auto found = m_cache.find(key);
-  if (found == m_cache.end()) return std::nullopt;
-  m_recent.splice(m_recent.begin(), m_recent, found->second);
-  return found->second->second;
+  if (auto kept = m_analyses.find(key)) return *kept;
+  return std::nullopt;
 }
 
 void lexicon_analyzer::remember(const std::string& key, const nlohmann::json& analysis) {
-  std::lock_guard lock(m_cache_mutex);
-  if (m_cache.contains(key)) return;
-  m_recent.emplace_front(key, analysis);
-  m_cache[key] = m_recent.begin();
-  if (m_recent.size() > kept_analyses) {
-    m_cache.erase(m_recent.back().first);
-    m_recent.pop_back();
-  }
+  m_analyses.keep(key, analysis);
 }
 
 nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,

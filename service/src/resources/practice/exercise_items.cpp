@@ -14,12 +14,14 @@
 #include <unordered_set>
 
 #include "analysis/lexicon_analyzer.hpp"
+#include "analysis/recent_cache.hpp"
 #include "analysis/wordnet.hpp"
 #include "resources/practice/answer_text.hpp"
 #include "resources/practice/choice_words.hpp"
 #include "resources/practice/phrase_items.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_memory.hpp"
+#include "resources/practice/word_readings.hpp"
 #include "resources/resources.hpp"
 
 namespace korvel::service {
@@ -178,19 +180,18 @@ std::set<std::string> read_near_in_meaning(const wordnet& lexicon, const std::st
   return near;
 }
 
-// The same, read once per word and sense: a broad term has hundreds of narrower ones.
-const std::set<std::string>& near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
-                                             const std::string& definition = "") {
-  static std::mutex guard;
-  static std::map<std::tuple<const wordnet*, std::string, int, std::string>, std::set<std::string>> read;
-  auto key = std::make_tuple(&lexicon, lemma, static_cast<int>(pos), definition);
-  {
-    std::lock_guard lock(guard);
-    if (auto found = read.find(key); found != read.end()) return found->second;
-  }
-  auto near = read_near_in_meaning(lexicon, lemma, pos, definition);
-  std::lock_guard lock(guard);
-  return read.try_emplace(key, std::move(near)).first->second;
+// The words near in meaning, read once per word and sense and kept for the most recently asked:
+// a broad term has hundreds of narrower ones, and the definitions are the learners' own.
+constexpr std::size_t kept_near_words = 512;
+
+std::shared_ptr<const std::set<std::string>> near_in_meaning(const wordnet& lexicon, const std::string& lemma,
+                                                             word_class pos,
+                                                             const std::string& definition = "") {
+  using key = std::tuple<const wordnet*, std::string, int, std::string>;
+  static analysis::recent_cache<key, std::set<std::string>> read(kept_near_words);
+  key wanted(&lexicon, lemma, static_cast<int>(pos), definition);
+  if (auto kept = read.find(wanted)) return kept;
+  return read.keep(wanted, read_near_in_meaning(lexicon, lemma, pos, definition));
 }
 
 }  // namespace
@@ -318,10 +319,9 @@ bool is_form_in(const std::string& sentence, const sentence_word& word, const st
   if (lexicon || w.language == "en") return false;
   auto pos = class_of(w.part_of_speech);
   auto wanted = comparable_answer(lemma);
-  auto& forms = shared_lexicon_analyzer().forms();
   for (const auto& written : {sentence.substr(word.begin, word.end - word.begin), word.lower}) {
-    for (const auto& reading : forms.readings(w.language, written)) {
-      if (comparable_answer(reading.stem) == wanted && (!pos || !reading.pos || reading.pos == pos))
+    for (const auto& reading : word_readings(w.language, written)) {
+      if (comparable_answer(reading.lemma) == wanted && (!pos || !reading.pos || reading.pos == pos))
         return true;
     }
   }
@@ -462,8 +462,8 @@ std::vector<std::string> distractors_for(const practice_word& w, maker_context& 
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (lexicon && pos) {
-    const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
-    exclude.insert(near.begin(), near.end());
+    auto near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+    exclude.insert(near->begin(), near->end());
     return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
   }
   for (const auto& same : of_same_meaning(w, c)) exclude.insert(lower_text(same));
@@ -506,8 +506,8 @@ std::vector<std::string> unlike_words(const wordnet& lexicon, word_class pos, co
                                       const std::function<bool(const std::string&)>& fits_too) {
   auto own = fields_of(lexicon, lemma, pos, 3);
   auto refused = exclude;
-  const auto& near = near_in_meaning(lexicon, lemma, pos);
-  refused.insert(near.begin(), near.end());
+  auto near = near_in_meaning(lexicon, lemma, pos);
+  refused.insert(near->begin(), near->end());
   std::vector<std::string> unlike;
   for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, refused)) {
     auto fields = fields_of(lexicon, candidate, pos, 2);
@@ -680,8 +680,8 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   if (holds_word(w.definition, w.lemma, lexicon)) return std::nullopt;
   std::vector<std::string> glosses;
   // A word of about the same meaning has a gloss that fits the sentence too.
-  const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
-  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, near)) {
+  auto near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, *near)) {
     auto senses = senses_of(*lexicon, other, *pos, 1);
     if (!senses.empty() && !senses.front().definition.empty() && senses.front().definition != w.definition &&
         std::find(glosses.begin(), glosses.end(), senses.front().definition) == glosses.end())
@@ -860,8 +860,8 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     auto lexicon = lexicon_for(*w, c);
     auto pos = class_of(w->part_of_speech);
     if (lexicon && pos) {
-      const auto& near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
-      related.insert(near.begin(), near.end());
+      auto near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
+      related.insert(near->begin(), near->end());
     }
     auto offerable = [&](const std::string& candidate) {
       return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon) &&
