@@ -217,9 +217,10 @@ describe("the capture panel's routes", () => {
 describe('addresses with parameters', () => {
   const openedBy = (address: string) => {
     const url = new URL(address, 'http://korvel.test');
+    const opened = matchRoutes(interfaceRoutes, url.pathname)?.at(-1);
     return {
-      route: matchRoutes(interfaceRoutes, url.pathname)?.at(-1)?.route.id,
-      params: matchRoutes(interfaceRoutes, url.pathname)?.at(-1)?.params,
+      route: opened?.route.id,
+      params: opened?.params,
       query: Object.fromEntries(url.searchParams),
     };
   };
