@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { PANEL_GLASS, resolveLookupGlass, SHEET_GLASS, withGlassAlpha } from './glass';
+import { PANEL_GLASS, SHEET_GLASS, withGlassAlpha } from '../foundation/design-system';
+import { resolveLookupGlass } from './glass';
 import { resolveLookupSections } from './lookup-sections';
 import { createPanelResizeMemory } from './panel-resize';
 

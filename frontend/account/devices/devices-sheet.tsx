@@ -111,19 +111,12 @@ export function DevicesSheet() {
           <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between' }}>
             {label(t('devicesCard.otherSessions'))}
             <Button
+              variant="outline"
               onPress={endAll}
               disabled={revokeOthers.isPending}
               style={{
                 marginTop: 14,
-                padding: '5px 12px',
-                borderRadius: 999,
-                border: `1px solid ${theme.colors.danger}`,
                 color: theme.colors.danger,
-                fontFamily: theme.fonts.base,
-                fontSize: 11,
-                fontWeight: 900,
-                letterSpacing: 1,
-                cursor: revokeOthers.isPending ? 'default' : 'pointer',
                 opacity: revokeOthers.isPending ? 0.5 : 1,
               }}
             >

@@ -47,19 +47,15 @@ export function ProfileHeader({
           {name}
         </strong>
         <Button
+          variant="outline"
           onPress={onProfilesPress}
           style={{
             marginTop: 8,
             display: 'inline-flex',
             alignItems: 'center',
             gap: 6,
-            padding: '5px 12px',
-            borderRadius: 999,
-            border: `0.75px solid ${ink}`,
+            borderWidth: 0.75,
             color: ink,
-            fontFamily: theme.fonts.base,
-            fontSize: 10,
-            fontWeight: 900,
           }}
         >
           <i aria-hidden className="fa-solid fa-right-left" />

@@ -32,6 +32,8 @@ describe('Button', () => {
   it.each<[ButtonVariant, Record<string, string>]>([
     ['plain', { padding: '0px', 'border-style': 'none' }],
     ['icon', { padding: '8px' }],
+    ['round', { width: '46px', height: '46px', 'border-radius': '50%', 'border-width': '0.5px' }],
+    ['outline', { 'border-radius': '999px', 'border-color': 'currentcolor', 'font-size': '10px' }],
     ['text', { 'font-weight': '900' }],
     ['solid', { width: '100%', 'border-radius': '16px' }],
     ['chip', { display: 'flex', padding: '8px 12px' }],
@@ -69,6 +71,12 @@ describe('Button', () => {
         <Button variant="choice" chosen={false}>
           sunk off
         </Button>
+        <Button variant="chip" chosen>
+          chip on
+        </Button>
+        <Button variant="chip" chosen={false}>
+          chip off
+        </Button>
         <Button variant="tile" chosen={false} aria-pressed={undefined}>
           no choice
         </Button>
@@ -79,16 +87,21 @@ describe('Button', () => {
     for (const [on, off] of [
       ['pressed on', 'pressed off'],
       ['sunk on', 'sunk off'],
+      ['chip on', 'chip off'],
     ] as const) {
       expect(button(on).getAttribute('aria-pressed'), on).toBe('true');
       expect(button(off).getAttribute('aria-pressed'), off).toBe('false');
-      expect(button(on).style.fontWeight, on).toBe('700');
-      // The chosen one has left its shadow; the others stand on theirs.
+      // The chosen one has left its shadow, pressed down by its depth; the others stand on theirs.
       expect(shadowDepth(button(on).style.boxShadow || 'none'), on).toBe(0);
+      expect(button(on).style.transform, on).toBe('translateY(4px)');
       expect(shadowDepth(button(off).style.boxShadow), off).toBe(4);
+      expect(button(off).style.transform, off).toBe('');
     }
-    expect(button('pressed on').style.transform).toBe('translateY(4px)');
-    expect(button('sunk on').style.backgroundColor).not.toBe(button('sunk off').style.backgroundColor);
+    expect(button('pressed on').style.fontWeight).toBe('700');
+    expect(button('sunk on').style.fontWeight).toBe('700');
+    for (const sunk of ['sunk on', 'chip on']) {
+      expect(button(sunk).style.backgroundColor, sunk).not.toBe(button('sunk off').style.backgroundColor);
+    }
     // A caller that says a tile is no choice, and a plain button, are not announced as toggles.
     expect(button('no choice').hasAttribute('aria-pressed')).toBe(false);
     expect(button('lone').hasAttribute('aria-pressed')).toBe(false);

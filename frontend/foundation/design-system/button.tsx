@@ -2,7 +2,7 @@ import type { ComponentPropsWithRef, CSSProperties, MouseEvent } from 'react';
 import { useTheme } from '../theme/theme-provider';
 import type { Theme } from '../theme/theme-object';
 import { toCssStyle } from '../theme/css-style';
-import { typography } from '../theme/scales';
+import { radii, typography } from '../theme/scales';
 import { useTapFeedback } from './tap-feedback';
 
 // The one pressable button of the screens. Its looks are the variants below; what a screen gives
@@ -12,14 +12,29 @@ import { useTapFeedback } from './tap-feedback';
 // through a CSS variable. Keyboard focus keeps the engine's own `:focus-visible` ring.
 
 export type ButtonVariant =
-  'plain' | 'icon' | 'text' | 'solid' | 'chip' | 'tile' | 'press' | 'choice' | 'row';
+  'plain' | 'icon' | 'round' | 'text' | 'solid' | 'outline' | 'chip' | 'tile' | 'press' | 'choice' | 'row';
 
 const BARE: CSSProperties = { background: 'none', border: 'none' };
 
-/** A choice raised on its card shadow; the chosen one lies flat on a sunken ground. */
+/**
+ * A choice raised on its hard shadow; the chosen one is pressed down by the shadow's depth onto
+ * a sunken ground, its edge a little stronger.
+ */
 const sunkenWhenChosen = (theme: Theme, chosen: boolean): CSSProperties => ({
-  ...toCssStyle(theme.cardSurface(chosen ? 0 : 4, chosen)),
-  ...(chosen ? { backgroundColor: theme.colors.backgroundSunken } : {}),
+  borderStyle: 'solid',
+  ...(chosen
+    ? {
+        backgroundColor: theme.colors.backgroundSunken,
+        borderWidth: 0.5,
+        borderColor: theme.colors.inkFaint,
+        transform: 'translateY(4px)',
+      }
+    : {
+        backgroundColor: theme.colors.background,
+        borderWidth: 0.2,
+        borderColor: theme.colors.borderFaint,
+        ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4)),
+      }),
 });
 
 /** Each variant's look at rest, from the theme and whether the button is the chosen one. */
@@ -28,6 +43,19 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme, chosen: boolean | undefined
   plain: () => ({ ...BARE, padding: 0 }),
   /** A glyph in ink with room around it to press. */
   icon: (theme) => ({ ...BARE, padding: 8, color: theme.colors.ink }),
+  /** A glyph centred in a 46 px round button of the ground colour, raised on its shadow. */
+  round: (theme) => ({
+    display: 'flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+    width: 46,
+    height: 46,
+    padding: 0,
+    borderRadius: '50%',
+    border: `0.5px solid ${theme.colors.border}`,
+    backgroundColor: theme.colors.background,
+    ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4)),
+  }),
   /** A word in ink, black weight, without a frame. */
   text: (theme) => ({
     ...BARE,
@@ -48,8 +76,28 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme, chosen: boolean | undefined
     fontWeight: typography.weight.black,
     letterSpacing: typography.tracking.wider,
   }),
-  /** One of a few choices in a row: an icon and a short label; the caller gives its surface. */
-  chip: (theme) => ({
+  /**
+   * A short upper-case action on a pill drawn in its text colour (ink unless the caller gives
+   * its own `color`).
+   */
+  outline: (theme) => ({
+    background: 'none',
+    padding: '5px 12px',
+    borderRadius: radii.pill,
+    borderStyle: 'solid',
+    borderWidth: 0.5,
+    borderColor: 'currentColor',
+    color: theme.colors.ink,
+    fontFamily: theme.fonts.base,
+    fontSize: typography.size.micro,
+    fontWeight: typography.weight.black,
+    letterSpacing: typography.tracking.wider,
+  }),
+  /**
+   * One of a few choices in a row: an icon and a short label. Given `chosen`, it is raised and
+   * sunken when chosen; otherwise the caller gives its surface.
+   */
+  chip: (theme, chosen) => ({
     display: 'flex',
     alignItems: 'center',
     gap: 6,
@@ -57,10 +105,11 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme, chosen: boolean | undefined
     color: theme.colors.ink,
     fontFamily: theme.fonts.base,
     fontSize: typography.size.caption,
+    ...(chosen === undefined ? {} : sunkenWhenChosen(theme, chosen)),
   }),
   /**
-   * A choice among tiles: a marker at the top, its words at the foot. Given `chosen`, it lies
-   * flat on a sunken ground when chosen; otherwise the caller gives its surface.
+   * A choice among tiles: a marker at the top, its words at the foot. Given `chosen`, it is
+   * raised and sunken when chosen; otherwise the caller gives its surface.
    */
   tile: (theme, chosen) => ({
     display: 'flex',
@@ -86,7 +135,7 @@ const VARIANTS: Record<ButtonVariant, (theme: Theme, chosen: boolean | undefined
     fontFamily: theme.fonts.base,
     textAlign: 'left',
   }),
-  /** A choice in a list, its words in a row: bold and flat on a sunken ground when chosen. */
+  /** A choice in a list, its words in a row: raised, and bold and sunken when chosen. */
   choice: (theme, chosen = false) => ({
     ...BARE,
     display: 'flex',

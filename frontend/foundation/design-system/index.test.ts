@@ -5,6 +5,7 @@ import * as designSystem from './index';
 const EXPORTS = {
   theme: ['useTheme', 'ThemeProvider', 'PALETTES', 'PALETTE_KEYS'],
   scales: ['radii', 'typography', 'withAlpha'],
+  glass: ['LOOKUP_GLASS_LEVELS', 'PANEL_GLASS', 'SHEET_GLASS', 'withGlassAlpha'],
   brand: ['BrandMark', 'BrandGlyph', 'BrandWordmark', 'BRAND_MARK_KEYS'],
   text: ['EngravedText', 'EngravedLabel', 'CardLabel', 'InfoRow', 'measureEngravedMaxFontSize'],
   shapes: [

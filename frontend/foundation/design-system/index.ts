@@ -12,6 +12,14 @@ export { PALETTES } from '../theme/palettes';
 export { PALETTE_KEYS } from '../theme/palette-types';
 export { radii, typography } from '../theme/scales';
 export { withAlpha } from '../theme/color-math';
+export {
+  LOOKUP_GLASS_LEVELS,
+  PANEL_GLASS,
+  SHEET_GLASS,
+  withGlassAlpha,
+  type GlassPreset,
+  type LookupGlassLevel,
+} from './glass';
 
 export { BrandMark, BrandGlyph, BrandWordmark } from './brand-mark';
 export { BRAND_MARK_KEYS } from './brand-marks';

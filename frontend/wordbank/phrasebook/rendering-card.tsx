@@ -130,21 +130,10 @@ export function RenderingCard({
         onStudy &&
         studyLabel && (
           <Button
+            variant="outline"
             onPress={onStudy}
             disabled={isStudying}
-            style={{
-              alignSelf: 'flex-start',
-              padding: '5px 14px',
-              borderRadius: radii.pill,
-              border: `0.5px solid ${theme.colors.ink}`,
-              color: theme.colors.ink,
-              fontFamily: theme.fonts.base,
-              fontSize: typography.size.micro,
-              fontWeight: 900,
-              letterSpacing: 1.5,
-              cursor: isStudying ? 'default' : 'pointer',
-              opacity: isStudying ? 0.4 : 1,
-            }}
+            style={{ alignSelf: 'flex-start', opacity: isStudying ? 0.4 : 1 }}
           >
             {upperCaseFor(studyLabel, locale)}
           </Button>

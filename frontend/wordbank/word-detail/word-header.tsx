@@ -57,26 +57,18 @@ export function WordHeader({
     const reach = hitArea(large ? 4 : 12);
     return (
       <Button
+        variant={large ? 'round' : 'plain'}
         aria-label={label}
         className={reach.className}
         onPress={onPress}
         style={{
           ...reach.style,
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
           ...(large
-            ? {
-                width: 46,
-                height: 46,
-                borderRadius: 23,
-                border: `0.5px solid ${theme.colors.border}`,
-                backgroundColor: theme.colors.background,
-                ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4)),
-              }
+            ? {}
             : {
-                background: 'none',
-                border: 'none',
+                display: 'flex',
+                alignItems: 'center',
+                justifyContent: 'center',
                 opacity: 0.5,
                 width: iconSize + 8,
                 height: iconSize + 8,

@@ -1,14 +1,14 @@
 // What a look-up puts in front of the learner first, and how see-through its panel is.
 import { useTranslation } from 'react-i18next';
+import { LOOKUP_SECTIONS, type LookupSection } from '../../../capture';
 import {
   LOOKUP_GLASS_LEVELS,
-  LOOKUP_SECTIONS,
   SHEET_GLASS,
+  typography,
+  useTheme,
   withGlassAlpha,
   type LookupGlassLevel,
-  type LookupSection,
-} from '../../../capture';
-import { typography, useTheme } from '../../../foundation/design-system';
+} from '../../../foundation/design-system';
 import {
   usePreferences,
   useUpdatePreferenceMutation,

@@ -3,10 +3,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isAutostartEnabled, setAutostartEnabled } from '../../../bridge/host-commands';
-import { Button, typography, useTheme } from '../../../foundation/design-system';
+import { Button, radii, typography, useTheme } from '../../../foundation/design-system';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { useDesktopChromeStore } from '../../../foundation/desktop-chrome/desktop-chrome-store';
-import { toCssStyle } from '../../../foundation/theme/css-style';
 import { Hint, SettingRow, SettingsCard, SheetScroll, SheetTitle, SwitchControl } from '../settings-parts';
 import { useCaptureShortcutRecorder, type CaptureShortcutRecorder } from './use-capture-shortcut-recorder';
 
@@ -94,12 +93,12 @@ export function DesktopSettingsSheet() {
 
 function ShortcutButton({ recorder }: { recorder: CaptureShortcutRecorder }) {
   const { t } = useTranslation('profile');
-  const theme = useTheme();
   const tap = useTapFeedback();
   const recording = recorder.isRecording;
   return (
     <Button
-      aria-pressed={recording}
+      variant="chip"
+      chosen={recording}
       aria-label={`${t('desktopCard.shortcut.label')}: ${recording ? t('desktopCard.shortcut.listening') : (recorder.keys ?? '—')}`}
       onPress={() => {
         tap();
@@ -107,14 +106,10 @@ function ShortcutButton({ recorder }: { recorder: CaptureShortcutRecorder }) {
       }}
       style={{
         minWidth: 74,
-        padding: '8px 12px',
-        borderRadius: 999,
-        fontFamily: theme.fonts.base,
+        justifyContent: 'center',
+        borderRadius: radii.pill,
         fontSize: typography.size.label,
-        fontWeight: 700,
-        color: theme.colors.ink,
-        ...toCssStyle(theme.cardSurface(recording ? 0 : 3, recording)),
-        ...(recording ? { backgroundColor: theme.colors.backgroundSunken } : {}),
+        fontWeight: typography.weight.bold,
       }}
     >
       <span style={{ opacity: recording ? 0.5 : 1 }}>

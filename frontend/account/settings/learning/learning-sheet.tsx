@@ -69,31 +69,13 @@ export function LearningSheet() {
 }
 
 function ModuleTile({ label, selected, onPress }: { label: string; selected: boolean; onPress: () => void }) {
-  const theme = useTheme();
   return (
     <Button
       variant="tile"
       feedback
-      aria-pressed={selected}
+      chosen={selected}
       onPress={onPress}
-      style={{
-        minHeight: 72,
-        borderStyle: 'solid',
-        fontSize: typography.size.caption,
-        ...(selected
-          ? {
-              backgroundColor: theme.colors.backgroundSunken,
-              borderWidth: 0.5,
-              borderColor: theme.colors.inkFaint,
-              transform: 'translateY(4px)',
-            }
-          : {
-              backgroundColor: theme.colors.background,
-              borderWidth: 0.2,
-              borderColor: theme.colors.borderFaint,
-              ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4)),
-            }),
-      }}
+      style={{ minHeight: 72, fontSize: typography.size.caption }}
     >
       <RadioDot filled={selected} dim={!selected} />
       <span style={{ fontWeight: selected ? 700 : 400, opacity: selected ? 1 : 0.5 }}>{label}</span>

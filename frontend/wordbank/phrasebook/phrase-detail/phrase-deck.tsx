@@ -3,7 +3,7 @@
 // stack up or down, or turning the mouse wheel over it, goes to the next or previous card.
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button, radii, typography, useTheme } from '../../../foundation/design-system';
+import { Button, typography, useTheme } from '../../../foundation/design-system';
 import { Icon } from '../../../foundation/design-system/icon';
 import { useTapFeedback } from '../../../foundation/design-system/interaction';
 import { SPEECH_LOCALES, useSpeak, type SpeechLanguage } from '../../../foundation/design-system/speech';
@@ -108,7 +108,6 @@ function Alternatives({
   revealed,
   onToggleReveal,
 }: AlternativesProps) {
-  const theme = useTheme();
   const { t, i18n } = useTranslation('phrasebook');
   const tap = useTapFeedback();
   return alternativesOf(phrase).map(({ rendering, index }, row) => (
@@ -139,25 +138,14 @@ function Alternatives({
         />
       </div>
       <Button
+        variant="outline"
         disabled={isUpdating}
         onPress={(event) => {
           event.stopPropagation();
           tap();
           onSelectRendering(index);
         }}
-        style={{
-          flexShrink: 0,
-          padding: '5px 12px',
-          borderRadius: radii.pill,
-          border: `0.5px solid ${ink}`,
-          color: ink,
-          fontFamily: theme.fonts.base,
-          fontSize: typography.size.micro,
-          fontWeight: 900,
-          letterSpacing: 1.2,
-          opacity: isUpdating ? 0.4 : 0.7,
-          cursor: isUpdating ? 'default' : 'pointer',
-        }}
+        style={{ flexShrink: 0, color: ink, opacity: isUpdating ? 0.4 : 0.7 }}
       >
         {upperCaseFor(t('deck.learnThis'), i18n.language)}
       </Button>

@@ -37,19 +37,8 @@ export function PhraseHeader({
         tap();
         onPress();
       }}
-      style={{
-        width: 46,
-        height: 46,
-        borderRadius: '50%',
-        border: `0.5px solid ${theme.colors.border}`,
-        backgroundColor: theme.colors.background,
-        ...toCssStyle(theme.cardShadow(theme.colors.shadow, 4, 1)),
-        opacity: disabled ? 0.4 : 1,
-        cursor: disabled ? 'default' : 'pointer',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-      }}
+      variant="round"
+      style={{ opacity: disabled ? 0.4 : 1 }}
     >
       <Icon name={icon} size={16} color={theme.colors.inkMuted} />
     </Button>
