@@ -55,6 +55,20 @@ std::optional<std::string> without_last_umlaut(std::string_view text) {
   return result;
 }
 
+// The text with the vowel strong verbs raise in the present lowered again: the last umlaut
+// ("schläf" -> "schlaf"), else the last "ie" ("lies" -> "les"), else the last "i" ("hilf" ->
+// "helf"). Nothing when the text has none of them.
+std::optional<std::string> with_present_vowel_undone(std::string_view text) {
+  if (auto plain = without_last_umlaut(text)) return plain;
+  std::string result(text);
+  if (auto at = result.rfind("ie"); at != std::string::npos) return result.erase(at, 1);
+  if (auto at = result.rfind('i'); at != std::string::npos) {
+    result[at] = 'e';
+    return result;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool cuts_compound(std::string_view word, std::string_view stem) {
@@ -79,6 +93,25 @@ std::vector<std::string> noun_singulars(std::string_view word) {
   }
   // An umlaut alone makes some plurals ("Gärten", "Mütter").
   if (auto plain = without_last_umlaut(word)) add(*plain);
+  return forms;
+}
+
+std::vector<std::string> changed_vowel_infinitives(std::string_view word) {
+  auto lower = lower_case(word, "de");
+  if (!lower.ends_with('t') || lower.size() < 4) return {};
+  // The stem before the ending of the second or third person ("schläf-st", "schläf-t"), or the
+  // whole word where the stem ends in "t" itself ("hält", "gilt").
+  std::vector<std::string_view> stems = {std::string_view(lower).substr(0, lower.size() - 1)};
+  if (lower.ends_with("st")) stems.push_back(std::string_view(lower).substr(0, lower.size() - 2));
+  stems.push_back(lower);
+  std::vector<std::string> forms;
+  for (auto stem : stems) {
+    auto plain = with_present_vowel_undone(stem);
+    if (!plain) continue;
+    auto infinitive = *plain + "en";
+    if (std::find(forms.begin(), forms.end(), infinitive) == forms.end())
+      forms.push_back(std::move(infinitive));
+  }
   return forms;
 }
 

@@ -18,6 +18,11 @@ bool cuts_compound(std::string_view word, std::string_view stem);
 // "Bäume" -> "Baum", "Zeitungen" -> "Zeitung". Forms only; none is checked against a dictionary.
 std::vector<std::string> noun_singulars(std::string_view word);
 
+// The infinitives a present form with a changed stem vowel may come from, likeliest first:
+// "schläft" -> "schlafen", "läuft" -> "laufen", "liest" -> "lesen", "hilft" -> "helfen",
+// "hält" -> "halten", "lädt" -> "laden". Forms only; none is checked against a dictionary.
+std::vector<std::string> changed_vowel_infinitives(std::string_view word);
+
 // The separable particle that closes the clause in which `verb` stands: "auf" for "stand" in
 // "Er stand heute sehr früh auf."; nothing when the clause ends otherwise.
 std::optional<std::string> separable_particle(std::string_view sentence, std::string_view verb);

@@ -618,6 +618,18 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
     // A dictionary form stays itself ("aufstehen", "Zeitung", "glücklich").
     if (is_headword(found.surface)) add({found.surface, std::nullopt, ""});
+    // The spelling dictionary lists a strong verb's present with a changed vowel as a word of its
+    // own ("schläft", "trägt"): where it knows no other stem, the infinitive the vowel change
+    // comes from, if that verb is in common use ("schlafen", "tragen"). A word that only looks
+    // like such a form ("liegt", read as "liegen") keeps the spelling dictionary's stem.
+    bool only_own_stem = std::all_of(readings.begin(), readings.end(), [&](const morphological_reading& r) {
+      return lower_case(r.stem, language) == lower;
+    });
+    if (only_own_stem && !(capital && capital_tells_noun)) {
+      for (const auto& verb : changed_vowel_infinitives(found.surface)) {
+        if (in_common_use(verb)) add({verb, word_class::verb, ""});
+      }
+    }
     // A capitalised plural's singular, before any reading that is not a noun ("Gärten": Garten).
     if (capital) {
       for (const auto& r : readings) {
@@ -870,24 +882,23 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
     }
   }
   if (!found.ipa.empty()) analysis["pronunciations"] = json::array({{{"ipa", found.ipa}}});
-  std::string definition;
   if (!found.entries.empty()) {
     const auto& entry = found.entries[found.chosen_entry];
-    definition = entry.note;
     for (const auto& e : entry.examples) add_unique(analysis["examples"], e, "", 3);
     for (const auto& w : entry.synonyms) add_unique(analysis["synonyms"], w, lower_ascii(found.lemma), 8);
   }
   // Through its English rendering: the definition of the rendering's sense that fits the passage,
-  // and the level at which learners meet the English word (an estimate).
+  // and the level at which learners meet the English word (an estimate). The entry's note is never
+  // the definition: it names a field ("railway"), a complement ("with sb. about sth.") or one
+  // rendering's use ("dawg": "used to represent American speech").
   if (!found.english.empty() && found.sense) {
     if (!found.rival) {
-      if (definition.empty()) definition = found.sense->definition;
+      if (!found.sense->definition.empty()) analysis["definition"] = found.sense->definition;
       if (auto topic = topic_of(*found.sense); !topic.empty()) analysis["context"] = topic;
     }
     analysis["cefrLevel"] =
         cefr_level(signals_of(m_wordnet, english_lemma(found.english.front()), found.sense->lexicographer));
   }
-  if (!definition.empty()) analysis["definition"] = definition;
   return analysis;
 }
 

@@ -29,6 +29,21 @@ TEST(GermanFormsTest, OffersTheSingularsOfAPlural) {
   EXPECT_TRUE(noun_singulars("Ei").empty());
 }
 
+TEST(GermanFormsTest, OffersTheInfinitivesOfAPresentWithAChangedVowel) {
+  const std::tuple<const char*, const char*> rows[] = {
+      {"schläft", "schlafen"}, {"schläfst", "schlafen"}, {"läuft", "laufen"}, {"stößt", "stoßen"},
+      {"liest", "lesen"},      {"sieht", "sehen"},       {"hilft", "helfen"}, {"gibt", "geben"},
+      {"hält", "halten"},      {"gilt", "gelten"},       {"lädt", "laden"},   {"tritt", "treten"},
+  };
+  for (const auto& [form, infinitive] : rows) {
+    auto forms = changed_vowel_infinitives(form);
+    EXPECT_NE(std::find(forms.begin(), forms.end(), infinitive), forms.end()) << form;
+  }
+  // No changed vowel, no guess.
+  EXPECT_TRUE(changed_vowel_infinitives("macht").empty());
+  EXPECT_TRUE(changed_vowel_infinitives("Haus").empty());
+}
+
 TEST(GermanFormsTest, FindsTheParticleThatClosesTheVerbsClause) {
   const std::tuple<const char*, const char*, std::optional<std::string>> rows[] = {
       {"Er stand heute sehr früh auf.", "stand", "auf"},
@@ -52,6 +67,13 @@ TEST(GermanFormsTest, TheAnalysisKeepsDictionaryFormsAndJoinsSeparableVerbs) {
       {"Handschuhe", "Im Winter trägt sie warme Handschuhe.", "Handschuh"},
       // "zusammen" closes the clause as an adverb: they read together, they gathered nothing up.
       {"lasen", "Wir lasen das Buch zusammen.", "lesen"},
+      // a strong verb's present, which the spelling dictionary lists as a word of its own
+      {"schläft", "Der Hund schläft unter dem Tisch.", "schlafen"},
+      {"trägt", "Er trägt einen Hut.", "tragen"},
+      {"hilft", "Sie hilft ihrem Bruder.", "helfen"},
+      // a regular verb whose stem only looks raised keeps its own infinitive
+      {"liegt", "Das Buch liegt auf dem Tisch.", "liegen"},
+      {"Licht", "Das Licht ist an.", "Licht"},
   };
   for (const auto& [word, passage, lemma] : cases)
     EXPECT_EQ(analyze(word, passage, "de", {"en"})["lemma"], lemma) << word << " in " << passage;

@@ -166,6 +166,20 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
     EXPECT_EQ(analyze(word, passage, language, {"en"}).value("context", ""), topic) << word;
 }
 
+TEST(LexiconAnalyzerTest, NeverShowsADictionarysNoteAsTheDefinition) {
+  // The German dictionary's notes name a field, a complement or one rendering's use: they may
+  // stand beside the English rendering, but the word's definition is its English sense's, or none.
+  const std::tuple<const char*, const char*, const char*> notes[] = {
+      {"Wagen", "Der Wagen steht vor dem Haus.", "railway"},
+      {"Zug", "Der Zug kommt um acht.", "railway"},
+      {"spricht", "Er spricht Deutsch.", "with sb. about sth."},
+      {"Hund", "Der Hund bellt.", "used to represent American speech"},
+      {"schnell", "Er läuft schnell.", "lapse of time"},
+  };
+  for (const auto& [word, passage, note] : notes)
+    EXPECT_NE(analyze(word, passage, "de", {"en"}).value("definition", ""), note) << word;
+}
+
 TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
   for (const char* path : {"apertium-eng-spa/eng-spa.autobil.bin", "apertium-eng-spa/spa-eng.autobil.bin"})
     ASSERT_TRUE(installed(data_folder::analysers, path));
