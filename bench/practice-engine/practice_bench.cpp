@@ -16,8 +16,9 @@
 #include "db/sqlite.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/practice/practice_stats.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 #include "resources/resources.hpp"
+#include "resources/words/word_body.hpp"
 #include "resources/words/words_model.hpp"
 
 using namespace korvel::service;
@@ -65,7 +66,8 @@ void save_words(connection& db, const std::string& learner, unix_seconds now) {
           analyzer.analyze({lemma, "They talked about the " + lemma + " for a long time.", "en", {}});
       analysis["language"] = "en";
       analysis["sourceText"] = "They talked about the " + lemma + " for a long time.";
-      if (save_word(db, learner, analysis, now).created) ++saved;
+      auto word = save_word(db, learner, read_new_word(analysis), now);
+      if (word && word->created) ++saved;
     } catch (const std::exception&) {
     }
   }
@@ -112,11 +114,11 @@ int main() {
       build_session(db, id, lexicon);
       builds.push_back(ms_since(begin));
       auto session = *find_session(db, "l1", id);
-      items += session["items"].size();
-      for (const auto& item : session["items"]) {
+      items += session.items.size();
+      for (const auto& item : session.items) {
         auto one = clock_type::now();
-        submit_attempt(db, "l1", id, item["id"],
-                       {{"submittedAnswer", {{"answer", "x"}}}, {"responseTimeMs", 900}}, start_time + round);
+        submit_attempt(db, "l1", id, item.id, item_answer{nlohmann::json{{"answer", "x"}}, 900},
+                       start_time + round);
         attempts.push_back(ms_since(one));
       }
       complete_session(db, "l1", id, start_time + round);

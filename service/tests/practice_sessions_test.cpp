@@ -5,7 +5,7 @@
 #include "practice_test_kit.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_builder.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 
 namespace korvel::service::testing {
 namespace {

@@ -14,6 +14,9 @@ constexpr char lower_ascii(char c) {
 
 std::string lower_ascii(std::string_view text);
 
+// `text` without the ASCII spaces, tabs and line ends around it.
+std::string trim_whitespace(std::string_view text);
+
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view prefix);

@@ -12,6 +12,7 @@
 #include "resources/dialogues/dialogue_lines.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/sentences.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 
@@ -50,13 +51,6 @@ struct line {
   std::vector<mark> marks;
 };
 
-std::string trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string capitalized(std::string text) {
   if (text.empty()) return text;
   gunichar first = g_utf8_get_char_validated(text.data(), static_cast<gssize>(text.size()));
@@ -72,7 +66,7 @@ std::string capitalized(std::string text) {
 // A sentence as a line is written: its first letter upper-case, closed by punctuation
 // (WordNet's examples are written without either).
 std::string as_written_line(std::string_view sentence) {
-  auto text = capitalized(trimmed(sentence));
+  auto text = capitalized(trim_whitespace(sentence));
   if (text.empty()) return text;
   static constexpr std::string_view closers[] = {".", "!", "?", "\u2026", "\"", "'", "\u201d", "\u2019", ")"};
   bool closed = std::any_of(std::begin(closers), std::end(closers),
@@ -274,8 +268,8 @@ line framed_word(std::string_view frame, const practice_word& word) {
 std::optional<line> meaning_of(const practice_word& word, const dialogue_lines& said) {
   if (!said.answer.empty() && !word.definition.empty())
     return line{std::string(said.answer) + as_written_line(word.definition), {}};
-  if (!word.synonyms.empty() && !trimmed(word.synonyms.front()).empty())
-    return line{filled(said.same_as, "{word}", trimmed(word.synonyms.front())), {}};
+  if (!word.synonyms.empty() && !trim_whitespace(word.synonyms.front()).empty())
+    return line{filled(said.same_as, "{word}", trim_whitespace(word.synonyms.front())), {}};
   return std::nullopt;
 }
 
@@ -362,7 +356,7 @@ std::optional<written_dialogue> write_dialogue(const std::vector<practice_word>&
   if (!said) return std::nullopt;
   std::vector<practice_word> words;
   for (const auto& word : all_words) {
-    if (!trimmed(word.lemma).empty()) words.push_back(word);
+    if (!trim_whitespace(word.lemma).empty()) words.push_back(word);
   }
   std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
   if (words.size() > max_words) words.erase(words.begin(), words.end() - max_words);
@@ -372,7 +366,7 @@ std::optional<written_dialogue> write_dialogue(const std::vector<practice_word>&
     auto pattern = pattern_of(phrase, setting.language);
     if (pattern.pieces.empty()) continue;
     patterns.push_back(std::move(pattern));
-    meanings.phrases[phrase.id] = trimmed(phrase.gloss);
+    meanings.phrases[phrase.id] = trim_whitespace(phrase.gloss);
   }
 
   auto sentences = chosen_lines(candidate_lines(words, patterns, lexicon));

@@ -4,6 +4,7 @@
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "resources/phrases/phrases_model.hpp"
+#include "resources/practice/review_log_json.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 #include "text/ascii_case.hpp"
@@ -147,7 +148,7 @@ http_response choose_rendering(request_context& ctx) {
 http_response show_phrase_log(request_context& ctx) {
   auto log = phrase_log(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
   if (!log) throw phrase_not_found();
-  return data_response(*log);
+  return data_response(review_log_json(*log));
 }
 
 }  // namespace

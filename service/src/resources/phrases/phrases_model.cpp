@@ -164,7 +164,7 @@ void select_rendering(connection& db, const std::string& learner_id, std::int64_
   q->bind(":index", index).bind(":id", id).bind(":learner", learner_id).run();
 }
 
-std::optional<json> phrase_log(connection& db, const std::string& learner_id, std::string_view id) {
+std::optional<review_history> phrase_log(connection& db, const std::string& learner_id, std::string_view id) {
   auto key = row_id(id);
   if (!key) return std::nullopt;
   auto phrase = db.prepare(
@@ -177,7 +177,7 @@ std::optional<json> phrase_log(connection& db, const std::string& learner_id, st
       "SELECT reviewed_at, box, is_correct FROM phrase_review WHERE user_phrase_id = :id ORDER BY "
       "reviewed_at, id");
   reviews->bind(":id", *key);
-  return review_log(*reviews, due ? json(iso8601(*due)) : json(nullptr), phrase->integer(1));
+  return review_log(*reviews, due, phrase->integer(1));
 }
 
 }  // namespace korvel::service

@@ -11,6 +11,7 @@
 #include "clock.hpp"
 #include "db/page_request.hpp"
 #include "db/sqlite.hpp"
+#include "resources/practice/schedule.hpp"
 
 // The learner's phrasebook: phrases they want to be able to say, each saved with the
 // renderings they chose, in the learning profile (target language) that was active when they
@@ -87,7 +88,7 @@ bool delete_phrase(connection& db, const std::string& learner_id, std::string_vi
 // Makes the rendering at `index`, which must be one of the phrase's, the one in use.
 void select_rendering(connection& db, const std::string& learner_id, std::int64_t id, std::int64_t index);
 
-// The phrase's practice history (a PhraseLog), nothing when the learner has no such phrase.
-std::optional<nlohmann::json> phrase_log(connection& db, const std::string& learner_id, std::string_view id);
+// The phrase's practice history, nothing when the learner has no such phrase.
+std::optional<review_history> phrase_log(connection& db, const std::string& learner_id, std::string_view id);
 
 }  // namespace korvel::service

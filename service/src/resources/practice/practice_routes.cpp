@@ -1,12 +1,14 @@
 // The practice schedule and the exercise sessions: /v1/practice/... and /v1/exercises/....
 #include <algorithm>
+#include <variant>
 
 #include "http/api_error.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/practice_stats.hpp"
+#include "resources/practice/review_log_json.hpp"
 #include "resources/practice/schedule.hpp"
 #include "resources/practice/session_builder.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
 
@@ -81,10 +83,70 @@ std::string current_session_id(request_context& ctx, const word_scope& scope, bo
   return id;
 }
 
-json session_or_404(request_context& ctx, const std::string& id) {
+api_error session_not_found() {
+  return api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+}
+
+// The answer to a session's refusal.
+api_error refusal_error(const session_refusal& refusal) {
+  switch (refusal.why) {
+    case session_refusal::reason::session_not_found:
+      return session_not_found();
+    case session_refusal::reason::item_not_found:
+      return api_error(404, "exercises.item.not_found", "This item is not part of the session.");
+    case session_refusal::reason::not_in_progress:
+      return api_error(409, "exercises.session.not_in_progress",
+                       "This practice session cannot be answered now.", {{"status", refusal.status}});
+    case session_refusal::reason::incomplete:
+      break;
+  }
+  return api_error(409, "exercises.session.incomplete_pass", "Some items of this session have no answer yet.",
+                   {{"unanswered", refusal.unanswered}});
+}
+
+template <typename Result>
+const Result& accepted(const session_outcome<Result>& outcome) {
+  if (const auto* refusal = std::get_if<session_refusal>(&outcome)) throw refusal_error(*refusal);
+  return std::get<Result>(outcome);
+}
+
+// An ExerciseSession.
+json session_json(const practice_session& session) {
+  json items = json::array();
+  for (const auto& item : session.items) {
+    json out = {{"id", item.id},
+                {"type", item.type},
+                {"position", item.position},
+                {"prompt", item.prompt},
+                {"gradedBy", item.graded_by}};
+    if (!item.answer_key.empty()) out["answerKey"] = item.answer_key;
+    items.push_back(std::move(out));
+  }
+  return {{"id", session.id},
+          {"status", session.status},
+          {"source", session.source},
+          {"itemCount", session.items.size()},
+          {"items", std::move(items)},
+          {"totalScore", session.total_score ? json(*session.total_score) : json(nullptr)},
+          {"createdAt", iso8601(session.created_at)},
+          {"words", session.words},
+          {"hasChallenge", session.has_challenge}};
+}
+
+// A SessionCompletion.
+json completion_json(const session_completion& completion) {
+  return {{"sessionId", completion.session_id},
+          {"score", completion.score},
+          {"completionTimeMs", completion.completion_time_ms},
+          {"countsTowardLeaderboard", completion.counts_toward_leaderboard},
+          {"streakCredited", completion.streak_credited},
+          {"currentStreak", completion.current_streak}};
+}
+
+practice_session session_or_404(request_context& ctx, const std::string& id) {
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
   auto session = find_session(ctx.db(), ctx.learner_id(), id);
-  if (!session) throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+  if (!session) throw session_not_found();
   return *session;
 }
 
@@ -96,7 +158,8 @@ http_response show_practice_queue(request_context& ctx) {
   // Due words get their questions written at once; the client polls until they are there.
   if (queue["dueWordCount"].get<std::int64_t>() > 0) {
     auto session = session_or_404(ctx, current_session_id(ctx, scope));
-    if (session["status"] == "Ready" || session["status"] == "InProgress") queue["items"] = session["items"];
+    if (session.status == "Ready" || session.status == "InProgress")
+      queue["items"] = session_json(session)["items"];
   }
   return data_response(queue);
 }
@@ -120,7 +183,7 @@ http_response list_practice_word_ids(request_context& ctx) {
 http_response show_word_log(request_context& ctx) {
   auto log = word_log(ctx.db(), ctx.learner_id(), ctx.path_param("vocabularyId"));
   if (!log) throw api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
-  return data_response(*log);
+  return data_response(review_log_json(*log));
 }
 
 // GET /v1/exercises/stats
@@ -134,43 +197,59 @@ http_response list_practice_sessions(request_context& ctx) {
   auto filter = read_session_filter(ctx.request);
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
   auto sessions = list_sessions(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
-  return page_response(sessions.items, page, sessions.total);
+  json items = json::array();
+  for (const auto& session : sessions.items) items.push_back(session_json(session));
+  return page_response(items, page, sessions.total);
 }
 
 // GET /v1/exercises/sessions/current
 http_response current_practice_session(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  return data_response(session_or_404(ctx, current_session_id(ctx, scope, true)));
+  return data_response(session_json(session_or_404(ctx, current_session_id(ctx, scope, true))));
 }
 
 // GET /v1/exercises/sessions/{id}
 http_response show_practice_session(request_context& ctx) {
-  return data_response(session_or_404(ctx, ctx.path_param("id")));
+  return data_response(session_json(session_or_404(ctx, ctx.path_param("id"))));
 }
 
 // DELETE /v1/exercises/sessions/{id}
 http_response abandon_practice_session(request_context& ctx) {
-  if (!delete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id")))
-    throw api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+  if (!delete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"))) throw session_not_found();
   return http_response::no_content();
 }
 
 // POST /v1/exercises/sessions/{id}/items/{itemId}/attempts
 http_response answer_item(request_context& ctx) {
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-  return data_response(submit_attempt(ctx.db(), ctx.learner_id(), ctx.path_param("id"),
-                                      ctx.path_param("itemId"), ctx.json_body(), ctx.now()));
+  // The body fits the contract: the answer is an object and the time a whole number of
+  // milliseconds from 0 to max_response_time_ms.
+  const auto& body = ctx.json_body();
+  item_answer answer{body["submittedAnswer"], body["responseTimeMs"].get<std::int64_t>()};
+  auto grade = accepted(submit_attempt(ctx.db(), ctx.learner_id(), ctx.path_param("id"),
+                                       ctx.path_param("itemId"), answer, ctx.now()));
+  return data_response({{"isCorrect", grade.is_correct}, {"correctAnswer", grade.correct_answer}});
 }
 
 // POST /v1/exercises/sessions/{id}/complete
 http_response complete_practice_session(request_context& ctx) {
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
-  return data_response(complete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"), ctx.now()));
+  return data_response(completion_json(
+      accepted(complete_session(ctx.db(), ctx.learner_id(), ctx.path_param("id"), ctx.now()))));
 }
 
 // GET /v1/exercises/sessions/{id}/result
 http_response show_session_result(request_context& ctx) {
-  return data_response(session_result(ctx.db(), ctx.learner_id(), ctx.path_param("id")));
+  auto attempts = session_result(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
+  if (!attempts) throw session_not_found();
+  json list = json::array();
+  for (const auto& attempt : *attempts) {
+    list.push_back({{"exerciseItemId", attempt.item_id},
+                    {"isCorrect", attempt.is_correct},
+                    {"submittedAnswer", attempt.submitted_answer},
+                    {"correctAnswer", attempt.correct_answer}});
+  }
+  return data_response({{"attempts", std::move(list)}});
 }
 
 }  // namespace

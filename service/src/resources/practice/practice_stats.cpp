@@ -7,7 +7,7 @@
 
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/schedule.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 
 namespace korvel::service {
 

@@ -177,24 +177,21 @@ std::optional<unix_seconds> next_due_at(connection& db, const word_scope& scope,
   return first->optional_integer(0);
 }
 
-json review_log(statement& reviews, json next_due_at, std::int64_t current_box) {
-  json log = {{"reviews", json::array()},
-              {"nextDueAt", std::move(next_due_at)},
-              {"missCount", 0},
-              {"currentBox", current_box}};
-  int misses = 0;
+review_history review_log(statement& reviews, std::optional<unix_seconds> next_due_at,
+                          std::int64_t current_box) {
+  review_history log;
+  log.next_due_at = next_due_at;
+  log.current_box = current_box;
   while (reviews.step()) {
     bool correct = reviews.integer(2) != 0;
-    misses += correct ? 0 : 1;
-    log["reviews"].push_back({{"reviewedAt", iso8601(reviews.integer(0))},
-                              {"leitnerBox", reviews.integer(1)},
-                              {"isCorrect", correct}});
+    log.miss_count += correct ? 0 : 1;
+    log.reviews.push_back({reviews.integer(0), reviews.integer(1), correct});
   }
-  log["missCount"] = misses;
   return log;
 }
 
-std::optional<json> word_log(connection& db, const std::string& learner_id, std::string_view vocabulary_id) {
+std::optional<review_history> word_log(connection& db, const std::string& learner_id,
+                                       std::string_view vocabulary_id) {
   std::int64_t entry = 0;
   auto [end, error] =
       std::from_chars(vocabulary_id.data(), vocabulary_id.data() + vocabulary_id.size(), entry);
@@ -209,7 +206,7 @@ std::optional<json> word_log(connection& db, const std::string& learner_id, std:
       "SELECT reviewed_at, box, is_correct FROM practice_review WHERE user_vocabulary_id = :id"
       " ORDER BY reviewed_at, id");
   reviews->bind(":id", word->integer(0));
-  return review_log(*reviews, iso8601(word->integer(2)), word->integer(1));
+  return review_log(*reviews, word->integer(2), word->integer(1));
 }
 
 std::vector<std::int64_t> words_to_practise(connection& db, const word_scope& scope, unix_seconds now,

@@ -65,12 +65,25 @@ std::int64_t practice_group_size(connection& db, const word_scope& scope, practi
 // The first due time still ahead, if any word has one.
 std::optional<unix_seconds> next_due_at(connection& db, const word_scope& scope, unix_seconds now);
 
-// The log of an item's reviews as word and phrase logs show it: `reviews` yields reviewed_at,
-// box and is_correct in the order they happened; the misses are counted from them.
-nlohmann::json review_log(statement& reviews, nlohmann::json next_due_at, std::int64_t current_box);
+struct review {
+  unix_seconds reviewed_at = 0;
+  std::int64_t box = 0;  // the box the item went to
+  bool is_correct = false;
+};
+// The reviews of a word or a phrase, as their logs show them.
+struct review_history {
+  std::vector<review> reviews;  // in the order they happened
+  std::optional<unix_seconds> next_due_at;
+  std::int64_t miss_count = 0;
+  std::int64_t current_box = 1;
+};
+// `reviews` yields reviewed_at, box and is_correct in the order they happened; the misses are
+// counted from them.
+review_history review_log(statement& reviews, std::optional<unix_seconds> next_due_at,
+                          std::int64_t current_box);
 
-// A WordLog of the learner's word of a shared entry; nothing when they have not saved it.
-std::optional<nlohmann::json> word_log(connection& db, const std::string& learner_id,
+// The review history of the learner's word of a shared entry; nothing when they have not saved it.
+std::optional<review_history> word_log(connection& db, const std::string& learner_id,
                                        std::string_view vocabulary_id);
 
 // The learner's words in scope for a new session: due words first (longest due first), then

@@ -15,7 +15,7 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/learner_calendar.hpp"
 #include "resources/practice/schedule.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 #include "resources/resources.hpp"
 
 namespace korvel::service {

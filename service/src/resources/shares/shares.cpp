@@ -76,21 +76,21 @@ std::string member(const json& object, const char* name) {
 }
 
 // The shared parts of a saved word: what its page and its story image show.
-story_card card_of(const json& saved) {
-  const auto& word = saved["vocabulary"];
-  std::string reading = member(word, "ipa");
-  if (reading.empty() && word.contains("pronunciations") && word["pronunciations"].is_array() &&
-      !word["pronunciations"].empty()) {
-    reading = member(word["pronunciations"][0], "ipa");
+story_card card_of(const user_word& saved) {
+  const auto& analysis = saved.entry.analysis;
+  std::string reading = member(analysis, "ipa");
+  if (reading.empty() && analysis.contains("pronunciations") && analysis["pronunciations"].is_array() &&
+      !analysis["pronunciations"].empty()) {
+    reading = member(analysis["pronunciations"][0], "ipa");
   }
-  return {.word = member(word, "lemma"),
-          .article = member(word, "articleForm"),
+  return {.word = saved.entry.lemma,
+          .article = member(analysis, "articleForm"),
           .reading = reading,
-          .part_of_speech = member(word, "partOfSpeech"),
-          .level = member(word, "cefrLevel"),
-          .definition = member(word, "definition"),
-          .passage = member(word, "sourceText"),
-          .language = member(word, "language")};
+          .part_of_speech = member(analysis, "partOfSpeech"),
+          .level = member(analysis, "cefrLevel"),
+          .definition = member(analysis, "definition"),
+          .passage = saved.source_text.value_or(""),
+          .language = saved.entry.language};
 }
 
 http_response page_response(int status, const std::string& title, const std::string& body) {

@@ -3,12 +3,73 @@
 #include "http/api_error.hpp"
 #include "resources/resources.hpp"
 #include "resources/words/vocabulary_contexts.hpp"
+#include "resources/words/word_body.hpp"
 #include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
 
 namespace korvel::service {
 
 namespace {
+
+using nlohmann::json;
+
+// A Vocabulary: the entry's names with the analysis the learner saved it with.
+json entry_json(const vocabulary_entry& entry) {
+  json vocabulary = {{"id", std::to_string(entry.id)}, {"language", entry.language}, {"lemma", entry.lemma}};
+  vocabulary.update(entry.analysis);
+  return vocabulary;
+}
+
+// A UserVocabulary.
+json word_json(const user_word& word) {
+  json out = {{"id", std::to_string(word.id)},
+              {"vocabularyId", std::to_string(word.entry.id)},
+              {"createdAt", iso8601(word.created_at)}};
+  const std::pair<const std::optional<std::string>&, const char*> sources[] = {
+      {word.source_platform, "sourcePlatform"},
+      {word.source_title, "sourceTitle"},
+      {word.source_host, "sourceHost"},
+      {word.source_url, "sourceUrl"}};
+  for (const auto& [value, member] : sources) {
+    if (value) out[member] = *value;
+  }
+  auto vocabulary = entry_json(word.entry);
+  // The passage is the learner's own, kept with the saved word.
+  if (word.source_text) vocabulary["sourceText"] = *word.source_text;
+  out["vocabulary"] = std::move(vocabulary);
+  return out;
+}
+
+json counts_json(const key_counts& counts, const char* key) {
+  json list = json::array();
+  for (const auto& [name, count] : counts) list.push_back({{key, name}, {"count", count}});
+  return list;
+}
+
+// A VocabularyStats.
+json stats_json(const word_statistics& stats) {
+  json out = {{"totalWords", stats.total_words},
+              {"addedThisWeek", stats.added_this_week},
+              {"addedThisMonth", stats.added_this_month},
+              {"avgPerDay", stats.avg_per_day},
+              {"cefrDistribution", counts_json(stats.cefr_distribution, "level")},
+              {"contextDistribution", counts_json(stats.context_distribution, "context")},
+              {"sourceDistribution", counts_json(stats.source_distribution, "platform")},
+              {"learnerTitle", nullptr}};
+  if (stats.vocabulary_level) out["vocabularyLevel"] = *stats.vocabulary_level;
+  if (stats.learner_title) {
+    out["learnerTitle"] = {{"code", stats.learner_title->code},
+                           {"cefrLevel", stats.learner_title->cefr_level}};
+  }
+  return out;
+}
+
+template <typename Item>
+json items_json(const std::vector<Item>& items, json (*item_json)(const Item&)) {
+  json list = json::array();
+  for (const auto& item : items) list.push_back(item_json(item));
+  return list;
+}
 
 api_error word_not_found() {
   return api_error(404, "vocabulary.vocabulary.not_found", "This word is not saved.");
@@ -46,13 +107,18 @@ word_filter read_word_filter(const http_request& request) {
 http_response list_entries(request_context& ctx) {
   auto page = read_page_request(ctx.request);
   auto entries = list_vocabularies(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), page);
-  return page_response(entries.items, page, entries.total);
+  return page_response(items_json(entries.items, entry_json), page, entries.total);
 }
 
 // POST /v1/vocabularies
 http_response create_word(request_context& ctx) {
-  auto saved = save_word(ctx.db(), ctx.learner_id(), ctx.json_body(), ctx.now());
-  return data_response(saved.word, saved.created ? 201 : 200);
+  auto word = read_new_word(ctx.json_body());
+  auto saved = save_word(ctx.db(), ctx.learner_id(), word, ctx.now());
+  if (!saved) {
+    throw api_error(404, "preferences.profile.not_found", "No such learning profile.",
+                    {{"profileId", *word.profile_id}});
+  }
+  return data_response(word_json(saved->word), saved->created ? 201 : 200);
 }
 
 // GET /v1/user-vocabularies
@@ -60,12 +126,13 @@ http_response list_saved_words(request_context& ctx) {
   auto page = read_page_request(ctx.request);
   auto filter = read_word_filter(ctx.request);
   auto words = list_words(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), filter, page);
-  return page_response(words.items, page, words.total);
+  return page_response(items_json(words.items, word_json), page, words.total);
 }
 
 // GET /v1/user-vocabularies/stats
 http_response show_word_stats(request_context& ctx) {
-  return data_response(word_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+  return data_response(
+      stats_json(word_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now())));
 }
 
 // POST /v1/user-vocabularies/bulk-delete
@@ -78,7 +145,7 @@ http_response remove_words(request_context& ctx) {
 http_response show_word(request_context& ctx) {
   auto word = find_word(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
   if (!word) throw word_not_found();
-  return data_response(*word);
+  return data_response(word_json(*word));
 }
 
 // DELETE /v1/user-vocabularies/{id}

@@ -8,10 +8,9 @@
 #include <map>
 #include <span>
 
-#include "http/body_reader.hpp"
-#include "http/text_length.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "text/ascii_case.hpp"
+#include "text/json_text.hpp"
 
 namespace korvel::service {
 
@@ -19,133 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> cefr_levels = {"a1", "a2", "b1", "b2", "c1", "c2"};
-constexpr std::size_t max_lemma_characters = 200;
-constexpr std::size_t max_text_characters = 20'000;
 constexpr unix_seconds day_seconds = 86'400;
-
-[[noreturn]] void invalid_member(const std::string& member, const std::string& why) {
-  body_reader::reject(member, why + ".");
-}
-
-std::string trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-bool is_string_list(const json& value) {
-  return value.is_array() &&
-         std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
-}
-
-bool is_pronunciation_list(const json& value) {
-  return value.is_array() && std::all_of(value.begin(), value.end(), [](const json& v) {
-           return v.is_object() && v.contains("ipa") && v["ipa"].is_string() &&
-                  (!v.contains("accent") || v["accent"].is_string());
-         });
-}
-
-bool is_translation_map(const json& value) {
-  if (!value.is_object()) return false;
-  for (const auto& [language, entry] : value.items()) {
-    if (!entry.is_object()) return false;
-    for (const char* member : {"translation", "definition"}) {
-      if (entry.contains(member) && !entry[member].is_string()) return false;
-    }
-  }
-  return true;
-}
-
-// A save body taken apart: the word it names, what the learner says about it, and where they captured it.
-struct new_word {
-  std::string language;
-  std::string lemma;
-  std::string part_of_speech;
-  std::optional<std::string> cefr_level;
-  std::optional<std::string> context;
-  json entry = json::object();  // the analysis members, kept with the learner's saved word
-  std::optional<std::string> profile_id;
-  std::optional<std::string> source_text;
-  std::optional<std::string> source_platform;
-  std::optional<std::string> source_host;
-  std::optional<std::string> source_url;
-  std::optional<std::string> capture_surface;
-};
-
-std::optional<std::string> optional_string(const json& body, const std::string& member) {
-  if (!body.contains(member) || body[member].is_null()) return std::nullopt;
-  if (!body[member].is_string()) invalid_member(member, "must be text");
-  auto value = body[member].get<std::string>();
-  if (character_count(value) > max_text_characters) invalid_member(member, "is too long");
-  return value;
-}
-
-new_word read_new_word(const json& body) {
-  new_word word;
-  auto language = optional_string(body, "language");
-  if (!language || trimmed(*language).empty()) invalid_member("language", "is required");
-  word.language = lower_ascii(trimmed(*language));
-  auto lemma = optional_string(body, "lemma");
-  if (!lemma || trimmed(*lemma).empty()) invalid_member("lemma", "is required");
-  word.lemma = trimmed(*lemma);
-  if (character_count(word.lemma) > max_lemma_characters) invalid_member("lemma", "is too long");
-
-  for (const char* member : {"partOfSpeech", "ipa", "stress", "gender", "articleForm", "pluralForm",
-                             "pluralArticleForm", "definition"}) {
-    if (auto value = optional_string(body, member)) word.entry[member] = *value;
-  }
-  word.part_of_speech = word.entry.value("partOfSpeech", "");
-  if (auto context = optional_string(body, "context"); context && !trimmed(*context).empty()) {
-    word.context = lower_ascii(trimmed(*context));
-    word.entry["context"] = *word.context;
-  }
-  if (auto level = optional_string(body, "cefrLevel")) {
-    auto code = lower_ascii(trimmed(*level));
-    if (std::find(cefr_levels.begin(), cefr_levels.end(), code) == cefr_levels.end()) {
-      invalid_member("cefrLevel", "must be one of a1, a2, b1, b2, c1, c2");
-    }
-    word.cefr_level = code;
-    word.entry["cefrLevel"] = code;
-  }
-  for (const char* member : {"formal", "informal"}) {
-    if (!body.contains(member) || body[member].is_null()) continue;
-    // Older analyses wrote the informal flag as the text "true".
-    const auto& value = body[member];
-    if (value.is_boolean())
-      word.entry[member] = value;
-    else if (value == "true" || value == "false")
-      word.entry[member] = value == "true";
-    else
-      invalid_member(member, "must be true or false");
-  }
-  const std::pair<const char*, bool (*)(const json&)> structured[] = {
-      {"synonyms", is_string_list},         {"opposites", is_string_list},
-      {"examples", is_string_list},         {"pronunciations", is_pronunciation_list},
-      {"translations", is_translation_map},
-  };
-  for (const auto& [member, valid] : structured) {
-    if (!body.contains(member) || body[member].is_null()) continue;
-    if (!valid(body[member])) invalid_member(member, "has the wrong shape");
-    word.entry[member] = body[member];
-  }
-
-  word.profile_id = optional_string(body, "profileId");
-  word.source_text = optional_string(body, "sourceText");
-  if (body.contains("captureSource") && !body["captureSource"].is_null()) {
-    const auto& source = body["captureSource"];
-    if (!source.is_object()) invalid_member("captureSource", "must be an object");
-    word.capture_surface = optional_string(source, "captureSurface");
-    if (word.capture_surface && *word.capture_surface != "desktop" && *word.capture_surface != "web") {
-      invalid_member("captureSource.captureSurface", "must be desktop or web");
-    }
-    word.source_url = optional_string(source, "sourceUrl");
-    word.source_host = optional_string(source, "sourceHost");
-    word.source_platform = optional_string(source, "sourcePlatform");
-  }
-  return word;
-}
 
 // The shared entry names a word (language, lemma, part of speech) and nothing else: what a
 // learner sends about it (definition, level, examples...) is kept with their own saved word, so
@@ -191,33 +64,26 @@ void complete_own_entry(connection& db, std::int64_t id, const json& sent) {
       .run();
 }
 
-// The columns every saved-word query reads, in the order word_json takes them.
+// The columns every saved-word query reads, in the order word_of takes them.
 constexpr std::string_view word_columns =
     "u.id, u.vocabulary_id, u.created_at, u.source_platform, u.source_title, u.source_host, u.source_url, "
     "u.source_text, v.language, v.lemma, u.entry";
 
-json entry_json(std::int64_t id, const std::string& language, const std::string& lemma,
-                const std::string& entry_text) {
-  auto entry = json::parse(entry_text, nullptr, false);
-  json vocabulary = {{"id", std::to_string(id)}, {"language", language}, {"lemma", lemma}};
-  if (entry.is_object()) vocabulary.update(entry);
-  return vocabulary;
+vocabulary_entry entry_of(std::int64_t id, const std::string& language, const std::string& lemma,
+                          const std::string& analysis_text) {
+  auto analysis = json::parse(analysis_text, nullptr, false);
+  return {id, language, lemma, analysis.is_object() ? std::move(analysis) : json::object()};
 }
 
-json word_json(statement& row) {
-  json word = {{"id", std::to_string(row.integer(0))},
-               {"vocabularyId", std::to_string(row.integer(1))},
-               {"createdAt", iso8601(row.integer(2))}};
-  const std::pair<int, const char*> sources[] = {
-      {3, "sourcePlatform"}, {4, "sourceTitle"}, {5, "sourceHost"}, {6, "sourceUrl"}};
-  for (const auto& [column, member] : sources) {
-    if (auto value = row.optional_text(column)) word[member] = *value;
-  }
-  auto vocabulary = entry_json(row.integer(1), row.text(8), row.text(9), row.text(10));
-  // The passage is the learner's own, kept with the saved word.
-  if (auto passage = row.optional_text(7)) vocabulary["sourceText"] = *passage;
-  word["vocabulary"] = std::move(vocabulary);
-  return word;
+user_word word_of(statement& row) {
+  return {.id = row.integer(0),
+          .created_at = row.integer(2),
+          .source_platform = row.optional_text(3),
+          .source_title = row.optional_text(4),
+          .source_host = row.optional_text(5),
+          .source_url = row.optional_text(6),
+          .source_text = row.optional_text(7),
+          .entry = entry_of(row.integer(1), row.text(8), row.text(9), row.text(10))};
 }
 
 std::optional<std::int64_t> parse_id(std::string_view text) {
@@ -258,7 +124,7 @@ void bind_counted_filter(statement& query, const word_scope& scope, const word_f
   std::vector<std::string> levels;
   for (const auto& level : filter.cefr_levels) levels.push_back(lower_ascii(level));
   std::vector<std::string> contexts;
-  for (const auto& context : filter.contexts) contexts.push_back(lower_ascii(trimmed(context)));
+  for (const auto& context : filter.contexts) contexts.push_back(lower_ascii(trim_whitespace(context)));
   query.bind(":learner", scope.learner_id)
       .bind(":language", scope.language)
       .bind(":levels", text_list(levels))
@@ -296,8 +162,6 @@ std::int64_t counted_words(connection& db, const word_scope& scope, const word_f
 }
 
 // Keys of one column with their word counts: largest first, then by key.
-using key_counts = std::vector<std::pair<std::string, std::int64_t>>;
-
 key_counts largest_first(const std::map<std::string, std::int64_t>& counts) {
   key_counts sorted(counts.begin(), counts.end());
   std::stable_sort(sorted.begin(), sorted.end(),
@@ -394,17 +258,14 @@ word_scope active_word_scope(connection& db, const std::string& learner_id) {
   return scope;
 }
 
-saved_word save_word(connection& db, const std::string& learner_id, const json& payload, unix_seconds now) {
-  auto word = read_new_word(payload);
+std::optional<saved_word> save_word(connection& db, const std::string& learner_id, const new_word& word,
+                                    unix_seconds now) {
   transaction tx(db);
   if (word.profile_id) {
     auto own = db.prepare("SELECT 1 FROM learning_profile WHERE id = :id AND learner_id = :learner");
     own->bind(":id", *word.profile_id).bind(":learner", learner_id);
-    // Another learner's profile is answered like one that does not exist, as their ids are everywhere.
-    if (!own->step()) {
-      throw api_error(404, "preferences.profile.not_found", "No such learning profile.",
-                      {{"profileId", *word.profile_id}});
-    }
+    // Another learner's profile is treated like one that does not exist, as their ids are everywhere.
+    if (!own->step()) return std::nullopt;
   }
   auto vocabulary_id = find_or_add_entry(db, word, now);
   auto existing =
@@ -420,7 +281,7 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
         ":v, :profile, :entry, :cefr, :context, :text, :platform, :host, :url, :surface, :now) RETURNING id");
     insert->bind(":learner", learner_id)
         .bind(":v", vocabulary_id)
-        .bind(":entry", json_text(word.entry))
+        .bind(":entry", json_text(word.analysis))
         .bind(":cefr", word.cefr_level)
         .bind(":context", word.context)
         .bind(":profile", word.profile_id)
@@ -433,13 +294,13 @@ saved_word save_word(connection& db, const std::string& learner_id, const json& 
     insert->step();
     id = insert->integer(0);
   } else {
-    complete_own_entry(db, id, word.entry);
+    complete_own_entry(db, id, word.analysis);
   }
   tx.commit();
-  return {*find_word(db, learner_id, std::to_string(id)), created};
+  return saved_word{*find_word(db, learner_id, std::to_string(id)), created};
 }
 
-std::optional<json> find_word(connection& db, const std::string& learner_id, std::string_view id) {
+std::optional<user_word> find_word(connection& db, const std::string& learner_id, std::string_view id) {
   auto number = parse_id(id);
   if (!number) return std::nullopt;
   auto query = db.prepare("SELECT " + std::string(word_columns) +
@@ -447,7 +308,7 @@ std::optional<json> find_word(connection& db, const std::string& learner_id, std
                           " WHERE u.id = :id AND u.learner_id = :learner");
   query->bind(":id", *number).bind(":learner", learner_id);
   if (!query->step()) return std::nullopt;
-  return word_json(*query);
+  return word_of(*query);
 }
 
 bool delete_word(connection& db, const std::string& learner_id, std::string_view id) {
@@ -466,25 +327,26 @@ std::int64_t delete_words(connection& db, const std::string& learner_id,
   return db.changes();
 }
 
-word_page list_words(connection& db, const word_scope& scope, const word_filter& filter,
-                     const page_request& page) {
-  word_page result{json::array(), counted_words(db, scope, filter)};
+word_page<user_word> list_words(connection& db, const word_scope& scope, const word_filter& filter,
+                                const page_request& page) {
+  word_page<user_word> result{{}, counted_words(db, scope, filter)};
   auto order =
       filter.newest_first ? " ORDER BY u.created_at DESC, u.id DESC" : " ORDER BY u.created_at, u.id";
   auto rows = db.prepare("SELECT " + std::string(word_columns) + std::string(filtered_words) + order +
                          " LIMIT :limit OFFSET :offset");
   bind_filter(*rows, scope, filter);
   rows->bind(":limit", page.limit).bind(":offset", page.offset());
-  while (rows->step()) result.items.push_back(word_json(*rows));
+  while (rows->step()) result.items.push_back(word_of(*rows));
   return result;
 }
 
-word_page list_vocabularies(connection& db, const word_scope& scope, const page_request& page) {
+word_page<vocabulary_entry> list_vocabularies(connection& db, const word_scope& scope,
+                                              const page_request& page) {
   // The entries of the learner's own saved words, as the learner saved them.
   constexpr std::string_view in_scope =
       " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id"
       " WHERE u.learner_id = :learner AND (:language IS NULL OR v.language = :language)";
-  word_page result{json::array(), counted_words(db, scope, {})};
+  word_page<vocabulary_entry> result{{}, counted_words(db, scope, {})};
   auto rows = db.prepare("SELECT v.id, v.language, v.lemma, u.entry" + std::string(in_scope) +
                          " ORDER BY v.lemma, v.id LIMIT :limit OFFSET :offset");
   rows->bind(":learner", scope.learner_id)
@@ -492,12 +354,12 @@ word_page list_vocabularies(connection& db, const word_scope& scope, const page_
       .bind(":limit", page.limit)
       .bind(":offset", page.offset());
   while (rows->step()) {
-    result.items.push_back(entry_json(rows->integer(0), rows->text(1), rows->text(2), rows->text(3)));
+    result.items.push_back(entry_of(rows->integer(0), rows->text(1), rows->text(2), rows->text(3)));
   }
   return result;
 }
 
-json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
+word_statistics word_stats(connection& db, const word_scope& scope, unix_seconds now) {
   // The counts the words' triggers keep: a row per (level, context, source), summed here into
   // the total and the three distributions.
   auto groups = db.prepare(
@@ -523,29 +385,20 @@ json word_stats(connection& db, const word_scope& scope, unix_seconds now) {
   // Days since the first save, the day of the first save counting as the first.
   double days = total == 0 ? 1 : double(std::max<unix_seconds>(0, now - first_saved) / day_seconds + 1);
 
-  json stats = {{"totalWords", total},
-                {"addedThisWeek", week},
-                {"addedThisMonth", month},
-                {"avgPerDay", std::round(double(total) / days * 100) / 100},
-                {"cefrDistribution", json::array()},
-                {"contextDistribution", json::array()},
-                {"sourceDistribution", json::array()},
-                {"learnerTitle", nullptr}};
-
+  word_statistics stats;
+  stats.total_words = total;
+  stats.added_this_week = week;
+  stats.added_this_month = month;
+  stats.avg_per_day = std::round(double(total) / days * 100) / 100;
   for (auto level : cefr_levels) {
     auto found = by_level.find(std::string(level));
-    if (found != by_level.end())
-      stats["cefrDistribution"].push_back({{"level", level}, {"count", found->second}});
+    if (found != by_level.end()) stats.cefr_distribution.emplace_back(level, found->second);
   }
-  for (const auto& [context, count] : largest_first(by_context)) {
-    stats["contextDistribution"].push_back({{"context", context}, {"count", count}});
-  }
-  for (const auto& [platform, count] : largest_first(by_platform)) {
-    stats["sourceDistribution"].push_back({{"platform", platform}, {"count", count}});
-  }
-  if (auto level = level_reached(by_level)) stats["vocabularyLevel"] = upper_ascii(*level);
+  stats.context_distribution = largest_first(by_context);
+  stats.source_distribution = largest_first(by_platform);
+  if (auto level = level_reached(by_level)) stats.vocabulary_level = upper_ascii(*level);
   if (auto band = heaviest_band(by_level, std::span(cefr_levels).subspan(2))) {
-    stats["learnerTitle"] = {{"code", title_of_band(*band)}, {"cefrLevel", *band}};
+    stats.learner_title = word_statistics::title{std::string(title_of_band(*band)), *band};
   }
   return stats;
 }

@@ -1,4 +1,4 @@
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 
 #include <cmath>
 #include <functional>
@@ -7,7 +7,6 @@
 #include <set>
 
 #include "crypto/crypto.hpp"
-#include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
@@ -16,6 +15,7 @@
 #include "resources/practice/practice_phrase.hpp"
 #include "resources/practice/practice_word.hpp"
 #include "resources/practice/schedule.hpp"
+#include "text/json_text.hpp"
 
 namespace korvel::service {
 
@@ -23,13 +23,12 @@ namespace {
 
 using nlohmann::json;
 
-api_error session_not_found() {
-  return api_error(404, "exercises.session.not_found", "This practice session does not exist.");
+session_refusal session_not_found() {
+  return {session_refusal::reason::session_not_found, {}, 0};
 }
 
-api_error not_in_progress(const std::string& status) {
-  return api_error(409, "exercises.session.not_in_progress", "This practice session cannot be answered now.",
-                   {{"status", status}});
+session_refusal not_in_progress(const std::string& status) {
+  return {session_refusal::reason::not_in_progress, status, 0};
 }
 
 json parsed(const std::string& text, json fallback) {
@@ -83,41 +82,58 @@ std::optional<session_row> load_session(connection& db, const std::string& learn
   return read_row(*q);
 }
 
-json items_of(connection& db, const std::string& session_id) {
+std::vector<session_item> items_of(connection& db, const std::string& session_id) {
   auto q = db.prepare(
       "SELECT id, type, position, prompt, answer_key, graded_by FROM exercise_item WHERE session_id = :id"
       " ORDER BY position");
   q->bind(":id", session_id);
-  json items = json::array();
+  std::vector<session_item> items;
   while (q->step()) {
     auto type = q->text(1);
-    json item = {{"id", q->text(0)},
-                 {"type", type},
-                 {"position", q->integer(2)},
-                 {"prompt", parsed(q->text(3), json::object())},
-                 {"gradedBy", q->text(5)}};
     auto key = client_answer_key(type, parsed(q->text(4), json::object()));
-    if (!key.empty()) item["answerKey"] = std::move(key);
-    items.push_back(std::move(item));
+    items.push_back({.id = q->text(0),
+                     .type = type,
+                     .position = q->integer(2),
+                     .prompt = parsed(q->text(3), json::object()),
+                     .graded_by = q->text(5),
+                     .answer_key = std::move(key)});
   }
   return items;
 }
 
-json session_json(connection& db, const session_row& row) {
-  auto items = items_of(db, row.id);
+std::vector<std::string> lemmas_of(const json& words) {
+  std::vector<std::string> lemmas;
+  if (words.is_array()) {
+    for (const auto& word : words) {
+      if (word.is_string()) lemmas.push_back(word.get<std::string>());
+    }
+  }
+  return lemmas;
+}
+
+practice_session session_of(connection& db, const session_row& row) {
   auto challenge = db.prepare("SELECT 1 FROM challenge WHERE session_id = :id");
   challenge->bind(":id", row.id);
-  json session = {
-      {"id", row.id},
-      {"status", row.status},
-      {"source", row.source},
-      {"itemCount", items.size()},
-      {"items", std::move(items)},
-      {"totalScore", row.completion ? row.completion->value("score", json(nullptr)) : json(nullptr)},
-      {"createdAt", iso8601(row.created_at)},
-      {"words", row.words},
-      {"hasChallenge", challenge->step()}};
+  practice_session session{.id = row.id,
+                           .status = row.status,
+                           .source = row.source,
+                           .items = items_of(db, row.id),
+                           .total_score = std::nullopt,
+                           .created_at = row.created_at,
+                           .words = lemmas_of(row.words),
+                           .has_challenge = challenge->step()};
+  if (row.completion && row.completion->contains("score") && (*row.completion)["score"].is_number())
+    session.total_score = (*row.completion)["score"].get<double>();
   return session;
+}
+
+session_completion completion_of(const json& stored) {
+  return {.session_id = stored.value("sessionId", ""),
+          .score = stored.value("score", 0.0),
+          .completion_time_ms = stored.value("completionTimeMs", std::int64_t{0}),
+          .counts_toward_leaderboard = stored.value("countsTowardLeaderboard", false),
+          .streak_credited = stored.value("streakCredited", false),
+          .current_streak = stored.value("currentStreak", std::int64_t{0})};
 }
 
 void set_status(connection& db, const std::string& id, std::string_view status) {
@@ -306,10 +322,11 @@ void expire_stale_sessions(connection& db, const std::string& learner_id, unix_s
   q->bind(":learner", learner_id).bind(":cutoff", now - session_lifetime).run();
 }
 
-std::optional<json> find_session(connection& db, const std::string& learner_id, const std::string& id) {
+std::optional<practice_session> find_session(connection& db, const std::string& learner_id,
+                                             const std::string& id) {
   auto row = load_session(db, learner_id, id);
   if (!row) return std::nullopt;
-  return session_json(db, *row);
+  return session_of(db, *row);
 }
 
 bool delete_session(connection& db, const std::string& learner_id, const std::string& id) {
@@ -336,32 +353,28 @@ session_page list_sessions(connection& db, const word_scope& scope, const sessio
   auto count = db.prepare("SELECT COUNT(*)" + where);
   bind(*count);
   count->step();
-  session_page result{json::array(), count->integer(0)};
+  session_page result{{}, count->integer(0)};
   auto rows = db.prepare("SELECT " + std::string(session_columns) + where +
                          " ORDER BY s.created_at DESC, s.rowid DESC LIMIT :limit OFFSET :offset");
   bind(*rows);
   rows->bind(":limit", page.limit).bind(":offset", page.offset());
   std::vector<session_row> found;
   while (rows->step()) found.push_back(read_row(*rows));
-  for (const auto& row : found) result.items.push_back(session_json(db, row));
+  for (const auto& row : found) result.items.push_back(session_of(db, row));
   return result;
 }
 
-json submit_attempt(connection& db, const std::string& learner_id, const std::string& session_id,
-                    const std::string& item_id, const json& body, unix_seconds now) {
-  // The body fits the contract: the answer is an object and the time a whole number of
-  // milliseconds from 0 to max_response_time_ms.
-  auto response_time = body["responseTimeMs"].get<std::int64_t>();
-
+session_outcome<answer_grade> submit_attempt(connection& db, const std::string& learner_id,
+                                             const std::string& session_id, const std::string& item_id,
+                                             const item_answer& answer, unix_seconds now) {
   transaction tx(db);
   auto session = load_session(db, learner_id, session_id);
-  if (!session) throw session_not_found();
+  if (!session) return session_not_found();
   auto item = db.prepare(
       "SELECT answer_key, graded_by, word_ids, phrase_id FROM exercise_item WHERE id = :id AND session_id ="
       " :session");
   item->bind(":id", item_id).bind(":session", session_id);
-  if (!item->step())
-    throw api_error(404, "exercises.item.not_found", "This item is not part of the session.");
+  if (!item->step()) return session_refusal{session_refusal::reason::item_not_found, {}, 0};
   auto key = parsed(item->text(0), json::object());
   auto graded_by = item->text(1);
   auto word_ids = id_list(parsed(item->text(2), json::array()));
@@ -371,12 +384,11 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
   auto earlier = db.prepare("SELECT is_correct, correct_answer FROM exercise_attempt WHERE item_id = :id");
   earlier->bind(":id", item_id);
   if (earlier->step()) {
-    return {{"isCorrect", earlier->integer(0) != 0},
-            {"correctAnswer", parsed(earlier->text(1), json::object())}};
+    return answer_grade{earlier->integer(0) != 0, parsed(earlier->text(1), json::object())};
   }
-  if (session->status != "Ready" && session->status != "InProgress") throw not_in_progress(session->status);
+  if (session->status != "Ready" && session->status != "InProgress") return not_in_progress(session->status);
 
-  auto grade = grade_answer(graded_by, key, body["submittedAnswer"], word_ids, lexical_lemmas());
+  auto grade = grade_answer(graded_by, key, answer.submitted_answer, word_ids, lexical_lemmas());
   json word_results = json::object();
   for (const auto& [id, right] : grade.word_results) word_results[std::to_string(id)] = right;
   auto store = db.prepare(
@@ -386,26 +398,26 @@ json submit_attempt(connection& db, const std::string& learner_id, const std::st
       ":ms, :now)");
   store->bind(":item", item_id)
       .bind(":session", session_id)
-      .bind(":submitted", json_text(body["submittedAnswer"]))
+      .bind(":submitted", json_text(answer.submitted_answer))
       .bind(":correct", json_text(grade.correct_answer))
       .bind(":is_correct", grade.is_correct ? 1 : 0)
       .bind(":words", json_text(word_results))
-      .bind(":ms", response_time)
+      .bind(":ms", answer.response_time_ms)
       .bind(":now", now)
       .run();
   if (phrase_id) record_phrase_review(db, *phrase_id, session_id, grade.is_correct, now);
   if (session->status == "Ready") set_status(db, session_id, "InProgress");
   tx.commit();
-  return {{"isCorrect", grade.is_correct}, {"correctAnswer", grade.correct_answer}};
+  return answer_grade{grade.is_correct, grade.correct_answer};
 }
 
-json complete_session(connection& db, const std::string& learner_id, const std::string& session_id,
-                      unix_seconds now) {
+session_outcome<session_completion> complete_session(connection& db, const std::string& learner_id,
+                                                     const std::string& session_id, unix_seconds now) {
   transaction tx(db);
   auto session = load_session(db, learner_id, session_id);
-  if (!session) throw session_not_found();
-  if (session->status == "Completed" && session->completion) return *session->completion;
-  if (session->status != "Ready" && session->status != "InProgress") throw not_in_progress(session->status);
+  if (!session) return session_not_found();
+  if (session->status == "Completed" && session->completion) return completion_of(*session->completion);
+  if (session->status != "Ready" && session->status != "InProgress") return not_in_progress(session->status);
 
   auto counts = db.prepare(
       "SELECT COUNT(*), COUNT(a.item_id), COALESCE(SUM(a.is_correct), 0), "
@@ -417,10 +429,7 @@ json complete_session(connection& db, const std::string& learner_id, const std::
   counts->step();
   auto items = counts->integer(0), answered = counts->integer(1), correct = counts->integer(2);
   auto time_ms = counts->integer(3);
-  if (answered < items) {
-    throw api_error(409, "exercises.session.incomplete_pass",
-                    "Some items of this session have no answer yet.", {{"unanswered", items - answered}});
-  }
+  if (answered < items) return session_refusal{session_refusal::reason::incomplete, {}, items - answered};
 
   // A word is held when every item that tested it was answered right.
   std::map<std::int64_t, bool> verdicts;
@@ -444,34 +453,42 @@ json complete_session(connection& db, const std::string& learner_id, const std::
   by_day[today] += items;
 
   auto score = items == 0 ? 0.0 : std::round(1000.0 * double(correct) / double(items)) / 10.0;
-  json completion = {{"sessionId", session_id},
-                     {"score", score},
-                     {"completionTimeMs", time_ms},
-                     {"countsTowardLeaderboard", items > 0},
-                     {"streakCredited", !held_before && by_day[today] >= answers_to_hold_a_day},
-                     {"currentStreak", streak_from(by_day, today)}};
+  session_completion completion{.session_id = session_id,
+                                .score = score,
+                                .completion_time_ms = time_ms,
+                                .counts_toward_leaderboard = items > 0,
+                                .streak_credited = !held_before && by_day[today] >= answers_to_hold_a_day,
+                                .current_streak = streak_from(by_day, today)};
+  // Kept as the completion was answered, so that a repeat gives it again.
+  json stored = {{"sessionId", completion.session_id},
+                 {"score", completion.score},
+                 {"completionTimeMs", completion.completion_time_ms},
+                 {"countsTowardLeaderboard", completion.counts_toward_leaderboard},
+                 {"streakCredited", completion.streak_credited},
+                 {"currentStreak", completion.current_streak}};
   auto finish = db.prepare(
       "UPDATE exercise_session SET status = 'Completed', completed_at = :now, completion = :completion WHERE "
       "id = :id");
-  finish->bind(":now", now).bind(":completion", json_text(completion)).bind(":id", session_id).run();
+  finish->bind(":now", now).bind(":completion", json_text(stored)).bind(":id", session_id).run();
   tx.commit();
   return completion;
 }
 
-json session_result(connection& db, const std::string& learner_id, const std::string& session_id) {
-  if (!load_session(db, learner_id, session_id)) throw session_not_found();
+std::optional<std::vector<session_attempt>> session_result(connection& db, const std::string& learner_id,
+                                                           const std::string& session_id) {
+  if (!load_session(db, learner_id, session_id)) return std::nullopt;
   auto q = db.prepare(
       "SELECT a.item_id, a.is_correct, a.submitted_answer, a.correct_answer FROM exercise_attempt a"
       " JOIN exercise_item i ON i.id = a.item_id WHERE a.session_id = :id ORDER BY i.position");
   q->bind(":id", session_id);
-  json attempts = json::array();
+  std::vector<session_attempt> attempts;
   while (q->step()) {
-    attempts.push_back({{"exerciseItemId", q->text(0)},
-                        {"isCorrect", q->integer(1) != 0},
-                        {"submittedAnswer", parsed(q->text(2), json::object())},
-                        {"correctAnswer", parsed(q->text(3), json::object())}});
+    attempts.push_back({.item_id = q->text(0),
+                        .is_correct = q->integer(1) != 0,
+                        .submitted_answer = parsed(q->text(2), json::object()),
+                        .correct_answer = parsed(q->text(3), json::object())});
   }
-  return {{"attempts", std::move(attempts)}};
+  return attempts;
 }
 
 std::int64_t current_streak(connection& db, const std::string& learner_id, unix_seconds now) {
