@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <variant>
 
 #include "analysis/lexicon_analyzer.hpp"
 #include "resources/practice/answer_text.hpp"
@@ -11,6 +12,8 @@
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/grading.hpp"
 #include "resources/practice/phrase_items.hpp"
+#include "resources/practice/practice_phrase.hpp"
+#include "resources/practice/sentences.hpp"
 #include "resources/practice/session_memory.hpp"
 #include "resources/resources.hpp"
 
@@ -141,12 +144,6 @@ practice_word word(const std::string& lemma, const std::string& definition, cons
   return w;
 }
 
-std::set<std::string> types_of(const std::vector<item_draft>& items) {
-  std::set<std::string> types;
-  for (const auto& item : items) types.insert(item.type);
-  return types;
-}
-
 TEST(practice_items, a_word_gets_only_the_items_its_data_supports) {
   std::mt19937 random(7);
   // Nothing to ask: no meaning, no sentence.
@@ -250,6 +247,50 @@ TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off
   }
   EXPECT_GT(preferring_picked, plain_picked);
   EXPECT_GT(preferring_flashcards, 0) << "a type that was not picked still comes up";
+}
+
+// The maker of a type of single-word items.
+word_maker word_maker_of(std::string_view name) {
+  auto type = std::find_if(exercise_types.begin(), exercise_types.end(),
+                           [&](const auto& each) { return each.name == name; });
+  return std::get<word_maker>(type->maker);
+}
+
+TEST(practice_items, a_letter_grid_hides_its_word_among_letters_of_the_same_alphabet) {
+  auto maker = word_maker_of("LetterGrid");
+  struct row {
+    const char* lemma;
+    const char* language;
+    bool latin;  // else the cells are the word's own letters
+  };
+  const row rows[] = {{"œil", "fr", true},
+                      {"müde", "de", true},
+                      {"pájaro", "es", true},
+                      {"river", "en", true},
+                      {"кошка", "ru", false}};
+  for (const auto& r : rows) {
+    auto w = word(r.lemma, "a meaning", "", r.language);
+    auto own = characters_of(lower_text(r.lemma));
+    std::set<std::string> others;
+    for (std::uint32_t seed = 0; seed < 10; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<practice_word> pool{w};
+      std::vector<practice_phrase> phrases;
+      maker_context context{pool, phrases, nullptr, random};
+      auto grid = maker(w, context);
+      ASSERT_TRUE(grid) << r.lemma;
+      for (const auto& cell : grid->prompt["cells"].get<std::vector<std::string>>()) {
+        if (std::find(own.begin(), own.end(), cell) != own.end()) continue;
+        others.insert(cell);
+        EXPECT_TRUE(r.latin) << r.lemma << " shows " << cell;
+        EXPECT_EQ(cell.size(), 1u) << r.lemma << " shows " << cell;
+      }
+    }
+    // Over ten grids a word in Latin letters is hidden among many other letters of a to z.
+    if (r.latin) {
+      EXPECT_GE(others.size(), 10u) << r.lemma;
+    }
+  }
 }
 
 TEST(practice_items, only_the_letter_games_show_their_word_to_the_program) {
@@ -480,6 +521,29 @@ TEST(practice_items, a_word_family_is_the_words_derived_from_the_lemma_itself) {
     for (const auto& word : r.in)
       EXPECT_TRUE(family.contains(word) || word == r.lemma) << r.lemma << " " << word;
     for (const auto& word : r.out) EXPECT_FALSE(family.contains(word)) << r.lemma << " " << word;
+  }
+}
+
+// Another word of the family may fit the same gap: the meaning of the one asked for is named.
+TEST(practice_items, a_word_family_item_names_the_meaning_of_the_word_it_asks_for) {
+  const auto& lexicon = shared_lexicon_analyzer().database();
+  auto maker = word_maker_of("WordFamily");
+  for (auto [lemma, pos] : {std::pair{"employ", "verb"}, {"decision", "noun"}, {"reluctant", "adjective"}}) {
+    auto w = word(lemma, "a meaning", "");
+    w.part_of_speech = pos;
+    std::mt19937 random(1);
+    std::vector<practice_word> pool{w};
+    std::vector<practice_phrase> phrases;
+    maker_context context{pool, phrases, &lexicon, random};
+    auto item = maker(w, context);
+    ASSERT_TRUE(item) << lemma;
+    std::string instruction = item->prompt["instruction"];
+    auto cue = instruction.find("that means \"");
+    ASSERT_NE(cue, std::string::npos) << instruction;
+    auto meaning = instruction.substr(cue);
+    EXPECT_FALSE(holds_word(meaning, item->answer_key["correctAnswer"].get<std::string>(), &lexicon))
+        << meaning;
+    EXPECT_FALSE(holds_word(meaning, lemma, &lexicon)) << meaning;
   }
 }
 

@@ -1,12 +1,11 @@
 #include "resources/practice/choice_words.hpp"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "analysis/recent_cache.hpp"
 #include "analysis/wordnet.hpp"
 #include "resources/practice/exercise_items.hpp"
 #include "resources/practice/sentences.hpp"
@@ -79,16 +78,11 @@ std::vector<std::pair<std::size_t, std::size_t>> spans_of(std::string_view text,
 bool fit_for_choices(const analysis::wordnet& lexicon, std::string_view lemma) {
   std::string key = lower_text(lemma);
   std::replace(key.begin(), key.end(), ' ', '_');
-  static std::mutex guard;
-  static std::map<std::pair<const analysis::wordnet*, std::string>, bool> judged;
-  {
-    std::lock_guard lock(guard);
-    if (auto found = judged.find({&lexicon, key}); found != judged.end()) return found->second;
-  }
-  bool fit = judge(lexicon, key);
-  std::lock_guard lock(guard);
-  judged.emplace(std::make_pair(&lexicon, key), fit);
-  return fit;
+  // The verdicts of the words met lately: a session asks about the same few hundred words again.
+  static analysis::recent_cache<std::pair<const analysis::wordnet*, std::string>, bool> judged(4096);
+  std::pair entry{&lexicon, key};
+  if (auto found = judged.find(entry)) return *found;
+  return *judged.keep(entry, judge(lexicon, key));
 }
 
 bool holds_word(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {

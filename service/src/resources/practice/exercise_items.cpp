@@ -437,18 +437,21 @@ std::optional<item_draft> make_word_family(const practice_word& w, maker_context
   for (const auto& [relative, relative_pos] : derivations_of(*lexicon, lemma, *pos)) {
     // A relative that is a form of the word, or the word a form of it, is no new word.
     if (holds_word(relative, lemma, lexicon) || holds_word(lemma, relative, lexicon)) continue;
-    std::vector<std::string> sentences;
     for (const auto& sense : senses_of(*lexicon, relative, relative_pos, 3)) {
-      sentences.insert(sentences.end(), sense.examples.begin(), sense.examples.end());
+      auto found = find_word(sense.examples, relative, lexicon);
+      if (!found) continue;
+      auto blanked = with_blank(found->sentence, found->begin, found->end);
+      if (holds_word(blanked, lemma, lexicon)) continue;
+      // Several words of the family may fit the gap ("they are looking for ___": "employment",
+      // "employees"): the meaning of the one asked for tells them apart.
+      auto meaning = masked(masked(sense.definition, relative, lexicon), lemma, lexicon);
+      if (words_in(meaning).empty()) continue;
+      json prompt = {{"instruction", "Complete the sentence with a word of the family of \"" + w.lemma +
+                                         "\" that means \"" + meaning + "\"."},
+                     {"sentence", blanked}};
+      // Only the form the sentence takes fits it ("We finally ___": "decided", never "deciding").
+      return typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
     }
-    auto found = find_word(sentences, relative, lexicon);
-    if (!found) continue;
-    auto blanked = with_blank(found->sentence, found->begin, found->end);
-    if (holds_word(blanked, lemma, lexicon)) continue;
-    json prompt = {{"instruction", "Complete the sentence with a word of the family of \"" + w.lemma + "\"."},
-                   {"sentence", blanked}};
-    // Only the form the sentence takes fits it ("We finally ___": "decided", never "deciding").
-    return typed_item("WordFamily", std::move(prompt), found->surface, {w.id});
   }
   return std::nullopt;
 }
@@ -760,14 +763,14 @@ std::optional<item_draft> make_letter_grid(const practice_word& w, maker_context
   int size = std::max(3, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(letters.size())))));
   auto path = trace_path(size, letters.size(), c.random);
   if (!path) return std::nullopt;
-  // The other cells hold letters of the word's own alphabet.
-  std::vector<std::string> filler;
-  bool latin =
-      std::all_of(letters.begin(), letters.end(), [](const std::string& ch) { return ch.size() == 1; });
+  // The other cells hold letters of the word's own alphabet: for a word in Latin letters, accented
+  // or not, a to z and the word's own letters (so that its "ü" or "œ" is not the only one shown).
+  std::vector<std::string> filler = letters;
+  bool latin = std::all_of(letters.begin(), letters.end(), [](const std::string& ch) {
+    return g_unichar_get_script(g_utf8_get_char(ch.c_str())) == G_UNICODE_SCRIPT_LATIN;
+  });
   if (latin) {
     for (char ch = 'a'; ch <= 'z'; ++ch) filler.emplace_back(1, ch);
-  } else {
-    filler = letters;
   }
   std::uniform_int_distribution<std::size_t> pick(0, filler.size() - 1);
   std::vector<std::string> cells(static_cast<std::size_t>(size * size));
