@@ -114,9 +114,12 @@ T number(std::string_view text, int base = 10) {
   return value;
 }
 
-// The lemma an index line files: its first field.
+// The lemma an index line files: its first field. Every look-up compares a score of these in
+// its binary search, so the end is found by a plain scan (find_first_of asks memchr about every
+// character, which made it most of the cost of a look-up).
 std::string_view lemma_of(std::string_view line) {
-  return line.substr(0, line.find_first_of(" \n"));
+  auto end = std::find_if(line.begin(), line.end(), [](char ch) { return ch == ' ' || ch == '\n'; });
+  return line.substr(0, static_cast<std::size_t>(end - line.begin()));
 }
 
 // The synset offsets of an index line, most frequent sense first:
