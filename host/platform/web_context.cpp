@@ -12,6 +12,8 @@ namespace korvel::platform {
 
 namespace {
 
+constexpr double memory_check_interval_seconds = 300;
+
 void finish_request(WebKitURISchemeRequest* request, asset_response answer) {
   const auto length = static_cast<gssize>(answer.body.size());
   auto* body = new std::string(std::move(answer.body));
@@ -71,8 +73,16 @@ result<void> create_web_context(app::impl& self) {
   } else {
     manager = glib_ref<WebKitWebsiteDataManager>::take(webkit_website_data_manager_new_ephemeral());
   }
-  self.web_context =
-      glib_ref<WebKitWebContext>::take(webkit_web_context_new_with_website_data_manager(manager.get()));
+  // The web process measures its own memory from /proc/self/smaps, every 30 s by default: 40 to
+  // 60 ms of its main thread each time here, a fifth of a percent of a core on a screen that
+  // stands still. The measure only matters past the default thresholds (a third of the
+  // machine's memory, when the process releases its caches); every five minutes is often enough
+  // for that. The machine-wide memory pressure still reaches the page as it happens.
+  g_autoptr(WebKitMemoryPressureSettings) memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, memory_check_interval_seconds);
+  self.web_context = glib_ref<WebKitWebContext>::take(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                      "memory-pressure-settings", memory, nullptr)));
   WebKitWebContext* context = self.web_context.get();
   const std::string scheme(app_scheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_asset_request, &self, nullptr);
