@@ -82,6 +82,47 @@ TEST(practice_grading, a_word_asked_for_is_right_with_its_article_in_another_for
     EXPECT_EQ(grade.correct_answer, json({{"correctAnswer", r.lemma}}))
         << "the key's reading aid stays inside";
   }
+}
+
+TEST(practice_grading, an_article_must_agree_with_the_saved_words_gender_and_class) {
+  struct row {
+    const char* language;
+    const char* lemma;
+    const char* article_form;  // as saved; "" when the analysis gave none
+    const char* part_of_speech;
+    const char* given;
+    bool right;
+  };
+  const row rows[] = {
+      {"de", "Stadt", "die Stadt", "noun", "das Stadt", false},
+      {"de", "Stadt", "die Stadt", "noun", "die Stadt", true},
+      {"de", "Apfel", "der Apfel", "noun", "das Apfel", false},
+      {"de", "Apfel", "der Apfel", "noun", "einen Apfel", true},
+      {"de", "Apfel", "der Apfel", "noun", "die Äpfel", true},
+      {"es", "montaña", "la montaña", "noun", "el montaña", false},
+      {"es", "agua", "el agua", "noun", "el agua", true},
+      {"fr", "souvenir", "le souvenir", "noun", "la souvenir", false},
+      {"fr", "souvenir", "le souvenir", "noun", "un souvenir", true},
+      {"fr", "oeil", "l'œil", "noun", "l'œil", true},
+      {"fr", "chien", "le chien", "noun", "les chiens", true},
+      {"it", "casa", "la casa", "noun", "il casa", false},
+      {"en", "borrow", "", "verb", "the borrow", false},
+      {"en", "borrow", "", "verb", "to borrow", true},
+      {"en", "apple", "an apple", "noun", "to apple", false},
+      {"fr", "travailler", "", "verb", "le travailler", false},
+      {"de", "schön", "", "adjective", "das schön", false},
+      // nothing saved to agree with: any article of the language still leads the word
+      {"de", "Buch", "", "", "der Buch", true},
+  };
+  for (const auto& r : rows) {
+    json word_of = {{"lemma", r.lemma}, {"language", r.language}};
+    if (*r.article_form) word_of["articleForm"] = r.article_form;
+    if (*r.part_of_speech) word_of["partOfSpeech"] = r.part_of_speech;
+    json key = {{"correctAnswer", r.lemma}, {"wordOf", word_of}};
+    EXPECT_EQ(grade_answer("ExactMatch", key, {{"answer", r.given}}, {7}, lexical_lemmas()).is_correct,
+              r.right)
+        << r.lemma << " / " << r.given;
+  }
   // A gap in a sentence takes the form it shows, without an article.
   EXPECT_FALSE(
       grade_answer("ExactMatch", {{"correctAnswer", "chien"}}, {{"answer", "le chien"}}, {}).is_correct);

@@ -388,6 +388,9 @@ item_draft word_item(std::string type, json prompt, const std::string& answer, c
                      const maker_context& c) {
   auto item = typed_item(std::move(type), std::move(prompt), answer, {w.id});
   item.answer_key["wordOf"] = {{"lemma", w.lemma}, {"language", w.language}};
+  // What an article before the answer must agree with.
+  if (!w.article_form.empty()) item.answer_key["wordOf"]["articleForm"] = w.article_form;
+  if (!w.part_of_speech.empty()) item.answer_key["wordOf"]["partOfSpeech"] = w.part_of_speech;
   auto same = of_same_meaning(w, c);
   if (!same.empty()) item.answer_key["acceptedAnswers"] = same;
   return item;

@@ -2,9 +2,11 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "resources/practice/answer_text.hpp"
 
@@ -31,15 +33,54 @@ const std::map<std::string, std::vector<std::string>, std::less<>> leading_words
     {"pt", {"o", "a", "os", "as", "um", "uma", "uns", "umas"}},
 };
 
-std::string without_article(const std::string& folded, std::string_view language) {
+// The article that leads an answer, and the rest ("" and the answer when none does).
+std::pair<std::string, std::string> split_article(const std::string& folded, std::string_view language) {
   auto found = leading_words.find(language);
-  if (found == leading_words.end()) return folded;
+  if (found == leading_words.end()) return {"", folded};
   for (const auto& article : found->second) {
     bool elided = article.ends_with('\'') || article.ends_with("\u2019");
     auto lead = elided ? article : article + " ";
-    if (folded.size() > lead.size() && folded.starts_with(lead)) return folded.substr(lead.size());
+    if (folded.size() > lead.size() && folded.starts_with(lead)) return {article, folded.substr(lead.size())};
   }
-  return folded;
+  return {"", folded};
+}
+
+// The articles, folded, that go with one gender of nouns, singular and plural: a noun named with
+// an article of another gender ("das Stadt", "el montaña") is the learner's slip.
+const std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> articles_by_gender = {
+    {"fr", {{"le", "l'", "l\u2019", "un", "les", "des"}, {"la", "l'", "l\u2019", "une", "les", "des"}}},
+    {"de", {{"der", "den", "ein", "einen"}, {"die", "eine"}, {"das", "ein"}}},
+    {"es", {{"el", "un", "los", "unos"}, {"la", "una", "las", "unas"}}},
+    {"it",
+     {{"il", "lo", "l'", "l\u2019", "un", "uno", "i", "gli"}, {"la", "l'", "l\u2019", "una", "un'", "le"}}},
+    {"pt", {{"o", "um", "os", "uns"}, {"a", "uma", "as", "umas"}}},
+};
+
+// Whether `article` may lead the word saved with `article_form` ("die Stadt"), in the form
+// `bare`: an article of the saved one's gender, or in German "die" before a plural. Without a
+// saved article, or one that names no gender, any article may.
+bool article_fits(const std::string& article, const std::string& bare, const json& word_of) {
+  auto language = word_of.value("language", "");
+  auto genders = articles_by_gender.find(language);
+  auto saved = split_article(comparable_answer(word_of.value("articleForm", "")), language).first;
+  if (genders == articles_by_gender.end() || saved.empty()) return true;
+  if (language == "de" && article == "die" && bare != comparable_answer(word_of.value("lemma", "")))
+    return true;
+  bool named = false;
+  for (const auto& gender : genders->second) {
+    if (std::find(gender.begin(), gender.end(), saved) == gender.end()) continue;
+    named = true;
+    if (std::find(gender.begin(), gender.end(), article) != gender.end()) return true;
+  }
+  return !named;
+}
+
+// Whether `article` may lead a word of this class: "to" only a verb, the others only a noun.
+// A word of unknown class takes either.
+bool leads_its_class(const std::string& article, const json& word_of) {
+  auto pos = word_of.value("partOfSpeech", "");
+  if (pos.empty()) return true;
+  return article == "to" && word_of.value("language", "") == "en" ? pos == "verb" : pos == "noun";
 }
 
 bool one_of(const std::string& folded, const json& key) {
@@ -65,8 +106,10 @@ std::string capitalised(const std::string& text) {
 bool names_the_word(const std::string& folded, const json& word_of, const lemma_reader& lemmas_of,
                     const json& key) {
   auto language = word_of.value("language", "");
-  auto bare = without_article(folded, language);
-  if (bare != folded && one_of(bare, key)) return true;
+  auto [article, bare] = split_article(folded, language);
+  if (!article.empty() && !(leads_its_class(article, word_of) && article_fits(article, bare, word_of)))
+    return false;
+  if (!article.empty() && one_of(bare, key)) return true;
   if (!lemmas_of) return false;
   auto lemma = comparable_answer(word_of.value("lemma", ""));
   // Nouns are written with a capital in German dictionaries.

@@ -18,7 +18,9 @@
 //    same vocabularyId whose submittedValue equals it under the same folding.
 // A key that names the word it asks for ({wordOf: {lemma, language}}) also takes the word led by
 // an article of its language ("le chien", "das Buch", "to decide") and any of its forms that
-// `lemmas_of` reads back to the lemma ("Äpfel", "belle", "pájaros").
+// `lemmas_of` reads back to the lemma ("Äpfel", "belle", "pájaros"). Where wordOf gives the saved
+// `articleForm` and `partOfSpeech`, the article must be of that gender ("das Stadt" is wrong) and
+// lead a noun ("to" a verb).
 // An empty or missing answer (a skipped item, a give-up) is wrong.
 namespace korvel::service {
 
