@@ -2,32 +2,14 @@
 // from the shortcut on, the panel shows its ground or its page, never the black that a
 // transparent window shows there. Leaves the pictures in the results folder.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { promisify } from 'node:util';
-import { buildDir, copyText, pressKeys, startCaptureDesktop } from './capture-support.mjs';
+import { blackPixels, buildDir, copyText, pressKeys, startCaptureDesktop } from './capture-support.mjs';
 
-const run = promisify(execFile);
 const results = path.join(buildDir, 'results', 'panel-ground');
 // Where the panel opens on the 1920 by 1080 screen, at its first size.
 const PANEL_PLACE = '680x420+620+86';
-
-/** How many pixels of `file` are pure black. */
-async function blackPixels(file) {
-  const { stdout } = await run('convert', [
-    file,
-    '-fill',
-    'white',
-    '+opaque',
-    'black',
-    '-format',
-    '%[fx:w*h*(1-mean)]',
-    'info:',
-  ]);
-  return Math.round(Number(stdout));
-}
 
 test('without a compositor the opening panel shows no black', { timeout: 180000 }, async (t) => {
   const { desktop, env } = await startCaptureDesktop(t);
