@@ -149,12 +149,14 @@ for (const { scheme, compositor, ground } of CASES) {
             (entry) =>
               entry.window === 'capture' && entry.value?.text === 'Fernweh' && entry.value.words?.length,
           );
-      // Every picture from the press until a little after the new capture is drawn.
-      for (let more = 3; more > 0 && Date.now() - pressed < 60000;) {
-        taken.push(await picture(`reshown-${String(Date.now() - pressed).padStart(5, '0')}ms.png`));
-        if (reshown()) more -= 1;
+      // Every picture from the press until the new capture is drawn (its words on the ground).
+      let drawn = false;
+      while (!drawn && Date.now() - pressed < 60000) {
+        const file = await picture(`reshown-${String(Date.now() - pressed).padStart(5, '0')}ms.png`);
+        taken.push(file);
+        drawn = reshown() && (await share(await words(file), ground)) < 0.97;
       }
-      assert.ok(reshown(), 'the new capture was drawn');
+      assert.ok(drawn, 'the new capture drawn in the panel');
 
       let grounds = 0;
       for (const file of taken) {
