@@ -106,7 +106,19 @@ for (const { scheme, compositor, ground } of CASES) {
       };
 
       const first = await bringUpPanel(desktop, program, 'Winning took a persistent effort.');
-      const place = await waitForShownPanel(desktop.env);
+      // The window fitted to the page (it follows the page's height a little later).
+      const place = await waitFor(
+        async () => {
+          const shown = await waitForShownPanel(desktop.env);
+          const { height } = await panelState(
+            program,
+            (s) => s.text === first.text && s.height,
+            "the page's height",
+          );
+          return Math.abs(shown.height - (height + 2)) <= 8 && shown;
+        },
+        { what: "the panel's window fitted to its page" },
+      );
       crop = `${place.width}x${place.height}+${place.x}+${place.y}`;
       // The band of the passage's words, where a stale frame would show them again.
       const rows = first.words.map((word) => word.at.y);
@@ -149,12 +161,12 @@ for (const { scheme, compositor, ground } of CASES) {
             (entry) =>
               entry.window === 'capture' && entry.value?.text === 'Fernweh' && entry.value.words?.length,
           );
-      // Every picture from the press until the new capture is drawn (its words on the ground).
+      // Every picture from the press until the new capture is drawn (its word on the ground).
       let drawn = false;
       while (!drawn && Date.now() - pressed < 60000) {
         const file = await picture(`reshown-${String(Date.now() - pressed).padStart(5, '0')}ms.png`);
         taken.push(file);
-        drawn = reshown() && (await share(await words(file), ground)) < 0.97;
+        drawn = reshown() && (1 - (await share(await words(file), ground))) * place.width * bandHeight > 100;
       }
       assert.ok(drawn, 'the new capture drawn in the panel');
 
