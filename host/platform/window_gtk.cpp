@@ -159,10 +159,11 @@ void set_server_background(GtkWidget* widget, std::optional<std::uint32_t> rgb) 
   XSetWindowBackground(display, id, pixel);
 }
 
+// A window made hidden (the capture panel) may first be shown after its page has drawn: it
+// still starts on its ground, the page's.
 void on_realize_ground(GtkWidget* widget, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.ground) return;
-  set_server_background(widget, native.ground->rgb);
+  set_server_background(widget, native.ground ? native.ground->rgb : native.page_ground);
   native.server_background = true;
 }
 
