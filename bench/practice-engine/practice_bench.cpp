@@ -79,13 +79,9 @@ void save_phrases(connection& db, const std::string& learner, unix_seconds now) 
     bool frame = i % 5 == 0;
     std::string text =
         frame ? "Could you bring me … number " + n : "See you at the station number " + n + "!";
-    nlohmann::json rendering = {{"text", text},
-                                {"kind", frame ? "frame" : "fixed"},
-                                {"register", "neutral"},
-                                {"literalness", "literal"}};
-    if (frame) rendering["frame"] = text;
-    save_phrase(db, learner, languages,
-                {{"sourceText", "Satz " + n}, {"renderings", nlohmann::json::array({rendering})}}, now);
+    phrase_rendering rendering{text, frame ? "frame" : "fixed", "neutral", "literal"};
+    if (frame) rendering.frame = text;
+    save_phrase(db, learner, languages, {"Satz " + n, "", {rendering}}, now);
   }
 }
 

@@ -12,15 +12,24 @@ import { describe, expect, it } from 'vitest';
 const require = createRequire(import.meta.url);
 const iconPackage = (file: string) => readFileSync(require.resolve(`@fortawesome/fontawesome-free/${file}`));
 
+// The test run (scripts/test) builds the front end before any layer and names that build here;
+// run alone, the test makes a build of its own.
+async function builtFrontEnd(): Promise<{ outDir: string; own: boolean }> {
+  const built = process.env.KORVEL_BUILT_FRONTEND;
+  if (built) return { outDir: built, own: false };
+  const outDir = await mkdtemp(join(tmpdir(), 'korvel-icon-build-'));
+  await build({
+    configFile: fileURLToPath(new URL('../vite.config.ts', import.meta.url)),
+    logLevel: 'silent',
+    build: { outDir },
+  });
+  return { outDir, own: true };
+}
+
 describe('the built front end', () => {
   it('ships the cut fonts under names of their own content, named by the stylesheets', async () => {
-    const outDir = await mkdtemp(join(tmpdir(), 'korvel-icon-build-'));
+    const { outDir, own } = await builtFrontEnd();
     try {
-      await build({
-        configFile: fileURLToPath(new URL('../vite.config.ts', import.meta.url)),
-        logLevel: 'silent',
-        build: { outDir },
-      });
       const assets = join(outDir, 'assets');
       const files = await readdir(assets);
       const fonts = files.filter((file) => file.endsWith('.woff2'));
@@ -45,7 +54,7 @@ describe('the built front end', () => {
       expect(css).toMatch(/\.fa-chevron-down\{/);
       expect(css).not.toMatch(/\.fa-dragon\{/);
     } finally {
-      await rm(outDir, { recursive: true, force: true });
+      if (own) await rm(outDir, { recursive: true, force: true });
     }
   });
 });

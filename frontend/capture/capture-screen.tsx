@@ -16,6 +16,7 @@ import { CapturePanel } from './capture-panel';
 import { createPanelResizeMemory } from './panel-resize';
 import { webSourceUrl } from './save-payload';
 import { chooseSpeechLanguage, SpeakButton } from './speak-button';
+import { routeTo } from '../foundation/navigation/addresses';
 
 class CaptureErrorBoundary extends Component<{ children: ReactNode }, { crashed: boolean }> {
   state = { crashed: false };
@@ -39,11 +40,11 @@ function useCaptureDismissal() {
   const navigate = useNavigate();
   return useCallback(() => {
     if (isCapturePanelWindow()) {
-      dismissCapturePanel(() => navigate('/capture', { replace: true }));
+      dismissCapturePanel(() => navigate(routeTo.capture(), { replace: true }));
     } else if (window.history.length > 1) {
       navigate(-1);
     } else {
-      navigate('/', { replace: true });
+      navigate(routeTo.home(), { replace: true });
     }
   }, [navigate]);
 }

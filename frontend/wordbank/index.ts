@@ -4,5 +4,3 @@
 // directly; other folders import only from here.
 export { ReportIssueSheet } from './report/report-issue-sheet';
 export type { ExerciseItemReportTarget } from './report/report-model';
-export { createShareLink, shareOrCopyLink, showStoryImage } from './share/share-links';
-export { escapeHtml, printOrKeepHtmlDocument } from './export/html-document';

@@ -1,5 +1,5 @@
 // korvel-desktop: the desktop host's entry.
-#include "src/lib/startup.hpp"
+#include "src/app/startup.hpp"
 
 int main() {
   return korvel::run();

@@ -2,7 +2,7 @@
 // pages see.
 #include <gtest/gtest.h>
 
-#include "src/lib/commands.hpp"
+#include "src/app/commands.hpp"
 
 namespace korvel {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "src/lib/commands.hpp"
+#include "src/app/commands.hpp"
 
 namespace korvel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/file_io.hpp"
 #include "platform/save_dialog.hpp"
-#include "src/lib/export_save.hpp"
+#include "src/app/export_save.hpp"
 #include "test_folder.hpp"
 #include "unprivileged.hpp"
 

@@ -23,7 +23,7 @@
 #include "resources/practice/session_builder.hpp"
 #include "resources/resources.hpp"
 #include "server/http_server.hpp"
-#include "server/service_app.hpp"
+#include "service_app.hpp"
 
 namespace {
 

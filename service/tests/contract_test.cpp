@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "openapi_contract.hpp"
+#include "resources/practice/exercise_items.hpp"
 #include "service_fixture.hpp"
 
 namespace korvel::service::testing {
@@ -242,6 +243,16 @@ TEST_F(contract_test, bodies_that_break_the_contract_are_refused_naming_the_memb
     }
   }
   EXPECT_GT(checked, 20);
+}
+
+// The service's exercise types are a copy of the contract's list, kept beside their makers: a
+// type added to one and not the other would be refused as a filter or never made.
+TEST(contract_exercise_types, the_service_lists_the_contracts_exercise_types_in_its_order) {
+  const auto& schema = openapi_contract::instance().resolve({{"$ref", "#/components/schemas/ExerciseType"}});
+  std::vector<std::string> in_contract = schema.at("enum");
+  std::vector<std::string> in_service;
+  for (const auto& type : exercise_types) in_service.emplace_back(type.name);
+  EXPECT_EQ(in_service, in_contract);
 }
 
 }  // namespace

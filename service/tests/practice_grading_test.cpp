@@ -398,6 +398,35 @@ TEST(practice_items, a_word_shown_shows_the_learners_other_words_of_the_same_mea
   }
 }
 
+TEST(practice_items, outside_english_a_form_shown_shows_its_lemma_and_the_words_of_its_meaning) {
+  struct row {
+    const char *language, *shown_lemma, *sentence, *form, *asked;
+    bool given_away;
+  };
+  const row rows[] = {
+      {"fr", "beau", "Elle porte une ___ robe rouge.", "belle", "beau", true},
+      {"fr", "beau", "Il fait ___ aujourd'hui.", "beau", "belles", true},
+      {"fr", "beau", "Elle porte une ___ robe rouge.", "belle", "joli", true},  // the same meaning
+      {"fr", "beau", "Elle porte une ___ robe rouge.", "belle", "chien", false},
+      {"de", "Apfel", "Die ___ liegen auf dem Tisch.", "Äpfel", "Apfel", true},
+      {"es", "pájaro", "Los ___ cantan en el jardín.", "pájaros", "pájaro", true},
+      {"es", "hermoso", "Es una ciudad muy ___.", "hermosa", "hermoso", true},
+      {"es", "hermoso", "Es una ciudad muy ___.", "hermosa", "hermana", false},
+      {"it", "andare", "Da bambini ___ al mare ogni estate.", "andavamo", "andare", true},
+      {"it", "andare", "Da bambini ___ al mare ogni estate.", "andavamo", "mare", true},  // in the sentence
+      {"it", "andare", "Da bambini ___ al mare ogni estate.", "andavamo", "monte", false},
+  };
+  for (const auto& r : rows) {
+    auto shown = word(r.shown_lemma, "pleasing to see", "", r.language);
+    auto asked = word(r.asked, std::string(r.asked) == "joli" ? "pleasing to see" : "other", "", r.language);
+    session_memory memory(nullptr, {shown, asked});
+    memory.remember(typed_item("Cloze", {{"sentence", r.sentence}}, r.form, {shown.id}));
+    EXPECT_EQ(memory.gives_away(typed_item("Flashcard", {{"definition", "x"}}, r.asked, {asked.id})),
+              r.given_away)
+        << r.form << " / " << r.asked;
+  }
+}
+
 TEST(practice_items, a_gap_lands_on_the_form_the_sentence_uses_in_every_language) {
   struct row {
     const char *language, *lemma, *pos, *passage, *sentence, *answer;

@@ -19,10 +19,10 @@
 #include "resources/resources.hpp"
 
 // Sessions generated over many learners, read item by item the way a careful learner would,
-// by a reader of its own: its own rules for English word forms and classes and a small word
-// list of its own, nothing of the engine's matcher or filters. Each item must be answerable from
-// what it shows and from nothing else, its options must share the answer's class, no wrong
-// option may be right as well, and nothing it asks for may have been shown earlier in the session.
+// by a reader of its own: its own rules for English word forms and classes, for French forms,
+// and a small word list of its own, nothing of the engine's matcher or filters. Each item must be answerable
+// from what it shows and from nothing else, its options must share the answer's class, no wrong option may be
+// right as well, and nothing it asks for may have been shown earlier in the session.
 namespace korvel::service {
 namespace {
 
@@ -126,6 +126,25 @@ bool shows(const std::string& text, const std::string& lemma) {
     if (match) return true;
   }
   return false;
+}
+
+// French forms the reader knows, by the lemma they read back to; any other word ending in s or x
+// is read as the plural of the word without it.
+const std::map<std::string, std::vector<std::string>> french_forms = {
+    {"beau", {"belle", "belles", "beaux", "bel"}},
+    {"oeil", {"yeux", "œil"}},
+    {"manger", {"mange", "manges", "mangeons", "mangez", "mangent", "mangé", "mangée", "mangeait"}},
+    {"courir", {"cours", "court", "courons", "courez", "courent", "couru", "courait"}},
+    {"aller", {"vais", "vas", "va", "allons", "allez", "vont", "allé", "allait"}},
+};
+
+// The French lemma a lower-case word reads back to.
+std::string french_lemma(const std::string& word) {
+  for (const auto& [lemma, forms] : french_forms) {
+    if (word == lemma || std::find(forms.begin(), forms.end(), word) != forms.end()) return lemma;
+  }
+  if (word.size() > 3 && (word.ends_with("s") || word.ends_with("x"))) return word.substr(0, word.size() - 1);
+  return word;
 }
 
 // Whether one word is built on the other as written ("employ", "employment"; "decide",
@@ -419,7 +438,8 @@ std::vector<practice_word> analysed_words() {
   return words;
 }
 
-// A French learner's words as the dictionaries give them: two of them mean the same.
+// A French learner's words as the dictionaries give them: two of them mean the same, and a
+// passage holds a form of another ("belle" of "beau").
 std::vector<practice_word> french_words() {
   struct row {
     const char *lemma, *pos, *definition, *passage, *example;
@@ -430,7 +450,7 @@ std::vector<practice_word> french_words() {
       {"chien", "noun", "dog", "Le chien dort sur le canapé.", "promener le chien - walk the dog"},
       {"livre", "noun", "book", "Elle lit un livre chaque semaine.",
        "un livre de poche / un poche - a paperback"},
-      {"maison", "noun", "house", "Nous avons acheté une maison à la campagne.", ""},
+      {"maison", "noun", "house", "Nous avons acheté une belle maison à la campagne.", ""},
       {"oeil", "noun", "eye", "Il a mal à l'oeil depuis hier.", ""},
       {"manger", "verb", "to eat", "Nous allons manger au restaurant ce soir.", ""},
       {"courir", "verb", "to run", "Il aime courir le long de la rivière.", ""},
@@ -575,9 +595,13 @@ class session_reader {
     if (words.size() > 3 || !english) {
       auto whole = folded(answer);
       if (words.size() > 3) return folded(m_shown).find(whole) != std::string::npos || read_with_a_gap(words);
+      // Outside English a word shows its lemma and every other form of it ("belle" shows "beau").
       auto shown = words_of(m_shown);
+      auto same = [](const std::string& a, const std::string& b) {
+        return french_lemma(a) == french_lemma(b);
+      };
       for (std::size_t i = 0; i + words.size() <= shown.size(); ++i) {
-        if (std::equal(words.begin(), words.end(), shown.begin() + static_cast<std::ptrdiff_t>(i)))
+        if (std::equal(words.begin(), words.end(), shown.begin() + static_cast<std::ptrdiff_t>(i), same))
           return true;
       }
       return false;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http/http_types.hpp"
-#include "server/service_app.hpp"
+#include "service_app.hpp"
 
 // A service of its own for each test: a fresh database file in a temporary folder, a clock
 // the test moves by hand, and helpers that sign a learner in through the identity server's

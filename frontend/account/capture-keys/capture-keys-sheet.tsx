@@ -19,6 +19,7 @@ import { tint } from '../devices/device-kinds';
 import { formatRelativeTime } from '../devices/session-time';
 import { EndButton, SheetEmpty } from '../devices/sheet-states';
 import { browserIcon, isCompletePairingCode } from './capture-key-look';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function CaptureKeysSheet() {
   const { t } = useTranslation('profile');
@@ -74,7 +75,7 @@ export function CaptureKeysSheet() {
         </p>
         {!desktop && (
           <Button
-            onPress={() => void navigate('/pair/scan')}
+            onPress={() => void navigate(routeTo.pairScan())}
             style={{
               marginTop: 12,
               display: 'inline-flex',

@@ -43,6 +43,7 @@ import {
   useOptionLabel,
 } from './onboarding-steps';
 import { Button } from '../../foundation/design-system';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /** The region of the device's locale ("en-GB" gives "GB"), or null. */
 function deviceRegion(): string | null {
@@ -63,7 +64,7 @@ export function OnboardingScreen() {
 
   if (isLoading) return null;
   // Signing out here discards the answers and leads back to sign-in.
-  if (!user) return <Navigate to="/login" replace />;
+  if (!user) return <Navigate to={routeTo.login()} replace />;
   // An answer without the lists of questions is as good as none.
   const usable =
     options.data && Array.isArray(options.data.nativeLanguages) && Array.isArray(options.data.purposes);
@@ -122,7 +123,7 @@ function OnboardingSteps({ options }: { options: OnboardingOptions }) {
     setFailed(false);
     complete.mutate(completionBody(answers, options, interfaceLanguage, deviceTimeZone()), {
       onSuccess: () => {
-        void navigate('/', { replace: true });
+        void navigate(routeTo.home(), { replace: true });
         notifyAction({
           title: t('languageNotice.title'),
           message: t('languageNotice.body'),

@@ -4,8 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { Button, useTheme } from '../../foundation/design-system';
 import { PairingPage } from './pairing-screen';
-
-const CAPTURE_SHEET = '/profile?sheet=capture';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function PairingScanner() {
   const { t, i18n } = useTranslation('profile');
@@ -15,7 +14,7 @@ export function PairingScanner() {
     // The router numbers its history entries; 0 is the first page of this window.
     const index = (window.history.state as { idx?: number } | null)?.idx ?? 0;
     if (index > 0) void navigate(-1);
-    else void navigate(CAPTURE_SHEET, { replace: true });
+    else void navigate(routeTo.profile({ sheet: 'capture' }), { replace: true });
   };
   return (
     <PairingPage>

@@ -9,6 +9,7 @@ import { Spinner } from '../../foundation/design-system/spinner';
 import { toCssStyle } from '../../foundation/theme/css-style';
 import { claimPairingCode, type PairingOutcome } from './claim-pairing';
 import { forgetPendingPairing, rememberPendingPairing } from './pending-pairing';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 type PairingState = { kind: 'claiming' } | { kind: 'signedOut' } | PairingOutcome;
 
@@ -64,7 +65,7 @@ export function PairingScreen() {
           text={t('browserPairing.connectedBody', { label: state.label })}
           action={t('browserPairing.done')}
           icon="check"
-          onPress={() => go('/')}
+          onPress={() => go(routeTo.home())}
         />
       );
       break;
@@ -75,7 +76,7 @@ export function PairingScreen() {
           text={t('browserPairing.signInBody')}
           action={t('browserPairing.signInCta')}
           icon="arrow-right-to-bracket"
-          onPress={() => go('/login')}
+          onPress={() => go(routeTo.login())}
         />
       );
       break;
@@ -87,7 +88,7 @@ export function PairingScreen() {
             text={t('browserPairing.expiredBody')}
             action={t('browserPairing.scanAgain')}
             icon="qrcode"
-            onPress={() => go('/pair/scan')}
+            onPress={() => go(routeTo.pairScan())}
           />
         ) : (
           <Outcome
@@ -95,7 +96,7 @@ export function PairingScreen() {
             text={t('browserPairing.failedBody')}
             action={t('browserPairing.done')}
             icon="check"
-            onPress={() => go('/')}
+            onPress={() => go(routeTo.home())}
           />
         );
       break;

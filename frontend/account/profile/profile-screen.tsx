@@ -33,6 +33,7 @@ import { NOTIFICATION_LIST, PROFILE_SHEETS } from './profile-sheets';
 import { ProfileTileCard } from './profile-tile-card';
 import { tileByKey, visibleTiles, type ProfileSheetKey } from './profile-tiles';
 import { confirmSignOut } from './sign-out';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 const COPIED_MS = 1_400;
 const NONE = '—';
@@ -86,7 +87,7 @@ export function ProfileScreen() {
   const closeSheet = useCallback(() => setOpenKey(null), []);
   const switched = useCallback(() => {
     setOpenKey(null);
-    void navigate('/');
+    void navigate(routeTo.home());
   }, [navigate]);
 
   // `?sheet=<key>` opens that sheet once; the parameter is cleared.

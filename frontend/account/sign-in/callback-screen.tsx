@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { useLocation, useNavigate } from 'react-router';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /**
  * Where a sign-in answer may land. The sign-in session handles the answer itself; this screen
@@ -11,7 +12,7 @@ export function CallbackScreen() {
   const canGoBack = useLocation().key !== 'default';
   useEffect(() => {
     if (canGoBack) void navigate(-1);
-    else void navigate('/', { replace: true });
+    else void navigate(routeTo.home(), { replace: true });
     // Once, on arrival.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);

@@ -2,14 +2,15 @@ import { useEffect } from 'react';
 import { Outlet, useNavigate } from 'react-router';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { takePendingPairing } from '../pairing/pending-pairing';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /** Where a learner who has just signed in goes: a pairing link opened before, else the start. */
 function afterSignInRoute(): string {
   try {
     const code = takePendingPairing();
-    return code ? `/pair/${encodeURIComponent(code)}` : '/';
+    return code ? routeTo.pair(code) : routeTo.home();
   } catch {
-    return '/';
+    return routeTo.home();
   }
 }
 

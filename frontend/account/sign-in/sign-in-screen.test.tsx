@@ -86,11 +86,14 @@ describe('sign-in and registration screens', () => {
 
   it('the registration screen opens the registration page and goes back to sign-in', async () => {
     const router = openAt('/login');
-    await act(async () => (await mainButton(/CREATE ACCOUNT/)).click());
+    // The button is looked for outside act: the search's own waiting may not run inside it.
+    const toRegistration = await mainButton(/CREATE ACCOUNT/);
+    await act(async () => toRegistration.click());
     await waitFor(() => expect(router.state.location.pathname).toBe('/register'));
     const opened = await press(await mainButton(/^CREATE ACCOUNT$/));
     expect(opened.pathname.endsWith('/protocol/openid-connect/registrations')).toBe(true);
-    await act(async () => (await mainButton(/SIGN IN/)).click());
+    const toSignIn = await mainButton(/SIGN IN/);
+    await act(async () => toSignIn.click());
     await waitFor(() => expect(router.state.location.pathname).toBe('/login'));
   });
 

@@ -18,6 +18,7 @@ import { BrandIntro } from '../brand-intro/brand-intro';
 import { IdentityProviderButtons } from './identity-provider-buttons';
 import { signInFailureMessage } from './sign-in-failure';
 import { Button } from '../../foundation/design-system';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 type Mode = 'login' | 'register';
 
@@ -198,9 +199,9 @@ function SignInCard({ mode, action, wide }: { mode: Mode; action: SignInAction; 
   // Registration opened on its own has no sign-in screen behind it to go back to.
   const canGoBack = useLocation().key !== 'default';
   const leave = () => {
-    if (mode === 'login') void navigate('/register');
+    if (mode === 'login') void navigate(routeTo.register());
     else if (canGoBack) void navigate(-1);
-    else void navigate('/login', { replace: true });
+    else void navigate(routeTo.login(), { replace: true });
   };
   const { colors } = theme;
   const enabled = action.ready && !action.busy;

@@ -1,9 +1,10 @@
 // Turns a text shared into the program into a visit of /share.
 import { useEffect, useRef } from 'react';
-import { createSearchParams, useNavigate } from 'react-router';
+import { useNavigate } from 'react-router';
 import { parseSharedCapture } from './parse-shared-capture';
 import type { ShareIntentSource } from './share-intent';
 import { useNativeShareCapture } from './use-native-share-capture';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function ShareIntentGate({ source }: { source?: ShareIntentSource }) {
   const { hasCapture, capture, consumeCapture } = useNativeShareCapture(source);
@@ -16,9 +17,7 @@ export function ShareIntentGate({ source }: { source?: ShareIntentSource }) {
     handled.current = text;
     const parsed = parseSharedCapture(text);
     consumeCapture();
-    const params: Record<string, string> = { text: parsed.text };
-    if (parsed.sourceUrl) params.url = parsed.sourceUrl;
-    void navigate({ pathname: '/share', search: `?${createSearchParams(params).toString()}` });
+    void navigate(routeTo.share({ text: parsed.text, url: parsed.sourceUrl || undefined }));
   }, [text, consumeCapture, navigate]);
 
   return null;

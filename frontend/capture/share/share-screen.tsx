@@ -8,6 +8,7 @@ import { Icon } from '../../foundation/design-system/icon';
 import { AnalyzerPage } from '../analyzer-page';
 import { CaptureAnalyzer } from '../capture-analyzer';
 import { webSourceUrl } from '../save-payload';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function ShareScreen() {
   const theme = useTheme();
@@ -18,11 +19,11 @@ export function ShareScreen() {
   const navigate = useNavigate();
   const close = useCallback(() => {
     if (window.history.length > 1) void navigate(-1);
-    else void navigate('/', { replace: true });
+    else void navigate(routeTo.home(), { replace: true });
   }, [navigate]);
 
   if (isLoading) return null;
-  if (!user) return <Navigate to="/login" replace />;
+  if (!user) return <Navigate to={routeTo.login()} replace />;
 
   const text = params.get('text')?.trim() ?? '';
   const word = params.get('word') ?? '';

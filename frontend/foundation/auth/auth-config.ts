@@ -1,6 +1,7 @@
 // Where and as whom the program signs in, and which kind of shell the page runs in.
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { AUTH_ISSUER } from '../config';
+import { routeTo } from '../navigation/addresses';
 
 /** The page runs inside the desktop host (either window). */
 export function isNativeShell(): boolean {
@@ -19,7 +20,7 @@ const DESKTOP_REDIRECT_URI = 'korvel://callback';
 /** The address the identity server sends a plain browser back to: the page's own callback path. */
 function browserRedirectUri(): string {
   const origin = typeof location === 'undefined' ? '' : location.origin;
-  return `${origin}/callback`;
+  return `${origin}${routeTo.callback()}`;
 }
 
 export interface AuthConfig {

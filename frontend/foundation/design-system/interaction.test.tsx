@@ -3,7 +3,6 @@ import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-li
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
-  buildWordRoute,
   fittedFontSize,
   PressableCard,
   resolveDisplayName,
@@ -46,7 +45,7 @@ describe('names and greetings', () => {
   });
 });
 
-describe('sizes and routes', () => {
+describe('sizes and placeholders', () => {
   it.each([
     // 0.6 em per character and a pixel to spare: 10 × 0.6 × 19 = 114 ≤ 119, 10 × 0.6 × 20 = 120 > 119.
     { width: 120, size: 24, min: 12, tracking: 0, expected: 19 },
@@ -70,15 +69,6 @@ describe('sizes and routes', () => {
     const guessed = fittedFontSize(name, 252, { size: 33, minSize: 18, tracking: 3 });
     expect(guessed).toBe(22);
     expect(size).toBe(21);
-  });
-
-  it.each([
-    [false, { vocabularyId: 42 }, '/vocabulary/42?by=vocabulary'],
-    [false, { attachmentId: 7 }, '/vocabulary/7'],
-    [true, { attachmentId: 7 }, '/(protected)/vocabularys?wordId=7'],
-    [true, { vocabularyId: 'v1', attachmentId: 7 }, '/(protected)/vocabularys?vocabularyId=v1'],
-  ])('word route (in list: %s, %j) is %s', (inList, ids, route) => {
-    expect(buildWordRoute(inList, ids)).toBe(route);
   });
 
   it('draws one bar per word of a placeholder', () => {

@@ -167,21 +167,6 @@ export function toGreetingCase(text: string, locale?: string): string {
     .join(' ');
 }
 
-/** The route that opens a word: beside the list in the wide layout, on its own otherwise. */
-export function buildWordRoute(
-  inList: boolean,
-  ids: { vocabularyId?: string | number | null; attachmentId?: string | number | null },
-): string {
-  const { vocabularyId, attachmentId } = ids;
-  const hasVocabulary = vocabularyId !== undefined && vocabularyId !== null && vocabularyId !== '';
-  if (inList) {
-    return hasVocabulary
-      ? `/(protected)/vocabularys?vocabularyId=${vocabularyId}`
-      : `/(protected)/vocabularys?wordId=${attachmentId}`;
-  }
-  return hasVocabulary ? `/vocabulary/${vocabularyId}?by=vocabulary` : `/vocabulary/${attachmentId}`;
-}
-
 /** Pull-to-refresh: refetches every active query. */
 export function useRefreshControlProps() {
   const queryClient = useQueryClient();

@@ -9,13 +9,7 @@ import { canListenToHostEvents, HOST_EVENTS, listenToHostEvent } from '../../bri
 import { logout } from '../auth/logout';
 import { useLocaleStore } from '../i18n/locale-store';
 import { prepareWordSegmenter } from '../tokenizer';
-
-/** The search part of /capture for a text and, when it has one, its source address. */
-function captureSearch(text: string, sourceUrl: unknown): string {
-  const params = new URLSearchParams({ text });
-  if (typeof sourceUrl === 'string' && sourceUrl !== '') params.set('sourceUrl', sourceUrl);
-  return `?${params.toString()}`;
-}
+import { routeTo } from '../navigation/addresses';
 
 /**
  * Brings every capture into the capture view of the panel window: the one that arrived
@@ -41,7 +35,10 @@ export function useDesktopClipboardCapture(): void {
     let heardEvent = false;
     const open = (text: string, sourceUrl: unknown) =>
       navigateRef.current(
-        { pathname: '/capture', search: captureSearch(text, sourceUrl) },
+        routeTo.capture({
+          text,
+          sourceUrl: typeof sourceUrl === 'string' && sourceUrl !== '' ? sourceUrl : undefined,
+        }),
         { replace: true },
       );
 
@@ -97,7 +94,7 @@ export function useDesktopTrayMenu(showQuitOnboarding: boolean): void {
   useEffect(() => {
     if (!inMainWindow) return;
     return listenToHostEvent(HOST_EVENTS.quitOnboarding, () => {
-      const toSignIn = () => navigate('/login', { replace: true });
+      const toSignIn = () => navigate(routeTo.login(), { replace: true });
       logout().then(toSignIn, toSignIn);
     });
     // Mounted once: the listener lives as long as the window's page.

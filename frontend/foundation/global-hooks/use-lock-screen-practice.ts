@@ -4,6 +4,7 @@ import { useEffect, useRef } from 'react';
 import { useLocation } from 'react-router';
 import { requestLockScreenPractice } from '../resources/account/notifications';
 import { useIsSignedIn, useSignedInPreferences } from './signed-in-reads';
+import { PRACTICE_ADDRESS_PREFIX } from '../navigation/addresses';
 
 // One request at a time in this window.
 let requestOpen = false;
@@ -32,7 +33,7 @@ export function useLockScreenPractice(): void {
     if (!signedIn) return undefined;
     const onVisibilityChange = () => {
       const { pathname: path, enabled: wanted } = current.current;
-      if (document.visibilityState === 'hidden' && path.startsWith('/practice/') && wanted)
+      if (document.visibilityState === 'hidden' && path.startsWith(PRACTICE_ADDRESS_PREFIX) && wanted)
         askForLockScreenQuestion();
     };
     document.addEventListener('visibilitychange', onVisibilityChange);

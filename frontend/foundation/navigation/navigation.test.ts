@@ -4,6 +4,7 @@ import { fileURLToPath, URL as FileURL } from 'node:url';
 import { matchRoutes, type RouteObject } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge } from '../../bridge/fake-host-bridge';
+import { buildWordRoute, routeTo } from './addresses';
 import { decideProtectedView, type ProtectedInputs } from './protected-view';
 import { routesFromFiles, type RouteModule } from './route-files';
 import { capturePanelRoutes, interfaceRoutes, routes } from './route-table';
@@ -79,28 +80,41 @@ describe('route table', () => {
   const allRoutes = (list: RouteObject[]): RouteObject[] =>
     list.flatMap((route) => [route, ...allRoutes(route.children ?? [])]);
 
-  it.each([
-    ['/', '(protected)/index'],
-    ['/statistics', '(protected)/statistics'],
-    ['/vocabularys', '(protected)/vocabularys'],
-    ['/practices', '(protected)/practices'],
-    ['/profile', '(protected)/profile'],
-    ['/login', '(public)/login'],
-    ['/register', '(public)/register'],
-    ['/callback', 'callback'],
-    ['/onboarding', 'onboarding'],
-    ['/capture', 'capture'],
-    ['/share', 'share'],
-    ['/vocabulary/42', 'vocabulary/[id]'],
-    ['/phrase/p-1', 'phrase/[id]'],
-    ['/dialogue/d-1', 'dialogue/[id]'],
-    ['/practice/s-1', 'practice/[id]'],
-    ['/practice/mistakes', 'practice/mistakes'],
-    ['/practice/quick', 'practice/quick'],
-    ['/pair/AB12CD', 'pair/[code]'],
-    ['/pair/scan', 'pair/scan'],
-  ])('%s opens %s', (address, id) => {
+  // Every screen, reached through the address builder: the address it gives and the route file
+  // that address opens.
+  const screens: [address: string, expected: string, id: string][] = [
+    [routeTo.home(), '/', '(protected)/index'],
+    [routeTo.statistics(), '/statistics', '(protected)/statistics'],
+    [routeTo.wordBank(), '/vocabularys', '(protected)/vocabularys'],
+    [routeTo.practices(), '/practices', '(protected)/practices'],
+    [routeTo.profile(), '/profile', '(protected)/profile'],
+    [routeTo.login(), '/login', '(public)/login'],
+    [routeTo.register(), '/register', '(public)/register'],
+    [routeTo.callback(), '/callback', 'callback'],
+    [routeTo.onboarding(), '/onboarding', 'onboarding'],
+    [routeTo.capture(), '/capture', 'capture'],
+    [routeTo.share(), '/share', 'share'],
+    [routeTo.word(42), '/vocabulary/42', 'vocabulary/[id]'],
+    [routeTo.phrase('p-1'), '/phrase/p-1', 'phrase/[id]'],
+    [routeTo.dialogue('d-1'), '/dialogue/d-1', 'dialogue/[id]'],
+    [routeTo.practiceSession('s-1'), '/practice/s-1', 'practice/[id]'],
+    [routeTo.practiceMistakes(), '/practice/mistakes', 'practice/mistakes'],
+    [routeTo.quickPractice(), '/practice/quick', 'practice/quick'],
+    [routeTo.pair('AB12CD'), '/pair/AB12CD', 'pair/[code]'],
+    [routeTo.pairScan(), '/pair/scan', 'pair/scan'],
+  ];
+
+  it.each(screens)('%s is %s and opens %s', (address, expected, id) => {
+    expect(address).toBe(expected);
     expect(routeAt(routes, address)).toBe(id);
+  });
+
+  it('has an address for every screen', () => {
+    const reached = new Set(screens.map(([, , id]) => id));
+    const unreached = allRoutes(routes)
+      .flatMap((route) => (route.id && route.lazy && !route.id.endsWith('_layout') ? [route.id] : []))
+      .filter((id) => !reached.has(id));
+    expect(unreached).toEqual([]);
   });
 
   it('groups screens under their group layouts, which add nothing to the address', () => {
@@ -197,5 +211,101 @@ describe("the capture panel's routes", () => {
       expect(fresh.routes === fresh.capturePanelRoutes, label).toBe(table === capturePanelRoutes);
       bridge.remove();
     }
+  });
+});
+
+describe('addresses with parameters', () => {
+  const openedBy = (address: string) => {
+    const url = new URL(address, 'http://korvel.test');
+    const opened = matchRoutes(interfaceRoutes, url.pathname)?.at(-1);
+    return {
+      route: opened?.route.id,
+      params: opened?.params,
+      query: Object.fromEntries(url.searchParams),
+    };
+  };
+
+  it.each([
+    {
+      case: 'a word bank filter',
+      address: routeTo.wordBank({ context: 'work & travel', cefrLevel: 'b1' }),
+      route: '(protected)/vocabularys',
+      query: { context: 'work & travel', cefrLevel: 'b1' },
+    },
+    {
+      case: 'a source without a title',
+      address: routeTo.wordBank({ sourcePlatform: 'youtube', sourceTitle: undefined }),
+      route: '(protected)/vocabularys',
+      query: { sourcePlatform: 'youtube' },
+    },
+    {
+      case: 'a capture with its source',
+      address: routeTo.capture({ text: 'a+b = c?', sourceUrl: 'https://example.org/a?b=1#c' }),
+      route: 'capture',
+      query: { text: 'a+b = c?', sourceUrl: 'https://example.org/a?b=1#c' },
+    },
+    {
+      case: 'a share without an address',
+      address: routeTo.share({ text: 'Bonjour', url: undefined }),
+      route: 'share',
+      query: { text: 'Bonjour' },
+    },
+    {
+      case: 'mistakes under a title',
+      address: routeTo.practiceMistakes({ title: 'Cloze Mistakes 100%' }),
+      route: 'practice/mistakes',
+      query: { title: 'Cloze Mistakes 100%' },
+    },
+    {
+      case: 'a profile sheet',
+      address: routeTo.profile({ sheet: 'capture' }),
+      route: '(protected)/profile',
+      query: { sheet: 'capture' },
+    },
+  ])('$case reaches its screen with its values intact', ({ address, route, query }) => {
+    expect(openedBy(address)).toMatchObject({ route, query });
+  });
+
+  it.each([
+    ['a session id with a slash', routeTo.practiceSession('a/b'), 'practice/[id]', { id: 'a/b' }],
+    ['a pairing code with a space', routeTo.pair('AB 12'), 'pair/[code]', { code: 'AB 12' }],
+    ['a word id with a question mark', routeTo.word('7?x'), 'vocabulary/[id]', { id: '7?x' }],
+  ])('%s stays one path parameter', (_, address, route, params) => {
+    const opened = openedBy(address);
+    expect(opened.route).toBe(route);
+    expect(opened.params).toMatchObject(params);
+  });
+
+  // In the wide layout a word opens beside the word bank's list; the signed-in group's folder is
+  // no part of the address, so an address naming it would fall through to the start screen.
+  it.each([
+    {
+      inList: false,
+      ids: { vocabularyId: 42 },
+      address: '/vocabulary/42?by=vocabulary',
+      route: 'vocabulary/[id]',
+    },
+    { inList: false, ids: { attachmentId: 7 }, address: '/vocabulary/7', route: 'vocabulary/[id]' },
+    {
+      inList: false,
+      ids: { vocabularyId: '', attachmentId: 7 },
+      address: '/vocabulary/7',
+      route: 'vocabulary/[id]',
+    },
+    {
+      inList: true,
+      ids: { attachmentId: 7 },
+      address: '/vocabularys?wordId=7',
+      route: '(protected)/vocabularys',
+    },
+    {
+      inList: true,
+      ids: { vocabularyId: 'v1', attachmentId: 7 },
+      address: '/vocabularys?vocabularyId=v1',
+      route: '(protected)/vocabularys',
+    },
+  ])('a word (in list: $inList, $ids) opens $address', ({ inList, ids, address, route }) => {
+    expect(buildWordRoute(inList, ids)).toBe(address);
+    expect(openedBy(address).route).toBe(route);
   });
 });

@@ -1,5 +1,6 @@
 // What the signed-in area shows, decided again on every render from the session and the
 // learner's preferences.
+import { routeTo } from './addresses';
 
 export interface ProtectedInputs {
   sessionLoading: boolean;
@@ -10,15 +11,14 @@ export interface ProtectedInputs {
   preferences: { onboardingCompletedAt?: string | null } | undefined;
 }
 
-export type ProtectedView =
-  { kind: 'nothing' } | { kind: 'redirect'; to: '/login' | '/onboarding' } | { kind: 'tabs' };
+export type ProtectedView = { kind: 'nothing' } | { kind: 'redirect'; to: string } | { kind: 'tabs' };
 
 export function decideProtectedView(inputs: ProtectedInputs): ProtectedView {
   if (inputs.sessionLoading) return { kind: 'nothing' };
-  if (!inputs.signedIn) return { kind: 'redirect', to: '/login' };
+  if (!inputs.signedIn) return { kind: 'redirect', to: routeTo.login() };
   if (inputs.preferencesFirstLoad) return { kind: 'nothing' };
   // Preferences that failed to load fall through to the tabs.
   if (inputs.preferences && !inputs.preferences.onboardingCompletedAt)
-    return { kind: 'redirect', to: '/onboarding' };
+    return { kind: 'redirect', to: routeTo.onboarding() };
   return { kind: 'tabs' };
 }

@@ -4,6 +4,7 @@ import { Navigate, type RouteObject } from 'react-router';
 import RootLayout from '../../routes/_layout';
 import { decideWindowKind } from '../root/window-kind';
 import { routesFromFiles, type RouteModule } from './route-files';
+import { routeTo } from './addresses';
 
 const routeFiles = import.meta.glob<RouteModule>([
   '../../routes/**/*.tsx',
@@ -26,7 +27,7 @@ export const interfaceRoutes: RouteObject[] = [
     children: [
       ...screens,
       // An address that names no screen leads to the start.
-      { path: '*', element: <Navigate to="/" replace /> },
+      { path: '*', element: <Navigate to={routeTo.home()} replace /> },
     ],
   },
 ];

@@ -1,4 +1,5 @@
 // The five tabs of the signed-in area, in the order the tab bar shows them.
+import { routeTo } from './addresses';
 
 export type TabIconKey = 'statistics' | 'wordbank' | 'home' | 'practices' | 'profile';
 
@@ -11,11 +12,11 @@ export interface Tab {
 }
 
 export const TABS: readonly Tab[] = [
-  { route: 'statistics', path: '/statistics', titleKey: 'tabs.statistics', icon: 'statistics' },
-  { route: 'vocabularys', path: '/vocabularys', titleKey: 'tabs.vocabulary', icon: 'wordbank' },
-  { route: 'index', path: '/', titleKey: 'tabs.home', icon: 'home' },
-  { route: 'practices', path: '/practices', titleKey: 'tabs.practices', icon: 'practices' },
-  { route: 'profile', path: '/profile', titleKey: 'tabs.profile', icon: 'profile' },
+  { route: 'statistics', path: routeTo.statistics(), titleKey: 'tabs.statistics', icon: 'statistics' },
+  { route: 'vocabularys', path: routeTo.wordBank(), titleKey: 'tabs.vocabulary', icon: 'wordbank' },
+  { route: 'index', path: routeTo.home(), titleKey: 'tabs.home', icon: 'home' },
+  { route: 'practices', path: routeTo.practices(), titleKey: 'tabs.practices', icon: 'practices' },
+  { route: 'profile', path: routeTo.profile(), titleKey: 'tabs.profile', icon: 'profile' },
 ];
 
 /** The solid glyph of the icon font that draws each tab icon. */

@@ -24,14 +24,11 @@ import {
   type PracticeBand,
 } from './board-figures';
 import { PracticeBoard } from './practice-board';
-import { practiceSessionPath } from '../runner/practice-navigation';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 const SAMPLE_SIZE = 3;
 const COMPLETED_ONLY = { status: ['Completed'] } as const;
 const ALL_PHRASES = {} as const;
-
-const WORD_BANK_PATH = '/vocabularys';
-const PHRASES_PATH = '/vocabularys?deck=phrases';
 
 export function PracticesScreen() {
   const { t } = useTranslation('practices');
@@ -80,7 +77,7 @@ export function PracticesScreen() {
 
   const onPressPractice = useCallback(() => {
     start.mutate(undefined, {
-      onSuccess: (session) => navigate(practiceSessionPath(session.id)),
+      onSuccess: (session) => navigate(routeTo.practiceSession(session.id)),
       onError: (error) => failure(t('alerts.startFailed'), error),
     });
   }, [start, navigate, failure, t]);
@@ -98,7 +95,7 @@ export function PracticesScreen() {
         const filters = useVocabularyFilterStore.getState();
         filters.reset();
         filters.setMemory({ label, vocabularyIds: ids });
-        navigate(WORD_BANK_PATH);
+        navigate(routeTo.wordBank());
       } catch (error) {
         failure(t('board.bank.openFailed'), error);
       } finally {
@@ -120,8 +117,8 @@ export function PracticesScreen() {
         isStartingPractice={start.isPending}
         onPressPractice={onPressPractice}
         onOpenBankGroup={(band, label) => void onOpenBankGroup(band, label)}
-        onOpenBank={() => navigate(WORD_BANK_PATH)}
-        onOpenPhrases={() => navigate(PHRASES_PATH)}
+        onOpenBank={() => navigate(routeTo.wordBank())}
+        onOpenPhrases={() => navigate(routeTo.wordBank({ deck: 'phrases' }))}
         phraseCount={phrases.data?.pages[0]?.pagination.total}
         boardRef={guide.register('quick')}
         scrollProps={guide.scrollProps}

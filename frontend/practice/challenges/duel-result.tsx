@@ -19,12 +19,12 @@ import {
   shownScore,
   type ActionDial,
 } from '../runner/practice-result';
-import { mistakesRoute } from '../runner/session-mistakes';
 import { upperCase } from '../text-case';
 import { challengeLink } from './duel-rows';
 import { DuelLeaderboard } from './duel-leaderboard';
 import { duelKeys, fetchDuelResultData, isOwnEntry, type LeaderboardEntry } from './duel-result-data';
 import { duelDisplayName, shareChallengeLink } from './invite-to-duel';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export type RematchLine = 'unanswered' | 'won' | 'lost' | 'drew';
 
@@ -129,7 +129,7 @@ export function DuelResult({ sessionId, token, onPressBackToList }: DuelResultPr
       color: theme.colors.danger,
       onPress: () => {
         usePracticeStore.getState().setLastRunMistakes(data.mistakes);
-        navigate(mistakesRoute(t('runner.mistakesRouteTitle', { type: title })));
+        navigate(routeTo.practiceMistakes({ title: t('runner.mistakesRouteTitle', { type: title }) }));
       },
     });
   }

@@ -4,11 +4,11 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { useSentChallenges } from '../../foundation/resources/practice/practice-queries';
 import { BoardCard, useBoardAccent } from '../board/board-card';
-import { practiceSessionPath } from '../runner/practice-navigation';
 import { upperCase } from '../text-case';
 import { dayAndMonth } from './duel-dates';
 import { toDuelRecord, toDuelRow, type DuelRow } from './duel-rows';
 import { Button } from '../../foundation/design-system';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 const DUELS_ACCENT = 0;
 const DUEL_ROW_HEIGHT = 46;
@@ -178,7 +178,7 @@ export function DuelsCard({ style }: { style?: React.CSSProperties }) {
               <DuelRowButton
                 key={row.token}
                 row={row}
-                onPress={() => navigate(practiceSessionPath(row.sourceExerciseSessionId))}
+                onPress={() => navigate(routeTo.practiceSession(row.sourceExerciseSessionId))}
               />
             ))}
           </div>

@@ -6,7 +6,7 @@ import type { AuthUser } from '../../foundation/auth/auth-user';
 import { i18n } from '../../foundation/i18n/runtime';
 import { fetchChallengeForSession } from '../../foundation/resources/practice/practice-queries';
 import { dataOf } from '../../foundation/resources/service-result';
-import { shareOrCopyLink } from '../../wordbank';
+import { shareOrCopyLink } from '../../foundation/share/share-links';
 import { challengeLink } from './duel-rows';
 
 /** The name a challenge is sent under: the learner's name, or "A friend". */

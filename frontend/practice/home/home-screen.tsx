@@ -11,7 +11,7 @@ import {
   HOME_TOUR_STEPS,
   type TourStep,
 } from '../../foundation/design-system/help-guide-tours';
-import { buildWordRoute, toGreetingCase } from '../../foundation/design-system/interaction';
+import { toGreetingCase } from '../../foundation/design-system/interaction';
 import { pageColumnStyle, useWindowSize } from '../../foundation/design-system/layout-metrics';
 import { PuzzlePiece, PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { usePullToRefresh } from '../../foundation/design-system/pull-to-refresh';
@@ -32,12 +32,7 @@ import {
   weekFigures,
 } from './home-figures';
 import { TodayCard, TodayStrip } from './today-words';
-
-const QUICK_PRACTICE_PATH = '/practice/quick';
-const WORD_BANK_PATH = '/vocabularys';
-
-const wordBankWith = (name: string, value: string) =>
-  `${WORD_BANK_PATH}?${new URLSearchParams({ [name]: value })}`;
+import { buildWordRoute, routeTo } from '../../foundation/navigation/addresses';
 
 export function HomeScreen() {
   const { t, i18n } = useTranslation('dashboard');
@@ -89,13 +84,16 @@ export function HomeScreen() {
   const ready = !vocabulary.isPending && !practice.isPending && !today.isPending;
 
   const openWord = useCallback(
-    (id: string) => navigate(wide ? wordBankWith('wordId', id) : buildWordRoute(false, { attachmentId: id })),
+    (id: string) => navigate(buildWordRoute(wide, { attachmentId: id })),
     [navigate, wide],
   );
-  const quickPractice = useCallback(() => navigate(QUICK_PRACTICE_PATH), [navigate]);
-  const openContext = useCallback((code: string) => navigate(wordBankWith('context', code)), [navigate]);
+  const quickPractice = useCallback(() => navigate(routeTo.quickPractice()), [navigate]);
+  const openContext = useCallback(
+    (code: string) => navigate(routeTo.wordBank({ context: code })),
+    [navigate],
+  );
   const openLevel = useCallback(
-    (code: string) => navigate(wordBankWith('cefrLevel', code.toLowerCase())),
+    (code: string) => navigate(routeTo.wordBank({ cefrLevel: code.toLowerCase() })),
     [navigate],
   );
 
@@ -106,7 +104,7 @@ export function HomeScreen() {
       level={level}
       week={week}
       getDayLabel={getDayLabel}
-      onPress={() => navigate('/statistics')}
+      onPress={() => navigate(routeTo.statistics())}
       wide={wide}
       now={now}
     />
@@ -115,8 +113,8 @@ export function HomeScreen() {
     <NumbersCard
       words={vocabulary.data?.totalWords ?? 0}
       numbers={numbers}
-      onOpenWords={() => navigate(WORD_BANK_PATH)}
-      onOpenPractices={() => navigate('/practices')}
+      onOpenWords={() => navigate(routeTo.wordBank())}
+      onOpenPractices={() => navigate(routeTo.practices())}
       wide={wide}
     />
   );

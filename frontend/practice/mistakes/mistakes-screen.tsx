@@ -13,7 +13,8 @@ import {
   questionCardStyle,
 } from '../exercises/exercise-styles';
 import { BackArrow } from '../back-arrow';
-import { PRACTICES_ROUTE, useBackFromPractice } from '../runner/practice-navigation';
+import { useBackFromPractice } from '../runner/practice-navigation';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function MistakesScreen() {
   const theme = useTheme();
@@ -105,7 +106,7 @@ export function MistakesScreen() {
             {t('mistakes.backToResults')}
           </Button>
           <Button
-            onPress={() => navigate(PRACTICES_ROUTE, { replace: true })}
+            onPress={() => navigate(routeTo.practices(), { replace: true })}
             style={bottomButton(theme.colors.background, theme.colors.ink)}
           >
             {t('mistakes.backToPractices')}

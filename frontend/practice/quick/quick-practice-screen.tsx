@@ -11,6 +11,7 @@ import { BackArrow } from '../back-arrow';
 import { cardBorderStyle, cardShadowStyle } from '../exercises/exercise-styles';
 import { useBackFromPractice } from '../runner/practice-navigation';
 import { buildQuickDeck, panelsOf, type QuickCard } from './quick-practice-deck';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 const FLIP_SECONDS = 0.42;
 const EASE_OUT_CUBIC = [0.33, 1, 0.68, 1] as const;
@@ -28,7 +29,7 @@ export function QuickPracticeScreen() {
   const reducedMotion = useReducedMotion();
   const flip = useMotionValue(0);
 
-  const leave = useBackFromPractice('/');
+  const leave = useBackFromPractice(routeTo.home());
   const reveal = () => {
     if (revealed) return;
     setRevealed(true);

@@ -1,20 +1,16 @@
 // Where the practice session screen leads: back where the learner came from, or the practices.
 import { useCallback } from 'react';
 import { useNavigate } from 'react-router';
-
-export const PRACTICES_ROUTE = '/practices';
-
-/** The screen of one practice session. */
-export const practiceSessionPath = (id: string) => `/practice/${encodeURIComponent(id)}`;
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /** Replaces the session screen with the practices tab. */
 export function useLeavePractice() {
   const navigate = useNavigate();
-  return useCallback(() => navigate(PRACTICES_ROUTE, { replace: true }), [navigate]);
+  return useCallback(() => navigate(routeTo.practices(), { replace: true }), [navigate]);
 }
 
 /** Back to the previous screen of this window, or to `fallback` (the practices tab) when there is none. */
-export function useBackFromPractice(fallback: string = PRACTICES_ROUTE) {
+export function useBackFromPractice(fallback: string = routeTo.practices()) {
   const navigate = useNavigate();
   return useCallback(() => {
     const index = (window.history.state as { idx?: number } | null)?.idx ?? 0;

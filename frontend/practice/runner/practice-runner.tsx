@@ -29,7 +29,7 @@ import { PracticeResult } from './practice-result';
 import { RunnerControls } from './runner-controls';
 import { usePracticeRun } from './use-practice-run';
 import { useBackFromPractice, useLeavePractice } from './practice-navigation';
-import { mistakesRoute } from './session-mistakes';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 const MAX_HINTS = 3;
 
@@ -123,7 +123,9 @@ export function PracticeRunner({ session }: { session: ExerciseSession }) {
         streakCredited={run.completion.streakCredited}
         currentStreak={run.completion.currentStreak}
         onPressMistakes={() =>
-          navigate(mistakesRoute(t('runner.mistakesRouteTitle', { type: firstTypeTitle })))
+          navigate(
+            routeTo.practiceMistakes({ title: t('runner.mistakesRouteTitle', { type: firstTypeTitle }) }),
+          )
         }
         onPressBackToList={leave}
       />

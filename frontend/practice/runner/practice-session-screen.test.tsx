@@ -302,7 +302,9 @@ describe('the practice session screen', () => {
     expect(screen.getByTestId('streak-note').textContent).toBe("Re-takes don't affect your streak");
     fireEvent.click(screen.getByRole('button', { name: 'Mistakes' }));
     await screen.findByText('mistakes screen');
-    expect(router.state.location.search).toBe(`?title=${encodeURIComponent('Flashcard Practice Mistakes')}`);
+    expect(new URLSearchParams(router.state.location.search).get('title')).toBe(
+      'Flashcard Practice Mistakes',
+    );
     expect(usePracticeStore.getState().lastRunMistakes).toEqual([
       { questionIndex: 1, question: 'meaning of hill', selectedText: '(no answer)', correctText: 'hill' },
     ]);

@@ -2,7 +2,7 @@
 // Each runs once at a time; share and story failures stay silent, a failed duel says why.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { createShareLink, shareOrCopyLink, showStoryImage } from '../../wordbank';
+import { createShareLink, shareOrCopyLink, showStoryImage } from '../../foundation/share/share-links';
 import { useSendDuel } from '../challenges/use-send-duel';
 
 type Action = 'share' | 'story';

@@ -8,10 +8,7 @@ import { fetchSessionResult } from '../../foundation/resources/practice/practice
 import type { ExerciseSession, SessionResult } from '../../foundation/resources/practice/practice-records';
 import { usePracticeStore, type PracticeMistake } from '../../foundation/stores/practice-store';
 import { describeAnswer, describeQuestion } from '../exercise-types';
-
-const MISTAKES_ROUTE = '/practice/mistakes';
-
-export const mistakesRoute = (title: string) => `${MISTAKES_ROUTE}?title=${encodeURIComponent(title)}`;
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /** The wrong answers of a session's result, in the order of its items. */
 export function mistakesOfResult(
@@ -47,6 +44,6 @@ export function useOpenSessionMistakes(session: ExerciseSession, title: string) 
       // Without the result nothing of another run may show.
       store.setLastRunMistakes([]);
     }
-    navigate(mistakesRoute(title));
+    navigate(routeTo.practiceMistakes({ title }));
   }, [navigate, session, t, title]);
 }

@@ -2,7 +2,7 @@
 // of the answers over time and by type, and the spread over the levels.
 import { useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { describeCaptureSource } from '../../capture';
+import { describeCaptureSource } from '../../foundation/capture-sources';
 import { Button, typography, useTheme } from '../../foundation/design-system';
 import { useElementWidth } from '../../foundation/design-system/use-element-width';
 import type { ExerciseStats } from '../../foundation/resources/practice/practice-records';

@@ -17,12 +17,10 @@ import { useVocabularyFilterStore } from '../../foundation/stores/vocabulary-fil
 
 type FilterStore = ReturnType<typeof useVocabularyFilterStore.getState>;
 import { toDuelRow } from '../challenges/duel-rows';
-import { PRACTICES_ROUTE, practiceSessionPath } from '../runner/practice-navigation';
 import { LevelCard, OriginCard, QualityCard, SummaryRow } from './statistics-cards';
 import { StatisticsDuelsCard } from './statistics-duels-card';
 import { cefrBands, contextEntries } from './statistics-figures';
-
-const WORD_BANK_ROUTE = '/vocabularys';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function StatisticsScreen() {
   const theme = useTheme();
@@ -46,7 +44,7 @@ export function StatisticsScreen() {
     const filters = useVocabularyFilterStore.getState();
     filters.reset();
     apply(useVocabularyFilterStore.getState());
-    navigate(WORD_BANK_ROUTE);
+    navigate(routeTo.wordBank());
   };
 
   // Wide windows share the page between the cards; narrow ones stack them at their own height.
@@ -76,8 +74,8 @@ export function StatisticsScreen() {
     <StatisticsDuelsCard
       rows={duelRows}
       isLoading={sent.isPending}
-      onOpenDuel={(row) => navigate(practiceSessionPath(row.sourceExerciseSessionId))}
-      onSend={() => navigate(PRACTICES_ROUTE)}
+      onOpenDuel={(row) => navigate(routeTo.practiceSession(row.sourceExerciseSessionId))}
+      onSend={() => navigate(routeTo.practices())}
       style={cardStyle}
     />
   );

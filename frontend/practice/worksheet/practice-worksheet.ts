@@ -6,7 +6,7 @@ import {
   fetchPracticeSession,
   fetchSessionResult,
 } from '../../foundation/resources/practice/practice-queries';
-import { escapeHtml, printOrKeepHtmlDocument } from '../../wordbank';
+import { escapeHtml, printOrKeepHtmlDocument } from '../../foundation/documents/html-document';
 import { describeAnswer, describeQuestion } from '../exercise-types';
 
 interface WorksheetQuestion {

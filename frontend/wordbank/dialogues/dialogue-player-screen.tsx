@@ -22,6 +22,7 @@ import { DialogueScriptSheet } from './dialogue-script-sheet';
 import { DialogueSpanPanel } from './dialogue-span-panel';
 import { SpanText } from './span-text';
 import { useDialoguePlayer } from './use-dialogue-player';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 type SidePanel = { kind: 'script' } | { kind: 'span'; span: DialogueSpan; turn: DialogueTurn } | null;
 
@@ -83,7 +84,7 @@ function DialoguePlayer({ dialogue }: { dialogue: Dialogue }) {
   }, [panel, pause]);
 
   const openInBank = (span: DialogueSpan) =>
-    void navigate(span.kind === 'phrase' ? `/phrase/${span.refId}` : `/vocabulary/${span.refId}`);
+    void navigate(span.kind === 'phrase' ? routeTo.phrase(span.refId) : routeTo.word(span.refId));
 
   const sidePanel = panel && (
     <div

@@ -14,7 +14,7 @@ import { Icon } from '../../foundation/design-system/icon';
 import { SkeletonText } from '../../foundation/design-system/interaction';
 import type { Dialogue } from '../../foundation/resources/dialogues/dialogues';
 import { toCssStyle } from '../../foundation/theme/css-style';
-import { copyToClipboard } from '../share/share-links';
+import { copyToClipboard } from '../../foundation/share/share-links';
 import { upperCaseFor } from '../word-list/word-bank-row';
 import { dialogueAsPlainText, savedItems } from './dialogue-model';
 import { exportDialogueAsPdf } from './dialogue-worksheet';

@@ -2,7 +2,7 @@
 // translations, and a glossary of the learner's words in it. Printed by the web engine in a
 // browser; in the desktop windows saved through the native save dialog.
 import type { Dialogue, DialogueTurn } from '../../foundation/resources/dialogues/dialogues';
-import { escapeHtml, printOrKeepHtmlDocument } from '../export/html-document';
+import { escapeHtml, printOrKeepHtmlDocument } from '../../foundation/documents/html-document';
 import { drawableSpans, worksheetFileName, type SavedItem } from './dialogue-model';
 
 export interface WorksheetLabels {

@@ -10,7 +10,7 @@ import {
   exportFileName,
   type ExportFormat,
 } from './export-formats';
-import { keepTextFile, printHtmlDocument } from './html-document';
+import { keepTextFile, printHtmlDocument } from '../../foundation/documents/html-document';
 
 const FILE_BUILDERS: Record<Exclude<ExportFormat, 'pdf'>, (rows: readonly WordBankRow[]) => string> = {
   csv: buildCsv,

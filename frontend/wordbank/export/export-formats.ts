@@ -1,7 +1,7 @@
 // The four word exports, built as text: the printable review page, CSV, tab-separated flash
 // cards and JSON, each from the rows exactly as the word list built them.
 import type { WordBankRow } from '../word-list/word-bank-row';
-import { escapeHtml } from './html-document';
+import { escapeHtml } from '../../foundation/documents/html-document';
 
 export type ExportFormat = 'pdf' | 'csv' | 'anki' | 'json';
 

@@ -5,7 +5,11 @@ import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-ho
 import { i18n, init } from '../../foundation/i18n/runtime';
 import type { WordBankRow } from '../word-list/word-bank-row';
 import { ExportSheet } from './export-sheet';
-import { downloadTextFile, printHtmlDocument, RELEASE_DELAY_MS } from './html-document';
+import {
+  downloadTextFile,
+  printHtmlDocument,
+  RELEASE_DELAY_MS,
+} from '../../foundation/documents/html-document';
 
 beforeAll(() => init());
 let fake: FakeHostBridge | undefined;

@@ -3,7 +3,7 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
-import { describeCaptureSource } from '../../capture';
+import { describeCaptureSource } from '../../foundation/capture-sources';
 import type { FilterGroup, FilterToken } from '../../foundation/design-system/filter-chips';
 import { useTapFeedback } from '../../foundation/design-system/interaction';
 import {

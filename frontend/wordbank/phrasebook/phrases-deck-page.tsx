@@ -9,6 +9,7 @@ import type { UserPhrase } from '../../foundation/resources/phrases/phrases-reco
 import { resolveSelectedId } from '../word-list/word-bank-row';
 import { PhraseDetailPanel } from './phrase-detail/phrase-detail-screen';
 import { PhrasebookList } from './phrasebook-list';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 export function PhrasesDeckPage({ isWide, children }: { isWide: boolean; children: ReactNode }) {
   const theme = useTheme();
@@ -20,7 +21,7 @@ export function PhrasesDeckPage({ isWide, children }: { isWide: boolean; childre
   const shownId = isWide ? resolveSelectedId(selectedId, phrases) : null;
 
   const open = useCallback(
-    (phrase: UserPhrase) => (isWide ? setSelectedId(phrase.id) : void navigate(`/phrase/${phrase.id}`)),
+    (phrase: UserPhrase) => (isWide ? setSelectedId(phrase.id) : void navigate(routeTo.phrase(phrase.id))),
     [isWide, navigate],
   );
   const forgetSelection = useCallback(() => setSelectedId(null), []);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { PLATFORM_LABELS } from '../../capture';
+import { PLATFORM_LABELS } from '../../foundation/capture-sources';
 import {
   buildSections,
   captureNoteOf,

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams, useSearchParams } from 'react-router';
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { notifyAction } from '../../bridge/native-dialogs';
-import { PLATFORM_LABELS } from '../../capture';
+import { PLATFORM_LABELS } from '../../foundation/capture-sources';
 import { resolveErrorMessage, toApiError } from '../../foundation/api/api-error';
 import { AppBottomSheet, contentColumnStyle, useTheme, useThemeLayout } from '../../foundation/design-system';
 import { HelpGuideTour, useHelpGuide } from '../../foundation/help-guide/help-guide';
@@ -23,7 +23,7 @@ import {
 } from '../../foundation/resources/words/words-queries';
 import type { UserVocabulary } from '../../foundation/resources/words/words-records';
 import { ReportIssueSheet } from '../report/report-issue-sheet';
-import { shareVocabularyLink } from '../share/share-links';
+import { shareVocabularyLink } from '../../foundation/share/share-links';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { WordHeader } from './word-header';
 import {

@@ -9,7 +9,7 @@ import { Button, typography, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
 import { hitArea } from '../../foundation/design-system/hit-area';
 import { SkeletonText, useTapFeedback } from '../../foundation/design-system/interaction';
-import { copyToClipboard } from '../share/share-links';
+import { copyToClipboard } from '../../foundation/share/share-links';
 import { LeitnerChart } from './leitner-chart';
 import { CardStackFrame, FrontCard, stackCardStyle, useCardStack } from './card-stack';
 import {

@@ -9,6 +9,7 @@ import {
 } from '../../foundation/design-system';
 import { DialogueList } from '../dialogues/dialogue-list';
 import type { Deck } from './deck-switch';
+import { routeTo } from '../../foundation/navigation/addresses';
 
 /** The deck's page: the segmented control (`children`) over the deck's content. */
 export function OtherDeck({
@@ -38,7 +39,7 @@ export function OtherDeck({
       <DialogueList
         ListHeaderComponent={children}
         contentContainerStyle={{ maxWidth: CONTENT_MAX_WIDTH, width: '100%', margin: '0 auto' }}
-        onOpen={(dialogue) => navigate(`/dialogue/${dialogue.id}`)}
+        onOpen={(dialogue) => navigate(routeTo.dialogue(dialogue.id))}
       />
     </div>
   );

@@ -30,7 +30,6 @@ import {
   VOCABULARY_TOUR_CODE,
   VOCABULARY_TOUR_STEPS,
 } from '../../foundation/design-system/help-guide-tours';
-import { buildWordRoute } from '../../foundation/design-system/interaction';
 import { PuzzleStage } from '../../foundation/design-system/puzzle-stage';
 import { TAB_BAR_HEIGHT } from '../../foundation/navigation/tab-metrics';
 import {
@@ -54,6 +53,7 @@ import { VirtualList } from './virtual-list';
 import { useWordBankRows } from './use-word-bank-rows';
 import { WordBankItem } from './word-bank-item';
 import { resolveSelectedId, rowTexts, type WordBankRow } from './word-bank-row';
+import { buildWordRoute } from '../../foundation/navigation/addresses';
 
 const LIST_COLUMN_WIDTH = 384;
 const CARD_ESTIMATE = 84;

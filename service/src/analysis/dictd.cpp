@@ -195,6 +195,20 @@ std::vector<std::string> dictd_dictionary::entries(std::string_view headword) {
   return texts;
 }
 
+std::vector<std::string> dictd_dictionary::entries_beginning(std::string_view prefix, std::size_t limit) {
+  auto folded = lower_ascii(prefix);
+  auto first = std::partition_point(m_lines.begin(), m_lines.end(), [&](std::uint32_t start) {
+    return folded_less(headword_at(start), folded);
+  });
+  std::vector<std::string> texts;
+  for (auto it = first; it != m_lines.end() && texts.size() < limit; ++it) {
+    auto line = line_at(*it);
+    if (!lower_ascii(line.headword).starts_with(folded)) break;
+    texts.push_back(m_dict.read(line.where.offset, line.where.length));
+  }
+  return texts;
+}
+
 void dictd_dictionary::for_each_entry(
     const std::function<void(std::string_view headword, std::string_view text)>& visit) {
   std::vector<std::pair<location, std::uint32_t>> all;

@@ -45,6 +45,9 @@ class dictd_dictionary {
 
   // The entry texts filed under `headword` (compared without letter case), in file order.
   std::vector<std::string> entries(std::string_view headword);
+  // The entry texts of the first `limit` headwords that begin with `prefix` (compared without
+  // letter case), in the index's order: "ich habe hunger ich auch" for "ich habe hunger ".
+  std::vector<std::string> entries_beginning(std::string_view prefix, std::size_t limit);
 
   // Every entry with its headword (in lower case), in the order of the text; the file is
   // inflated once, a chunk at a time.

@@ -95,6 +95,12 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
   auto line = without_spans(sense_line, '(', ')');
   // Long numbered senses run on with ". "; the first sentence is the translation.
   if (auto stop = line.find(". "); stop != std::string::npos) line = line.substr(0, stop);
+  // An abbreviation is written on to its rendering's mark ("solution <n>soltn"); it renders nothing.
+  for (auto close = line.find('>'); close != std::string::npos; close = line.find('>', close + 1)) {
+    if (close + 1 < line.size() && line[close + 1] != ' ' && line[close + 1] != ',' && line[close + 1] != ';')
+      line.erase(close + 1, line.find(',', close) == std::string::npos ? std::string::npos
+                                                                       : line.find(',', close) - close - 1);
+  }
   auto plain = without_spans(without_spans(line, '<', '>'), '[', ']');
   std::vector<std::string> renderings;
   std::size_t start = 0;
@@ -102,7 +108,10 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
     auto comma = plain.find(',', start);
     auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
-    if (!part.empty()) renderings.push_back(std::move(part));
+    // How an abbreviation sounds ("/zˈɔltn/"), with any further abbreviation written after it
+    // ("/ˈak/ acct."), is no rendering.
+    bool sound = part.size() > 1 && part.front() == '/';
+    if (!part.empty() && !sound) renderings.push_back(std::move(part));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -288,6 +297,14 @@ std::vector<dictionary_entry> dictionary_shelf::look_up(std::string_view from, s
     if (!entry.translations.empty()) entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::vector<std::string> dictionary_shelf::entry_texts_beginning(std::string_view from, std::string_view to,
+                                                                 std::string_view prefix, std::size_t limit) {
+  auto found = m_pairs.find({std::string(from), std::string(to)});
+  if (found == m_pairs.end()) return {};
+  auto* dictionary = open(*found->second);
+  return dictionary ? dictionary->entries_beginning(prefix, limit) : std::vector<std::string>{};
 }
 
 }  // namespace korvel::analysis

@@ -55,6 +55,11 @@ class dictionary_shelf {
   std::vector<dictionary_entry> look_up(std::string_view from, std::string_view to,
                                         std::string_view headword);
 
+  // The entry texts, unparsed, of the first `limit` headwords from `from` into `to` that begin
+  // with `prefix` (an index key: lower case, no punctuation).
+  std::vector<std::string> entry_texts_beginning(std::string_view from, std::string_view to,
+                                                 std::string_view prefix, std::size_t limit);
+
   // Every dictionary from English into `to`, for reading backwards: the FreeDict one and the
   // others Debian ships in dictd form (the Russian one has no FreeDict pair in the other direction).
   std::vector<dictd_dictionary*> dictionaries_into(std::string_view to);

@@ -65,10 +65,6 @@ std::vector<std::string> split_renderings(const std::string& text) {
   return renderings;
 }
 
-bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 std::string english_plural(const wordnet& database, const std::string& lemma) {
   auto irregular = database.irregular_forms(lemma, word_class::noun);
   if (!irregular.empty()) return readable(irregular.front());
@@ -316,7 +312,8 @@ lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
     : m_wordnet(paths.wordnet),
       m_dictionaries(paths.dictionaries),
       m_morphology(paths.spelling, paths.analysers, paths.dictionaries),
-      m_bilingual(paths.analysers) {}
+      m_bilingual(paths.analysers),
+      m_analyses(kept_analyses) {}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -597,10 +594,25 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
       return std::any_of(entries.begin(), entries.end(),
                          [](const dictionary_entry& e) { return !e.plural && (e.pos || !e.gender.empty()); });
     };
-    // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen).
+    // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen),
+    // where that verb is in common use: a word that closes a clause as an adverb ("Wir lasen das
+    // Buch zusammen") does not make a verb of one region or of the past ("zusammenlesen", Swabian
+    // and Swiss for gathering up).
+    auto in_common_use = [&](const std::string& verb) {
+      auto entries = m_dictionaries.look_up("de", "en", verb);
+      return std::any_of(entries.begin(), entries.end(), [](const dictionary_entry& e) {
+        auto labels = usage_labels(e.sense);
+        return e.pos == word_class::verb &&
+               std::none_of(labels.begin(), labels.end(), [](const std::string& l) {
+                 return in_list(
+                     l, {"Ös.", "Schw.", "BW", "Bayr.", "Norddt.", "Süddt.", "Mitteldt.", "Westdt.", "Ostdt.",
+                         "veraltet", "veraltend", "alt", "altertümlich", "obs.", "selten"});
+               });
+      });
+    };
     if (auto particle = separable_particle(found.sentence, found.surface)) {
       for (const auto& r : readings) {
-        if (!starts_in_capital(r.stem, language) && is_headword(*particle + r.stem))
+        if (!starts_in_capital(r.stem, language) && in_common_use(*particle + r.stem))
           add({*particle + r.stem, word_class::verb, ""});
       }
     }
@@ -901,6 +913,8 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     }
     bool returns = false, close = false, others = false, of_class = false;
     std::set<std::size_t> other_senses;  // those the rendering comes back near
+    // The English words it comes back as, other than the word, and those of them near other senses.
+    std::set<std::string> back_words, stray_words;
     // The class the reverse dictionary marks the rendering with, where it does.
     bool marked_same = false, marked_other = false;
     bool part_elsewhere =
@@ -934,10 +948,13 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
           return;
         }
         auto words = readable(key);
-        if (near.contains(words))
+        back_words.insert(words);
+        if (near.contains(words)) {
           close = true;
-        else if (auto hit = near_others.find(words); hit != near_others.end())
+        } else if (auto hit = near_others.find(words); hit != near_others.end()) {
           other_senses.insert(hit->second.begin(), hit->second.end());
+          stray_words.insert(words);
+        }
         // Words the database does not know ("sea-dog") say nothing of the class.
         auto text_class = english_class(m_wordnet, text);
         if (!text_class) return;
@@ -954,12 +971,17 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     // that comes back only as words of another class or of the word's other senses names
     // something else. The word's main rendering may come back near several of its other senses
     // ("correr": "run", "flow", "race"), sharing its meanings; near one other sense only, it names
-    // that one, though it comes back as the word first ("ouvrier": "hand", "labourer", "worker"
-    // is the hired hand, not the body part; the dictionaries list renderings alphabetically).
+    // that one, though it comes back as the word first ("ouvrier": "hand", "labourer", "worker" is
+    // the hired hand, not the body part; the dictionaries list renderings alphabetically), where
+    // that sense is one of the word's commonest (WordNet lists them first) or a third or more of
+    // what it comes back as is near it. One word of many near a rare sense does not make it that
+    // sense's ("Schlüssel" comes back as "key", "code", "spanner" and "central", an adjective's).
     any_returns = any_returns || returns;
     if (returns) fit += main ? 6 : 4;
-    bool names_other =
-        !close && (part_elsewhere || other_senses.size() == 1 || (!main && !other_senses.empty()));
+    constexpr std::size_t commonest_other_senses = 3;
+    bool mostly_one_other = other_senses.size() == 1 && (*other_senses.begin() < commonest_other_senses ||
+                                                         3 * stray_words.size() >= back_words.size());
+    bool names_other = !close && (part_elsewhere || mostly_one_other || (!main && !other_senses.empty()));
     if (close)
       fit += 10;
     else if (names_other)
@@ -1202,22 +1224,12 @@ void lexicon_analyzer::order_by_return(std::vector<std::string>& english, const 
 }
 
 std::optional<nlohmann::json> lexicon_analyzer::remembered(const std::string& key) {
-  std::lock_guard lock(m_cache_mutex);
-  auto found = m_cache.find(key);
-  if (found == m_cache.end()) return std::nullopt;
-  m_recent.splice(m_recent.begin(), m_recent, found->second);
-  return found->second->second;
+  if (auto kept = m_analyses.find(key)) return *kept;
+  return std::nullopt;
 }
 
 void lexicon_analyzer::remember(const std::string& key, const nlohmann::json& analysis) {
-  std::lock_guard lock(m_cache_mutex);
-  if (m_cache.contains(key)) return;
-  m_recent.emplace_front(key, analysis);
-  m_cache[key] = m_recent.begin();
-  if (m_recent.size() > kept_analyses) {
-    m_cache.erase(m_recent.back().first);
-    m_recent.pop_back();
-  }
+  m_analyses.keep(key, analysis);
 }
 
 nlohmann::json lexicon_analyzer::analyze(const lexicon_request& request,

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,7 +9,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +16,7 @@
 #include "analysis/bilingual_transducer.hpp"
 #include "analysis/freedict.hpp"
 #include "analysis/morphology.hpp"
+#include "analysis/recent_cache.hpp"
 #include "analysis/reverse_dictionary.hpp"
 #include "analysis/system_data.hpp"
 #include "analysis/wordnet.hpp"
@@ -124,9 +123,7 @@ class lexicon_analyzer {
   std::mutex m_backwards_mutex;
   std::map<std::string, std::unique_ptr<reverse_dictionary>> m_backwards;  // built at a language's first use
 
-  std::mutex m_cache_mutex;
-  std::list<std::pair<std::string, nlohmann::json>> m_recent;  // most recent first
-  std::unordered_map<std::string, decltype(m_recent)::iterator> m_cache;
+  recent_cache<std::string, nlohmann::json> m_analyses;
 };
 
 // Passage helpers, shared with the phrase analysis.

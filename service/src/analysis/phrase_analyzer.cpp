@@ -204,6 +204,66 @@ void add_dictionary_renderings(dictionary_shelf& shelf, const phrase_request& re
   }
 }
 
+// The sentences of a line, each without the quotation marks around it: "„Ich habe Hunger.“ „Ich
+// auch.“" and "'I’m hungry.' 'Me too.'" are two sentences each. A sentence ends at ".", "?" or "!"
+// followed, after any closing marks, by a space or the line's end.
+std::vector<std::string> sentences_of(std::string_view line) {
+  static constexpr std::string_view quotes[] = {"„", "“", "”", "‘", "’", "‚", "«", "»", "'", "\"", " "};
+  auto strip = [](std::string_view text) {
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (auto q : quotes) {
+        if (text.starts_with(q)) text.remove_prefix(q.size()), cut = true;
+        if (text.ends_with(q)) text.remove_suffix(q.size()), cut = true;
+      }
+    }
+    return std::string(text);
+  };
+  std::vector<std::string> sentences;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (std::string_view(".?!").find(line[i]) == std::string_view::npos) continue;
+    auto end = i + 1;
+    for (bool closing = true; closing;) {
+      closing = false;
+      for (auto q : quotes) {
+        if (q != " " && line.substr(end).starts_with(q)) end += q.size(), closing = true;
+      }
+    }
+    if (end < line.size() && line[end] != ' ') continue;
+    if (auto sentence = strip(line.substr(start, end - start)); !sentence.empty())
+      sentences.push_back(sentence);
+    start = end;
+    i = end;
+  }
+  if (auto rest = strip(line.substr(std::min(start, line.size()))); !rest.empty()) sentences.push_back(rest);
+  return sentences;
+}
+
+// A short exchange a dictionary files under its first line ("„Ich habe Hunger.“ „Ich auch.“" -
+// "'I’m hungry.' 'Me too.'"): where the phrase is its opening sentence and the rendering has as
+// many sentences, the rendering's opening sentence renders the phrase.
+void add_exchange_renderings(dictionary_shelf& shelf, const phrase_request& request,
+                             const std::string& target, const std::string& key, const rendering_marks& base,
+                             rendering_list& out) {
+  constexpr std::size_t most_entries = 64;  // "ich weiß nicht" opens some hundred sentences
+  for (const auto& text : shelf.entry_texts_beginning(request.language, target, key + " ", most_entries)) {
+    auto headline = std::string_view(text).substr(0, text.find('\n'));
+    headline = headline.substr(0, headline.find(" /"));  // its transcription left out
+    auto said = sentences_of(headline);
+    if (said.size() < 2 || index_key(said.front()) != key) continue;
+    auto entry = parse_dictionary_entry(text);
+    auto answer = sentences_of(plain_sense(entry.sense));
+    if (answer.size() != said.size()) continue;
+    auto marks = marks_of(usage_labels(entry.sense), false);
+    if (marks.register_name == "neutral") marks.register_name = base.register_name;
+    out.add({{"text", answer.front()},
+             {"kind", "fixed"},
+             {"register", marks.register_name},
+             {"literalness", marks.literalness}});
+  }
+}
+
 }  // namespace
 
 nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& request) {
@@ -245,6 +305,14 @@ nlohmann::json analyze_phrase(lexicon_analyzer& lexicon, const phrase_request& r
     if (target == request.language || !lexicon.dictionaries().has_pair(request.language, target)) continue;
     add_dictionary_renderings(lexicon.dictionaries(), request, target, forms, base, fixed_expression,
                               renderings);
+  }
+  if (renderings.empty() && words.size() > 1) {
+    auto key = index_key(request.source_text);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    for (const auto& target : request.target_languages) {
+      if (target != request.language)
+        add_exchange_renderings(lexicon.dictionaries(), request, target, key, base, renderings);
+    }
   }
   // No dictionary has the phrase: its words glossed one by one beside each other would read as
   // neither language, so nothing is offered rather than that.

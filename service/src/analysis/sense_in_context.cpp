@@ -27,10 +27,6 @@ constexpr double outside_field_penalty = 1.0;
 // Broad senses point to hundreds of narrower ones; the first ones read are enough.
 constexpr std::size_t related_synsets_read = 60;
 
-bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 // The forms a word of a gloss may stand for, without asking the database: itself and itself
 // without a plural or verb ending ("nails" -> "nail", "striking" -> "strike").
 std::vector<std::string> loose_forms(const std::string& word) {

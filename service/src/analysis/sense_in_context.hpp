@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -69,5 +71,10 @@ std::set<std::string> words_near(const wordnet& database, const synset& sense);
 std::optional<word_class> class_in_sentence(const wordnet& database, const std::vector<std::string>& words,
                                             std::size_t position, std::size_t length,
                                             const std::vector<word_class>& possible);
+
+// Whether `word` is one of `list`.
+inline bool in_list(std::string_view word, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
 
 }  // namespace korvel::analysis

@@ -45,10 +45,6 @@ int read_positive(const http_request& request, const char* name, int fallback, i
 
 }  // namespace
 
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 http_response json_response(int status, const nlohmann::json& body) {
   return http_response::text(status, "application/json; charset=utf-8", json_text(body));
 }

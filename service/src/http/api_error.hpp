@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/page_request.hpp"
 #include "http/http_types.hpp"
+#include "text/json_text.hpp"
 
 // The one shape of every JSON answer. Success: {"data": ...}, lists add
 // "pagination": {"page", "limit", "total"}. Failure: {"errorCode", "params",
@@ -34,9 +36,6 @@ class api_error : public std::runtime_error {
   nlohmann::json m_params;
 };
 
-// JSON text that never fails on invalid UTF-8 from outside (it is replaced).
-std::string json_text(const nlohmann::json& value);
-
 http_response json_response(int status, const nlohmann::json& body);
 http_response error_response(const api_error& error);
 // The error body for a status that no handler described (unknown path, body too large...).
@@ -44,11 +43,6 @@ http_response error_response_for_status(int status);
 
 http_response data_response(const nlohmann::json& data, int status = 200);
 
-struct page_request {
-  int page = 1;
-  int limit = 20;
-  std::int64_t offset() const { return static_cast<std::int64_t>(page - 1) * limit; }
-};
 // Reads `page` (from 1) and `limit` (1 to max_limit) from the query; a value that is
 // not such a number answers 400.
 page_request read_page_request(const http_request& request, int default_limit = 20, int max_limit = 100);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

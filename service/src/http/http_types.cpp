@@ -1,5 +1,5 @@
 #include "http/http_types.hpp"
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 #include <algorithm>
 

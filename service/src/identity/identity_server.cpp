@@ -5,13 +5,13 @@
 
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/cors.hpp"
 #include "http/form.hpp"
 #include "identity/identity_store.hpp"
 #include "identity/learner_accounts.hpp"
 #include "identity/sign_in_pages.hpp"
 #include "identity/sign_in_throttle.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

@@ -1,7 +1,7 @@
 #include "identity/sign_in_throttle.hpp"
 
 #include "crypto/crypto.hpp"
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

@@ -11,7 +11,7 @@
 #include <charconv>
 #include <optional>
 
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

@@ -28,6 +28,7 @@ import {
   textValuesOf,
   type NotificationDestination,
 } from './notification-model';
+import { routeTo } from '../../../foundation/navigation/addresses';
 
 export function NotificationList({ onNavigate }: { onNavigate: () => void }) {
   const { t } = useTranslation('profile');
@@ -48,9 +49,9 @@ export function NotificationList({ onNavigate }: { onNavigate: () => void }) {
         await switchProfile.mutateAsync(wanted.targetLanguage);
       }
       const session = await startPractice.mutateAsync();
-      void navigate(`/practice/${encodeURIComponent(session.id)}`);
+      void navigate(routeTo.practiceSession(session.id));
     } catch {
-      void navigate('/practices');
+      void navigate(routeTo.practices());
     }
   };
 

@@ -1,7 +1,7 @@
 // What a notification looks like and where it leads, decided from its type and payload.
-import { buildWordRoute } from '../../../foundation/design-system/interaction';
 import type { AppNotification } from '../../../foundation/resources/account/notifications';
-import { PLATFORM_LABELS } from '../../../capture';
+import { PLATFORM_LABELS } from '../../../foundation/capture-sources';
+import { buildWordRoute, routeTo } from '../../../foundation/navigation/addresses';
 
 export type NotificationGroup = 'practice' | 'word' | 'milestone' | 'system';
 
@@ -31,10 +31,6 @@ export function groupOf(type: string): NotificationGroup {
 /** Where a press leads: a new practice session, an address, or nowhere. */
 export type NotificationDestination = { kind: 'practice' } | { kind: 'route'; to: string } | null;
 
-// Route files of the signed-in group add nothing to the address: "/(protected)/statistics"
-// is opened as "/statistics".
-const address = (route: string) => route.replace(/^\/\(protected\)(?=\/)/, '');
-
 export function destinationOf(
   notification: Pick<AppNotification, 'type' | 'payload'>,
   isTablet: boolean,
@@ -44,22 +40,23 @@ export function destinationOf(
     case 'practiceTime':
       return { kind: 'practice' };
     case 'newWords':
-      return { kind: 'route', to: '/vocabularys' };
+      return { kind: 'route', to: routeTo.wordBank() };
     case 'levelUp':
     case 'weeklyReport':
     case 'leaderboardClosing':
-      return { kind: 'route', to: '/statistics' };
+      return { kind: 'route', to: routeTo.statistics() };
     case 'wordAnalyzed':
       return payload.vocabularyId
-        ? { kind: 'route', to: address(buildWordRoute(isTablet, { vocabularyId: payload.vocabularyId })) }
+        ? { kind: 'route', to: buildWordRoute(isTablet, { vocabularyId: payload.vocabularyId }) }
         : null;
-    case 'wordsCaptured': {
-      const query = new URLSearchParams();
-      if (payload.sourcePlatform) query.set('sourcePlatform', payload.sourcePlatform);
-      if (payload.sourceTitle) query.set('sourceTitle', payload.sourceTitle);
-      const search = query.toString();
-      return { kind: 'route', to: search ? `/vocabularys?${search}` : '/vocabularys' };
-    }
+    case 'wordsCaptured':
+      return {
+        kind: 'route',
+        to: routeTo.wordBank({
+          sourcePlatform: payload.sourcePlatform || undefined,
+          sourceTitle: payload.sourceTitle || undefined,
+        }),
+      };
     default:
       return null;
   }

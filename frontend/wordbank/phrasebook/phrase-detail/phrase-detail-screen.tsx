@@ -15,7 +15,7 @@ import {
   useUserPhrase,
 } from '../../../foundation/resources/phrases/phrases';
 import type { UserPhrase } from '../../../foundation/resources/phrases/phrases-records';
-import { sharePhraseLink } from '../../share/share-links';
+import { sharePhraseLink } from '../../../foundation/share/share-links';
 import { Spinner } from '../../../foundation/design-system/spinner';
 import { PhraseDeck } from './phrase-deck';
 import { PhraseHeader } from './phrase-header';

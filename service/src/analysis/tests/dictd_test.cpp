@@ -96,6 +96,15 @@ TEST(DictdTest, ReadsTheTranslationClassAndGenderOfAnEntry) {
        {"operation", "running"},
        word_class::noun,
        "neuter"},
+      // An abbreviation written on to a rendering's mark, and how it sounds, render nothing.
+      {"Lösung /lˈøːzʊŋ/ <fem, n, sg>\n [chem.] solution <n>soltn,  /zˈɔltn/\n",
+       {"solution"},
+       word_class::noun,
+       "feminine"},
+      {"Rechnung /rˈɛçnʊŋ/ <fem, n, sg>\n [econ.] account <n>acc.,  /ˈak/ acct.,  /ˈakt/\n",
+       {"account"},
+       word_class::noun,
+       "feminine"},
       // At most six renderings (a line lists them alphabetically, the main one may come late); a
       // run-on sense ends at its first full stop.
       {"house /hˈaʊs/\n1. ev, mesken, hane, yurt, konut, bina, oda. house agent ev simsarı\n",

@@ -50,6 +50,8 @@ TEST(GermanFormsTest, TheAnalysisKeepsDictionaryFormsAndJoinsSeparableVerbs) {
       {"Gärten", "Die Gärten sind im Sommer schön.", "Garten"},
       {"stand", "Er stand heute sehr früh auf.", "aufstehen"},
       {"Handschuhe", "Im Winter trägt sie warme Handschuhe.", "Handschuh"},
+      // "zusammen" closes the clause as an adverb: they read together, they gathered nothing up.
+      {"lasen", "Wir lasen das Buch zusammen.", "lesen"},
   };
   for (const auto& [word, passage, lemma] : cases)
     EXPECT_EQ(analyze(word, passage, "de", {"en"})["lemma"], lemma) << word << " in " << passage;

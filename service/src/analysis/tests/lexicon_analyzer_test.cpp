@@ -190,6 +190,12 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
       {"bat", "A bat flew out of the cave at dusk.", "en", "de", "Fledermaus"},
       // "touche de clavier" names the keyboard's key.
       {"key", "I lost the key to my front door.", "en", "fr", "clef"},
+      // One word of many that the rendering comes back as is near a rare other sense ("central" of
+      // "Schlüssel", "equation" of "Spiel"): it still renders the passage's sense.
+      {"key", "I lost the key to my front door.", "en", "de", "Schlüssel"},
+      {"match", "Our team won the match on Saturday.", "en", "de", "Spiel"},
+      // "Schrank" comes back as "locker", near the furniture, one of the word's commonest senses.
+      {"cabinet", "The prime minister reshuffled her cabinet after the election.", "en", "de", "Kabinett"},
       // "ouvrier" reads back as "hand" first, but also as the words of the hired hand.
       {"hand", "She held the cup in her hand.", "en", "fr", "main"},
       // No entry of its own: found through "quit", and kept because it reads back as "give up".

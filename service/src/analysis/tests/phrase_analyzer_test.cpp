@@ -75,6 +75,17 @@ TEST(PhraseAnalyzerTest, RendersSetExpressionsAsTheDictionaryHasThem) {
   EXPECT_TRUE(informal) << unknown.dump();
 }
 
+// A dictionary files a short exchange under its opening line ("„Ich habe Hunger.“ „Ich auch.“"):
+// its opening sentence renders the phrase alone, never the whole exchange or a part of a longer
+// sentence.
+TEST(PhraseAnalyzerTest, RendersThePhraseThatOpensAnExchange) {
+  auto texts = texts_of(analyze_phrase(shared_analyzer(), {"Ich habe Hunger.", "de", {"en"}}));
+  EXPECT_EQ(texts, std::vector<std::string>{"I'm hungry."});
+  // Only the beginning of an exchange's first sentence ("Ich weiß nicht genau, was alles im
+  // Kühlschrank ist. Du musst das nehmen, was da ist."): nothing.
+  EXPECT_THROW(analyze_phrase(shared_analyzer(), {"Ich weiß nicht genau", "de", {"en"}}), unknown_word);
+}
+
 // A phrase no dictionary has gets no rendering at all: never its words glossed one by one, with
 // the words no dictionary knows left as they were ("¿dónde está the season from train").
 TEST(PhraseAnalyzerTest, OffersNothingWhereNoDictionaryHasThePhrase) {

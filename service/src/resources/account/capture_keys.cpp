@@ -6,11 +6,11 @@
 #include <cctype>
 
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "identity/sign_in_throttle.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

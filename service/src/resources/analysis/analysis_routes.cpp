@@ -12,12 +12,12 @@
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/phrase_analyzer.hpp"
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/event_stream.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/phrases/phrases_model.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 
@@ -108,7 +108,8 @@ analysis::phrase_request phrase_request_of(request_context& ctx) {
   auto body = ctx.json_body();
   analysis::phrase_request request;
   request.source_text = required_text(body, "sourceText", phrase_max_characters, false);
-  auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(), ctx.request.header("Accept-Language"));
+  auto languages = phrase_languages_of(ctx.db(), ctx.learner_id(),
+                                       primary_language(ctx.request.header("Accept-Language")));
   request.language = languages.source;
   request.target_languages = {languages.target};
   return request;

@@ -21,7 +21,20 @@ namespace {
 
 using nlohmann::json;
 
-json dialogue_or_404(request_context& ctx) {
+// A Dialogue.
+json dialogue_json(const dialogue& d) {
+  return {{"id", d.id},
+          {"status", d.status},
+          {"title", d.title},
+          {"context", d.context},
+          {"sourceLanguage", d.source_language},
+          {"targetLanguage", d.target_language},
+          {"turnCount", d.turns.size()},
+          {"heardCount", d.heard_count},
+          {"turns", d.turns}};
+}
+
+dialogue dialogue_or_404(request_context& ctx) {
   auto found = find_dialogue(ctx.db(), ctx.learner_id(), ctx.path_param("id"));
   if (!found) throw api_error(404, "dialogue.dialogue.not_found", "No such dialogue.");
   return *found;
@@ -109,7 +122,10 @@ http_response list_dialogue_themes(request_context& ctx) {
 // GET /v1/dialogues
 http_response list_dialogues(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  return data_response(find_dialogues(ctx.db(), scope.learner_id, scope_language(scope)));
+  auto list = json::array();
+  for (const auto& d : find_dialogues(ctx.db(), scope.learner_id, scope_language(scope)))
+    list.push_back(dialogue_json(d));
+  return data_response(list);
 }
 
 // POST /v1/dialogues
@@ -141,12 +157,12 @@ http_response create_dialogue(request_context& ctx) {
   // The answer is the dialogue as stored, pending: read before the writer can finish it.
   auto stored = *find_dialogue(db, ctx.learner_id(), id);
   write_in_background(ctx.config.database_path, id);
-  return data_response(stored, 201);
+  return data_response(dialogue_json(stored), 201);
 }
 
 // GET /v1/dialogues/{id}
 http_response show_dialogue(request_context& ctx) {
-  return data_response(dialogue_or_404(ctx));
+  return data_response(dialogue_json(dialogue_or_404(ctx)));
 }
 
 // DELETE /v1/dialogues/{id}
@@ -160,8 +176,7 @@ http_response remove_dialogue(request_context& ctx) {
 http_response retry_dialogue(request_context& ctx) {
   auto& db = ctx.db();
   transaction tx(db);
-  auto dialogue = dialogue_or_404(ctx);
-  if (dialogue["status"] != "failed") {
+  if (dialogue_or_404(ctx).status != "failed") {
     throw api_error(409, "dialogue.dialogue.not_failed",
                     "Only a dialogue that could not be written is tried again.");
   }
@@ -170,13 +185,12 @@ http_response retry_dialogue(request_context& ctx) {
   tx.commit();
   auto stored = dialogue_or_404(ctx);
   write_in_background(ctx.config.database_path, ctx.path_param("id"));
-  return data_response(stored);
+  return data_response(dialogue_json(stored));
 }
 
 // POST /v1/dialogues/{id}/heard
 http_response mark_dialogue_heard(request_context& ctx) {
-  auto dialogue = dialogue_or_404(ctx);
-  if (dialogue["status"] != "ready") {
+  if (dialogue_or_404(ctx).status != "ready") {
     throw api_error(409, "dialogue.dialogue.not_ready", "The dialogue has not been written yet.");
   }
   count_dialogue_heard(ctx.db(), ctx.path_param("id"));

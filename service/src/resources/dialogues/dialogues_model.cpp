@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "crypto/crypto.hpp"
-#include "http/api_error.hpp"
+#include "text/json_text.hpp"
 
 namespace korvel::service {
 
@@ -14,31 +14,31 @@ using nlohmann::json;
 constexpr std::string_view dialogue_columns =
     "id, status, title, context, source_language, target_language, turns, heard_count";
 
-json dialogue_json(statement& row) {
+dialogue dialogue_of(statement& row) {
   auto turns = json::parse(row.text(6), nullptr, false);
   if (!turns.is_array()) turns = json::array();
-  return {{"id", row.text(0)},         {"status", row.text(1)},         {"title", row.text(2)},
-          {"context", row.text(3)},    {"sourceLanguage", row.text(4)}, {"targetLanguage", row.text(5)},
-          {"turnCount", turns.size()}, {"heardCount", row.integer(7)},  {"turns", std::move(turns)}};
+  return {row.text(0), row.text(1), row.text(2),      row.text(3),
+          row.text(4), row.text(5), std::move(turns), row.integer(7)};
 }
 
 }  // namespace
 
-std::optional<json> find_dialogue(connection& db, const std::string& learner_id, const std::string& id) {
+std::optional<dialogue> find_dialogue(connection& db, const std::string& learner_id, const std::string& id) {
   auto row = db.prepare("SELECT " + std::string(dialogue_columns) +
                         " FROM dialogue WHERE id = :id AND learner_id = :learner");
   row->bind(":id", id).bind(":learner", learner_id);
   if (!row->step()) return std::nullopt;
-  return dialogue_json(*row);
+  return dialogue_of(*row);
 }
 
-json find_dialogues(connection& db, const std::string& learner_id, const std::string& language) {
+std::vector<dialogue> find_dialogues(connection& db, const std::string& learner_id,
+                                     const std::string& language) {
   auto q = db.prepare("SELECT " + std::string(dialogue_columns) +
                       " FROM dialogue WHERE learner_id = :learner AND target_language = :language"
                       " ORDER BY created_at DESC, rowid DESC");
   q->bind(":learner", learner_id).bind(":language", language);
-  auto list = json::array();
-  while (q->step()) list.push_back(dialogue_json(*q));
+  std::vector<dialogue> list;
+  while (q->step()) list.push_back(dialogue_of(*q));
   return list;
 }
 

@@ -17,11 +17,22 @@
 // theme, the saved phrases, the learner's name and the words' translations.
 namespace korvel::service {
 
-// A Dialogue of the learner's, by id; nothing when it is not theirs.
-std::optional<nlohmann::json> find_dialogue(connection& db, const std::string& learner_id,
-                                            const std::string& id);
+// A stored dialogue: pending while the writer works on it, then ready with its turns, or failed.
+struct dialogue {
+  std::string id;
+  std::string status;  // "pending", "ready" or "failed"
+  std::string title;
+  std::string context;
+  std::string source_language;
+  std::string target_language;
+  nlohmann::json turns;  // as the writer wrote them (written_dialogue::turns); empty until ready
+  std::int64_t heard_count = 0;
+};
+// A dialogue of the learner's, by id; nothing when it is not theirs.
+std::optional<dialogue> find_dialogue(connection& db, const std::string& learner_id, const std::string& id);
 // The learner's dialogues in a target language, newest first.
-nlohmann::json find_dialogues(connection& db, const std::string& learner_id, const std::string& language);
+std::vector<dialogue> find_dialogues(connection& db, const std::string& learner_id,
+                                     const std::string& language);
 void delete_dialogue(connection& db, const std::string& learner_id, const std::string& id);
 void count_dialogue_heard(connection& db, const std::string& id);
 

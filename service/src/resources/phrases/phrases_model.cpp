@@ -2,19 +2,16 @@
 
 #include <charconv>
 
-#include "http/ascii_case.hpp"
-#include "http/body_reader.hpp"
 #include "resources/account/preferences_store.hpp"
 #include "resources/practice/schedule.hpp"
+#include "text/ascii_case.hpp"
+#include "text/json_text.hpp"
 
 namespace korvel::service {
 
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t max_source_characters = 500;
-constexpr std::size_t max_renderings = 20;
 
 constexpr std::string_view phrase_columns =
     "id, source_text, source_language, target_language, function, renderings, selected_index, created_at";
@@ -26,42 +23,53 @@ std::optional<std::int64_t> row_id(std::string_view id) {
   return value;
 }
 
-// A UserPhrase from a row of `phrase_columns`.
-json phrase_of(const statement& row) {
-  auto renderings = json::parse(row.text(5), nullptr, false);
-  return {{"id", std::to_string(row.integer(0))},
-          {"sourceText", row.text(1)},
-          {"sourceLanguage", row.text(2)},
-          {"targetLanguage", row.text(3)},
-          {"function", row.text(4)},
-          {"renderings", renderings.is_array() ? renderings : json::array()},
-          {"selectedIndex", row.integer(6)},
-          {"createdAt", iso8601(row.integer(7))}};
+std::optional<std::string> optional_member(const json& object, const char* name) {
+  auto found = object.find(name);
+  if (found == object.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
 }
 
-[[noreturn]] void reject_rendering(std::size_t index, const std::string& why) {
-  body_reader::reject("renderings", "entry " + std::to_string(index) + " " + why);
-}
-
-// One rendering as sent, keeping only the members a rendering has.
-json read_rendering(const json& value, std::size_t index) {
-  if (!value.is_object()) reject_rendering(index, "must be an object.");
-  body_reader reader(value);
-  json rendering = {{"text", reader.text("text", 2000)},
-                    {"kind", reader.one_of("kind", {"fixed", "frame"})},
-                    {"register", reader.one_of("register", {"formal", "informal", "neutral"})},
-                    {"literalness", reader.one_of("literalness", {"idiom_equivalent", "near_proverb",
-                                                                  "natural_paraphrase", "literal"})}};
-  for (const char* optional : {"backTranslation", "frame", "whenToUse"}) {
-    if (auto text = reader.optional_text(optional, 2000)) rendering[optional] = *text;
+// The renderings as stored, a JSON list of PhraseRendering objects.
+std::vector<phrase_rendering> renderings_of(const std::string& stored) {
+  std::vector<phrase_rendering> renderings;
+  auto list = json::parse(stored, nullptr, false);
+  if (!list.is_array()) return renderings;
+  for (const auto& r : list) {
+    if (!r.is_object()) continue;
+    renderings.push_back({optional_member(r, "text").value_or(""), optional_member(r, "kind").value_or(""),
+                          optional_member(r, "register").value_or(""),
+                          optional_member(r, "literalness").value_or(""),
+                          optional_member(r, "backTranslation"), optional_member(r, "frame"),
+                          optional_member(r, "whenToUse")});
   }
-  return rendering;
+  return renderings;
+}
+
+}  // namespace
+
+json rendering_json(const phrase_rendering& rendering) {
+  json r = {{"text", rendering.text},
+            {"kind", rendering.kind},
+            {"register", rendering.register_name},
+            {"literalness", rendering.literalness}};
+  if (rendering.back_translation) r["backTranslation"] = *rendering.back_translation;
+  if (rendering.frame) r["frame"] = *rendering.frame;
+  if (rendering.when_to_use) r["whenToUse"] = *rendering.when_to_use;
+  return r;
+}
+
+namespace {
+
+// A saved phrase from a row of `phrase_columns`.
+user_phrase phrase_of(const statement& row) {
+  return {row.integer(0), row.text(1),   row.text(2), row.text(3), row.text(4), renderings_of(row.text(5)),
+          row.integer(6), row.integer(7)};
 }
 
 }  // namespace
 
 phrase_languages phrase_languages_of(connection& db, const std::string& learner_id,
-                                     std::string_view accept_language) {
+                                     std::string_view interface_language) {
   phrase_languages languages;
   if (auto profile = find_active_profile(db, learner_id)) {
     languages.profile_id = profile->id;
@@ -69,29 +77,16 @@ phrase_languages phrase_languages_of(connection& db, const std::string& learner_
   }
   auto native = read_preferences(db, learner_id).value("nativeLanguage", json());
   if (native.is_string()) languages.source = lower_ascii(native.get<std::string>());
-  if (languages.source.empty()) languages.source = primary_language(accept_language);
+  if (languages.source.empty()) languages.source = interface_language;
   if (languages.source.empty()) languages.source = "en";
   if (languages.target.empty()) languages.target = "en";
   return languages;
 }
 
-json save_phrase(connection& db, const std::string& learner_id, const phrase_languages& languages,
-                 const json& body, unix_seconds now) {
-  body_reader reader(body);
-  auto source_text = reader.text("sourceText", max_source_characters * 4);
-  std::string function;
-  if (reader.has("function") && !body["function"].is_null()) {
-    if (!body["function"].is_string()) body_reader::reject("function", "must be a string.");
-    function = body["function"].get<std::string>();
-  }
-  if (!body.contains("renderings") || !body["renderings"].is_array() || body["renderings"].empty())
-    body_reader::reject("renderings", "must be a list of at least one rendering.");
-  if (body["renderings"].size() > max_renderings)
-    body_reader::reject("renderings", "may hold at most " + std::to_string(max_renderings) + " renderings.");
+user_phrase save_phrase(connection& db, const std::string& learner_id, const phrase_languages& languages,
+                        const new_phrase& phrase, unix_seconds now) {
   json renderings = json::array();
-  for (std::size_t i = 0; i < body["renderings"].size(); ++i)
-    renderings.push_back(read_rendering(body["renderings"][i], i));
-
+  for (const auto& rendering : phrase.renderings) renderings.push_back(rendering_json(rendering));
   auto insert = db.prepare(
       "INSERT INTO user_phrase (learner_id, profile_id, source_text, source_language, target_language, "
       "function, renderings, selected_index, created_at) VALUES (:learner, :profile, :text, :source, "
@@ -100,11 +95,11 @@ json save_phrase(connection& db, const std::string& learner_id, const phrase_lan
       std::string(phrase_columns));
   insert->bind(":learner", learner_id)
       .bind(":profile", languages.profile_id)
-      .bind(":text", source_text)
+      .bind(":text", phrase.source_text)
       .bind(":source", languages.source)
       .bind(":target", languages.target)
-      .bind(":function", function)
-      .bind(":renderings", renderings.dump(-1, ' ', false, json::error_handler_t::replace))
+      .bind(":function", phrase.function)
+      .bind(":renderings", json_text(renderings))
       .bind(":now", now);
   insert->step();
   return phrase_of(*insert);
@@ -140,12 +135,12 @@ phrase_page list_phrases(connection& db, const std::string& learner_id,
                          " ORDER BY created_at DESC, id DESC LIMIT :limit OFFSET :offset");
   bind(*rows);
   rows->bind(":limit", page.limit).bind(":offset", page.offset());
-  phrase_page result{json::array(), count->integer(0)};
+  phrase_page result{{}, count->integer(0)};
   while (rows->step()) result.items.push_back(phrase_of(*rows));
   return result;
 }
 
-std::optional<json> find_phrase(connection& db, const std::string& learner_id, std::string_view id) {
+std::optional<user_phrase> find_phrase(connection& db, const std::string& learner_id, std::string_view id) {
   auto key = row_id(id);
   if (!key) return std::nullopt;
   auto q = db.prepare("SELECT " + std::string(phrase_columns) +
@@ -163,17 +158,10 @@ bool delete_phrase(connection& db, const std::string& learner_id, std::string_vi
   return q->step();
 }
 
-std::optional<json> select_rendering(connection& db, const std::string& learner_id, std::string_view id,
-                                     std::int64_t index) {
-  auto phrase = find_phrase(db, learner_id, id);
-  if (!phrase) return std::nullopt;
-  if (index < 0 || index >= static_cast<std::int64_t>((*phrase)["renderings"].size()))
-    body_reader::reject("selectedIndex", "names no rendering of this phrase.");
+void select_rendering(connection& db, const std::string& learner_id, std::int64_t id, std::int64_t index) {
   auto q =
       db.prepare("UPDATE user_phrase SET selected_index = :index WHERE id = :id AND learner_id = :learner");
-  q->bind(":index", index).bind(":id", *row_id(id)).bind(":learner", learner_id).run();
-  (*phrase)["selectedIndex"] = index;
-  return phrase;
+  q->bind(":index", index).bind(":id", id).bind(":learner", learner_id).run();
 }
 
 std::optional<json> phrase_log(connection& db, const std::string& learner_id, std::string_view id) {

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "clock.hpp"
+#include "db/page_request.hpp"
 #include "db/sqlite.hpp"
-#include "http/api_error.hpp"
 
 // The learner's phrasebook: phrases they want to be able to say, each saved with the
 // renderings they chose, in the learning profile (target language) that was active when they
@@ -24,12 +25,46 @@ struct phrase_languages {
   std::string target;
   std::optional<std::string> profile_id;
 };
+// `interface_language` is the two-letter code the request asked for (Accept-Language), or empty.
 phrase_languages phrase_languages_of(connection& db, const std::string& learner_id,
-                                     std::string_view accept_language);
+                                     std::string_view interface_language);
 
-// Validates a save body (400 for a bad one) and saves it as a new phrase; gives the UserPhrase.
-nlohmann::json save_phrase(connection& db, const std::string& learner_id, const phrase_languages& languages,
-                           const nlohmann::json& body, unix_seconds now);
+// One way of saying a phrase that the learner chose to keep.
+struct phrase_rendering {
+  std::string text;
+  std::string kind;           // "fixed" or "frame"
+  std::string register_name;  // "formal", "informal" or "neutral"
+  std::string literalness;    // "idiom_equivalent", "near_proverb", "natural_paraphrase" or "literal"
+  std::optional<std::string> back_translation;
+  std::optional<std::string> frame;
+  std::optional<std::string> when_to_use;
+};
+
+// A rendering as it is stored, which is how the contract writes a PhraseRendering.
+nlohmann::json rendering_json(const phrase_rendering& rendering);
+
+// A phrase as the learner saves it.
+struct new_phrase {
+  std::string source_text;
+  std::string function;  // empty: none given
+  std::vector<phrase_rendering> renderings;
+};
+
+// A saved phrase.
+struct user_phrase {
+  std::int64_t id = 0;
+  std::string source_text;
+  std::string source_language;
+  std::string target_language;
+  std::string function;
+  std::vector<phrase_rendering> renderings;
+  std::int64_t selected_index = 0;  // the rendering in use
+  unix_seconds created_at = 0;
+};
+
+// Saves a new phrase in the languages given.
+user_phrase save_phrase(connection& db, const std::string& learner_id, const phrase_languages& languages,
+                        const new_phrase& phrase, unix_seconds now);
 
 struct phrase_filter {
   std::optional<std::string> function;
@@ -38,7 +73,7 @@ struct phrase_filter {
   std::optional<std::string> search;         // in the source text or any rendering, any case
 };
 struct phrase_page {
-  nlohmann::json items;
+  std::vector<user_phrase> items;
   std::int64_t total;
 };
 // The learner's phrases in `target_language` (every language when none), newest first.
@@ -47,11 +82,10 @@ phrase_page list_phrases(connection& db, const std::string& learner_id,
                          const page_request& page);
 
 // The learner's phrase by id, in any of their profiles.
-std::optional<nlohmann::json> find_phrase(connection& db, const std::string& learner_id, std::string_view id);
+std::optional<user_phrase> find_phrase(connection& db, const std::string& learner_id, std::string_view id);
 bool delete_phrase(connection& db, const std::string& learner_id, std::string_view id);
-// Makes the rendering at `index` the one in use; 400 when the phrase has no such rendering.
-std::optional<nlohmann::json> select_rendering(connection& db, const std::string& learner_id,
-                                               std::string_view id, std::int64_t index);
+// Makes the rendering at `index`, which must be one of the phrase's, the one in use.
+void select_rendering(connection& db, const std::string& learner_id, std::int64_t id, std::int64_t index);
 
 // The phrase's practice history (a PhraseLog), nothing when the learner has no such phrase.
 std::optional<nlohmann::json> phrase_log(connection& db, const std::string& learner_id, std::string_view id);

@@ -14,11 +14,14 @@
 #include <unordered_set>
 
 #include "analysis/lexicon_analyzer.hpp"
+#include "analysis/recent_cache.hpp"
 #include "analysis/wordnet.hpp"
 #include "resources/practice/answer_text.hpp"
 #include "resources/practice/choice_words.hpp"
+#include "resources/practice/phrase_items.hpp"
 #include "resources/practice/sentences.hpp"
 #include "resources/practice/session_memory.hpp"
+#include "resources/practice/word_readings.hpp"
 #include "resources/resources.hpp"
 
 namespace korvel::service {
@@ -123,12 +126,6 @@ std::vector<std::string> similar_frequency(const wordnet& lexicon, word_class po
   }
 }
 
-struct maker_context {
-  const std::vector<practice_word>& pool;
-  const wordnet* lexicon;  // null for languages other than English
-  std::mt19937& random;
-};
-
 const wordnet* lexicon_for(const practice_word& word, const maker_context& c) {
   return word.language == "en" ? c.lexicon : nullptr;
 }
@@ -183,19 +180,18 @@ std::set<std::string> read_near_in_meaning(const wordnet& lexicon, const std::st
   return near;
 }
 
-// The same, read once per word and sense: a broad term has hundreds of narrower ones.
-const std::set<std::string>& near_in_meaning(const wordnet& lexicon, const std::string& lemma, word_class pos,
-                                             const std::string& definition = "") {
-  static std::mutex guard;
-  static std::map<std::tuple<const wordnet*, std::string, int, std::string>, std::set<std::string>> read;
-  auto key = std::make_tuple(&lexicon, lemma, static_cast<int>(pos), definition);
-  {
-    std::lock_guard lock(guard);
-    if (auto found = read.find(key); found != read.end()) return found->second;
-  }
-  auto near = read_near_in_meaning(lexicon, lemma, pos, definition);
-  std::lock_guard lock(guard);
-  return read.try_emplace(key, std::move(near)).first->second;
+// The words near in meaning, read once per word and sense and kept for the most recently asked:
+// a broad term has hundreds of narrower ones, and the definitions are the learners' own.
+constexpr std::size_t kept_near_words = 512;
+
+std::shared_ptr<const std::set<std::string>> near_in_meaning(const wordnet& lexicon, const std::string& lemma,
+                                                             word_class pos,
+                                                             const std::string& definition = "") {
+  using key = std::tuple<const wordnet*, std::string, int, std::string>;
+  static analysis::recent_cache<key, std::set<std::string>> read(kept_near_words);
+  key wanted(&lexicon, lemma, static_cast<int>(pos), definition);
+  if (auto kept = read.find(wanted)) return kept;
+  return read.keep(wanted, read_near_in_meaning(lexicon, lemma, pos, definition));
 }
 
 }  // namespace
@@ -323,10 +319,9 @@ bool is_form_in(const std::string& sentence, const sentence_word& word, const st
   if (lexicon || w.language == "en") return false;
   auto pos = class_of(w.part_of_speech);
   auto wanted = comparable_answer(lemma);
-  auto& forms = shared_lexicon_analyzer().forms();
   for (const auto& written : {sentence.substr(word.begin, word.end - word.begin), word.lower}) {
-    for (const auto& reading : forms.readings(w.language, written)) {
-      if (comparable_answer(reading.stem) == wanted && (!pos || !reading.pos || reading.pos == pos))
+    for (const auto& reading : word_readings(w.language, written)) {
+      if (comparable_answer(reading.lemma) == wanted && (!pos || !reading.pos || reading.pos == pos))
         return true;
     }
   }
@@ -467,8 +462,8 @@ std::vector<std::string> distractors_for(const practice_word& w, maker_context& 
   auto lexicon = lexicon_for(w, c);
   auto pos = class_of(w.part_of_speech);
   if (lexicon && pos) {
-    const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
-    exclude.insert(near.begin(), near.end());
+    auto near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+    exclude.insert(near->begin(), near->end());
     return similar_frequency(*lexicon, *pos, lower_text(w.lemma), count, c.random, exclude);
   }
   for (const auto& same : of_same_meaning(w, c)) exclude.insert(lower_text(same));
@@ -511,8 +506,8 @@ std::vector<std::string> unlike_words(const wordnet& lexicon, word_class pos, co
                                       const std::function<bool(const std::string&)>& fits_too) {
   auto own = fields_of(lexicon, lemma, pos, 3);
   auto refused = exclude;
-  const auto& near = near_in_meaning(lexicon, lemma, pos);
-  refused.insert(near.begin(), near.end());
+  auto near = near_in_meaning(lexicon, lemma, pos);
+  refused.insert(near->begin(), near->end());
   std::vector<std::string> unlike;
   for (auto& candidate : similar_frequency(lexicon, pos, lemma, count * 6, random, refused)) {
     auto fields = fields_of(lexicon, candidate, pos, 2);
@@ -685,8 +680,8 @@ std::optional<item_draft> make_paraphrase_pick(const practice_word& w, maker_con
   if (holds_word(w.definition, w.lemma, lexicon)) return std::nullopt;
   std::vector<std::string> glosses;
   // A word of about the same meaning has a gloss that fits the sentence too.
-  const auto& near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
-  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, near)) {
+  auto near = near_in_meaning(*lexicon, lower_text(w.lemma), *pos, w.definition);
+  for (const auto& other : similar_frequency(*lexicon, *pos, lower_text(w.lemma), 8, c.random, *near)) {
     auto senses = senses_of(*lexicon, other, *pos, 1);
     if (!senses.empty() && !senses.front().definition.empty() && senses.front().definition != w.definition &&
         std::find(glosses.begin(), glosses.end(), senses.front().definition) == glosses.end())
@@ -865,8 +860,8 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
     auto lexicon = lexicon_for(*w, c);
     auto pos = class_of(w->part_of_speech);
     if (lexicon && pos) {
-      const auto& near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
-      related.insert(near.begin(), near.end());
+      auto near = near_in_meaning(*lexicon, lower_text(w->lemma), *pos, w->definition);
+      related.insert(near->begin(), near->end());
     }
     auto offerable = [&](const std::string& candidate) {
       return !related.contains(lower_text(candidate)) && !holds_word(candidate, w->lemma, lexicon) &&
@@ -909,49 +904,74 @@ std::optional<item_draft> make_synonym_match(const std::vector<const practice_wo
                     {}};
 }
 
-using single_maker = std::optional<item_draft> (*)(const practice_word&, maker_context&);
-const std::pair<std::string_view, single_maker> single_makers[] = {
-    {"Flashcard", make_flashcard},
-    {"Cloze", make_cloze},
-    {"MultipleChoice", make_multiple_choice},
-    {"Hangman", make_hangman},
-    {"LetterGrid", make_letter_grid},
+}  // namespace
+
+const std::array<exercise_type, 19> exercise_types = {{
+    {.name = "Flashcard", .maker = make_flashcard, .asks_for_the_word = true},
+    {"Matching", make_matching},
+    {.name = "Cloze", .maker = make_cloze, .asks_for_the_word = true},
+    {.name = "MultipleChoice", .maker = make_multiple_choice, .asks_for_the_word = true},
+    {"SynonymOppositeMatch", make_synonym_match},
+    {"Puzzle", {}},  // the service makes no item of this type
+    {.name = "Hangman", .maker = make_hangman, .asks_for_the_word = true, .played_locally = true},
+    {.name = "LetterGrid", .maker = make_letter_grid, .asks_for_the_word = true, .played_locally = true},
     {"Collocation", make_collocation},
     {"WordFamily", make_word_family},
     {"Register", make_register},
     {"OddOneOut", make_odd_one_out},
     {"ParaphrasePick", make_paraphrase_pick},
     {"SentenceBuilder", make_sentence_builder},
-};
+    {"PhraseRecognition", make_phrase_recognition},
+    {"PhraseOrder", make_phrase_order},
+    {"PhraseVanishingCue", make_phrase_vanishing_cue},
+    {"PhraseProduction", make_phrase_production},
+    {"PhraseSlotSwap", make_phrase_slot_swap},
+}};
 
-// The types that ask for the word itself: it may be asked so once a session, before anything
-// shows it.
-const std::set<std::string_view, std::less<>> recall_types = {"Flashcard", "Cloze", "MultipleChoice",
-                                                              "Hangman", "LetterGrid"};
+namespace {
+
+const exercise_type* find_type(std::string_view type) {
+  auto found = std::find_if(exercise_types.begin(), exercise_types.end(),
+                            [&](const exercise_type& row) { return row.name == type; });
+  return found == exercise_types.end() ? nullptr : &*found;
+}
+
+words_maker words_maker_of(std::string_view type) {
+  return std::get<words_maker>(find_type(type)->maker);
+}
+
+bool asks_for_the_word(std::string_view type) {
+  const auto* row = find_type(type);
+  return row && row->asks_for_the_word;
+}
+
+const std::vector<practice_phrase> no_phrases;
 
 }  // namespace
 
 bool is_exercise_type(std::string_view type) {
-  return std::find(exercise_types.begin(), exercise_types.end(), type) != exercise_types.end();
+  return find_type(type) != nullptr;
 }
 
 bool can_be_asked(const practice_word& word, const std::vector<practice_word>& pool, const wordnet* lexicon) {
   std::mt19937 random(1);
-  maker_context context{pool, lexicon, random};
-  return std::any_of(std::begin(single_makers), std::end(single_makers),
-                     [&](const auto& maker) { return maker.second(word, context).has_value(); });
+  maker_context context{pool, no_phrases, lexicon, random};
+  return std::any_of(exercise_types.begin(), exercise_types.end(), [&](const exercise_type& row) {
+    const auto* maker = std::get_if<word_maker>(&row.maker);
+    return maker && (*maker)(word, context).has_value();
+  });
 }
 
 json client_answer_key(std::string_view type, const json& answer_key) {
-  if (type == "Hangman" || type == "LetterGrid")
-    return {{"correctAnswer", answer_key.value("correctAnswer", "")}};
+  const auto* row = find_type(type);
+  if (row && row->played_locally) return {{"correctAnswer", answer_key.value("correctAnswer", "")}};
   return json::object();
 }
 
 std::vector<item_draft> compose_items(const std::vector<practice_word>& words, const wordnet* lexicon,
                                       std::mt19937& random, std::size_t target,
                                       const std::set<std::string, std::less<>>& preferred) {
-  maker_context context{words, lexicon, random};
+  maker_context context{words, no_phrases, lexicon, random};
   const wordnet* session_lexicon = !words.empty() && words.front().language == "en" ? lexicon : nullptr;
   session_memory memory(session_lexicon, words);
   std::vector<item_draft> items;
@@ -978,8 +998,10 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
   // What each word can be asked as: every single-word type's item for it, made once.
   std::vector<std::map<std::string_view, item_draft, std::less<>>> made(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
-    for (const auto& [type, maker] : single_makers) {
-      if (auto item = maker(words[i], context)) made[i].emplace(type, std::move(*item));
+    for (const auto& row : exercise_types) {
+      const auto* maker = std::get_if<word_maker>(&row.maker);
+      if (!maker) continue;
+      if (auto item = (*maker)(words[i], context)) made[i].emplace(row.name, std::move(*item));
     }
   }
   // Takes the least used of the word's items that `fits` and asks for nothing shown yet.
@@ -997,14 +1019,12 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
     accept(std::move(item));
     return true;
   };
-  auto asks_for_the_word = [](std::string_view type) { return recall_types.contains(type); };
-
   // The session opens with the memory game over a few words, which shows them with their
   // meanings: those words are not asked for themselves afterwards.
   std::vector<const practice_word*> all;
   for (const auto& w : words) all.push_back(&w);
   if (target >= 6) {
-    if (auto item = make_matching(all, context)) accept(std::move(*item));
+    if (auto item = words_maker_of("Matching")(all, context)) accept(std::move(*item));
   }
 
   // Then each other word is asked for once, before anything shows it: the word typed, picked,
@@ -1020,7 +1040,7 @@ std::vector<item_draft> compose_items(const std::vector<practice_word>& words, c
       auto relatives = matchable_relatives(*w, context);
       if (!relatives.empty() && !memory.has_shown(relatives.front())) fresh.push_back(w);
     }
-    if (auto item = make_synonym_match(fresh, context); item && !memory.gives_away(*item))
+    if (auto item = words_maker_of("SynonymOppositeMatch")(fresh, context); item && !memory.gives_away(*item))
       accept(std::move(*item));
   }
 

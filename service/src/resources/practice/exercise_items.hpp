@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,27 +23,7 @@ enum class word_class : std::uint8_t;
 // an item only when the word's data supports it, so an item is never broken or empty.
 namespace korvel::service {
 
-// Every exercise type, in the contract's order.
-inline constexpr std::array<std::string_view, 19> exercise_types = {"Flashcard",
-                                                                    "Matching",
-                                                                    "Cloze",
-                                                                    "MultipleChoice",
-                                                                    "SynonymOppositeMatch",
-                                                                    "Puzzle",
-                                                                    "Hangman",
-                                                                    "LetterGrid",
-                                                                    "Collocation",
-                                                                    "WordFamily",
-                                                                    "Register",
-                                                                    "OddOneOut",
-                                                                    "ParaphrasePick",
-                                                                    "SentenceBuilder",
-                                                                    "PhraseRecognition",
-                                                                    "PhraseOrder",
-                                                                    "PhraseVanishingCue",
-                                                                    "PhraseProduction",
-                                                                    "PhraseSlotSwap"};
-bool is_exercise_type(std::string_view type);
+struct practice_phrase;
 
 // An item before it is stored. The answer key holds what grading compares with, in the shape
 // of the type's correct answer: {correctAnswer} for typed, letter and order games,
@@ -55,6 +36,34 @@ struct item_draft {
   std::vector<std::int64_t> word_ids;     // the saved words the item tests
   std::optional<std::int64_t> phrase_id;  // the saved phrase the item tests, if it tests one
 };
+
+// What the makers of a session's items draw on.
+struct maker_context {
+  const std::vector<practice_word>& pool;       // the session's words
+  const std::vector<practice_phrase>& phrases;  // the session's phrases, the ones to practise first first
+  const analysis::wordnet* lexicon;             // the English WordNet; null: only what needs none
+  std::mt19937& random;
+};
+// A maker gives an item of its type only when what it is given supports one.
+using word_maker = std::optional<item_draft> (*)(const practice_word&, maker_context&);
+using words_maker = std::optional<item_draft> (*)(const std::vector<const practice_word*>&, maker_context&);
+using phrase_maker = std::optional<item_draft> (*)(const practice_phrase&, maker_context&);
+
+// An exercise type and the maker of its items: of one saved word, of several, or of one saved
+// phrase (none: the service makes no item of the type).
+struct exercise_type {
+  std::string_view name;
+  std::variant<std::monostate, word_maker, words_maker, phrase_maker> maker;
+  // Whether the item asks for the word itself: it may be asked so once a session, before
+  // anything shows it.
+  bool asks_for_the_word = false;
+  // Whether the learner's program plays the item itself, and so is sent its answer.
+  bool played_locally = false;
+};
+
+// Every exercise type, in the contract's order: the one place a type is added.
+extern const std::array<exercise_type, 19> exercise_types;
+bool is_exercise_type(std::string_view type);
 
 // A typed item: the answer key holds `answer` as its correctAnswer.
 item_draft typed_item(std::string type, nlohmann::json prompt, const std::string& answer,
@@ -70,8 +79,8 @@ std::optional<item_draft> chunked_item(std::string type, nlohmann::json prompt,
                                        const std::vector<std::string>& tokens, std::size_t longest,
                                        std::vector<std::int64_t> words, std::mt19937& random);
 
-// The part of the answer key the learner's program sees: the word itself for the two letter
-// games, which are played locally; nothing for the rest.
+// The part of the answer key the learner's program sees: the word itself for the types it
+// plays locally (the letter games); nothing for the rest.
 nlohmann::json client_answer_key(std::string_view type, const nlohmann::json& answer_key);
 
 // The real sentences that may hold the word: the learner's passage, the entry's examples and,

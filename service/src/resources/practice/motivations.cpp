@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "resources/resources.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

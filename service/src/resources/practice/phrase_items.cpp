@@ -42,23 +42,18 @@ item_draft for_phrase(item_draft item, const practice_phrase& p) {
   return item;
 }
 
-struct phrase_context {
-  const std::vector<practice_phrase>& pool;
-  const std::vector<practice_word>& words;
-  std::mt19937& random;
-  const analysis::wordnet* lexicon;  // English WordNet; null: no pattern gets a noun
-};
+}  // namespace
 
 // The rendering among the renderings of other phrases of the book: phrases saved for the same
 // source text (two renderings of one request) and texts that are one of this phrase's own
 // renderings are never offered as wrong.
-std::optional<item_draft> make_recognition(const practice_phrase& p, phrase_context& c) {
+std::optional<item_draft> make_phrase_recognition(const practice_phrase& p, maker_context& c) {
   std::set<std::string> taken;
   for (const auto& own : p.renderings) taken.insert(comparable_answer(own));
   auto source = comparable_answer(p.source_text);
   // Drawn at random from the book, looking only as far as it takes.
   std::vector<const practice_phrase*> candidates;
-  for (const auto& other : c.pool) {
+  for (const auto& other : c.phrases) {
     if (other.id != p.id) candidates.push_back(&other);
   }
   std::shuffle(candidates.begin(), candidates.end(), c.random);
@@ -74,7 +69,7 @@ std::optional<item_draft> make_recognition(const practice_phrase& p, phrase_cont
                     p);
 }
 
-std::optional<item_draft> make_order(const practice_phrase& p, phrase_context& c) {
+std::optional<item_draft> make_phrase_order(const practice_phrase& p, maker_context& c) {
   auto tokens = space_separated(p.text);
   if (tokens.size() < 3) return std::nullopt;
   json prompt = {{"instruction", "Put the pieces in order to say " + quoted(p.source_text) + "."},
@@ -86,7 +81,7 @@ std::optional<item_draft> make_order(const practice_phrase& p, phrase_context& c
 }
 
 // Any saved rendering of the phrase counts as right.
-std::optional<item_draft> make_production(const practice_phrase& p, phrase_context&) {
+std::optional<item_draft> make_phrase_production(const practice_phrase& p, maker_context&) {
   json prompt = {{"sourceText", p.source_text},
                  {"question", "How do you say " + quoted(p.source_text) + "?"}};
   auto item = typed_item("PhraseProduction", std::move(prompt), p.text, {});
@@ -96,7 +91,7 @@ std::optional<item_draft> make_production(const practice_phrase& p, phrase_conte
   return for_phrase(std::move(item), p);
 }
 
-std::optional<item_draft> make_vanishing_cue(const practice_phrase& p, phrase_context&) {
+std::optional<item_draft> make_phrase_vanishing_cue(const practice_phrase& p, maker_context&) {
   if (p.kind == "frame") return std::nullopt;  // its gap markers are not letters to recall
   auto skeleton = vanishing_skeleton(p.text, p.box);
   if (skeleton == p.text) return std::nullopt;
@@ -105,6 +100,8 @@ std::optional<item_draft> make_vanishing_cue(const practice_phrase& p, phrase_co
                  {"question", "How do you say " + quoted(p.source_text) + "? " + skeleton}};
   return for_phrase(typed_item("PhraseVanishingCue", std::move(prompt), p.text, {}), p);
 }
+
+namespace {
 
 // The semantic fields of things a pattern's "sth." can stand for: what one can have, buy,
 // want or look for. A river or a decision cannot be afforded or ordered.
@@ -140,10 +137,12 @@ std::string filled(const std::string& frame, std::string_view gap, const std::st
   return joined;
 }
 
+}  // namespace
+
 // The pattern's one gap for a thing, filled with one of the learner's saved nouns of the
 // phrase's language that names a thing, with its article; the answer without the article
 // counts too.
-std::optional<item_draft> make_slot_swap(const practice_phrase& p, phrase_context& c) {
+std::optional<item_draft> make_phrase_slot_swap(const practice_phrase& p, maker_context& c) {
   if (p.kind != "frame" || p.frame.empty() || !c.lexicon || p.target_language != "en") return std::nullopt;
   for (auto gap : person_gaps) {
     if (occurrences(p.frame, gap) > 0) return std::nullopt;
@@ -159,7 +158,7 @@ std::optional<item_draft> make_slot_swap(const practice_phrase& p, phrase_contex
   if (gaps != 1) return std::nullopt;
   auto frame_words = lower_text(p.frame);
   std::vector<const practice_word*> nouns;
-  for (const auto& w : c.words) {
+  for (const auto& w : c.pool) {
     if (w.language == p.target_language && w.part_of_speech == "noun" &&
         w.lemma.find(' ') == std::string::npos && !w.lemma.empty() &&
         frame_words.find(lower_text(w.lemma)) == std::string::npos && is_thing(w, *c.lexicon))
@@ -176,9 +175,7 @@ std::optional<item_draft> make_slot_swap(const practice_phrase& p, phrase_contex
   return for_phrase(std::move(item), p);
 }
 
-using phrase_maker = std::optional<item_draft> (*)(const practice_phrase&, phrase_context&);
-const phrase_maker phrase_makers[] = {make_recognition, make_order, make_vanishing_cue, make_production,
-                                      make_slot_swap};
+namespace {
 
 bool is_letter(const std::string& character) {
   return g_unichar_isalpha(g_utf8_get_char(character.c_str()));
@@ -207,14 +204,16 @@ std::string vanishing_skeleton(const std::string& text, int box) {
 std::vector<item_draft> compose_phrase_items(const std::vector<practice_phrase>& phrases, std::size_t count,
                                              const std::vector<practice_word>& words, std::mt19937& random,
                                              const analysis::wordnet* lexicon) {
-  phrase_context context{phrases, words, random, lexicon};
+  maker_context context{words, phrases, lexicon, random};
   // Every item each phrase supports, and how many of the phrases support each type.
   std::vector<std::vector<item_draft>> candidates;
   std::map<std::string, int, std::less<>> supported_by;
   for (std::size_t i = 0; i < phrases.size() && i < count; ++i) {
     auto& options = candidates.emplace_back();
-    for (auto maker : phrase_makers) {
-      if (auto item = maker(phrases[i], context)) {
+    for (const auto& row : exercise_types) {
+      const auto* maker = std::get_if<phrase_maker>(&row.maker);
+      if (!maker) continue;
+      if (auto item = (*maker)(phrases[i], context)) {
         supported_by[item->type] += 1;
         options.push_back(std::move(*item));
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ namespace korvel::service {
 // box, the fewer are shown (box 1 half of each word, box 2 a third, box 3 the first letter,
 // boxes 4 and 5 none). Hidden letters are underscores; spaces and punctuation stay.
 std::string vanishing_skeleton(const std::string& text, int box);
+
+// The makers of the phrase types (exercise_types), in their order: recognising the rendering
+// among others, putting its pieces in order, recalling it from its vanishing letters, saying it,
+// and using a pattern with one of the learner's nouns.
+std::optional<item_draft> make_phrase_recognition(const practice_phrase& p, maker_context& c);
+std::optional<item_draft> make_phrase_order(const practice_phrase& p, maker_context& c);
+std::optional<item_draft> make_phrase_vanishing_cue(const practice_phrase& p, maker_context& c);
+std::optional<item_draft> make_phrase_production(const practice_phrase& p, maker_context& c);
+std::optional<item_draft> make_phrase_slot_swap(const practice_phrase& p, maker_context& c);
 
 // Items for the first `count` of `phrases` (in their practice order); every phrase of
 // `phrases` may lend its rendering as a wrong option, and `words` their nouns to a pattern's

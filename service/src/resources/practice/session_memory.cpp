@@ -7,6 +7,7 @@
 #include "resources/practice/choice_words.hpp"
 #include "resources/practice/phrase_items.hpp"
 #include "resources/practice/sentences.hpp"
+#include "resources/practice/word_readings.hpp"
 
 namespace korvel::service {
 
@@ -64,6 +65,7 @@ std::vector<std::string> answers_of(const item_draft& item) {
 
 session_memory::session_memory(const analysis::wordnet* lexicon, const std::vector<practice_word>& words)
     : m_lexicon(lexicon) {
+  if (!lexicon && !words.empty() && words.front().language != "en") m_language = words.front().language;
   for (const auto& word : words) {
     for (const auto& other : words) {
       if (same_meaning(word, other)) m_kin[lower_text(word.lemma)].push_back(other.lemma);
@@ -85,11 +87,26 @@ bool session_memory::has_shown(const std::string& text) const {
     });
   }
   if (words.size() > 1) return holds_word(m_shown, lower_text(text), m_lexicon);
-  if (m_words.contains(words.front().lower)) return true;
-  if (!m_lexicon) return false;
-  auto forms = m_lexicon->base_forms(words.front().lower);
-  return std::any_of(forms.begin(), forms.end(),
-                     [&](const auto& form) { return m_words.contains(form.lemma); });
+  const auto& word = words.front();
+  auto lemmas = lemmas_of(word.lower, text.substr(word.begin, word.end - word.begin));
+  return std::any_of(lemmas.begin(), lemmas.end(),
+                     [&](const auto& lemma) { return m_words.contains(lemma); });
+}
+
+std::vector<std::string> session_memory::lemmas_of(const std::string& lower,
+                                                   const std::string& written) const {
+  if (auto found = m_read.find(written); found != m_read.end()) return found->second;
+  std::vector<std::string> lemmas = {lower};
+  if (m_lexicon) {
+    for (const auto& form : m_lexicon->base_forms(lower)) lemmas.push_back(form.lemma);
+  } else if (!m_language.empty()) {
+    for (const auto& spelling : {written, lower}) {
+      for (const auto& reading : word_readings(m_language, spelling))
+        lemmas.push_back(lower_text(reading.lemma));
+    }
+  }
+  m_read.emplace(written, lemmas);
+  return lemmas;
 }
 
 bool session_memory::gives_away(const item_draft& item) const {
@@ -107,18 +124,22 @@ void session_memory::remember_text(const std::string& text) {
   m_shown += text + "\n";
   m_comparable += comparable_answer(text) + "\n";
   for (const auto& word : words_in(text)) {
-    m_words.insert(word.lower);
-    if (m_lexicon) {
-      for (const auto& form : m_lexicon->base_forms(word.lower)) m_words.insert(form.lemma);
-    }
+    for (auto& lemma : lemmas_of(word.lower, text.substr(word.begin, word.end - word.begin)))
+      m_words.insert(std::move(lemma));
   }
 }
 
 std::vector<std::string> session_memory::kin_in(const std::string& text) const {
   std::vector<std::string> kin;
   if (m_kin.empty()) return kin;
+  std::set<std::string> lemmas;
+  for (const auto& word : words_in(text)) {
+    for (auto& lemma : lemmas_of(word.lower, text.substr(word.begin, word.end - word.begin)))
+      lemmas.insert(std::move(lemma));
+  }
   for (const auto& [lemma, others] : m_kin) {
-    if (holds_word(text, lemma, m_lexicon)) kin.insert(kin.end(), others.begin(), others.end());
+    bool told = words_in(lemma).size() == 1 ? lemmas.contains(lemma) : holds_word(text, lemma, m_lexicon);
+    if (told) kin.insert(kin.end(), others.begin(), others.end());
   }
   return kin;
 }

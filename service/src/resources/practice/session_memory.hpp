@@ -20,8 +20,9 @@ namespace korvel::service {
 class session_memory {
  public:
   // `lexicon`: the English WordNet for an English session (forms count: "made" shows "make"),
-  // else null (words as written). `words`: the session's saved words; a word shown shows the
-  // others of the same meaning too ("voiture" tells "bagnole").
+  // else null: the words of other languages are read back to their lemmas by the lexical data
+  // ("belle" shows "beau"). `words`: the session's saved words, of its language; a word shown
+  // shows the others of the same meaning too ("voiture" tells "bagnole").
   explicit session_memory(const analysis::wordnet* lexicon, const std::vector<practice_word>& words = {});
 
   // Whether an answer of `item` (the word, meaning or sentence it asks for) was shown.
@@ -32,10 +33,14 @@ class session_memory {
 
  private:
   void remember_text(const std::string& text);
+  // A word (lower case, `written` as the text writes it) and the lemmas it reads back to, lower case.
+  std::vector<std::string> lemmas_of(const std::string& lower, const std::string& written) const;
   // The lemmas of the saved words of the same meaning as a word of `text`.
   std::vector<std::string> kin_in(const std::string& text) const;
 
   const analysis::wordnet* m_lexicon;
+  std::string m_language;  // read by the lexical data when there is no lexicon; "" for none
+  mutable std::map<std::string, std::vector<std::string>> m_read;  // written word -> its lemmas
   std::map<std::string, std::vector<std::string>> m_kin;  // lower-case lemma -> lemmas of its meaning
   std::set<std::string> m_words;  // the words shown, lower case, with their base forms
   std::string m_shown;            // every text shown, as written, one per line

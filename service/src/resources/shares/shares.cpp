@@ -8,7 +8,6 @@
 // the same link.
 #include "crypto/crypto.hpp"
 #include "http/api_error.hpp"
-#include "http/ascii_case.hpp"
 #include "http/form.hpp"
 #include "identity/sign_in_pages.hpp"
 #include "resources/phrases/phrases_model.hpp"
@@ -17,6 +16,7 @@
 #include "resources/shares/story_image.hpp"
 #include "resources/words/words_model.hpp"
 #include "server/request_context.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 
@@ -199,17 +199,15 @@ http_response session_page(const shared_session& result) {
 
 // A phrase's page: what the learner wanted to say and the way of saying it they learn. A word
 // longer than the screen is wide breaks onto the next line, as on the word page.
-http_response phrase_page(const json& phrase) {
-  const auto& renderings = phrase["renderings"];
-  auto index = phrase["selectedIndex"].get<std::size_t>();
-  const auto& chosen = renderings.at(index < renderings.size() ? index : 0);
+http_response phrase_page(const user_phrase& phrase) {
+  auto index = static_cast<std::size_t>(phrase.selected_index);
+  const auto& chosen = phrase.renderings.at(index < phrase.renderings.size() ? index : 0);
   std::string body = "<div style=\"overflow-wrap:anywhere\"><div lang=\"" +
-                     html_escape(member(phrase, "sourceLanguage")) + "\" dir=\"auto\">" +
-                     paragraph(member(phrase, "sourceText"), "margin:0;opacity:.6") + "</div>" +
-                     "<p lang=\"" + html_escape(member(phrase, "targetLanguage")) +
+                     html_escape(phrase.source_language) + "\" dir=\"auto\">" +
+                     paragraph(phrase.source_text, "margin:0;opacity:.6") + "</div>" + "<p lang=\"" +
+                     html_escape(phrase.target_language) +
                      "\" dir=\"auto\" style=\"font-size:32px;font-weight:900;margin:8px 0 0\">" +
-                     html_escape(member(chosen, "text")) + "</p>" +
-                     paragraph(member(phrase, "function"), "opacity:.6") + "</div>";
+                     html_escape(chosen.text) + "</p>" + paragraph(phrase.function, "opacity:.6") + "</div>";
   return page_response(200, "A phrase from Korvel", body);
 }
 
@@ -227,7 +225,7 @@ http_response share_page(request_context& ctx) {
   }
   if (share->subject_type == "Phrase") {
     auto phrase = find_phrase(db, share->learner_id, share->subject_id);
-    return phrase && !(*phrase)["renderings"].empty() ? phrase_page(*phrase) : gone_page();
+    return phrase && !phrase->renderings.empty() ? phrase_page(*phrase) : gone_page();
   }
   return gone_page();
 }

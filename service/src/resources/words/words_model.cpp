@@ -8,10 +8,10 @@
 #include <map>
 #include <span>
 
-#include "http/ascii_case.hpp"
 #include "http/body_reader.hpp"
 #include "http/text_length.hpp"
 #include "resources/account/preferences_store.hpp"
+#include "text/ascii_case.hpp"
 
 namespace korvel::service {
 

@@ -1,4 +1,4 @@
-#include "http/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/service_app.hpp"
+#include "service_app.hpp"
 
 #include <iostream>
 

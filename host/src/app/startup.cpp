@@ -1,4 +1,4 @@
-#include "src/lib/startup.hpp"
+#include "src/app/startup.hpp"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include "korvel/context/asset_store.hpp"
 #include "platform/dialog_service.hpp"
 #include "platform/shell_open.hpp"
+#include "src/app/commands.hpp"
 #include "src/lib/autostart.hpp"
-#include "src/lib/commands.hpp"
 #include "src/lib/links.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/settings_file.hpp"

@@ -4,11 +4,11 @@
 import { isDesktopShell } from '../../bridge/desktop-shell';
 import { openExternalUrl } from '../../bridge/external-links';
 import { notifyAction } from '../../bridge/native-dialogs';
-import { apiClient, type ApiClient } from '../../foundation/api/api-client';
-import type { components } from '../../foundation/api/schema';
-import { i18n } from '../../foundation/i18n/runtime';
-import { dataOf } from '../../foundation/resources/service-result';
-import { isWindowsUserAgent } from '../../foundation/theme/platform-flags';
+import { apiClient, type ApiClient } from '../api/api-client';
+import type { components } from '../api/schema';
+import { i18n } from '../i18n/runtime';
+import { dataOf } from '../resources/service-result';
+import { isWindowsUserAgent } from '../theme/platform-flags';
 
 type ShareSubject = components['schemas']['ShareLinkRequestBody']['subjectType'];
 export type ShareLink = components['schemas']['ShareLink'];

@@ -1,4 +1,4 @@
-#include "src/lib/export_save.hpp"
+#include "src/app/export_save.hpp"
 
 #include <unistd.h>
 

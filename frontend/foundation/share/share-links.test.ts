@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from '../../bridge/fake-host-bridge';
-import { init } from '../../foundation/i18n/runtime';
-import { client, fakeService } from '../../foundation/resources/words/words-test-kit';
+import { init } from '../i18n/runtime';
+import { client, fakeService } from '../resources/words/words-test-kit';
 import {
   shareOrCopyLink,
   sharePhraseLink,

@@ -1,13 +1,13 @@
-#include "src/lib/commands.hpp"
+#include "src/app/commands.hpp"
 
 #include <memory>
 
 #include "capture/capture_api.hpp"
 #include "korvel/context/brand_icons.hpp"
 #include "platform/png_image.hpp"
+#include "src/app/export_save.hpp"
 #include "src/lib/autostart.hpp"
 #include "src/lib/command_table.hpp"
-#include "src/lib/export_save.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/settings_file.hpp"
 
