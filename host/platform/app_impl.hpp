@@ -72,6 +72,9 @@ struct window::native {
   bool minimizable = true;
   // The ground painted under the page until the page reports its first frame; main thread.
   std::optional<window_ground> ground;
+  // It stays under the page after the page's first frame (a composited view without a
+  // compositor, see ground_of).
+  bool ground_stays = false;
   bool server_background = false;  // the X window's background is the ground's colour
   // A window hidden between showings (window_options::reshown_corner_radius): the colour its
   // page names as its ground, and whether the ground covers the view until the page has drawn.

@@ -185,8 +185,8 @@ void paint_ground(GtkWidget* widget, cairo_t* cr, const window_ground& ground) {
   cairo_fill(cr);
 }
 
-// Until the page has drawn, a transparent window with a ground paints it: the page's first
-// colour inside the page's rounded corners.
+// Until the page has drawn (or for good, where the ground stays), a transparent window with a
+// ground paints it: the page's colour inside the page's rounded corners.
 gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
   const auto& ground = native.ground;
@@ -226,7 +226,7 @@ constexpr const char* page_drawn_script = R"(
 void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
   if (!native.alive || (!native.ground && !native.covered)) return;
-  native.ground.reset();
+  if (!native.ground_stays) native.ground.reset();
   native.covered = false;
   gtk_widget_queue_draw(native.gtk_window);
 }
@@ -424,6 +424,9 @@ bool paints_directly(const app::impl& self, const window_options& options) {
 // leaves transparent shows black (the capture panel as it opens, and under its page until the
 // page has grown to the window). There a transparent window without a ground of its own stands
 // on the first page ground, like a directly painted window: the ground under an opaque view.
+// The ground stays under that view after the page's first frame: a composited view shows
+// nothing where it has no frame of its size yet (as it is first shown, after each resize),
+// which there would be black.
 std::optional<window_ground> ground_of(const window_options& options, GtkWidget* gtk_window) {
   if (!options.transparent) return std::nullopt;
   if (options.ground || gdk_screen_is_composited(gtk_widget_get_screen(gtk_window))) return options.ground;
@@ -500,6 +503,7 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   const bool direct = paints_directly(self, options);
   handle.reshown_corner_radius = options.reshown_corner_radius;
   if (handle.ground || options.reshown_corner_radius) watch_page_frames(*raw);
+  handle.ground_stays = on_ground && !direct;
   if (handle.ground) paint_ground_until_page_draws(*raw, on_ground);
   if (options.reshown_corner_radius) cover_each_showing(*raw);
   if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
