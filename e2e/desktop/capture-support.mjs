@@ -159,6 +159,21 @@ export async function waitForShownPanel(env, { at, ...options } = {}) {
   );
 }
 
+/** How many pixels of the picture `file` are pure black (a transparent window without a compositor). */
+export async function blackPixels(file) {
+  const { stdout } = await run('convert', [
+    file,
+    '-fill',
+    'white',
+    '+opaque',
+    'black',
+    '-format',
+    '%[fx:w*h*(1-mean)]',
+    'info:',
+  ]);
+  return Math.round(Number(stdout));
+}
+
 // ---- the tray over D-Bus ----------------------------------------------------------------
 
 const watcherName = 'org.kde.StatusNotifierWatcher';

@@ -1,55 +1,97 @@
 // The capture panel on a desktop without a compositor, where a window cannot be see-through:
-// from the shortcut on, the panel shows its ground or its page, never the black that a
-// transparent window shows there. Leaves the pictures in the results folder.
+// from the shortcut on, and as it grows, the panel shows its ground or its page, never the
+// black that a transparent window shows there. Leaves the pictures in the results folder.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
-import { test } from 'node:test';
-import { promisify } from 'node:util';
-import { buildDir, copyText, pressKeys, startCaptureDesktop } from './capture-support.mjs';
+import { before, test } from 'node:test';
+import {
+  blackPixels,
+  buildDir,
+  copyText,
+  pressKeys,
+  startCaptureDesktop,
+  waitFor,
+  waitForShownPanel,
+} from './capture-support.mjs';
 
-const run = promisify(execFile);
 const results = path.join(buildDir, 'results', 'panel-ground');
 // Where the panel opens on the 1920 by 1080 screen, at its first size.
 const PANEL_PLACE = '680x420+620+86';
+const GROWN_HEIGHT = 400;
+const HELD_MS = 6000;
 
-/** How many pixels of `file` are pure black. */
-async function blackPixels(file) {
-  const { stdout } = await run('convert', [
-    file,
-    '-fill',
-    'white',
-    '+opaque',
-    'black',
-    '-format',
-    '%[fx:w*h*(1-mean)]',
-    'info:',
-  ]);
-  return Math.round(Number(stdout));
+before(async () => {
+  await rm(results, { recursive: true, force: true });
+  await mkdir(results, { recursive: true });
+});
+
+/** A picture of `place` (WxH+X+Y) on the screen, named `name` in the results folder. */
+async function picture(desktop, name, place) {
+  const file = path.join(results, `${name}.png`);
+  await desktop.x11('import', '-window', 'root', '-crop', place, '+repage', file);
+  return file;
 }
 
 test('without a compositor the opening panel shows no black', { timeout: 180000 }, async (t) => {
   const { desktop, env } = await startCaptureDesktop(t);
-  await rm(results, { recursive: true, force: true });
-  await mkdir(results, { recursive: true });
-  const picture = async (name) => {
-    const file = path.join(results, `${name}.png`);
-    await desktop.x11('import', '-window', 'root', '-crop', PANEL_PLACE, '+repage', file);
-    return file;
-  };
   // The empty screen around the main window is black too: that much black is there before.
-  const before = await blackPixels(await picture('before'));
+  const before = await blackPixels(await picture(desktop, 'before', PANEL_PLACE));
 
   await copyText(env, 'Fernweh');
   await pressKeys(env, 'ctrl+shift+v');
   const started = Date.now();
   const pictures = [];
   while (Date.now() - started < 4000) {
-    pictures.push(await picture(`after-${String(Date.now() - started).padStart(4, '0')}ms`));
+    pictures.push(
+      await picture(desktop, `after-${String(Date.now() - started).padStart(4, '0')}ms`, PANEL_PLACE),
+    );
   }
   for (const file of pictures) {
     const black = await blackPixels(file);
     assert.ok(black <= before + 500, `${path.basename(file)}: ${black} black pixels, ${before} before`);
   }
 });
+// The page asks for a taller panel and draws into it a frame or more later: meanwhile the view
+// has nothing to show below its last frame. The page here is held up just after it asks, so
+// that moment lasts long enough to be photographed.
+test(
+  'without a compositor the panel grown ahead of its page shows no black',
+  { timeout: 180000 },
+  async (t) => {
+    const { desktop, env, panel } = await startCaptureDesktop(t);
+    await copyText(env, 'Fernweh');
+    await pressKeys(env, 'ctrl+shift+v');
+    await waitFor(async () => (await waitForShownPanel(env)).height < GROWN_HEIGHT / 2, {
+      what: 'the panel fitted to its page',
+    });
+    // Two frames on, the page has drawn into the fitted panel and the panel's cover is lifted.
+    const held = panel.invoke('page-eval', {
+      expression: `new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))).then(() => {
+      hostBridge.core.invoke('resize_capture_panel', { height: ${GROWN_HEIGHT} });
+      const until = Date.now() + ${HELD_MS};
+      while (Date.now() < until);
+    })`,
+    });
+    const grown = await waitFor(
+      async () => {
+        const shown = await waitForShownPanel(env);
+        return shown.height > GROWN_HEIGHT - 20 && shown;
+      },
+      { what: 'the panel grown' },
+    );
+    const place = `${grown.width}x${grown.height}+${grown.x}+${grown.y}`;
+    const started = Date.now();
+    const pictures = [];
+    do {
+      pictures.push(
+        await picture(desktop, `grown-${String(Date.now() - started).padStart(4, '0')}ms`, place),
+      );
+    } while (Date.now() - started < 1500);
+    await held;
+    for (const file of pictures) {
+      const black = await blackPixels(file);
+      assert.ok(black <= 500, `${path.basename(file)}: ${black} black pixels`);
+    }
+  },
+);

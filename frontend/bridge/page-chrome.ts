@@ -9,3 +9,18 @@ export function applyCapturePanelPageChrome(): void {
     if (element) element.style.background = 'transparent';
   }
 }
+
+/**
+ * Names the colour the page draws its ground in as the page's theme colour. The desktop window
+ * shows that ground while its page has not drawn (the capture panel as it is shown again).
+ */
+export function namePageGround(color: string): void {
+  if (typeof document === 'undefined' || document === null) return;
+  let meta = document.head.querySelector<HTMLMetaElement>('meta[name="theme-color"]');
+  if (!meta) {
+    meta = document.createElement('meta');
+    meta.name = 'theme-color';
+    document.head.append(meta);
+  }
+  meta.content = color;
+}

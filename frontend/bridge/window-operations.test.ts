@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHostBridge, type FakeHostBridge } from './fake-host-bridge';
-import { applyCapturePanelPageChrome } from './page-chrome';
+import { applyCapturePanelPageChrome, namePageGround } from './page-chrome';
 import {
   closeWindow,
   dismissCapturePanel,
@@ -101,5 +101,15 @@ describe('applyCapturePanelPageChrome', () => {
     document.body.innerHTML = '';
     expect(() => applyCapturePanelPageChrome()).not.toThrow();
     expect(document.body.style.background).toBe('transparent');
+  });
+});
+
+describe('namePageGround', () => {
+  it("names the ground as the page's one theme colour, and names it anew", () => {
+    document.head.innerHTML = '';
+    namePageGround('#1A1A1A');
+    namePageGround('#EDE6D2');
+    const named = [...document.head.querySelectorAll<HTMLMetaElement>('meta[name="theme-color"]')];
+    expect(named.map((meta) => meta.content)).toEqual(['#EDE6D2']);
   });
 });

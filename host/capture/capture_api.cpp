@@ -92,6 +92,8 @@ platform::window_options capture_panel_options() {
   options.focus = false;
   options.visible_on_all_workspaces = true;
   options.center = true;
+  // Its page rounds the panel's corners by 15 px.
+  options.reshown_corner_radius = 15;
   return options;
 }
 

@@ -72,7 +72,15 @@ struct window::native {
   bool minimizable = true;
   // The ground painted under the page until the page reports its first frame; main thread.
   std::optional<window_ground> ground;
-  bool server_background_dropped = false;  // the X background has made way for the drawn ground
+  // It stays under the page after the page's first frame (a composited view without a
+  // compositor, see ground_of).
+  bool ground_stays = false;
+  bool server_background = false;  // the X window's background is the ground's colour
+  // A window hidden between showings (window_options::reshown_corner_radius): the colour its
+  // page names as its ground, and whether the ground covers the view until the page has drawn.
+  std::optional<double> reshown_corner_radius;
+  std::uint32_t page_ground = first_page_ground;
+  bool covered = false;
   // A directly painted window's rounded corners, cut out of its shape; main thread.
   double shape_corner_radius = 0;
   int shaped_width = 0, shaped_height = 0;

@@ -88,6 +88,12 @@ struct window_options {
   // The page is opaque inside its rounded corners and nothing else of it is see-through (the
   // main window). Such a window may be painted without compositing: see window_gtk.cpp.
   bool opaque_page = false;
+  // The window is hidden between showings while its page goes on (the capture panel). A hidden
+  // view paints nothing, so at each showing the view still holds the frame it had when it was
+  // hidden: from each showing until the page has drawn again the window shows its ground over
+  // the view, in the colour the page names as its own (its theme colour) and inside these
+  // rounded corners where the window can be see-through.
+  std::optional<double> reshown_corner_radius;
 };
 
 class window {

@@ -120,16 +120,27 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
   return TRUE;
 }
 
-// The X server fills a window with its background colour as it maps it, before the program
-// has drawn anything: the ground is that background until the window's first drawing, which
-// takes it over with the rounded corners (the server's fill is square) and leaves later
-// exposures to the program alone.
-void set_server_background(GtkWidget* widget, const std::optional<window_ground>& ground) {
+GdkRGBA rgba_of(std::uint32_t rgb, double alpha) {
+  return GdkRGBA{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
+}
+
+std::uint32_t rgb_of(const GdkRGBA& color) {
+  const auto channel = [](double value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 255 + 0.5);
+  };
+  return channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
+}
+
+// The X server fills a window with its background colour as it maps it (each time), before the
+// program has drawn anything: the ground is that background. A ground with rounded corners
+// takes it over at the window's first drawing (the server's fill is square), which leaves later
+// exposures to the program alone; a square one keeps it, so every showing starts on it.
+void set_server_background(GtkWidget* widget, std::optional<std::uint32_t> rgb) {
   GdkWindow* gdk = gtk_widget_get_window(widget);
   if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
   Display* display = GDK_WINDOW_XDISPLAY(gdk);
   const Window id = GDK_WINDOW_XID(gdk);
-  if (!ground) {
+  if (!rgb) {
     XSetWindowBackgroundPixmap(display, id, None);
     return;
   }
@@ -139,17 +150,21 @@ void set_server_background(GtkWidget* widget, const std::optional<window_ground>
   gdk_visual_get_red_pixel_details(visual, &red, &red_shift, nullptr);
   gdk_visual_get_green_pixel_details(visual, &green, &green_shift, nullptr);
   gdk_visual_get_blue_pixel_details(visual, &blue, &blue_shift, nullptr);
-  unsigned long pixel = ((((ground->rgb >> 16) & 0xffUL) << red_shift) & red) |
-                        ((((ground->rgb >> 8) & 0xffUL) << green_shift) & green) |
-                        (((ground->rgb & 0xffUL) << blue_shift) & blue);
+  unsigned long pixel = ((((*rgb >> 16) & 0xffUL) << red_shift) & red) |
+                        ((((*rgb >> 8) & 0xffUL) << green_shift) & green) |
+                        (((*rgb & 0xffUL) << blue_shift) & blue);
   // An RGBA visual: the bits outside the colour are the alpha, opaque.
   if (gdk_visual_get_depth(visual) == 32)
     pixel |= 0xffffffffUL & ~static_cast<unsigned long>(red | green | blue);
   XSetWindowBackground(display, id, pixel);
 }
 
+// A window made hidden (the capture panel) may first be shown after its page has drawn: it
+// still starts on its ground, the page's.
 void on_realize_ground(GtkWidget* widget, gpointer data) {
-  set_server_background(widget, static_cast<window*>(data)->handle().ground);
+  auto& native = static_cast<window*>(data)->handle();
+  set_server_background(widget, native.ground ? native.ground->rgb : native.page_ground);
+  native.server_background = true;
 }
 
 void rounded_rectangle(cairo_t* cr, double width, double height, double radius) {
@@ -162,31 +177,38 @@ void rounded_rectangle(cairo_t* cr, double width, double height, double radius) 
   cairo_close_path(cr);
 }
 
-// Until the page has drawn, a transparent window with a ground paints it: the page's first
-// colour inside the page's rounded corners.
+void paint_ground(GtkWidget* widget, cairo_t* cr, const window_ground& ground) {
+  rounded_rectangle(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget),
+                    ground.corner_radius);
+  const GdkRGBA color = rgba_of(ground.rgb, 1);
+  gdk_cairo_set_source_rgba(cr, &color);
+  cairo_fill(cr);
+}
+
+// Until the page has drawn (or for good, where the ground stays), a transparent window with a
+// ground paints it: the page's colour inside the page's rounded corners.
 gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.server_background_dropped) {
-    native.server_background_dropped = true;
+  const auto& ground = native.ground;
+  if (native.server_background && ground && ground->corner_radius > 0) {
+    native.server_background = false;
     set_server_background(widget, std::nullopt);
   }
-  const auto& ground = native.ground;
-  if (!ground) return FALSE;
-  rounded_rectangle(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget),
-                    ground->corner_radius);
-  cairo_set_source_rgb(cr, ((ground->rgb >> 16) & 0xff) / 255.0, ((ground->rgb >> 8) & 0xff) / 255.0,
-                       (ground->rgb & 0xff) / 255.0);
-  cairo_fill(cr);
+  if (ground) paint_ground(widget, cr, *ground);
   return FALSE;
 }
 
 // Tells the host, two frames after the app's page first put something into its root element
 // (so that frame has reached the window), that the page draws its own ground from now on. A
-// page without a root element tells it once parsed.
+// page without a root element tells it once parsed. A hidden page draws no frames: it tells
+// again two frames after each time it is shown.
 constexpr const char* page_drawn_script = R"(
 (() => {
   const tell = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     window.webkit.messageHandlers.korvelPageDrawn.postMessage(null)));
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') tell();
+  });
   const observer = new MutationObserver(() => {
     if (!document.getElementById('root')?.firstChild) return;
     observer.disconnect();
@@ -203,17 +225,13 @@ constexpr const char* page_drawn_script = R"(
 
 void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.alive || !native.ground) return;
-  native.ground.reset();
+  if (!native.alive || (!native.ground && !native.covered)) return;
+  if (!native.ground_stays) native.ground.reset();
+  native.covered = false;
   gtk_widget_queue_draw(native.gtk_window);
 }
 
-// A composited view is see-through until the page's first frame (the desktop shows through it
-// on a composited screen), so the ground goes over the view until the page reports that frame.
-// A directly painted view draws nothing before WebKit has painted the page's first frame, and
-// from then on draws opaque, over the ground's colour: there the ground goes under the view,
-// and the page's first frame shows as soon as it is drawn (some 40 ms sooner).
-void paint_ground_until_page_draws(window& target, bool under_view) {
+void watch_page_frames(window& target) {
   auto& native = target.handle();
   WebKitUserContentManager* manager = native.content_manager.get();
   const auto script = glib_ref<WebKitUserScript>::take(
@@ -223,11 +241,75 @@ void paint_ground_until_page_draws(window& target, bool under_view) {
   webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
   native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
                                                      G_CALLBACK(on_page_drawn), &target));
+}
+
+// A composited view is see-through until the page's first frame (the desktop shows through it
+// on a composited screen), so the ground goes over the view until the page reports that frame.
+// A directly painted view draws nothing before WebKit has painted the page's first frame, and
+// from then on draws opaque, over the ground's colour: there the ground goes under the view,
+// and the page's first frame shows as soon as it is drawn (some 40 ms sooner).
+void paint_ground_until_page_draws(window& target, bool under_view) {
+  auto& native = target.handle();
   g_signal_connect_after(native.gtk_window, "realize", G_CALLBACK(on_realize_ground), &target);
   if (under_view)
     g_signal_connect(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
   else
     g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_ground), &target);
+}
+
+void on_map_cover(GtkWidget* widget, gpointer data) {
+  static_cast<window*>(data)->handle().covered = true;
+  gtk_widget_queue_draw(widget);
+}
+
+// The cover goes over the view. Where the window can be see-through (on a composited screen) it
+// is the page's ground inside the page's rounded corners, and nothing around them; elsewhere a
+// transparent pixel shows black, so the cover is the ground to the window's edges.
+gboolean on_draw_cover(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  const auto& native = static_cast<window*>(data)->handle();
+  if (!native.covered) return FALSE;
+  const bool see_through = gdk_screen_is_composited(gtk_widget_get_screen(widget));
+  if (see_through) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  paint_ground(widget, cr,
+               window_ground{.rgb = native.page_ground,
+                             .corner_radius = see_through ? native.reshown_corner_radius.value_or(0) : 0});
+  return FALSE;
+}
+
+// The page names the colour of its ground as its theme colour, and names it again when the
+// learner's theme changes: the window's ground follows it, under the view too where the view's
+// own background is opaque.
+void on_theme_color(WebKitWebView* view, GParamSpec*, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  GdkRGBA color{};
+  if (!native.alive || !webkit_web_view_get_theme_color(view, &color) || color.alpha < 1) return;
+  const std::uint32_t rgb = rgb_of(color);
+  if (rgb == native.page_ground) return;
+  native.page_ground = rgb;
+  if (native.ground) native.ground->rgb = rgb;
+  if (native.server_background) set_server_background(native.gtk_window, rgb);
+  GdkRGBA behind_page{};
+  webkit_web_view_get_background_color(view, &behind_page);
+  if (behind_page.alpha >= 1) {
+    const GdkRGBA opaque = rgba_of(rgb, 1);
+    webkit_web_view_set_background_color(view, &opaque);
+  }
+  gtk_widget_queue_draw(native.gtk_window);
+}
+
+// A window hidden between showings: its page goes on while it is hidden (the capture panel's
+// page empties itself as the panel is dismissed), but a hidden view paints nothing, so shown
+// again it would show the frame it had when it was hidden until the page has drawn. From each
+// showing until the page reports its next frame the window shows its ground over the view.
+void cover_each_showing(window& target) {
+  auto& native = target.handle();
+  g_signal_connect(native.gtk_window, "map", G_CALLBACK(on_map_cover), &target);
+  g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_cover), &target);
 }
 
 // The outline of a window with rounded corners, in whole pixels.
@@ -342,6 +424,9 @@ bool paints_directly(const app::impl& self, const window_options& options) {
 // leaves transparent shows black (the capture panel as it opens, and under its page until the
 // page has grown to the window). There a transparent window without a ground of its own stands
 // on the first page ground, like a directly painted window: the ground under an opaque view.
+// The ground stays under that view after the page's first frame: a composited view shows
+// nothing where it has no frame of its size yet (as it is first shown, after each resize),
+// which there would be black.
 std::optional<window_ground> ground_of(const window_options& options, GtkWidget* gtk_window) {
   if (!options.transparent) return std::nullopt;
   if (options.ground || gdk_screen_is_composited(gtk_widget_get_screen(gtk_window))) return options.ground;
@@ -416,7 +501,11 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_change), raw);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), raw);
   const bool direct = paints_directly(self, options);
+  handle.reshown_corner_radius = options.reshown_corner_radius;
+  if (handle.ground || options.reshown_corner_radius) watch_page_frames(*raw);
+  handle.ground_stays = on_ground && !direct;
   if (handle.ground) paint_ground_until_page_draws(*raw, on_ground);
+  if (options.reshown_corner_radius) cover_each_showing(*raw);
   if (direct && options.ground) cut_rounded_corners(*raw, options.ground->corner_radius);
   if (options.maximized) gtk_window_maximize(as_window);
   if (options.fullscreen) gtk_window_fullscreen(as_window);
@@ -437,11 +526,11 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   if (!self.first_view) self.first_view = view;
   handle.view = view;
   if (options.transparent) {
-    const std::uint32_t rgb = on_ground && ground ? ground->rgb : 0;
-    const GdkRGBA behind_page{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-                              on_ground ? 1.0 : 0.0};
+    const GdkRGBA behind_page = rgba_of(on_ground && ground ? ground->rgb : 0, on_ground ? 1.0 : 0.0);
     webkit_web_view_set_background_color(view, &behind_page);
   }
+  if (options.reshown_corner_radius)
+    g_signal_connect(view, "notify::theme-color", G_CALLBACK(on_theme_color), raw);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   if (direct) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

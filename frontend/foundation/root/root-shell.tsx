@@ -1,7 +1,7 @@
 import { useEffect, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Outlet, useMatches } from 'react-router';
-import { applyCapturePanelPageChrome } from '../../bridge/page-chrome';
+import { applyCapturePanelPageChrome, namePageGround } from '../../bridge/page-chrome';
 import { useAuth } from '../auth/use-auth';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
 import { DesktopContextMenu } from '../desktop-chrome/desktop-context-menu';
@@ -42,6 +42,10 @@ export function RootShell({ intentGate }: { intentGate?: ReactNode }) {
   useEffect(() => {
     if (windowKind !== 'browser') applyCapturePanelPageChrome();
   }, [windowKind]);
+
+  useEffect(() => {
+    if (windowKind === 'capture') namePageGround(theme.colors.background);
+  }, [windowKind, theme.colors.background]);
 
   const radius = CONTAINER_RADIUS[windowKind];
   const page: CSSProperties = {

@@ -66,9 +66,7 @@ platform::app_config app_config_from(const context::application_context& built) 
   for (const auto& definition : config.windows) {
     if (!definition.create) continue;
     auto options = window_options_from(definition);
-    // The main window's page rounds its corners by the theme's chip radius, 12 px. The capture
-    // panel has no ground: its page, drawn while the panel is hidden, is translucent glass, which
-    // a ground would darken at its first showing.
+    // The main window's page rounds its corners by the theme's chip radius, 12 px.
     if (definition.label == main_window_label) {
       options.ground = platform::window_ground{.corner_radius = 12};
       options.opaque_page = true;
