@@ -18,6 +18,18 @@ using nlohmann::json;
 constexpr std::size_t max_source_characters = 500;
 constexpr std::size_t max_renderings = 20;
 
+// A PhraseRendering: the optional members only when the rendering has them.
+json rendering_json(const phrase_rendering& rendering) {
+  json r = {{"text", rendering.text},
+            {"kind", rendering.kind},
+            {"register", rendering.register_name},
+            {"literalness", rendering.literalness}};
+  if (rendering.back_translation) r["backTranslation"] = *rendering.back_translation;
+  if (rendering.frame) r["frame"] = *rendering.frame;
+  if (rendering.when_to_use) r["whenToUse"] = *rendering.when_to_use;
+  return r;
+}
+
 // A UserPhrase.
 json phrase_json(const user_phrase& phrase) {
   json renderings = json::array();

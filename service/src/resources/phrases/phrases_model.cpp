@@ -45,20 +45,21 @@ std::vector<phrase_rendering> renderings_of(const std::string& stored) {
   return renderings;
 }
 
-}  // namespace
-
-json rendering_json(const phrase_rendering& rendering) {
-  json r = {{"text", rendering.text},
-            {"kind", rendering.kind},
-            {"register", rendering.register_name},
-            {"literalness", rendering.literalness}};
-  if (rendering.back_translation) r["backTranslation"] = *rendering.back_translation;
-  if (rendering.frame) r["frame"] = *rendering.frame;
-  if (rendering.when_to_use) r["whenToUse"] = *rendering.when_to_use;
-  return r;
+// The renderings as they are stored, read back by `renderings_of`.
+std::string stored_renderings(const std::vector<phrase_rendering>& renderings) {
+  json list = json::array();
+  for (const auto& rendering : renderings) {
+    json r = {{"text", rendering.text},
+              {"kind", rendering.kind},
+              {"register", rendering.register_name},
+              {"literalness", rendering.literalness}};
+    if (rendering.back_translation) r["backTranslation"] = *rendering.back_translation;
+    if (rendering.frame) r["frame"] = *rendering.frame;
+    if (rendering.when_to_use) r["whenToUse"] = *rendering.when_to_use;
+    list.push_back(std::move(r));
+  }
+  return json_text(list);
 }
-
-namespace {
 
 // A saved phrase from a row of `phrase_columns`.
 user_phrase phrase_of(const statement& row) {
@@ -85,8 +86,6 @@ phrase_languages phrase_languages_of(connection& db, const std::string& learner_
 
 user_phrase save_phrase(connection& db, const std::string& learner_id, const phrase_languages& languages,
                         const new_phrase& phrase, unix_seconds now) {
-  json renderings = json::array();
-  for (const auto& rendering : phrase.renderings) renderings.push_back(rendering_json(rendering));
   auto insert = db.prepare(
       "INSERT INTO user_phrase (learner_id, profile_id, source_text, source_language, target_language, "
       "function, renderings, selected_index, created_at) VALUES (:learner, :profile, :text, :source, "
@@ -99,7 +98,7 @@ user_phrase save_phrase(connection& db, const std::string& learner_id, const phr
       .bind(":source", languages.source)
       .bind(":target", languages.target)
       .bind(":function", phrase.function)
-      .bind(":renderings", json_text(renderings))
+      .bind(":renderings", stored_renderings(phrase.renderings))
       .bind(":now", now);
   insert->step();
   return phrase_of(*insert);

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "clock.hpp"
 #include "db/page_request.hpp"
 #include "db/sqlite.hpp"
@@ -40,9 +38,6 @@ struct phrase_rendering {
   std::optional<std::string> frame;
   std::optional<std::string> when_to_use;
 };
-
-// A rendering as it is stored, which is how the contract writes a PhraseRendering.
-nlohmann::json rendering_json(const phrase_rendering& rendering);
 
 // A phrase as the learner saves it.
 struct new_phrase {

@@ -143,6 +143,50 @@ json completion_json(const session_completion& completion) {
           {"currentStreak", completion.current_streak}};
 }
 
+json optional_time(const std::optional<unix_seconds>& time) {
+  return time ? json(iso8601(*time)) : json(nullptr);
+}
+
+// The words of a schedule group: {words: [PracticeWord], total}.
+json group_words_json(const group_words& group) {
+  json words = json::array();
+  for (const auto& word : group.words) {
+    words.push_back({{"vocabularyId", std::to_string(word.vocabulary_id)},
+                     {"lemma", word.lemma},
+                     {"partOfSpeech", word.part_of_speech},
+                     {"dueAt", iso8601(word.due_at)},
+                     {"leitnerBox", word.box}});
+  }
+  return {{"words", std::move(words)}, {"total", group.total}};
+}
+
+json answer_counts_json(const answer_counts& answers) {
+  return {{"correct", answers.correct}, {"total", answers.total}};
+}
+
+// An ExerciseStats.
+json exercise_stats_json(const exercise_statistics& stats) {
+  json by_type = json::array();
+  for (const auto& [type, answers] : stats.accuracy_by_type) {
+    json entry = answer_counts_json(answers);
+    entry["type"] = type;
+    by_type.push_back(std::move(entry));
+  }
+  json trend = json::array();
+  for (const auto& day : stats.accuracy_trend) trend.push_back(answer_counts_json(day));
+  return {{"memoryBands",
+           {{"learning", stats.learning}, {"settling", stats.settling}, {"settled", stats.settled}}},
+          {"quickPracticeWordCount", stats.quick_practice_word_count},
+          {"nextDueAt", optional_time(stats.next_due_at)},
+          {"rescuedCount", stats.rescued_count},
+          {"activeDaysThisWeek", stats.active_days_this_week},
+          {"weeklyProgress", stats.weekly_progress},
+          {"currentStreak", stats.current_streak},
+          {"overallAccuracy", stats.overall_accuracy},
+          {"accuracyByType", std::move(by_type)},
+          {"accuracyTrend", std::move(trend)}};
+}
+
 practice_session session_or_404(request_context& ctx, const std::string& id) {
   expire_stale_sessions(ctx.db(), ctx.learner_id(), ctx.now());
   auto session = find_session(ctx.db(), ctx.learner_id(), id);
@@ -153,10 +197,13 @@ practice_session session_or_404(request_context& ctx, const std::string& id) {
 // GET /v1/practice/queue
 http_response show_practice_queue(request_context& ctx) {
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  auto queue = queue_counts(ctx.db(), scope, ctx.now());
-  queue["items"] = json::array();
+  auto counts = queue_counts(ctx.db(), scope, ctx.now());
+  json queue = {{"dueWordCount", counts.due_word_count},
+                {"nextDueAt", optional_time(counts.next_due_at)},
+                {"reviewedToday", counts.reviewed_today},
+                {"items", json::array()}};
   // Due words get their questions written at once; the client polls until they are there.
-  if (queue["dueWordCount"].get<std::int64_t>() > 0) {
+  if (counts.due_word_count > 0) {
     auto session = session_or_404(ctx, current_session_id(ctx, scope));
     if (session.status == "Ready" || session.status == "InProgress")
       queue["items"] = session_json(session)["items"];
@@ -169,7 +216,7 @@ http_response list_practice_words(request_context& ctx) {
   auto group = read_group(ctx.request);
   auto limit = read_limit(ctx.request);
   auto scope = active_word_scope(ctx.db(), ctx.learner_id());
-  return data_response(practice_words(ctx.db(), scope, group, limit, ctx.now()));
+  return data_response(group_words_json(practice_words(ctx.db(), scope, group, limit, ctx.now())));
 }
 
 // GET /v1/practice/words/ids
@@ -188,7 +235,8 @@ http_response show_word_log(request_context& ctx) {
 
 // GET /v1/exercises/stats
 http_response show_exercise_stats(request_context& ctx) {
-  return data_response(exercise_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now()));
+  auto stats = exercise_stats(ctx.db(), active_word_scope(ctx.db(), ctx.learner_id()), ctx.now());
+  return data_response(exercise_stats_json(stats));
 }
 
 // GET /v1/exercises/sessions

@@ -7,8 +7,6 @@ namespace korvel::service {
 
 namespace {
 
-using nlohmann::json;
-
 // Every saved word in scope with its place in the schedule; a word never reviewed is in box 1,
 // due since it was saved.
 constexpr std::string_view scheduled_words =
@@ -132,22 +130,20 @@ std::optional<practice_group> parse_practice_group(std::string_view text) {
   return std::nullopt;
 }
 
-json practice_words(connection& db, const word_scope& scope, practice_group group, int limit,
-                    unix_seconds now) {
+group_words practice_words(connection& db, const word_scope& scope, practice_group group, int limit,
+                           unix_seconds now) {
   auto rows = db.prepare("SELECT u.vocabulary_id, v.lemma, v.part_of_speech, " + std::string(due_column) +
                          ", " + std::string(box_column) + std::string(scheduled_words) + " AND " +
                          group_condition(group) + " ORDER BY 4, u.id LIMIT :limit");
   bind_scope(*rows, scope, now);
   rows->bind(":limit", limit);
-  json words = json::array();
+  group_words found;
   while (rows->step()) {
-    words.push_back({{"vocabularyId", std::to_string(rows->integer(0))},
-                     {"lemma", rows->text(1)},
-                     {"partOfSpeech", rows->text(2)},
-                     {"dueAt", iso8601(rows->integer(3))},
-                     {"leitnerBox", rows->integer(4)}});
+    found.words.push_back(
+        {rows->integer(0), rows->text(1), rows->text(2), rows->integer(3), rows->integer(4)});
   }
-  return {{"words", std::move(words)}, {"total", practice_group_size(db, scope, group, now)}};
+  found.total = practice_group_size(db, scope, group, now);
+  return found;
 }
 
 std::vector<std::string> practice_word_ids(connection& db, const word_scope& scope, practice_group group,

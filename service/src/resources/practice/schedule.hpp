@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "clock.hpp"
 #include "db/sqlite.hpp"
 #include "resources/words/words_model.hpp"
@@ -54,9 +52,21 @@ void record_phrase_review(connection& db, std::int64_t user_phrase_id, const std
 enum class practice_group { now, this_week, later, learning, settling, settled, rescued };
 std::optional<practice_group> parse_practice_group(std::string_view text);
 
-// {words: [PracticeWord], total}, soonest due first.
-nlohmann::json practice_words(connection& db, const word_scope& scope, practice_group group, int limit,
-                              unix_seconds now);
+// A saved word of a schedule group.
+struct group_word {
+  std::int64_t vocabulary_id = 0;  // the shared entry
+  std::string lemma;
+  std::string part_of_speech;
+  unix_seconds due_at = 0;
+  std::int64_t box = 1;
+};
+struct group_words {
+  std::vector<group_word> words;
+  std::int64_t total = 0;  // the words of the whole group
+};
+// The first `limit` words of the group, soonest due first.
+group_words practice_words(connection& db, const word_scope& scope, practice_group group, int limit,
+                           unix_seconds now);
 // The shared-entry ids of every word of the group.
 std::vector<std::string> practice_word_ids(connection& db, const word_scope& scope, practice_group group,
                                            unix_seconds now);
