@@ -33,7 +33,9 @@ describe('the built front end', () => {
       const assets = join(outDir, 'assets');
       const files = await readdir(assets);
       const fonts = files.filter((file) => file.endsWith('.woff2'));
-      expect(fonts.map((file) => file.replace(/-[^-]+\.woff2$/, '')).sort()).toEqual([
+      // The name's content hash is eight letters of URL-safe base64, which may hold "-" too
+      // ("fa-brands-400--2I15lOv.woff2").
+      expect(fonts.map((file) => file.replace(/-[\w-]{8}\.woff2$/, '')).sort()).toEqual([
         'fa-brands-400',
         'fa-solid-900',
       ]);
