@@ -142,7 +142,15 @@ http_response show_preferences(request_context& ctx) {
 
 // GET /v1/preferences/profiles
 http_response show_profiles(request_context& ctx) {
-  return data_response(list_learning_profiles(ctx.db(), ctx.learner_id()));
+  auto profiles = nlohmann::json::array();
+  for (const auto& profile : list_learning_profiles(ctx.db(), ctx.learner_id())) {
+    profiles.push_back({{"id", profile.id},
+                        {"targetLanguage", profile.target_language},
+                        {"isDefault", profile.is_default},
+                        {"archivedAt", profile.archived_at ? nlohmann::json(iso8601(*profile.archived_at))
+                                                           : nlohmann::json(nullptr)}});
+  }
+  return data_response(profiles);
 }
 
 }  // namespace

@@ -94,19 +94,17 @@ void store_preferences(connection& db, std::string_view learner_id, const nlohma
   q->bind(":learner", learner_id).bind(":document", document.dump()).bind(":now", now).run();
 }
 
-nlohmann::json list_learning_profiles(connection& db, std::string_view learner_id) {
+std::vector<learning_profile> list_learning_profiles(connection& db, std::string_view learner_id) {
   auto q = db.prepare(
       "SELECT id, target_language, is_default, archived_at FROM learning_profile WHERE learner_id = :learner "
       "ORDER BY created_at, rowid");
   q->bind(":learner", learner_id);
-  auto profiles = nlohmann::json::array();
+  std::vector<learning_profile> profiles;
   while (q->step()) {
-    auto archived = q->optional_integer(3);
-    profiles.push_back(
-        {{"id", q->text(0)},
-         {"targetLanguage", q->text(1)},
-         {"isDefault", q->integer(2) != 0},
-         {"archivedAt", archived ? nlohmann::json(iso8601(*archived)) : nlohmann::json(nullptr)}});
+    profiles.push_back({.id = q->text(0),
+                        .target_language = q->text(1),
+                        .is_default = q->integer(2) != 0,
+                        .archived_at = q->optional_integer(3)});
   }
   return profiles;
 }

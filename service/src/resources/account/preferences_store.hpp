@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,14 @@ nlohmann::json read_preferences(connection& db, std::string_view learner_id);
 void store_preferences(connection& db, std::string_view learner_id, const nlohmann::json& members,
                        unix_seconds now);
 
-nlohmann::json list_learning_profiles(connection& db, std::string_view learner_id);
+struct learning_profile {
+  std::string id;
+  std::string target_language;
+  bool is_default = false;
+  std::optional<unix_seconds> archived_at;
+};
+// The learner's profiles in the order they were made.
+std::vector<learning_profile> list_learning_profiles(connection& db, std::string_view learner_id);
 // Makes the profile of `language` the only active one, creating it when the learner has none.
 void activate_learning_profile(connection& db, std::string_view learner_id, std::string_view language,
                                unix_seconds now);

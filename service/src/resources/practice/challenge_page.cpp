@@ -128,9 +128,8 @@ std::string percent_text(double score) {
 std::string board_html(connection& db, const challenge_link& challenge) {
   std::string rows;
   for (const auto& entry : challenge_leaderboard(db, challenge.challenge.token)) {
-    rows += "<li>" + html_escape(entry["displayName"].get<std::string>()) + ": " +
-            percent_text(entry["score"].get<double>()) +
-            (entry["isCreator"].get<bool>() ? " (sent it)" : "") + "</li>";
+    rows += "<li>" + html_escape(entry.display_name) + ": " + percent_text(entry.score) +
+            (entry.is_creator ? " (sent it)" : "") + "</li>";
   }
   return "<h2>The board</h2><ol class=\"board\">" + rows + "</ol>";
 }

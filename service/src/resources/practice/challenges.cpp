@@ -79,7 +79,8 @@ http_response list_sent_challenges(request_context& ctx) {
       challenge["opponents"].push_back(
           {{"displayName", opponent.display_name}, {"score", double(opponent.score_tenths) / 10.0}});
     }
-    challenge["yourScore"] = completion_score(item.completion);
+    auto your_score = completion_score(item.completion);
+    challenge["yourScore"] = your_score ? json(*your_score) : json(nullptr);
     challenge["itemCount"] = item.item_count;
     challenge["isExpired"] = item.challenge.expires_at <= ctx.now();
     challenge.erase("expiresAt");
@@ -106,7 +107,13 @@ http_response show_challenge(request_context& ctx) {
     throw api_error(410, "challenge.link.expired", "This challenge has expired.");
   }
   auto detail = challenge_json(found->challenge);
-  detail["leaderboard"] = challenge_leaderboard(db, found->challenge.token);
+  detail["leaderboard"] = json::array();
+  for (const auto& entry : challenge_leaderboard(db, found->challenge.token)) {
+    detail["leaderboard"].push_back({{"displayName", entry.display_name},
+                                     {"score", entry.score},
+                                     {"isCreator", entry.is_creator},
+                                     {"completedAt", iso8601(entry.completed_at)}});
+  }
   return data_response(detail);
 }
 

@@ -111,16 +111,4 @@ std::span<const vocabulary_context> vocabulary_contexts() {
   return contexts;
 }
 
-nlohmann::json vocabulary_contexts_json() {
-  auto list = nlohmann::json::array();
-  for (const auto& context : contexts) {
-    auto labels = nlohmann::json::object();
-    for (std::size_t i = 0; i < std::size(context_label_languages); ++i) {
-      labels[std::string(context_label_languages[i])] = std::string(context.labels[i]);
-    }
-    list.push_back({{"code", std::string(context.code)}, {"labels", std::move(labels)}});
-  }
-  return list;
-}
-
 }  // namespace korvel::service

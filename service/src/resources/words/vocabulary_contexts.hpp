@@ -3,8 +3,6 @@
 #include <span>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 // The context tags a word can carry (what its sense is about), with their labels in the ten
 // interface languages. The analysis gives a word one of these codes; the word bank filters by them.
 namespace korvel::service {
@@ -19,7 +17,5 @@ inline constexpr std::string_view context_label_languages[10] = {"en", "tr", "de
                                                                  "it", "ja", "pt", "ru", "zh"};
 
 std::span<const vocabulary_context> vocabulary_contexts();
-// [{"code", "labels": {language: label}}] for the contexts call.
-nlohmann::json vocabulary_contexts_json();
 
 }  // namespace korvel::service

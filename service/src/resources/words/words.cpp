@@ -154,9 +154,17 @@ http_response remove_word(request_context& ctx) {
   return http_response::no_content();
 }
 
-// GET /v1/vocabulary-contexts
+// GET /v1/vocabulary-contexts: [{"code", "labels": {language: label}}]
 http_response list_contexts(request_context&) {
-  return data_response(vocabulary_contexts_json());
+  auto list = json::array();
+  for (const auto& context : vocabulary_contexts()) {
+    auto labels = json::object();
+    for (std::size_t i = 0; i < std::size(context_label_languages); ++i) {
+      labels[std::string(context_label_languages[i])] = std::string(context.labels[i]);
+    }
+    list.push_back({{"code", std::string(context.code)}, {"labels", std::move(labels)}});
+  }
+  return data_response(list);
 }
 
 }  // namespace
