@@ -26,6 +26,12 @@ async function builtFrontEnd(): Promise<{ outDir: string; own: boolean }> {
   return { outDir, own: true };
 }
 
+/**
+ * A built font's name without its content hash: eight letters of URL-safe base64, which may hold
+ * a dash too ("fa-brands-400--2I15lOv.woff2" is "fa-brands-400").
+ */
+const fontName = (file: string) => file.replace(/-[\w-]{8}\.woff2$/, '');
+
 describe('the built front end', () => {
   it('ships the cut fonts under names of their own content, named by the stylesheets', async () => {
     const { outDir, own } = await builtFrontEnd();
@@ -33,12 +39,7 @@ describe('the built front end', () => {
       const assets = join(outDir, 'assets');
       const files = await readdir(assets);
       const fonts = files.filter((file) => file.endsWith('.woff2'));
-      // The name's content hash is eight letters of URL-safe base64, which may hold "-" too
-      // ("fa-brands-400--2I15lOv.woff2").
-      expect(fonts.map((file) => file.replace(/-[\w-]{8}\.woff2$/, '')).sort()).toEqual([
-        'fa-brands-400',
-        'fa-solid-900',
-      ]);
+      expect(fonts.map(fontName).sort()).toEqual(['fa-brands-400', 'fa-solid-900']);
       const css = (
         await Promise.all(
           files.filter((file) => file.endsWith('.css')).map((file) => readFile(join(assets, file), 'utf8')),
@@ -47,9 +48,7 @@ describe('the built front end', () => {
       for (const font of fonts) {
         const bytes = await readFile(join(assets, font));
         expect(font).toContain(createHash('sha256').update(bytes).digest('base64url').slice(0, 8));
-        expect(bytes.length).toBeLessThan(
-          iconPackage(`webfonts/${font.replace(/-[^-]+$/, '')}.woff2`).length / 4,
-        );
+        expect(bytes.length).toBeLessThan(iconPackage(`webfonts/${fontName(font)}.woff2`).length / 4);
         expect(css).toContain(`/assets/${font}`);
       }
       // An icon of the code keeps its rule; one nobody uses loses it.
