@@ -445,7 +445,6 @@ TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_show
   const row rows[] = {
       {"reach a destination; arrive by movement", "arrive", "reach a destination; ___ by movement"},
       {"They arrived late and arrives early", "arrive", "They ___ late and ___ early"},
-      {"the arrival of the train", "arrive", "the arrival of the train"},  // a relative, no form
       {"journeying", "journey", "___"},
       {"he gave up the claim", "give up", "he ___ the claim"},
       {"he gave the book up", "give up", "he gave the book up"},
@@ -455,8 +454,48 @@ TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_show
     EXPECT_EQ(masked(r.text, r.lemma, lexicon), r.shown) << r.text;
     EXPECT_EQ(holds_word(r.text, r.lemma, lexicon), std::string(r.text) != r.shown) << r.text;
   }
+  // A word derived from the lemma, in any of its forms, spells it too where it is shown; it is
+  // no form of it, and words merely spelt alike stay.
+  const row derived[] = {
+      {"the arrival of the train", "arrive", "the ___ of the train"},
+      {"express complaints, discontent, displeasure, or unhappiness", "complain",
+       "express ___, discontent, displeasure, or unhappiness"},
+      {"an arrow in the arrivals hall", "arrive", "an arrow in the ___ hall"},
+  };
+  for (const auto& r : derived) {
+    EXPECT_EQ(masked(r.text, r.lemma, lexicon), r.shown) << r.text;
+    EXPECT_FALSE(holds_word(r.text, r.lemma, lexicon)) << r.text;
+  }
   // Without a lexicon only the word as written is found.
   EXPECT_EQ(masked("Der Hund und die Hunde", "Hund", nullptr), "Der ___ und die Hunde");
+}
+
+TEST(practice_items, a_synonym_written_with_the_word_inside_is_never_its_answer) {
+  std::vector<practice_word> pool;
+  for (auto [lemma, synonyms] :
+       {std::pair<const char*, std::vector<std::string>>{"Garten", {"Hausgarten", "Park"}},
+        {"Auto", {"Wagen"}},
+        {"Haus", {"Gebäude"}},
+        {"Weg", {"Pfad"}},
+        {"Straße", {"Landstraße", "Gasse"}}}) {
+    pool.push_back(word(lemma, "", "", "de"));
+    pool.back().synonyms = synonyms;
+  }
+  bool met = false;
+  for (std::uint32_t seed = 0; seed < 30; ++seed) {
+    std::mt19937 random(seed);
+    for (const auto& item : compose_items(pool, nullptr, random, 20)) {
+      if (item.type != "SynonymOppositeMatch") continue;
+      met = true;
+      for (const auto& pair : item.prompt["pairs"]) {
+        for (const auto& option : pair["options"]) {
+          auto text = option.get<std::string>();
+          EXPECT_TRUE(text != "Hausgarten" && text != "Landstraße") << item.prompt.dump();
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(met);
 }
 
 TEST(practice_items, a_word_shown_shows_the_learners_other_words_of_the_same_meaning) {

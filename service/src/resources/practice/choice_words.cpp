@@ -58,15 +58,30 @@ bool judge(const analysis::wordnet& lexicon, const std::string& key) {
   return true;
 }
 
-// The word spans of `text` that hold `lemma`, as byte ranges.
+// The words the database derives from a one-word `lemma` in any of its classes ("complaint"
+// from "complain").
+std::vector<std::string> derived_from(const analysis::wordnet& lexicon, const std::string& lemma) {
+  std::vector<std::string> derived;
+  for (auto pos : analysis::all_word_classes) {
+    for (auto& [relative, relative_pos] : derivations_of(lexicon, lemma, pos)) derived.push_back(relative);
+  }
+  return derived;
+}
+
+// The word spans of `text` that hold `lemma` (or, with `derived`, one of those words), as byte
+// ranges.
 std::vector<std::pair<std::size_t, std::size_t>> spans_of(std::string_view text, std::string_view lemma,
-                                                          const analysis::wordnet* lexicon) {
+                                                          const analysis::wordnet* lexicon,
+                                                          const std::vector<std::string>& derived = {}) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   auto parts = words_in(lower_text(lemma));
   if (parts.empty()) return spans;
   auto words = words_in(text);
   for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
-    bool match = is_form_of(words[i].lower, parts[0].lower, lexicon);
+    bool match = is_form_of(words[i].lower, parts[0].lower, lexicon) ||
+                 std::any_of(derived.begin(), derived.end(), [&](const auto& relative) {
+                   return is_form_of(words[i].lower, relative, lexicon);
+                 });
     for (std::size_t k = 1; k < parts.size() && match; ++k) match = words[i + k].lower == parts[k].lower;
     if (match) spans.emplace_back(words[i].begin, words[i + parts.size() - 1].end);
   }
@@ -92,6 +107,11 @@ bool holds_word(std::string_view text, std::string_view lemma, const analysis::w
 bool spelt_alike(std::string_view a, std::string_view b) {
   auto x = characters_of(lower_text(a)), y = characters_of(lower_text(b));
   auto shorter = std::min(x.size(), y.size());
+  // A compound of the word ("Hausgarten" of "Garten"), or the word of it.
+  const auto& whole = x.size() < y.size() ? y : x;
+  const auto& part = x.size() < y.size() ? x : y;
+  if (part.size() >= 3 && std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end())
+    return true;
   std::size_t stem = std::max<std::size_t>(4, shorter >= 2 ? shorter - 2 : 0);
   if (shorter < stem) return false;
   return std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(stem), y.begin());
@@ -99,7 +119,10 @@ bool spelt_alike(std::string_view a, std::string_view b) {
 
 std::string masked(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon) {
   std::string out(text);
-  auto spans = spans_of(text, lemma, lexicon);
+  auto one_word = words_in(lemma).size() == 1;
+  auto spans =
+      spans_of(text, lemma, lexicon,
+               lexicon && one_word ? derived_from(*lexicon, lower_text(lemma)) : std::vector<std::string>{});
   for (auto span = spans.rbegin(); span != spans.rend(); ++span)
     out = with_blank(out, span->first, span->second);
   return out;

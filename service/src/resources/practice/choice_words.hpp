@@ -22,11 +22,13 @@ bool fit_for_choices(const analysis::wordnet& lexicon, std::string_view lemma);
 bool holds_word(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon);
 
 // Whether two words share their stem as written ("employ" and "employment", "decide" and
-// "decision"): one spells the other out even where it is no form of it.
+// "decision") or one is written inside the other ("Garten" in "Hausgarten"): one spells the
+// other out even where it is no form of it.
 bool spelt_alike(std::string_view a, std::string_view b);
 
-// `text` with every occurrence of `lemma` or its inflections (as `holds_word` finds them)
-// written as three underscores.
+// `text` with every occurrence of `lemma` or its inflections (as `holds_word` finds them), and
+// of the words the lexicon derives from a one-word lemma ("complaints" for "complain"), written
+// as three underscores.
 std::string masked(std::string_view text, std::string_view lemma, const analysis::wordnet* lexicon);
 
 }  // namespace korvel::service
