@@ -470,6 +470,22 @@ TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_show
   EXPECT_EQ(masked("Der Hund und die Hunde", "Hund", nullptr), "Der ___ und die Hunde");
 }
 
+TEST(practice_items, a_collocation_asks_for_the_neighbour_in_the_class_the_sentence_gives_it) {
+  // "felt" before an adjective is the verb; offered among nouns ("hex", "zenith") it is told by
+  // its class alone.
+  auto lonely = word("lonely", "", "The old man felt lonely after his wife died.");
+  lonely.part_of_speech = "adjective";
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    std::mt19937 random(seed);
+    for (const auto& item : compose_items({lonely}, &shared_lexicon_analyzer().database(), random, 20)) {
+      if (item.type != "Collocation") continue;
+      EXPECT_NE(item.prompt.value("question", std::string()).find("___"), std::string::npos);
+      for (const auto& option : item.prompt["options"])
+        EXPECT_NE(option["text"], "felt") << item.prompt.dump();
+    }
+  }
+}
+
 TEST(practice_items, a_synonym_written_with_the_word_inside_is_never_its_answer) {
   std::vector<practice_word> pool;
   for (auto [lemma, synonyms] :

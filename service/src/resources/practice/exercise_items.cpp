@@ -560,6 +560,13 @@ std::optional<item_draft> make_collocation(const practice_word& w, maker_context
       const auto& neighbour = words[side];
       if (!is_plain_word(neighbour.lower) || analysis::stop_words().contains(neighbour.lower)) continue;
       auto forms = lexicon->base_forms(neighbour.lower);
+      // The reading the sentence gives the neighbour: a word just before the learner's
+      // adjective is no noun ("felt lonely": "feel", never the fabric), one just after it is no
+      // verb ("a lonely walk").
+      if (w.part_of_speech == "adjective") {
+        auto ruled_out = side < i ? word_class::noun : word_class::verb;
+        std::erase_if(forms, [&](const auto& form) { return form.pos == ruled_out; });
+      }
       if (forms.empty() || forms.front().lemma == lemma) continue;
       // Only nouns and verbs: the semantic fields that keep the wrong choices from fitting
       // do not tell adjectives or adverbs apart, and a word that may be an adverb ("even")
