@@ -11,7 +11,7 @@
 #include "http/api_error.hpp"
 #include "http/body_reader.hpp"
 #include "resources/practice/grading.hpp"
-#include "resources/practice/sessions.hpp"
+#include "resources/practice/sessions_model.hpp"
 
 namespace {
 
