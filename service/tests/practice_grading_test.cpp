@@ -471,17 +471,45 @@ TEST(practice_items, the_word_and_its_forms_are_found_and_masked_in_what_is_show
 }
 
 TEST(practice_items, a_collocation_asks_for_the_neighbour_in_the_class_the_sentence_gives_it) {
-  // "felt" before an adjective is the verb; offered among nouns ("hex", "zenith") it is told by
-  // its class alone.
-  auto lonely = word("lonely", "", "The old man felt lonely after his wife died.");
-  lonely.part_of_speech = "adjective";
-  for (std::uint32_t seed = 0; seed < 40; ++seed) {
-    std::mt19937 random(seed);
-    for (const auto& item : compose_items({lonely}, &shared_lexicon_analyzer().database(), random, 20)) {
-      if (item.type != "Collocation") continue;
-      EXPECT_NE(item.prompt.value("question", std::string()).find("___"), std::string::npos);
-      for (const auto& option : item.prompt["options"])
-        EXPECT_NE(option["text"], "felt") << item.prompt.dump();
+  const auto& lexicon = shared_lexicon_analyzer().database();
+  auto maker = word_maker_of("Collocation");
+  struct row {
+    const char* lemma;
+    const char* part_of_speech;
+    const char* sentence;
+    const char* answer;  // empty: no collocation fits the sentence
+  };
+  const row rows[] = {
+      // "felt" before an adjective is the verb, not the fabric; a linking verb takes any
+      // adjective, so nothing is asked.
+      {"lonely", "adjective", "The old man felt lonely after his wife died.", ""},
+      // The noun the adjective goes with.
+      {"honest", "adjective", "He is an honest man who always tells the truth.", "man"},
+      // "walk" after an adjective is the noun.
+      {"lonely", "adjective", "She took a lonely walk along the beach.", "walk"},
+      // A verb before its object.
+      {"decision", "noun", "We had to make decisions quickly.", "make"},
+  };
+  for (const auto& r : rows) {
+    auto w = word(r.lemma, "", r.sentence);
+    w.part_of_speech = r.part_of_speech;
+    for (std::uint32_t seed = 0; seed < 5; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<practice_word> pool{w};
+      std::vector<practice_phrase> phrases;
+      maker_context context{pool, phrases, &lexicon, random};
+      auto item = maker(w, context);
+      if (std::string(r.answer).empty()) {
+        EXPECT_FALSE(item) << item->prompt.dump();
+        continue;
+      }
+      ASSERT_TRUE(item) << r.lemma;
+      auto id = item->answer_key["correctOptionId"];
+      for (const auto& option : item->prompt["options"]) {
+        if (option["id"] == id) {
+          EXPECT_EQ(option["text"], r.answer) << item->prompt.dump();
+        }
+      }
     }
   }
 }
