@@ -171,6 +171,13 @@ TEST(practice_grading, pairs_are_graded_one_by_one_for_their_words) {
   EXPECT_FALSE(grade_answer("SetMatch", key, json::object(), {100, 101}).is_correct);
 }
 
+// The maker of a type of single-word items.
+word_maker word_maker_of(std::string_view name) {
+  auto type = std::find_if(exercise_types.begin(), exercise_types.end(),
+                           [&](const auto& each) { return each.name == name; });
+  return std::get<word_maker>(type->maker);
+}
+
 practice_word word(const std::string& lemma, const std::string& definition, const std::string& passage,
                    const std::string& language = "en") {
   practice_word w;
@@ -220,12 +227,32 @@ TEST(practice_items, a_word_gets_only_the_items_its_data_supports) {
   };
   EXPECT_EQ(word_items(word("Hund", "ein Haustier, das bellt", "Der Hund schläft auf dem Sofa.", "de")),
             (std::set<std::string>{"Flashcard", "Cloze", "Hangman", "LetterGrid", "SentenceBuilder"}));
-  // Without a meaning the gap is pointed to by its first letter and length.
-  std::mt19937 bare(1);
-  auto cue = compose_items({word("Hund", "", "Der Hund schläft auf dem Sofa.", "de")}, nullptr, bare, 20);
-  ASSERT_FALSE(cue.empty());
-  EXPECT_EQ(cue.front().prompt["instruction"],
-            "Fill in the blank with the word of 4 letters that begins with \"H\".");
+  // Without a meaning the gap is pointed to by the word's translation into the learner's
+  // language; a first letter and a length fit other words too, so without a translation, or
+  // with one that spells the word, no gap is made.
+  struct bare_row {
+    const char* lemma;
+    const char* passage;
+    const char* translation;
+    const char* cue;  // empty: no Cloze
+  };
+  const bare_row bare_rows[] = {
+      {"Hund", "Der Hund schläft auf dem Sofa.", "dog", "Fill in the blank with the word for \"dog\"."},
+      {"vergessen", "Ich habe den Schlüssel vergessen.", "to forget",
+       "Fill in the blank with the word for \"to forget\"."},
+      {"Hund", "Der Hund schläft auf dem Sofa.", "", ""},
+      {"Hotel", "Das Hotel war teuer.", "hotel", ""},
+  };
+  for (const auto& r : bare_rows) {
+    auto bare = word(r.lemma, "", r.passage, "de");
+    bare.translation = r.translation;
+    std::vector<practice_word> pool{bare};
+    std::vector<practice_phrase> phrases;
+    std::mt19937 seeded(1);
+    maker_context context{pool, phrases, nullptr, seeded};
+    auto cloze = word_maker_of("Cloze")(bare, context);
+    EXPECT_EQ(cloze ? cloze->prompt["instruction"].get<std::string>() : "", r.cue) << r.lemma;
+  }
   // A dictionary's line is no sentence to ask in.
   auto lined = word("Stück", "piece", "");
   lined.language = "de";
@@ -288,13 +315,6 @@ TEST(practice_items, picked_types_come_up_more_often_and_nothing_is_switched_off
   }
   EXPECT_GT(preferring_picked, plain_picked);
   EXPECT_GT(preferring_flashcards, 0) << "a type that was not picked still comes up";
-}
-
-// The maker of a type of single-word items.
-word_maker word_maker_of(std::string_view name) {
-  auto type = std::find_if(exercise_types.begin(), exercise_types.end(),
-                           [&](const auto& each) { return each.name == name; });
-  return std::get<word_maker>(type->maker);
 }
 
 TEST(practice_items, a_letter_grid_hides_its_word_among_letters_of_the_same_alphabet) {

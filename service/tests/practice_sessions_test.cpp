@@ -310,6 +310,26 @@ TEST_F(practice_sessions_test, a_word_no_item_can_ask_about_takes_no_place_in_a_
   EXPECT_EQ(std::count(words.begin(), words.end(), "zebra"), 0);
 }
 
+TEST_F(practice_sessions_test, a_gap_for_a_word_without_a_meaning_is_pointed_to_by_its_translation) {
+  ASSERT_EQ(call_as(ada.access_token, "PATCH", "/v1/preferences",
+                    json{{"targetLanguage", "en"}, {"nativeLanguage", "es"}}.dump())
+                .status,
+            200);
+  auto bare = shared_lexicon_analyzer().analyze({"zebra", "", "en", {}});
+  for (const char* member : {"definition", "synonyms", "opposites", "context"}) bare.erase(member);
+  bare["language"] = "en";
+  bare["sourceText"] = "A zebra stood by the river.";
+  bare["translations"] = {{"es", {{"translation", "cebra"}}}, {"fr", {{"translation", "zèbre"}}}};
+  ASSERT_EQ(post("/v1/vocabularies", bare).status / 100, 2);
+  auto session = start_session();
+  std::vector<std::string> cues;
+  for (const auto& item : session["items"]) {
+    if (item["type"] == "Cloze") cues.push_back(item["prompt"].value("instruction", ""));
+  }
+  EXPECT_EQ(cues, std::vector<std::string>{"Fill in the blank with the word for \"cebra\"."})
+      << session.dump();
+}
+
 TEST_F(practice_sessions_test, a_word_saved_while_a_session_waits_joins_it_before_it_is_started) {
   save_words(3);
   auto waiting = start_session();

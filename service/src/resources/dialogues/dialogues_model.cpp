@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "crypto/crypto.hpp"
+#include "resources/practice/practice_word.hpp"
 #include "text/json_text.hpp"
 
 namespace korvel::service {
@@ -165,12 +166,7 @@ std::map<std::int64_t, std::string> translations_of(connection& db, const std::v
     auto q = db.prepare("SELECT entry FROM user_vocabulary WHERE id = :id");
     q->bind(":id", id);
     if (!q->step()) continue;
-    auto entry = json::parse(q->text(0), nullptr, false);
-    if (!entry.is_object() || !entry.contains("translations") || !entry["translations"].is_object()) continue;
-    const auto& translations = entry["translations"];
-    auto found = translations.find(language);
-    if (found == translations.end() || !found->is_object()) continue;
-    auto text = found->value("translation", "");
+    auto text = translation_of_entry(json::parse(q->text(0), nullptr, false), language);
     if (!text.empty()) out[id] = text;
   }
   return out;

@@ -410,21 +410,25 @@ std::optional<item_draft> make_flashcard(const practice_word& w, maker_context& 
 }
 
 // What points to the missing word beside its sentence, where many words could fill the gap:
-// its meaning, else its first letter and its length.
-std::string cloze_cue(const practice_word& w, const maker_context& c, const std::string& surface) {
+// its meaning, else its translation into the learner's language. Nothing where there is neither,
+// or the translation spells the word: a length and a first letter fit other words too.
+std::optional<std::string> cloze_cue(const practice_word& w, const maker_context& c) {
   auto meaning = shown_definition(w, c);
   if (!words_in(meaning).empty()) return "Fill in the blank with the word that means \"" + meaning + "\".";
-  auto letters = characters_of(surface);
-  return "Fill in the blank with the word of " + std::to_string(letters.size()) +
-         " letters that begins with \"" + (letters.empty() ? std::string() : letters.front()) + "\".";
+  auto translated = words_in(w.translation);
+  if (translated.empty() || std::any_of(translated.begin(), translated.end(),
+                                        [&](const auto& each) { return spelt_alike(each.lower, w.lemma); }))
+    return std::nullopt;
+  return "Fill in the blank with the word for \"" + w.translation + "\".";
 }
 
 std::optional<item_draft> make_cloze(const practice_word& w, maker_context& c) {
   auto lexicon = lexicon_for(w, c);
+  auto cue = cloze_cue(w, c);
+  if (!cue) return std::nullopt;
   auto found = find_word(sentences_for(w, lexicon), lower_text(w.lemma), lexicon, &w);
   if (!found) return std::nullopt;
-  json prompt = {{"instruction", cloze_cue(w, c, found->surface)},
-                 {"sentence", with_blank(found->sentence, found->begin, found->end)}};
+  json prompt = {{"instruction", *cue}, {"sentence", with_blank(found->sentence, found->begin, found->end)}};
   auto item = typed_item("Cloze", std::move(prompt), found->surface, {w.id});
   auto same = of_same_meaning(w, c);
   if (!same.empty()) item.answer_key["acceptedAnswers"] = same;

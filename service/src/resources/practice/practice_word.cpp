@@ -31,7 +31,16 @@ bool same_meaning(const practice_word& a, const practice_word& b) {
          comparable_answer(a.lemma) != comparable_answer(b.lemma);
 }
 
-practice_word practice_word_of_entry(const json& entry) {
+std::string translation_of_entry(const json& entry, const std::string& language) {
+  if (!entry.is_object() || language.empty()) return "";
+  auto translations = entry.find("translations");
+  if (translations == entry.end() || !translations->is_object()) return "";
+  auto found = translations->find(language);
+  if (found == translations->end() || !found->is_object()) return "";
+  return text(*found, "translation");
+}
+
+practice_word practice_word_of_entry(const json& entry, const std::string& native_language) {
   practice_word word;
   if (!entry.is_object()) return word;
   word.definition = text(entry, "definition");
@@ -42,10 +51,12 @@ practice_word practice_word_of_entry(const json& entry) {
   word.article_form = text(entry, "articleForm");
   word.informal = entry.contains("informal") && entry["informal"] == true;
   word.formal = entry.contains("formal") && entry["formal"] == true;
+  word.translation = translation_of_entry(entry, native_language);
   return word;
 }
 
-std::vector<practice_word> load_practice_words(connection& db, const std::vector<std::int64_t>& ids) {
+std::vector<practice_word> load_practice_words(connection& db, const std::vector<std::int64_t>& ids,
+                                               const std::string& native_language) {
   std::vector<practice_word> words;
   for (auto id : ids) {
     auto row = db.prepare(
@@ -53,7 +64,7 @@ std::vector<practice_word> load_practice_words(connection& db, const std::vector
         " FROM user_vocabulary u JOIN vocabulary v ON v.id = u.vocabulary_id WHERE u.id = :id");
     row->bind(":id", id);
     if (!row->step()) continue;
-    auto word = practice_word_of_entry(json::parse(row->text(5), nullptr, false));
+    auto word = practice_word_of_entry(json::parse(row->text(5), nullptr, false), native_language);
     word.id = row->integer(0);
     word.vocabulary_id = row->integer(1);
     word.language = row->text(2);

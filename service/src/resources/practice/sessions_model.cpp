@@ -195,7 +195,9 @@ std::set<std::string, std::less<>> preferred_types(connection& db, const std::st
 std::vector<practice_word> askable_words(connection& db, const word_scope& scope, unix_seconds now,
                                          const analysis::wordnet* lexicon) {
   constexpr int candidates = 3 * static_cast<int>(session_word_count);
-  auto pool = load_practice_words(db, words_to_practise(db, scope, now, candidates));
+  auto native = read_preferences(db, scope.learner_id).value("nativeLanguage", json());
+  auto pool = load_practice_words(db, words_to_practise(db, scope, now, candidates),
+                                  native.is_string() ? native.get<std::string>() : std::string());
   std::vector<practice_word> words;
   for (const auto& word : pool) {
     if (words.size() == session_word_count) break;
