@@ -150,10 +150,8 @@ sense_group parse_sense_group(std::string_view text) {
     if (mark == "pl") group.plural = true;
     if (!group.pos) group.pos = class_of_mark(mark);
   }
-  for (const auto* side : {&rest, &english}) {
-    for (const auto& label : bracket_spans(*side, '[')) {
-      (is_field_label(label) ? group.fields : group.registers).push_back(label);
-    }
+  for (const auto& label : bracket_spans(rest, '[')) {
+    (is_field_label(label) ? group.fields : group.registers).push_back(label);
   }
   // A note in round brackets narrows the sense ("(Bahn)", "(card game)"), unless it only names a
   // complement ("(jdm.)", "(mit jdm.)", "(by sth.)").
@@ -171,11 +169,23 @@ sense_group parse_sense_group(std::string_view text) {
   // Renderings are parted by semicolons outside brackets ("to deal {dealt; dealt}; to deal out").
   std::string part;
   int depth = 0;
+  // A label of register or region on the English side marks the rendering it follows
+  // ("child; bairn [Sc.]"): such renderings are left out where the group has others.
+  std::vector<std::string> marked, marks;
   auto finish = [&] {
     auto plain = plain_rendering(outside_brackets(part));
-    if (!plain.empty() &&
-        std::find(group.renderings.begin(), group.renderings.end(), plain) == group.renderings.end())
-      group.renderings.push_back(std::move(plain));
+    bool is_marked = false;
+    for (const auto& label : bracket_spans(part, '[')) {
+      if (is_field_label(label)) {
+        group.fields.push_back(label);
+      } else {
+        marks.push_back(label);
+        is_marked = true;
+      }
+    }
+    auto& list = is_marked ? marked : group.renderings;
+    if (!plain.empty() && std::find(list.begin(), list.end(), plain) == list.end())
+      list.push_back(std::move(plain));
     part.clear();
   };
   for (char c : english) {
@@ -187,6 +197,10 @@ sense_group parse_sense_group(std::string_view text) {
       part += c;
   }
   finish();
+  if (group.renderings.empty()) {
+    group.renderings = std::move(marked);
+    group.registers.insert(group.registers.end(), marks.begin(), marks.end());
+  }
   return group;
 }
 

@@ -180,6 +180,7 @@ TEST(LexiconAnalyzerTest, RendersCommonGermanWordsByTheirSenseGroups) {
       {"kauft", "Sie kauft Milch im Supermarkt.", {"buy"}},
       {"Tisch", "Die Kinder sitzen am Tisch.", {"table"}},
       {"Mutter", "Ihre Mutter kommt morgen zu Besuch.", {"mother"}},
+      {"Kind", "Das Kind schläft schon.", {"child", "kid"}},
       {"Gift", "Die Schlange hat ein starkes Gift.", {"poison", "venom"}},
       {"Zug", "Der Zug kommt um acht Uhr in München an.", {"train", ""}},
       {"Decke", "Die Lampe hängt an der Decke des Zimmers.", {"ceiling", ""}},
