@@ -74,5 +74,7 @@ class dictd_dictionary {
 
 // "house" for "HOUSE"; letters outside ASCII are left as they are.
 std::string lower_ascii(std::string_view text);
+// The text without the spaces, tabs and line breaks at its ends.
+std::string trimmed(std::string_view text);
 
 }  // namespace korvel::analysis

@@ -306,6 +306,10 @@ struct lexicon_analyzer::reading {
   std::optional<synset> sense;  // the English sense the passage means, once chosen
   // The sense that came closest to it, while the passage does not set them far enough apart.
   std::optional<synset> rival;
+  // A German word's sense groups, one for each of `english` in the same order.
+  std::vector<sense_group> groups;
+  // The passage does not make the rendering sure: no translation is shown, nor its definition.
+  bool unsure = false;
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -313,7 +317,20 @@ lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
       m_dictionaries(paths.dictionaries),
       m_morphology(paths.spelling, paths.analysers, paths.dictionaries),
       m_bilingual(paths.analysers),
+      m_dictionary_folder(paths.dictionaries),
       m_analyses(kept_analyses) {}
+
+dictd_dictionary* lexicon_analyzer::german_english() {
+  std::call_once(m_german_english_opened, [&] {
+    try {
+      m_german_english = std::make_unique<dictd_dictionary>(m_dictionary_folder / "german-english.index",
+                                                            m_dictionary_folder / "german-english.dict.dz");
+    } catch (const std::exception&) {
+      // Missing or damaged: German words keep the renderings of their other dictionary.
+    }
+  });
+  return m_german_english.get();
+}
 
 void lexicon_analyzer::warm_up() {
   m_dictionaries.open_all();
@@ -697,6 +714,10 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
     found.pos = chosen->pos ? chosen->pos : entry.pos;
     found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
+    if (language == "de") {
+      found.lemma = chosen->form;
+      read_sense_groups(found);
+    }
   } else if (auto* back = backwards(language)) {
     for (const auto& c : candidates) {
       auto hits = back->hits(lower_case(c.form, language));
@@ -737,6 +758,108 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     found.pos = word_class::verb;
   if (!found.pos && !found.english.empty()) found.pos = english_class(m_wordnet, found.english.front());
   if (found.pos != word_class::noun) found.gender.clear();
+}
+
+void lexicon_analyzer::read_sense_groups(reading& found) {
+  auto* dictionary = german_english();
+  if (!dictionary) return;
+  // A German noun is written with a capital; a word in lower case is read as a verb, an adjective
+  // or an adverb whatever its other dictionary files under it ("kaufen" there is "Kaufen", buying).
+  std::vector<word_class> classes;
+  bool capital = starts_in_capital(found.lemma, "de");
+  if (found.pos && (*found.pos == word_class::noun) == capital) classes.push_back(*found.pos);
+  if (capital)
+    classes.push_back(word_class::noun);
+  else
+    classes.insert(classes.end(), {word_class::verb, word_class::adjective, word_class::adverb});
+  std::vector<sense_group> groups;
+  word_class pos = word_class::noun;
+  for (auto c : classes) {
+    groups = sense_groups_of(*dictionary, found.lemma, c);
+    pos = c;
+    if (!groups.empty()) break;
+  }
+  if (groups.empty()) return;
+  // Sense-neutral groups first, then those a gloss or a register narrows, then those of a field;
+  // within each, the English word met most often first (the dictionary's order is no order of use:
+  // "nehmen" opens with "take a medication").
+  auto tier = [](const sense_group& g) {
+    return !g.fields.empty() ? 2 : (g.glossed || !g.registers.empty()) ? 1 : 0;
+  };
+  // A group stands for its English word met most often ("bird feather; bird's feather; feather").
+  auto met = [&](const std::string& english) { return m_wordnet.tagged_count(english_lemma(english), pos); };
+  for (auto& g : groups) {
+    std::stable_sort(g.renderings.begin(), g.renderings.end(),
+                     [&](const std::string& a, const std::string& b) { return met(a) > met(b); });
+  }
+  // An English word that renders groups of different fields, or one of no field as well, renders the
+  // word in all of them ("Brücke": the bridge of building, of a ship and of teeth).
+  std::vector<std::size_t> across_fields;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto& g = groups[i];
+    if (g.fields.empty()) continue;
+    for (const auto& h : groups) {
+      if (&h != &g && h.fields != g.fields &&
+          std::find(h.renderings.begin(), h.renderings.end(), g.renderings.front()) != h.renderings.end()) {
+        across_fields.push_back(i);
+        break;
+      }
+    }
+  }
+  for (auto i : across_fields) {
+    groups[i].fields.clear();
+    groups[i].glossed = false;
+  }
+  auto count = [&](const sense_group& g) { return met(g.renderings.front()); };
+  std::stable_sort(groups.begin(), groups.end(), [&](const sense_group& a, const sense_group& b) {
+    return tier(a) != tier(b) ? tier(a) < tier(b) : count(a) > count(b);
+  });
+  found.pos = pos;
+  found.english.clear();
+  found.groups.clear();
+  for (auto& g : groups) {
+    if (std::find(found.english.begin(), found.english.end(), g.renderings.front()) != found.english.end())
+      continue;
+    found.english.push_back(g.renderings.front());
+    found.groups.push_back(std::move(g));
+  }
+}
+
+bool lexicon_analyzer::sure_of_rendering(const reading& found, bool supported) {
+  const auto& chosen = found.groups.front();
+  if (!chosen.fields.empty()) {
+    // A field's rendering only for a passage of that field, and where the label names a kind of
+    // thing, only when the sense read is of that kind.
+    return supported;
+  }
+  if (supported) return true;
+  // Nothing in the passage: the first rendering is sure when it is the word's only group, or when
+  // it is met often and the English words of the groups of other senses are together met less
+  // than half as often ("take" beside "negotiate"; "hangover" is not sure beside the tomcat that a
+  // field label narrows). A group whose word shares a sense with it, or names a broader or
+  // narrower one, is no other sense ("gift" and "present").
+  if (found.groups.size() == 1) return true;
+  auto pos = *found.pos;
+  auto count = [&](const std::string& english) {
+    return static_cast<double>(m_wordnet.tagged_count(english_lemma(english), pos));
+  };
+  std::set<std::uint32_t> own_senses;
+  for (auto offset : m_wordnet.senses(english_lemma(chosen.renderings.front()), pos)) {
+    own_senses.insert(offset);
+    if (auto sense = m_wordnet.read_synset(offset, pos)) {
+      for (const auto& p : sense->pointers) {
+        if ((p.symbol == "@" || p.symbol == "~") && p.pos == pos) own_senses.insert(p.offset);
+      }
+    }
+  }
+  double own = count(chosen.renderings.front()), others = 0;
+  for (const auto& g : found.groups) {
+    if (&g == &chosen) continue;
+    auto senses = m_wordnet.senses(english_lemma(g.renderings.front()), pos);
+    if (std::none_of(senses.begin(), senses.end(), [&](auto offset) { return own_senses.contains(offset); }))
+      others += count(g.renderings.front());
+  }
+  return own >= 5 && others <= own / 2;
 }
 
 namespace {
@@ -840,8 +963,14 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
     if (!entries.empty() && !entries.front().translations.empty())
       context.add(m_wordnet, entries.front().translations.front());
   }
-  std::optional<sense_fit> best;
-  std::size_t best_rendering = 0;
+  struct scored_rendering {
+    std::size_t rendering;
+    std::string english;
+    word_class pos;
+    std::vector<synset> senses;
+    sense_fit fit;
+  };
+  std::vector<scored_rendering> scored;
   for (std::size_t r = 0; r < found.english.size(); ++r) {
     auto english = english_lemma(found.english[r]);
     auto pos = found.pos ? found.pos : english_class(m_wordnet, found.english[r]);
@@ -852,20 +981,54 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
     }
     if (senses.empty()) continue;
     auto fit = best_sense(m_wordnet, english, *pos, senses, context);
+    scored.push_back({r, english, *pos, std::move(senses), fit});
+  }
+  const scored_rendering* best = nullptr;
+  bool passage_chose = false;
+  if (found.groups.empty()) {
     // The score holds how often the sense is met, so a rare rendering listed first does not win
     // by its place ("jouer": "act", "play"); but a later rendering wins only with the passage's
     // support, not by its count alone ("Garten": "yard", the unit of length, is met more often).
-    if (!best || (fit.score > best->score && fit.evidence > 0)) {
-      best = fit;
-      best_rendering = r;
-      found.sense = senses[fit.index];
-      found.rival.reset();
-      if (!sense_is_supported(m_wordnet, english, *pos, fit)) found.rival = senses[fit.runner_up];
+    for (const auto& s : scored) {
+      if (!best || (s.fit.score > best->fit.score && s.fit.evidence > 0)) best = &s;
     }
+  } else {
+    // A German word's sense groups: the first (sense-neutral, most met) unless the passage meets
+    // another group's sense clearly more than it and than any other. A chance word of the sentence
+    // meets some sense of nearly every rendering ("Gift" in a sentence about a snake: "dope", an
+    // ignorant person), so a small lead says nothing.
+    const scored_rendering* first =
+        !scored.empty() && scored.front().rendering == 0 ? &scored.front() : nullptr;
+    const scored_rendering* strongest = nullptr;
+    double runner_up = 0;
+    for (const auto& s : scored) {
+      if (!strongest || s.fit.evidence > strongest->fit.evidence) {
+        if (strongest) runner_up = strongest->fit.evidence;
+        strongest = &s;
+      } else {
+        runner_up = std::max(runner_up, s.fit.evidence);
+      }
+    }
+    double first_evidence = first ? first->fit.evidence : 0;
+    passage_chose = strongest && strongest->fit.evidence >= 1 && strongest->fit.evidence >= runner_up + 1 &&
+                    (strongest == first || strongest->fit.evidence >= 2 * first_evidence);
+    best = passage_chose ? strongest : first;
   }
-  if (best_rendering != 0)
+  std::size_t best_rendering = best ? best->rendering : 0;
+  if (best) {
+    found.sense = best->senses[best->fit.index];
+    found.rival.reset();
+    if (!sense_is_supported(m_wordnet, best->english, best->pos, best->fit))
+      found.rival = best->senses[best->fit.runner_up];
+  }
+  if (best_rendering != 0) {
     std::rotate(found.english.begin(), found.english.begin() + best_rendering,
                 found.english.begin() + best_rendering + 1);
+    if (!found.groups.empty())
+      std::rotate(found.groups.begin(), found.groups.begin() + best_rendering,
+                  found.groups.begin() + best_rendering + 1);
+  }
+  if (!found.groups.empty() && found.pos) found.unsure = !sure_of_rendering(found, passage_chose);
 }
 
 nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexicon_request& request) {
@@ -892,7 +1055,7 @@ nlohmann::json lexicon_analyzer::dictionary_analysis(reading& found, const lexic
   // the definition: it names a field ("railway"), a complement ("with sb. about sth.") or one
   // rendering's use ("dawg": "used to represent American speech").
   if (!found.english.empty() && found.sense) {
-    if (!found.rival) {
+    if (!found.rival && !found.unsure) {
       if (!found.sense->definition.empty()) analysis["definition"] = found.sense->definition;
       if (auto topic = topic_of(*found.sense); !topic.empty()) analysis["context"] = topic;
     }
@@ -1048,6 +1211,17 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
   json translations = json::object();
   for (const auto& target : request.translation_languages) {
     if (target == request.language || translations.contains(target)) continue;
+    // A German word's rendering the passage does not make sure is not shown, in English or through it.
+    if (found.unsure) break;
+    if (target == "en" && !found.groups.empty()) {
+      // The sense group of the rendering chosen, that rendering first.
+      auto shown = found.groups.front().renderings;
+      if (shown.size() > shown_renderings) shown.resize(shown_renderings);
+      std::string text;
+      for (const auto& t : shown) text += (text.empty() ? "" : ", ") + t;
+      translations[target] = {{"translation", text}};
+      continue;
+    }
     std::string english = request.language == "en" ? lower_ascii(found.lemma) : "";
     auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
     if (entries.empty() && found.lower != found.lemma) {

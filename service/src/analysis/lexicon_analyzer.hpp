@@ -18,6 +18,7 @@
 #include "analysis/morphology.hpp"
 #include "analysis/recent_cache.hpp"
 #include "analysis/reverse_dictionary.hpp"
+#include "analysis/sense_groups.hpp"
 #include "analysis/system_data.hpp"
 #include "analysis/wordnet.hpp"
 
@@ -70,6 +71,13 @@ class lexicon_analyzer {
   struct reading;  // what the first look found, kept for the rest of the analysis
   reading read_word(const lexicon_request& request);
   void read_foreign_word(reading& found, const lexicon_request& request);
+  // A German word's English renderings from the sense groups of dict-de-en, sense-neutral ones
+  // first; none are read when the dictionary is missing or has no group of the word's class.
+  void read_sense_groups(reading& found);
+  // Whether the rendering chosen for a German word is sure: the passage supports its sense, or it
+  // is the word's common rendering and carries no subject label.
+  bool sure_of_rendering(const reading& found, bool supported);
+  dictd_dictionary* german_english();
   const reverse_dictionary* backwards(const std::string& language);
   nlohmann::json english_analysis(reading& found);
   nlohmann::json dictionary_analysis(reading& found, const lexicon_request& request);
@@ -119,6 +127,10 @@ class lexicon_analyzer {
   dictionary_shelf m_dictionaries;
   morphology m_morphology;
   bilingual_shelf m_bilingual;
+
+  std::filesystem::path m_dictionary_folder;
+  std::once_flag m_german_english_opened;
+  std::unique_ptr<dictd_dictionary> m_german_english;  // the sense groups of dict-de-en, opened at first use
 
   std::mutex m_backwards_mutex;
   std::map<std::string, std::unique_ptr<reverse_dictionary>> m_backwards;  // built at a language's first use

@@ -16,13 +16,6 @@ constexpr std::size_t max_renderings = 6;
 constexpr std::int64_t colloquialism_domain = 7075172;
 constexpr std::int64_t slang_domain = 7157273;
 
-std::string trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // A text as dictd files it in an index: lower case, punctuation left out (spaces stay, so
 // "Ich wäre Ihnen sehr verbunden, wenn …" is filed as "ich wäre ihnen sehr verbunden wenn ").
 // Letters outside ASCII stay as they are; the punctuation of Latin-1 and the general

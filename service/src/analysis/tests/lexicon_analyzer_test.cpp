@@ -166,6 +166,35 @@ TEST(LexiconAnalyzerTest, ReadsOtherLanguagesFromTheirDictionaries) {
     EXPECT_EQ(analyze(word, passage, language, {"en"}).value("context", ""), topic) << word;
 }
 
+TEST(LexiconAnalyzerTest, RendersCommonGermanWordsByTheirSenseGroups) {
+  // The German word's common rendering, or the one its passage clearly means; where neither is
+  // sure ("Zug": train, move, draught, trait, procession...), nothing rather than a guess.
+  struct row {
+    const char* word;
+    const char* passage;
+    std::vector<std::string> right;  // the first rendering shown is one of these; "" for none
+  };
+  const row rows[] = {
+      {"nimmt", "Sie nimmt das Buch aus dem Regal.", {"take"}},
+      {"gibt", "Er gibt dem Kind einen Apfel.", {"give"}},
+      {"kauft", "Sie kauft Milch im Supermarkt.", {"buy"}},
+      {"Tisch", "Die Kinder sitzen am Tisch.", {"table"}},
+      {"Mutter", "Ihre Mutter kommt morgen zu Besuch.", {"mother"}},
+      {"Kind", "Das Kind schläft schon.", {"child", "kid"}},
+      {"Gift", "Die Schlange hat ein starkes Gift.", {"poison", "venom"}},
+      {"Zug", "Der Zug kommt um acht Uhr in München an.", {"train", ""}},
+      {"Decke", "Die Lampe hängt an der Decke des Zimmers.", {"ceiling", ""}},
+      {"Feder", "Der Vogel hat eine blaue Feder verloren.", {"feather", ""}},
+      {"Geschenk", "Sie hat ein Geschenk für ihren Bruder gekauft.", {"present", "gift"}},
+  };
+  for (const auto& r : rows) {
+    auto result = analyze(r.word, r.passage, "de", {"en"});
+    auto shown = result["translations"].value("en", json::object()).value("translation", "");
+    EXPECT_TRUE(contains(r.right, shown.substr(0, shown.find(','))))
+        << r.word << " in: " << r.passage << ": " << shown;
+  }
+}
+
 TEST(LexiconAnalyzerTest, NeverShowsADictionarysNoteAsTheDefinition) {
   // The German dictionary's notes name a field, a complement or one rendering's use: they may
   // stand beside the English rendering, but the word's definition is its English sense's, or none.
