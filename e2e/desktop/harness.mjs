@@ -19,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 /** The test build's folder: the program and the tests' helper programs. */
 export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
 /** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */

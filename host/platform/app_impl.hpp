@@ -81,6 +81,11 @@ struct window::native {
   std::optional<double> reshown_corner_radius;
   std::uint32_t page_ground = first_page_ground;
   bool covered = false;
+  // While covered, the frame last asked of the page (see ask_for_frame in window_gtk.cpp): its
+  // number and the size the page must have drawn at. Only the report answering it lifts the cover.
+  unsigned frame_asked = 0;
+  int asked_width = 0, asked_height = 0;
+  bool frame_answered = false;
   // A directly painted window's rounded corners, cut out of its shape; main thread.
   double shape_corner_radius = 0;
   int shaped_width = 0, shaped_height = 0;

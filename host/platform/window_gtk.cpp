@@ -200,15 +200,11 @@ gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
 
 // Tells the host, two frames after the app's page first put something into its root element
 // (so that frame has reached the window), that the page draws its own ground from now on. A
-// page without a root element tells it once parsed. A hidden page draws no frames: it tells
-// again two frames after each time it is shown.
+// page without a root element tells it once parsed.
 constexpr const char* page_drawn_script = R"(
 (() => {
   const tell = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     window.webkit.messageHandlers.korvelPageDrawn.postMessage(null)));
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'visible') tell();
-  });
   const observer = new MutationObserver(() => {
     if (!document.getElementById('root')?.firstChild) return;
     observer.disconnect();
@@ -223,11 +219,51 @@ constexpr const char* page_drawn_script = R"(
 })();
 )";
 
-void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+// Asks the page to report, by number, two frames after it is visible at the given size (so a
+// frame of that size has reached the window; a hidden page may still run its frame callbacks,
+// but draws nothing). An ask that a later one replaced goes quiet at the page's next change.
+void ask_for_frame(window::native& native, int width, int height) {
+  if (!native.view) return;
+  native.asked_width = width;
+  native.asked_height = height;
+  native.frame_answered = false;
+  const std::string script = "(() => { const asked = " + std::to_string(++native.frame_asked) +
+                             ", width = " + std::to_string(width) + ", height = " + std::to_string(height) +
+                             R"(;
+  window.korvelFrameAsked = asked;
+  const stop = () => {
+    removeEventListener('resize', check);
+    document.removeEventListener('visibilitychange', check);
+  };
+  const check = () => {
+    if (window.korvelFrameAsked !== asked) return stop();
+    if (document.visibilityState !== 'visible' || innerWidth !== width || innerHeight !== height) return;
+    stop();
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      window.webkit.messageHandlers.korvelPageDrawn.postMessage(asked)));
+  };
+  addEventListener('resize', check);
+  document.addEventListener('visibilitychange', check);
+  check();
+})();)";
+  webkit_web_view_evaluate_javascript(native.view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+// A report without a number is the page's first drawing: the ground under it goes (unless it
+// stays). A numbered one answers an ask: after the latest, the cover goes at the next drawing
+// (see on_draw_cover).
+void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.alive || (!native.ground && !native.covered)) return;
-  if (!native.ground_stays) native.ground.reset();
-  native.covered = false;
+  if (!native.alive) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!jsc_value_is_number(value)) {
+    if (!native.ground || native.ground_stays) return;
+    native.ground.reset();
+  } else {
+    if (!native.covered || static_cast<unsigned>(jsc_value_to_double(value)) != native.frame_asked) return;
+    native.frame_answered = true;
+  }
   gtk_widget_queue_draw(native.gtk_window);
 }
 
@@ -258,17 +294,56 @@ void paint_ground_until_page_draws(window& target, bool under_view) {
 }
 
 void on_map_cover(GtkWidget* widget, gpointer data) {
-  static_cast<window*>(data)->handle().covered = true;
+  auto& native = static_cast<window*>(data)->handle();
+  native.covered = true;
+  ask_for_frame(native, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
   gtk_widget_queue_draw(widget);
+}
+
+// A composited view shows nothing where it has no frame of its size yet: a change of size while
+// covered asks again, and the cover waits for a frame of the new size.
+void on_size_allocate_cover(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  if (native.covered &&
+      (allocation->width != native.asked_width || allocation->height != native.asked_height))
+    ask_for_frame(native, allocation->width, allocation->height);
+}
+
+// Whether the view shows anything at all. The page's frames reach the view some time after the
+// page has drawn them (the first after the window's first showing, most), and until a frame of
+// its size has come the view shows nothing.
+bool view_shows_anything(GtkWidget* view) {
+  const int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
+  if (width <= 0 || height <= 0) return false;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(image);
+  gtk_widget_draw(view, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  const unsigned char* rows = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  bool any = false;
+  for (int y = 0; y < height && !any; y += 4) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width && !any; x += 4) any = (row[x] >> 24) != 0;
+  }
+  cairo_surface_destroy(image);
+  return any;
 }
 
 // The cover goes over the view. Where the window can be see-through (on a composited screen) it
 // is the page's ground inside the page's rounded corners, and nothing around them; elsewhere a
-// transparent pixel shows black, so the cover is the ground to the window's edges.
+// transparent pixel shows black, so the cover is the ground to the window's edges. It goes once
+// the page has answered the latest ask and, where the window is see-through, the view shows
+// the page: a view that shows nothing there shows the desktop.
 gboolean on_draw_cover(GtkWidget* widget, cairo_t* cr, gpointer data) {
-  const auto& native = static_cast<window*>(data)->handle();
+  auto& native = static_cast<window*>(data)->handle();
   if (!native.covered) return FALSE;
   const bool see_through = gdk_screen_is_composited(gtk_widget_get_screen(widget));
+  if (native.frame_answered && (!see_through || view_shows_anything(GTK_WIDGET(native.view)))) {
+    native.covered = false;
+    return FALSE;
+  }
   if (see_through) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -309,6 +384,7 @@ void on_theme_color(WebKitWebView* view, GParamSpec*, gpointer data) {
 void cover_each_showing(window& target) {
   auto& native = target.handle();
   g_signal_connect(native.gtk_window, "map", G_CALLBACK(on_map_cover), &target);
+  g_signal_connect(native.gtk_window, "size-allocate", G_CALLBACK(on_size_allocate_cover), &target);
   g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_cover), &target);
 }
 
@@ -784,7 +860,9 @@ result<std::optional<monitor_info>> window::current_monitor() {
 }
 
 result<void> window::set_inner_size(double width, double height) {
-  return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
+  return with_gtk_window<void>(*m_native, [=, this](GtkWindow* w) {
+    // The page may report a frame of the old size before the new size reaches the window.
+    if (m_native->covered) ask_for_frame(*m_native, static_cast<int>(width), static_cast<int>(height));
     // GTK sizes a window that is not resizable from its default size and its
     // page's natural height, never smaller; a size request of its own fixes the
     // size exactly.
