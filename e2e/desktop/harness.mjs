@@ -402,3 +402,26 @@ function watchProgram(child) {
     stop: () => stopProgram(child),
   };
 }
+
+/**
+ * Starts the first-look watcher (host/tests/first_look.cpp) on the desktop; answers a function
+ * that waits for what it saw of the next window mapped.
+ */
+export async function watchFirstLook(t, desktop) {
+  const watcher = spawn(path.join(buildDir, 'host/tests/korvel-test-first-look'), [], {
+    env: desktop.env,
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  t.after(() => watcher.kill());
+  let output = '';
+  watcher.stdout.setEncoding('utf8');
+  watcher.stdout.on('data', (chunk) => (output += chunk));
+  await waitFor(() => output.startsWith('ready\n'), { what: 'the watcher to be ready' });
+  return async () =>
+    JSON.parse(
+      await waitFor(() => output.match(/^ready\n(.+)\n/)?.[1], {
+        what: 'the first look of the window',
+        timeout: PATIENCE_MS,
+      }),
+    );
+}

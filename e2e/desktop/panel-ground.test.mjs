@@ -18,7 +18,7 @@ import {
   waitFor,
   waitForShownPanel,
 } from './capture-support.mjs';
-import { repo } from './harness.mjs';
+import { repo, startDesktop, watchFirstLook } from './harness.mjs';
 
 const run = promisify(execFile);
 const results = path.join(buildDir, 'results', 'panel-ground');
@@ -148,3 +148,24 @@ test(
     );
   },
 );
+
+// The panel made at a capture that comes before its page has started: until its page names its
+// ground, it shows the ground the main window's page named (the learner's theme), not the
+// default dark one. Without a compositor that ground is the window's own colour at its map.
+test("the first opening of the panel shows the learner's light ground", { timeout: 180000 }, async (t) => {
+  const desktop = await startDesktop(t);
+  const program = desktop.launch({
+    startScript: "localStorage.setItem('korvel.theme.mode', 'light');",
+    // The main window's page has started: its root shell names its ground.
+    script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
+      while (!document.querySelector('[data-page-container]'))
+        await new Promise((drawn) => setTimeout(drawn, 20));
+      report(document.documentElement.classList.contains('dark'));
+    }`,
+  });
+  assert.equal((await program.reports(1))[0], false);
+  const firstLook = await watchFirstLook(t, desktop);
+  await copyText(desktop.env, 'Fernweh');
+  await pressKeys(desktop.env, 'ctrl+shift+v');
+  assert.equal((await firstLook()).firstLook.centre, 'ede6d2');
+});
