@@ -17,13 +17,15 @@
  * report of the window, and every 10 ms besides. Ends after "painted", or with "timeout" after
  * 60 s. Given a folder, it also saves what the screen shows in the window's place at the first
  * look after the map (first.ppm), at each change of look (look-N-<what>.ppm, up to 16) and at
- * "painted" (painted.ppm). */
+ * "painted" (painted.ppm). Given a number of milliseconds after the folder, it goes on after
+ * "painted" and ends that long after the map, printing each change of look. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 
 enum { margin = 24, poll_ms = 10, give_up_ms = 60000, most_shots = 16 };
@@ -106,6 +108,7 @@ static enum look_kind look(Display* display, Window window, int composited) {
 
 int main(int argc, char** argv) {
   const char* folder = argc > 1 ? argv[1] : NULL;
+  const long watch_ms = argc > 2 ? atol(argv[2]) : 0;
   Display* display = XOpenDisplay(NULL);
   if (!display) {
     fprintf(stderr, "window-watch: cannot open the display\n");
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
   int looks_of[2] = {0, 0};
   int64_t ns_of[2] = {0, 0};
   enum look_kind last = unreadable;
-  int64_t last_at = 0;
+  int64_t last_at = 0, mapped_at = 0;
+  int painted_seen = 0;
   struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   for (;;) {
     while (XPending(display)) {
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify && window == None && !event.xmap.override_redirect &&
           event.xmap.event == root) {
         window = event.xmap.window;
+        mapped_at = now_ns();
         composited = screen_composited(display);
         printf("mapped %lld 0x%lx\n", (long long)now_ns(), (unsigned long)window);
         fflush(stdout);
@@ -167,15 +172,20 @@ int main(int argc, char** argv) {
           colour_seen = 1;
           printf("colour %lld\n", (long long)at);
         }
-        if (seen == painted) {
+        if (seen == painted && !painted_seen) {
+          painted_seen = 1;
           printf("painted %lld %d %d %.1f %.1f\n", (long long)at, looks_of[black], looks_of[transparent],
                  ns_of[black] / 1e6, ns_of[transparent] / 1e6);
           fflush(stdout);
           save(display, window, folder, "painted.ppm");
-          return 0;
+          if (!watch_ms) return 0;
         }
         fflush(stdout);
         last = seen;
+      }
+      if (watch_ms && (now_ns() - mapped_at) / 1000000 > watch_ms) {
+        printf("watched\n");
+        return 0;
       }
     }
     if ((now_ns() - start) / 1000000 > give_up_ms) {

@@ -19,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 /** The test build's folder: the program and the tests' helper programs. */
 export const buildDir = process.env.KORVEL_BUILD_DIR ?? path.join(repo, 'build-test');
 /** The program under test: the test build's, or another build's (KORVEL_DESKTOP_EXECUTABLE, the sanitizer build's). */
@@ -401,4 +401,27 @@ function watchProgram(child) {
     },
     stop: () => stopProgram(child),
   };
+}
+
+/**
+ * Starts the first-look watcher (host/tests/first_look.cpp) on the desktop; answers a function
+ * that waits for what it saw of the next window mapped.
+ */
+export async function watchFirstLook(t, desktop) {
+  const watcher = spawn(path.join(buildDir, 'host/tests/korvel-test-first-look'), [], {
+    env: desktop.env,
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  t.after(() => watcher.kill());
+  let output = '';
+  watcher.stdout.setEncoding('utf8');
+  watcher.stdout.on('data', (chunk) => (output += chunk));
+  await waitFor(() => output.startsWith('ready\n'), { what: 'the watcher to be ready' });
+  return async () =>
+    JSON.parse(
+      await waitFor(() => output.match(/^ready\n(.+)\n/)?.[1], {
+        what: 'the first look of the window',
+        timeout: PATIENCE_MS,
+      }),
+    );
 }

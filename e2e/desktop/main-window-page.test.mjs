@@ -2,11 +2,10 @@
 // window, draws the page with rounded corners over the transparent window, and starts on
 // sign-in for a learner who is signed out.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdir } from 'node:fs/promises';
+import { mkdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { buildDir, PATIENCE_MS, startDesktop, waitFor } from './harness.mjs';
+import { startDesktop, waitFor, watchFirstLook } from './harness.mjs';
 
 const screenshots = path.join(process.env.KORVEL_BUILD_DIR ?? 'build-test', 'results', 'screenshots');
 
@@ -139,23 +138,38 @@ test('with a compositor the main window shows the desktop in its rounded corners
 for (const compositor of [false, true]) {
   test(`the main window has its rounded corners from its first look${compositor ? ' (with a compositor)' : ''}`, async (t) => {
     const desktop = await startDesktop(t, { compositor });
-    const watcher = spawn(path.join(buildDir, 'host/tests/korvel-test-first-look'), [], {
-      env: desktop.env,
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    t.after(() => watcher.kill());
-    let output = '';
-    watcher.stdout.setEncoding('utf8');
-    watcher.stdout.on('data', (chunk) => (output += chunk));
-    await waitFor(() => output.startsWith('ready\n'), { what: 'the watcher to be ready' });
+    const firstLook = await watchFirstLook(t, desktop);
     desktop.launch();
-    const line = await waitFor(() => output.match(/^ready\n(.+)\n/)?.[1], {
-      what: 'the first look of the main window',
-      timeout: PATIENCE_MS,
-    });
-    const seen = JSON.parse(line);
+    const seen = await firstLook();
     assert.deepEqual(seen.shapeAtMap, { corner: false, centre: true });
     const { corners, desktop: behind } = seen.firstLook;
     assert.deepEqual(corners, [behind, behind]);
   });
 }
+
+// The page names its ground (the learner's theme) to the host, which remembers it: from the next
+// start on, the window shows that ground from its first look, before its page has started, where
+// it showed the first start's dark ground until the page drew.
+test('the main window starts on the ground of the theme its page last named', async (t) => {
+  const desktop = await startDesktop(t);
+  const settings = path.join(desktop.home, '.config/app.korvel.desktop/desktop-settings.json');
+  const remembered = async () => JSON.parse(await readFile(settings, 'utf8').catch(() => '{}')).pageGround;
+  // A first start with the default (dark) theme remembers nothing.
+  const firstLook = await watchFirstLook(t, desktop);
+  let program = desktop.launch({ script: "report('drawn')" });
+  assert.equal((await firstLook()).firstLook.centre, '1a1a1a');
+  await program.reports(1);
+  assert.equal(await remembered(), undefined);
+  await program.stop();
+
+  // The default palette's light ground, #EDE6D2.
+  const light = "localStorage.setItem('korvel.theme.mode', 'light');";
+  program = desktop.launch({ startScript: light });
+  await waitFor(async () => (await remembered()) === '#EDE6D2', { what: 'the light ground remembered' });
+  await program.stop();
+
+  const lightLook = await watchFirstLook(t, desktop);
+  program = desktop.launch({ startScript: light });
+  assert.equal((await lightLook()).firstLook.centre, 'ede6d2');
+  await program.stop();
+});

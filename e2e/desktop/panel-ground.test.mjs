@@ -1,10 +1,14 @@
-// The capture panel on a desktop without a compositor, where a window cannot be see-through:
-// from the shortcut on, and as it grows, the panel shows its ground or its page, never the
-// black that a transparent window shows there. Leaves the pictures in the results folder.
+// The capture panel as it opens: on a desktop without a compositor, where a window cannot be
+// see-through, from the shortcut on and as it grows, the panel shows its ground or its page,
+// never the black that a transparent window shows there; with a compositor it never shows the
+// desktop through it. Leaves the pictures in the results folder.
 import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
 import { mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
+import { createInterface } from 'node:readline';
 import { before, test } from 'node:test';
+import { promisify } from 'node:util';
 import {
   blackPixels,
   buildDir,
@@ -14,7 +18,9 @@ import {
   waitFor,
   waitForShownPanel,
 } from './capture-support.mjs';
+import { repo, startDesktop, watchFirstLook } from './harness.mjs';
 
+const run = promisify(execFile);
 const results = path.join(buildDir, 'results', 'panel-ground');
 // Where the panel opens on the 1920 by 1080 screen, at its first size.
 const PANEL_PLACE = '680x420+620+86';
@@ -95,3 +101,71 @@ test(
     }
   },
 );
+
+// With a compositor the panel's transparent window shows the desktop wherever it shows nothing,
+// and a view shows nothing at a size it has no frame of yet: at its showing, and after the page
+// has fitted it to its words, a frame or more later. From the first picture of the panel (its
+// ground) on, the window must never be all see-through. A watcher reads the window's own pixels
+// at each change of them and every 10 ms besides, for 4 s from the panel's map.
+test(
+  'with a compositor the opening panel never shows the desktop through it',
+  { timeout: 180000 },
+  async (t) => {
+    const watcher = path.join(results, 'window-watch');
+    await run('sh', [
+      '-c',
+      `cc -O2 -o "${watcher}" "${path.join(repo, 'bench/startup/window-watch.c')}" $(pkg-config --cflags --libs x11 xdamage)`,
+    ]);
+    const { env } = await startCaptureDesktop(t, { compositor: true });
+    const shots = path.join(results, 'composited');
+    await mkdir(shots, { recursive: true });
+    // It watches the first window mapped after it started: the panel.
+    const looks = spawn(watcher, [shots, '4000'], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+    t.after(() => looks.kill());
+    const lines = [];
+    const ended = new Promise((resolve) => looks.on('exit', resolve));
+    await new Promise((ready) =>
+      createInterface({ input: looks.stdout }).on('line', (line) => {
+        lines.push(line);
+        if (line === 'ready') ready();
+      }),
+    );
+    await copyText(env, 'Fernweh');
+    await pressKeys(env, 'ctrl+shift+v');
+    await ended;
+    assert.equal(lines.at(-1), 'watched', lines.join(', '));
+    assert.ok(
+      lines.some((line) => line.startsWith('painted ')),
+      `the page drawn: ${lines.join(', ')}`,
+    );
+    // What the window holds before its first drawing is undefined; from the ground on it is seen.
+    const seen = lines.filter((line) => line.startsWith('look ')).map((line) => line.split(' ')[2]);
+    const grounded = seen.indexOf('colour');
+    assert.ok(grounded >= 0, `the ground shown: ${seen.join(', ')}`);
+    assert.ok(
+      !seen.slice(grounded).includes('transparent'),
+      `never see-through after the ground: ${seen.join(', ')}`,
+    );
+  },
+);
+
+// The panel made at a capture that comes before its page has started: until its page names its
+// ground, it shows the ground the main window's page named (the learner's theme), not the
+// default dark one. Without a compositor that ground is the window's own colour at its map.
+test("the first opening of the panel shows the learner's light ground", { timeout: 180000 }, async (t) => {
+  const desktop = await startDesktop(t);
+  const program = desktop.launch({
+    startScript: "localStorage.setItem('korvel.theme.mode', 'light');",
+    // The main window's page has started: its root shell names its ground.
+    script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
+      while (!document.querySelector('[data-page-container]'))
+        await new Promise((drawn) => setTimeout(drawn, 20));
+      report(document.documentElement.classList.contains('dark'));
+    }`,
+  });
+  assert.equal((await program.reports(1))[0], false);
+  const firstLook = await watchFirstLook(t, desktop);
+  await copyText(desktop.env, 'Fernweh');
+  await pressKeys(desktop.env, 'ctrl+shift+v');
+  assert.equal((await firstLook()).firstLook.centre, 'ede6d2');
+});

@@ -11,8 +11,9 @@ export function applyCapturePanelPageChrome(): void {
 }
 
 /**
- * Names the colour the page draws its ground in as the page's theme colour. The desktop window
- * shows that ground while its page has not drawn (the capture panel as it is shown again).
+ * Names the colour the page draws its ground in as the page's theme colour. The desktop windows
+ * show that ground while their page has not drawn (the capture panel as it is shown again, the
+ * main window at the next start).
  */
 export function namePageGround(color: string): void {
   if (typeof document === 'undefined' || document === null) return;

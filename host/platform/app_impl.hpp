@@ -43,6 +43,8 @@ struct app::impl {
   // No GPU to draw with (no DRM render node, or software GL asked for): GL is a software
   // rasteriser. Set once before WebKit starts.
   bool without_gpu = false;
+  // The ground a page named last (at first, the configuration's); main thread.
+  std::uint32_t page_ground = first_page_ground;
 
   mutable std::mutex windows_mutex;
   std::vector<std::shared_ptr<window>> windows;
@@ -81,6 +83,11 @@ struct window::native {
   std::optional<double> reshown_corner_radius;
   std::uint32_t page_ground = first_page_ground;
   bool covered = false;
+  // While covered, the frame last asked of the page (see ask_for_frame in window_gtk.cpp): its
+  // number and the size the page must have drawn at. Only the report answering it lifts the cover.
+  unsigned frame_asked = 0;
+  int asked_width = 0, asked_height = 0;
+  bool frame_answered = false;
   // A directly painted window's rounded corners, cut out of its shape; main thread.
   double shape_corner_radius = 0;
   int shaped_width = 0, shaped_height = 0;

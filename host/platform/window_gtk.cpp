@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "platform/app_impl.hpp"
@@ -124,13 +125,6 @@ GdkRGBA rgba_of(std::uint32_t rgb, double alpha) {
   return GdkRGBA{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 
-std::uint32_t rgb_of(const GdkRGBA& color) {
-  const auto channel = [](double value) {
-    return static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 255 + 0.5);
-  };
-  return channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
-}
-
 // The X server fills a window with its background colour as it maps it (each time), before the
 // program has drawn anything: the ground is that background. A ground with rounded corners
 // takes it over at the window's first drawing (the server's fill is square), which leaves later
@@ -200,15 +194,11 @@ gboolean on_draw_ground(GtkWidget* widget, cairo_t* cr, gpointer data) {
 
 // Tells the host, two frames after the app's page first put something into its root element
 // (so that frame has reached the window), that the page draws its own ground from now on. A
-// page without a root element tells it once parsed. A hidden page draws no frames: it tells
-// again two frames after each time it is shown.
+// page without a root element tells it once parsed.
 constexpr const char* page_drawn_script = R"(
 (() => {
   const tell = () => requestAnimationFrame(() => requestAnimationFrame(() =>
     window.webkit.messageHandlers.korvelPageDrawn.postMessage(null)));
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'visible') tell();
-  });
   const observer = new MutationObserver(() => {
     if (!document.getElementById('root')?.firstChild) return;
     observer.disconnect();
@@ -223,24 +213,90 @@ constexpr const char* page_drawn_script = R"(
 })();
 )";
 
-void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+// Tells the host the colour the page names as its theme colour (its ground, "#RRGGBB"), and
+// again whenever the page names another.
+constexpr const char* page_ground_script = R"(
+document.addEventListener('DOMContentLoaded', () => {
+  let told = null;
+  const tell = () => {
+    const color = document.querySelector('meta[name="theme-color"]')?.content ?? null;
+    if (!color || color === told) return;
+    told = color;
+    window.webkit.messageHandlers.korvelPageGround.postMessage(color);
+  };
+  new MutationObserver(tell).observe(document.head,
+    { childList: true, subtree: true, attributes: true, attributeFilter: ['content'] });
+  tell();
+}, { once: true });
+)";
+
+// Asks the page to report, by number, two frames after it is visible at the given size (so a
+// frame of that size has reached the window; a hidden page may still run its frame callbacks,
+// but draws nothing). An ask that a later one replaced goes quiet at the page's next change.
+void ask_for_frame(window::native& native, int width, int height) {
+  if (!native.view) return;
+  native.asked_width = width;
+  native.asked_height = height;
+  native.frame_answered = false;
+  const std::string script = "(() => { const asked = " + std::to_string(++native.frame_asked) +
+                             ", width = " + std::to_string(width) + ", height = " + std::to_string(height) +
+                             R"(;
+  window.korvelFrameAsked = asked;
+  const stop = () => {
+    removeEventListener('resize', check);
+    document.removeEventListener('visibilitychange', check);
+  };
+  const check = () => {
+    if (window.korvelFrameAsked !== asked) return stop();
+    if (document.visibilityState !== 'visible' || innerWidth !== width || innerHeight !== height) return;
+    stop();
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      window.webkit.messageHandlers.korvelPageDrawn.postMessage(asked)));
+  };
+  addEventListener('resize', check);
+  document.addEventListener('visibilitychange', check);
+  check();
+})();)";
+  webkit_web_view_evaluate_javascript(native.view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+// A report without a number is the page's first drawing: the ground under it goes (unless it
+// stays). A numbered one answers an ask: after the latest, the cover goes at the next drawing
+// (see on_draw_cover).
+void on_page_drawn(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
   auto& native = static_cast<window*>(data)->handle();
-  if (!native.alive || (!native.ground && !native.covered)) return;
-  if (!native.ground_stays) native.ground.reset();
-  native.covered = false;
+  if (!native.alive) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!jsc_value_is_number(value)) {
+    if (!native.ground || native.ground_stays) return;
+    native.ground.reset();
+  } else {
+    if (!native.covered || static_cast<unsigned>(jsc_value_to_double(value)) != native.frame_asked) return;
+    native.frame_answered = true;
+  }
   gtk_widget_queue_draw(native.gtk_window);
 }
 
-void watch_page_frames(window& target) {
+void on_page_ground(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data);
+
+// Runs `script` in the window's pages from their start; their messages named `name` go to `handler`.
+void listen_to_pages(window& target, const char* script, const char* name, GCallback handler) {
   auto& native = target.handle();
   WebKitUserContentManager* manager = native.content_manager.get();
-  const auto script = glib_ref<WebKitUserScript>::take(
-      webkit_user_script_new(page_drawn_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  const auto user_script = glib_ref<WebKitUserScript>::take(
+      webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager, script.get());
-  webkit_user_content_manager_register_script_message_handler(manager, "korvelPageDrawn");
-  native.content_handlers.push_back(g_signal_connect(manager, "script-message-received::korvelPageDrawn",
-                                                     G_CALLBACK(on_page_drawn), &target));
+  webkit_user_content_manager_add_script(manager, user_script.get());
+  webkit_user_content_manager_register_script_message_handler(manager, name);
+  const std::string signal = std::string("script-message-received::") + name;
+  native.content_handlers.push_back(g_signal_connect(manager, signal.c_str(), handler, &target));
+}
+
+// The page's reports of its frames and of its ground.
+void watch_page_frames(window& target) {
+  listen_to_pages(target, page_drawn_script, "korvelPageDrawn", G_CALLBACK(on_page_drawn));
+  listen_to_pages(target, page_ground_script, "korvelPageGround", G_CALLBACK(on_page_ground));
 }
 
 // A composited view is see-through until the page's first frame (the desktop shows through it
@@ -258,17 +314,56 @@ void paint_ground_until_page_draws(window& target, bool under_view) {
 }
 
 void on_map_cover(GtkWidget* widget, gpointer data) {
-  static_cast<window*>(data)->handle().covered = true;
+  auto& native = static_cast<window*>(data)->handle();
+  native.covered = true;
+  ask_for_frame(native, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
   gtk_widget_queue_draw(widget);
+}
+
+// A composited view shows nothing where it has no frame of its size yet: a change of size while
+// covered asks again, and the cover waits for a frame of the new size.
+void on_size_allocate_cover(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  auto& native = static_cast<window*>(data)->handle();
+  if (native.covered &&
+      (allocation->width != native.asked_width || allocation->height != native.asked_height))
+    ask_for_frame(native, allocation->width, allocation->height);
+}
+
+// Whether the view shows anything at all. The page's frames reach the view some time after the
+// page has drawn them (the first after the window's first showing, most), and until a frame of
+// its size has come the view shows nothing.
+bool view_shows_anything(GtkWidget* view) {
+  const int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
+  if (width <= 0 || height <= 0) return false;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(image);
+  gtk_widget_draw(view, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  const unsigned char* rows = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  bool any = false;
+  for (int y = 0; y < height && !any; y += 4) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width && !any; x += 4) any = (row[x] >> 24) != 0;
+  }
+  cairo_surface_destroy(image);
+  return any;
 }
 
 // The cover goes over the view. Where the window can be see-through (on a composited screen) it
 // is the page's ground inside the page's rounded corners, and nothing around them; elsewhere a
-// transparent pixel shows black, so the cover is the ground to the window's edges.
+// transparent pixel shows black, so the cover is the ground to the window's edges. It goes once
+// the page has answered the latest ask and, where the window is see-through, the view shows
+// the page: a view that shows nothing there shows the desktop.
 gboolean on_draw_cover(GtkWidget* widget, cairo_t* cr, gpointer data) {
-  const auto& native = static_cast<window*>(data)->handle();
+  auto& native = static_cast<window*>(data)->handle();
   if (!native.covered) return FALSE;
   const bool see_through = gdk_screen_is_composited(gtk_widget_get_screen(widget));
+  if (native.frame_answered && (!see_through || view_shows_anything(GTK_WIDGET(native.view)))) {
+    native.covered = false;
+    return FALSE;
+  }
   if (see_through) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -283,23 +378,30 @@ gboolean on_draw_cover(GtkWidget* widget, cairo_t* cr, gpointer data) {
 
 // The page names the colour of its ground as its theme colour, and names it again when the
 // learner's theme changes: the window's ground follows it, under the view too where the view's
-// own background is opaque.
-void on_theme_color(WebKitWebView* view, GParamSpec*, gpointer data) {
-  auto& native = static_cast<window*>(data)->handle();
-  GdkRGBA color{};
-  if (!native.alive || !webkit_web_view_get_theme_color(view, &color) || color.alpha < 1) return;
-  const std::uint32_t rgb = rgb_of(color);
+// own background is opaque, and so does the first ground of windows made later.
+void on_page_ground(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
+  auto* target = static_cast<window*>(data);
+  auto& native = target->handle();
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!native.alive || !native.view || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  const std::optional<std::uint32_t> named = rgb_from_text(text);
+  g_free(text);
+  if (!named) return;
+  const std::uint32_t rgb = *named;
+  native.owner->internals().page_ground = rgb;
   if (rgb == native.page_ground) return;
   native.page_ground = rgb;
   if (native.ground) native.ground->rgb = rgb;
   if (native.server_background) set_server_background(native.gtk_window, rgb);
   GdkRGBA behind_page{};
-  webkit_web_view_get_background_color(view, &behind_page);
+  webkit_web_view_get_background_color(native.view, &behind_page);
   if (behind_page.alpha >= 1) {
     const GdkRGBA opaque = rgba_of(rgb, 1);
-    webkit_web_view_set_background_color(view, &opaque);
+    webkit_web_view_set_background_color(native.view, &opaque);
   }
   gtk_widget_queue_draw(native.gtk_window);
+  native.owner->internals().deliver_window_event(*target, window_event{window_event_kind::ground_named, rgb});
 }
 
 // A window hidden between showings: its page goes on while it is hidden (the capture panel's
@@ -309,6 +411,7 @@ void on_theme_color(WebKitWebView* view, GParamSpec*, gpointer data) {
 void cover_each_showing(window& target) {
   auto& native = target.handle();
   g_signal_connect(native.gtk_window, "map", G_CALLBACK(on_map_cover), &target);
+  g_signal_connect(native.gtk_window, "size-allocate", G_CALLBACK(on_size_allocate_cover), &target);
   g_signal_connect_after(native.gtk_window, "draw", G_CALLBACK(on_draw_cover), &target);
 }
 
@@ -427,10 +530,11 @@ bool paints_directly(const app::impl& self, const window_options& options) {
 // The ground stays under that view after the page's first frame: a composited view shows
 // nothing where it has no frame of its size yet (as it is first shown, after each resize),
 // which there would be black.
-std::optional<window_ground> ground_of(const window_options& options, GtkWidget* gtk_window) {
+std::optional<window_ground> ground_of(const app::impl& self, const window_options& options,
+                                       GtkWidget* gtk_window) {
   if (!options.transparent) return std::nullopt;
   if (options.ground || gdk_screen_is_composited(gtk_widget_get_screen(gtk_window))) return options.ground;
-  return window_ground{.corner_radius = 0};
+  return window_ground{.rgb = self.page_ground, .corner_radius = 0};
 }
 
 }  // namespace
@@ -488,7 +592,8 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
       gtk_window_set_icon(as_window, icon.get());
   }
 
-  native->ground = ground_of(options, gtk_window);
+  native->ground = ground_of(self, options, gtk_window);
+  native->page_ground = self.page_ground;
   // Without a compositor a transparent window is painted like a direct one, on its ground.
   const bool on_ground = paints_directly(self, options) || (native->ground && !options.ground);
   const std::optional<window_ground> ground = native->ground;
@@ -529,8 +634,6 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
     const GdkRGBA behind_page = rgba_of(on_ground && ground ? ground->rgb : 0, on_ground ? 1.0 : 0.0);
     webkit_web_view_set_background_color(view, &behind_page);
   }
-  if (options.reshown_corner_radius)
-    g_signal_connect(view, "notify::theme-color", G_CALLBACK(on_theme_color), raw);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   if (direct) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -553,6 +656,14 @@ result<std::shared_ptr<window>> create_native_window(app::impl& self, const wind
   // A window shown before it had its view gave the keyboard to no widget: the page takes it.
   if (options.visible) gtk_widget_grab_focus(view_widget);
   return created;
+}
+
+std::optional<std::uint32_t> rgb_from_text(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::uint32_t rgb = 0;
+  const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return rgb;
 }
 
 // ---- window ------------------------------------------------------------------------
@@ -784,7 +895,9 @@ result<std::optional<monitor_info>> window::current_monitor() {
 }
 
 result<void> window::set_inner_size(double width, double height) {
-  return with_gtk_window<void>(*m_native, [=](GtkWindow* w) {
+  return with_gtk_window<void>(*m_native, [=, this](GtkWindow* w) {
+    // The page may report a frame of the old size before the new size reaches the window.
+    if (m_native->covered) ask_for_frame(*m_native, static_cast<int>(width), static_cast<int>(height));
     // GTK sizes a window that is not resizable from its default size and its
     // page's natural height, never smaller; a size request of its own fixes the
     // size exactly.

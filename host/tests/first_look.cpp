@@ -4,8 +4,9 @@
 //   {"shapeAtMap":{"corner":false,"centre":true},  whether the window's bounding shape held its
 //                                                   top-left pixel and its centre at the map
 //    "firstLook":{"corners":["rrggbb","rrggbb"],   the screen at the window's top-left and
-//                 "desktop":"rrggbb"}}             bottom-right pixels at its first look, and
-//                                                   at the screen's top-left pixel, clear of it
+//                 "centre":"rrggbb",               bottom-right pixels and its centre at its
+//                 "desktop":"rrggbb"}}             first look, and at the screen's top-left
+//                                                   pixel, clear of it
 // The first look is the first moment the screen at the window's centre no longer shows the
 // desktop (with a compositor, once the compositor has drawn the window). The screen is read
 // every 2 ms from the map, each look with the server grabbed so that it is one moment.
@@ -79,11 +80,12 @@ int main() {
   Window child = None;
   XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
 
-  unsigned long top_left = 0, bottom_right = 0, desktop = 0;
+  unsigned long top_left = 0, bottom_right = 0, centre = 0, desktop = 0;
   for (;;) {
     XGrabServer(display);
     desktop = screen_pixel(display, root, 0, 0);
-    const bool shown = screen_pixel(display, root, x + width / 2, y + height / 2) != desktop;
+    centre = screen_pixel(display, root, x + width / 2, y + height / 2);
+    const bool shown = centre != desktop;
     if (shown) {
       top_left = screen_pixel(display, root, x, y);
       bottom_right = screen_pixel(display, root, x + width - 1, y + height - 1);
@@ -96,8 +98,8 @@ int main() {
   }
   std::printf(
       "{\"shapeAtMap\":{\"corner\":%s,\"centre\":%s},"
-      "\"firstLook\":{\"corners\":[\"%06lx\",\"%06lx\"],\"desktop\":\"%06lx\"}}\n",
-      corner_in_shape ? "true" : "false", centre_in_shape ? "true" : "false", top_left, bottom_right,
+      "\"firstLook\":{\"corners\":[\"%06lx\",\"%06lx\"],\"centre\":\"%06lx\",\"desktop\":\"%06lx\"}}\n",
+      corner_in_shape ? "true" : "false", centre_in_shape ? "true" : "false", top_left, bottom_right, centre,
       desktop);
   XCloseDisplay(display);
   return 0;

@@ -44,7 +44,7 @@ export function RootShell({ intentGate }: { intentGate?: ReactNode }) {
   }, [windowKind]);
 
   useEffect(() => {
-    if (windowKind === 'capture') namePageGround(theme.colors.background);
+    if (windowKind !== 'browser') namePageGround(theme.colors.background);
   }, [windowKind, theme.colors.background]);
 
   const radius = CONTAINER_RADIUS[windowKind];
