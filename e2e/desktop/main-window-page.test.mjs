@@ -2,7 +2,7 @@
 // window, draws the page with rounded corners over the transparent window, and starts on
 // sign-in for a learner who is signed out.
 import assert from 'node:assert/strict';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { startDesktop, waitFor, watchFirstLook } from './harness.mjs';
@@ -146,30 +146,3 @@ for (const compositor of [false, true]) {
     assert.deepEqual(corners, [behind, behind]);
   });
 }
-
-// The page names its ground (the learner's theme) to the host, which remembers it: from the next
-// start on, the window shows that ground from its first look, before its page has started, where
-// it showed the first start's dark ground until the page drew.
-test('the main window starts on the ground of the theme its page last named', async (t) => {
-  const desktop = await startDesktop(t);
-  const settings = path.join(desktop.home, '.config/app.korvel.desktop/desktop-settings.json');
-  const remembered = async () => JSON.parse(await readFile(settings, 'utf8').catch(() => '{}')).pageGround;
-  // A first start with the default (dark) theme remembers nothing.
-  const firstLook = await watchFirstLook(t, desktop);
-  let program = desktop.launch({ script: "report('drawn')" });
-  assert.equal((await firstLook()).firstLook.centre, '1a1a1a');
-  await program.reports(1);
-  assert.equal(await remembered(), undefined);
-  await program.stop();
-
-  // The default palette's light ground, #EDE6D2.
-  const light = "localStorage.setItem('korvel.theme.mode', 'light');";
-  program = desktop.launch({ startScript: light });
-  await waitFor(async () => (await remembered()) === '#EDE6D2', { what: 'the light ground remembered' });
-  await program.stop();
-
-  const lightLook = await watchFirstLook(t, desktop);
-  program = desktop.launch({ startScript: light });
-  assert.equal((await lightLook()).firstLook.centre, 'ede6d2');
-  await program.stop();
-});

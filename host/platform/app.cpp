@@ -143,7 +143,6 @@ result<std::unique_ptr<app>> builder::build(app_config config) {
   auto self = std::make_unique<app::impl>();
   self->without_gpu = without_gpu;
   self->config = std::move(config);
-  self->page_ground = self->config.page_ground;
   self->parts = std::move(*m_parts);
   self->tasks = std::make_unique<task_pool>(4);
   self->loop = glib_ref<GMainLoop>::take(g_main_loop_new(nullptr, FALSE));

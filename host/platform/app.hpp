@@ -88,16 +88,11 @@ struct app_config {
   std::function<bool(const access_request&)> allow_plugin_command;
   // The scripts injected at document start into the top frame of every page.
   std::vector<std::string> page_scripts;
-  // The ground the pages were last seen to name (the learner's theme): a window shows it until
-  // its own page has named one. As 0xRRGGBB.
-  std::uint32_t page_ground = first_page_ground;
 };
 
-// ground_named: the window's page named the colour of its ground (its theme colour), `ground`.
-enum class window_event_kind { close_requested, destroyed, focused, unfocused, ground_named };
+enum class window_event_kind { close_requested, destroyed, focused, unfocused };
 struct window_event {
   window_event_kind kind;
-  std::uint32_t ground = 0;
 };
 
 enum class run_event_kind { ready, exit_requested, exit };

@@ -43,7 +43,7 @@ struct app::impl {
   // No GPU to draw with (no DRM render node, or software GL asked for): GL is a software
   // rasteriser. Set once before WebKit starts.
   bool without_gpu = false;
-  // The ground a page named last (at first, the configuration's); main thread.
+  // The ground a page named last (at first, the default one); main thread.
   std::uint32_t page_ground = first_page_ground;
 
   mutable std::mutex windows_mutex;

@@ -43,15 +43,18 @@ struct monitor_info {
   double scale_factor = 1.0;
 };
 
-// The windows' ground before any page has named the learner's theme (a first start): the
-// default theme's page colour, and the colour the launch splash starts on. As 0xRRGGBB.
+// The windows' ground before any page has named the learner's theme: the colour the main
+// window's page draws first in every theme (the launch splash starts on it and only then fades
+// in the theme's own page colour), and the default theme's page colour. Windows made after a
+// page has named its theme start on that colour instead. As 0xRRGGBB.
 inline constexpr std::uint32_t first_page_ground = 0x1A1A1A;
+
+// A colour written "#RRGGBB" (either case) as 0xRRGGBB; nothing for any other text.
+std::optional<std::uint32_t> rgb_from_text(std::string_view text);
 
 // What a transparent window paints itself until its page has drawn its first frame: a colour
 // inside the page's rounded corners. The window then never shows empty (black on a desktop
 // without a compositor) between being mapped and the page's first frame.
-// A colour written "#RRGGBB" (either case) as 0xRRGGBB; nothing for any other text.
-std::optional<std::uint32_t> rgb_from_text(std::string_view text);
 
 struct window_ground {
   std::uint32_t rgb = first_page_ground;

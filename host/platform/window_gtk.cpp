@@ -401,7 +401,6 @@ void on_page_ground(WebKitUserContentManager*, WebKitJavascriptResult* message, 
     webkit_web_view_set_background_color(native.view, &opaque);
   }
   gtk_widget_queue_draw(native.gtk_window);
-  native.owner->internals().deliver_window_event(*target, window_event{window_event_kind::ground_named, rgb});
 }
 
 // A window hidden between showings: its page goes on while it is hidden (the capture panel's

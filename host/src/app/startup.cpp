@@ -82,11 +82,6 @@ platform::app_config app_config_from(const context::application_context& built) 
     const auto& icon = *built.default_window_icon;
     app.default_window_icon = platform::rgba_image{icon.width, icon.height, icon.pixels};
   }
-  // The learner's theme as last seen: the windows' first ground (dark on a first start).
-  app.page_ground = remembered_page_ground(read_settings_at(settings_path_for(app.identifier)))
-                        .value_or(platform::first_page_ground);
-  for (auto& options : app.windows)
-    if (options.ground) options.ground->rgb = app.page_ground;
   for (const auto scheme : config.plugins.deep_link.desktop_schemes)
     app.deep_link_schemes.emplace_back(scheme);
 
