@@ -190,6 +190,9 @@ test('the wide word bank lists, pages, searches and filters the saved words', as
     .getByRole('button', { name: /^7 DAYS/ })
     .click();
   await page.locator('[data-popover-overlay]').getByRole('button', { name: 'DONE' }).click();
+  // The filtered list's first page, then the end of the list loads its second: scrolled before
+  // the first page came, the list had nothing to scroll.
+  await untilCount(page, 'WORD BANK \u00b7 20 / 25');
   await page.$eval('[data-testid="word-list"]', (list) => list.scrollTo(0, list.scrollHeight));
   await untilCount(page, 'WORD BANK \u00b7 24 / 25');
   assert.ok(!(await rowsNow(page)).includes('contract'));
