@@ -28,6 +28,9 @@ TEST(BrandIcons, OneRgbaPngOf512PixelsPerMarkInPickerOrder) {
     EXPECT_EQ(png[24], 8) << icons[i].key;
     EXPECT_EQ(png[25], 6) << icons[i].key;
     EXPECT_EQ(png[28], 0) << icons[i].key;
+    // The image ends exactly at its IEND chunk: nothing of the embedding follows it.
+    const std::uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    EXPECT_TRUE(std::equal(std::begin(end), std::end(end), png.end() - std::size(end))) << icons[i].key;
   }
 }
 

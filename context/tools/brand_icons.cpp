@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "korvel/context/brand_mark_image.hpp"
 
@@ -28,18 +29,24 @@ int main(int argc, char** argv) {
       << "#include \"korvel/context/brand_icons.hpp\"\n\n"
       << "namespace korvel::context {\nnamespace {\n\n";
   const auto variants = brand_mark_variants();
+  std::vector<std::size_t> sizes;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const auto png = encode_png(draw_brand_mark(variants[i], icon_size, icon_inset));
-    cpp << "const std::uint8_t icon_" << i << "[] = {";
+    sizes.push_back(png.size());
+    // A string literal of octal escapes: the compiler reads it many times faster than a list of
+    // numbers (an instrumented build took minutes over the list). It ends with its own zero
+    // byte, which the icon's span leaves out.
+    cpp << "const std::uint8_t icon_" << i << "[] =\n    \"";
     for (std::size_t b = 0; b < png.size(); ++b) {
-      if (b % 24 == 0) cpp << "\n   ";
-      cpp << ' ' << static_cast<unsigned>(png[b]) << ',';
+      if (b > 0 && b % 32 == 0) cpp << "\"\n    \"";
+      cpp << '\\' << static_cast<char>('0' + (png[b] >> 6)) << static_cast<char>('0' + ((png[b] >> 3) & 7))
+          << static_cast<char>('0' + (png[b] & 7));
     }
-    cpp << "\n};\n\n";
+    cpp << "\";\n\n";
   }
   cpp << "const brand_icon icons[] = {\n";
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    cpp << "    {\"" << variants[i].key << "\", icon_" << i << "},\n";
+    cpp << "    {\"" << variants[i].key << "\", {icon_" << i << ", " << sizes[i] << "}},\n";
   }
   cpp << "};\n\n}  // namespace\n\n"
       << "std::span<const brand_icon> brand_icons() {\n  return icons;\n}\n\n"
