@@ -31,7 +31,7 @@ save_choice chosen_file(GtkFileChooser* chooser) {
   return std::optional<std::filesystem::path>(path);
 }
 
-void on_response(GtkDialog* dialog, gint response, gpointer data) {
+void on_save_response(GtkDialog* dialog, gint response, gpointer data) {
   auto& pending = *static_cast<std::shared_ptr<pending_choice>*>(data);
   if (pending) {
     pending->promise.set_value(response == GTK_RESPONSE_ACCEPT ? chosen_file(GTK_FILE_CHOOSER(dialog))
@@ -53,7 +53,7 @@ void show_dialog(const std::string& suggested_name, std::shared_ptr<pending_choi
   // The dialog starts in the learner's documents, never in the folder the program was started from.
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), documents_dir().c_str());
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
-  g_signal_connect_data(dialog, "response", G_CALLBACK(on_response),
+  g_signal_connect_data(dialog, "response", G_CALLBACK(on_save_response),
                         new std::shared_ptr<pending_choice>(std::move(pending)), free_pending,
                         GConnectFlags{});
   gtk_window_present(GTK_WINDOW(dialog));

@@ -8,8 +8,8 @@ namespace {
 
 using nlohmann::json;
 
-json rendering(const std::string& text, const std::string& kind = "fixed",
-               const std::string& register_name = "neutral") {
+json rendering_body(const std::string& text, const std::string& kind = "fixed",
+                    const std::string& register_name = "neutral") {
   return {{"text", text}, {"kind", kind}, {"register", register_name}, {"literalness", "natural_paraphrase"}};
 }
 
@@ -45,7 +45,8 @@ class phrases_test : public service_fixture {
 
 TEST_F(phrases_test, a_saved_phrase_reads_back_and_its_rendering_in_use_can_change) {
   learn(ada, "de", "en");
-  auto saved = save("Good morning", {rendering("Guten Morgen!"), rendering("Morgen!", "fixed", "informal")});
+  auto saved =
+      save("Good morning", {rendering_body("Guten Morgen!"), rendering_body("Morgen!", "fixed", "informal")});
   EXPECT_EQ(saved["sourceLanguage"], "en");
   EXPECT_EQ(saved["targetLanguage"], "de");
   EXPECT_EQ(saved["selectedIndex"], 0);
@@ -82,7 +83,7 @@ TEST_F(phrases_test, a_saved_phrase_reads_back_and_its_rendering_in_use_can_chan
 }
 
 TEST_F(phrases_test, a_phrase_is_its_learners_alone) {
-  auto id = save("Thank you", {rendering("Danke")})["id"].get<std::string>();
+  auto id = save("Thank you", {rendering_body("Danke")})["id"].get<std::string>();
   auto bob = new_learner("bob");
   for (const auto& [method, path] :
        std::vector<std::pair<std::string, std::string>>{{"GET", "/v1/user-phrases/" + id},
@@ -99,11 +100,11 @@ TEST_F(phrases_test, a_phrase_is_its_learners_alone) {
 
 TEST_F(phrases_test, the_list_follows_the_active_profile_filters_and_pages) {
   learn(ada, "de", "en");
-  save("See you", {rendering("Bis dann", "fixed", "informal")});
-  save("I would be grateful if", {rendering("Ich wäre Ihnen dankbar, wenn …", "frame", "formal")});
-  save("Good evening", {rendering("Guten Abend!")});
+  save("See you", {rendering_body("Bis dann", "fixed", "informal")});
+  save("I would be grateful if", {rendering_body("Ich wäre Ihnen dankbar, wenn …", "frame", "formal")});
+  save("Good evening", {rendering_body("Guten Abend!")});
   learn(ada, "fr", "en");
-  save("Good evening", {rendering("Bonsoir !")});
+  save("Good evening", {rendering_body("Bonsoir !")});
   EXPECT_EQ(listed({}), std::vector<std::string>{"Good evening"});
   learn(ada, "de", "en");
 
@@ -129,14 +130,14 @@ TEST_F(phrases_test, the_list_follows_the_active_profile_filters_and_pages) {
 }
 
 TEST_F(phrases_test, save_bodies_that_are_refused) {
-  const json good = rendering("Hallo");
+  const json good = rendering_body("Hallo");
   for (const auto& body : {
-           json{{"function", ""}, {"renderings", {good}}},                                // no source text
-           json{{"sourceText", "  "}, {"renderings", {good}}},                            // blank
-           json{{"sourceText", "Hello"}},                                                 // no renderings
-           json{{"sourceText", "Hello"}, {"renderings", json::array()}},                  // none chosen
-           json{{"sourceText", "Hello"}, {"renderings", {rendering("Hallo", "idiom")}}},  // unknown kind
-           json{{"sourceText", "Hello"}, {"renderings", {rendering("Hallo", "fixed", "rude")}}},
+           json{{"function", ""}, {"renderings", {good}}},                // no source text
+           json{{"sourceText", "  "}, {"renderings", {good}}},            // blank
+           json{{"sourceText", "Hello"}},                                 // no renderings
+           json{{"sourceText", "Hello"}, {"renderings", json::array()}},  // none chosen
+           json{{"sourceText", "Hello"}, {"renderings", {rendering_body("Hallo", "idiom")}}},  // unknown kind
+           json{{"sourceText", "Hello"}, {"renderings", {rendering_body("Hallo", "fixed", "rude")}}},
            json{{"sourceText", "Hello"}, {"renderings", {json{{"text", "Hallo"}}}}},  // members missing
            json{{"sourceText", "Hello"}, {"renderings", {"Hallo"}}},
            json{{"sourceText", "Hello"}, {"function", 3}, {"renderings", {good}}},

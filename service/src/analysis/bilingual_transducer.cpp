@@ -15,7 +15,7 @@ namespace {
 
 // A lemma longer than this is no word: it is not looked up.
 constexpr std::size_t max_lemma_bytes = 256;
-constexpr std::string_view reserved = "[]{}^$/\\@<>#+";
+constexpr std::string_view reserved_in_patterns = "[]{}^$/\\@<>#+";
 
 // The tags a dictionary form of each class is filed under; the source side carries the
 // class and, in some dictionaries, a gender or a degree too ("orilla<n><f>", "light<adj><sint>").
@@ -86,7 +86,7 @@ std::vector<std::string> bilingual_transducer::renderings(std::string_view lemma
   std::string escaped;
   for (char c : lemma) {
     if (static_cast<unsigned char>(c) < 0x20) return {};
-    if (reserved.find(c) != std::string_view::npos) escaped += '\\';
+    if (reserved_in_patterns.find(c) != std::string_view::npos) escaped += '\\';
     escaped += c;
   }
   std::vector<std::string> found;

@@ -23,13 +23,6 @@ std::optional<std::string_view> two_letter_code(std::string_view three) {
   return std::nullopt;
 }
 
-std::string trim(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // Removes every bracketed span that opens with `open` and closes with `close`.
 std::string without_spans(std::string_view text, char open, char close) {
   std::string out;
@@ -67,7 +60,7 @@ std::vector<std::string> marks_of(std::string_view line) {
   for (auto open = line.find('<'); open != std::string_view::npos; open = line.find('<', open + 1)) {
     auto close = line.find('>', open);
     if (close == std::string_view::npos) break;
-    marks.push_back(trim(line.substr(open + 1, close - open - 1)));
+    marks.push_back(trimmed(line.substr(open + 1, close - open - 1)));
   }
   return marks;
 }
@@ -106,7 +99,7 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
   std::size_t start = 0;
   while (start <= plain.size() && renderings.size() < 6) {
     auto comma = plain.find(',', start);
-    auto part = trim(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    auto part = trimmed(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     while (!part.empty() && (part.back() == '.' || part.back() == ';')) part.pop_back();
     // How an abbreviation sounds ("/zˈɔltn/"), with any further abbreviation written after it
     // ("/ˈak/ acct."), is no rendering.
@@ -121,7 +114,7 @@ std::vector<std::string> renderings_of(std::string_view sense_line) {
 }  // namespace
 
 std::string plain_sense(std::string_view sense) {
-  return trim(without_spans(without_spans(without_spans(sense, '(', ')'), '<', '>'), '[', ']'));
+  return trimmed(without_spans(without_spans(without_spans(sense, '(', ')'), '<', '>'), '[', ']'));
 }
 
 std::vector<std::string> usage_labels(std::string_view sense) {
@@ -129,7 +122,7 @@ std::vector<std::string> usage_labels(std::string_view sense) {
   for (auto open = sense.find('['); open != std::string_view::npos; open = sense.find('[', open + 1)) {
     auto close = sense.find(']', open);
     if (close == std::string_view::npos) break;
-    labels.push_back(trim(sense.substr(open + 1, close - open - 1)));
+    labels.push_back(trimmed(sense.substr(open + 1, close - open - 1)));
   }
   return labels;
 }
@@ -169,7 +162,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
   // cross-reference or a note; numbered senses ("1. ...") keep only their own text.
   bool sense_ended = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    auto line = trim(lines[i]);
+    auto line = trimmed(lines[i]);
     if (line.empty()) continue;
     bool comment = line.front() == '"' || line.starts_with("see:") || line.starts_with("Synonym") ||
                    line.starts_with("Note:");
@@ -189,7 +182,7 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
     }
     if (sense_ended) continue;
     if (line.starts_with("Note:")) {
-      if (!entry.translations.empty() && entry.note.empty()) entry.note = trim(line.substr(5));
+      if (!entry.translations.empty() && entry.note.empty()) entry.note = trimmed(line.substr(5));
       continue;
     }
     if (!entry.translations.empty()) {

@@ -14,7 +14,7 @@ struct morphology::speller {
 
 namespace {
 
-std::vector<std::string_view> fields_of(std::string_view analysis) {
+std::vector<std::string_view> space_separated_fields(std::string_view analysis) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   while (start < analysis.size()) {
@@ -39,7 +39,7 @@ std::optional<word_class> class_of(std::string_view value) {
 
 morphological_reading parse_morphology(std::string_view analysis) {
   morphological_reading reading;
-  for (auto field : fields_of(analysis)) {
+  for (auto field : space_separated_fields(analysis)) {
     if (field.starts_with("st:")) {
       reading.stem = std::string(field.substr(3));
     } else if (field.starts_with("po:")) {

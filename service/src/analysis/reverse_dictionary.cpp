@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/dictd.hpp"
 #include "analysis/languages.hpp"
 
 namespace korvel::analysis {
@@ -12,14 +13,6 @@ namespace {
 // Senses past these say less and less about the headword's main meaning.
 constexpr int senses_read = 4;
 constexpr int words_per_rendering = 3;
-
-std::string trim(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r");
-  if (last == std::string_view::npos || last < first) return {};
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string without_brackets(std::string_view text) {
   std::string out;
@@ -138,7 +131,7 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
       pos = class_mark(line);
       continue;
     }
-    auto content = trim(line);
+    auto content = trimmed(line);
     if (content.empty() || content.front() == '"' || content.front() == '[' || content.starts_with("see:") ||
         content.starts_with("Synonym") || content.starts_with("Note:")) {
       continue;
@@ -157,7 +150,7 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
     std::size_t from = 0;
     while (from <= plain.size()) {
       auto cut = std::min(plain.find_first_of(",;", from), plain.size());
-      auto rendering = trim(std::string_view(plain).substr(from, cut - from));
+      auto rendering = trimmed(std::string_view(plain).substr(from, cut - from));
       while (!rendering.empty() && std::string_view(".:!?").find(rendering.back()) != std::string_view::npos)
         rendering.pop_back();
       from = cut + 1;

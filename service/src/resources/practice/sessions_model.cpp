@@ -23,7 +23,7 @@ namespace {
 
 using nlohmann::json;
 
-session_refusal session_not_found() {
+session_refusal missing_session_refusal() {
   return {session_refusal::reason::session_not_found, {}, 0};
 }
 
@@ -371,7 +371,7 @@ session_outcome<answer_grade> submit_attempt(connection& db, const std::string& 
                                              const item_answer& answer, unix_seconds now) {
   transaction tx(db);
   auto session = load_session(db, learner_id, session_id);
-  if (!session) return session_not_found();
+  if (!session) return missing_session_refusal();
   auto item = db.prepare(
       "SELECT answer_key, graded_by, word_ids, phrase_id FROM exercise_item WHERE id = :id AND session_id ="
       " :session");
@@ -417,7 +417,7 @@ session_outcome<session_completion> complete_session(connection& db, const std::
                                                      const std::string& session_id, unix_seconds now) {
   transaction tx(db);
   auto session = load_session(db, learner_id, session_id);
-  if (!session) return session_not_found();
+  if (!session) return missing_session_refusal();
   if (session->status == "Completed" && session->completion) return completion_of(*session->completion);
   if (session->status != "Ready" && session->status != "InProgress") return not_in_progress(session->status);
 
