@@ -1,30 +1,41 @@
-// Serves the design gallery with Vite's dev server on a loopback port and opens it in
-// Debian's headless Chromium.
+// Builds the design gallery once per test file, serves it on a loopback port and opens it in
+// Debian's headless Chromium. Built, a page of the gallery loads a few bundles; from Vite's dev
+// server it loaded every module of the design system one by one, at every page the tests open.
 import assert from 'node:assert/strict';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createServer } from 'vite';
+import { build } from 'vite';
 import { chromium } from 'playwright-core';
+import { startStaticServer } from './support/browser-harness.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 
 export async function startGallery() {
-  const server = await createServer({
+  const outDir = await mkdtemp(join(tmpdir(), 'korvel-gallery-'));
+  await build({
     configFile: `${root}/frontend/vite.config.ts`,
     logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false },
+    build: {
+      outDir,
+      emptyOutDir: true,
+      minify: false,
+      rollupOptions: { input: `${root}/frontend/design-gallery/index.html` },
+    },
   });
-  await server.listen();
-  const { port } = server.httpServer.address();
+  const server = await startStaticServer(outDir, join(outDir, 'design-gallery', 'index.html'));
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
     args: ['--font-render-hinting=none', '--disable-lcd-text'],
   });
   return {
-    url: (query = '') => `http://127.0.0.1:${port}/design-gallery/index.html${query}`,
+    url: (query = '') => `${server.url}/design-gallery/index.html${query}`,
     browser,
     async close() {
       await browser.close();
       await server.close();
+      await rm(outDir, { recursive: true, force: true });
     },
   };
 }

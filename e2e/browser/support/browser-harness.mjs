@@ -54,8 +54,7 @@ async function fileFor(root, urlPath) {
  * Serves `root` on 127.0.0.1 at an ephemeral port. Like the program's asset store, a path
  * that names no file is answered with the page itself, so every route reloads.
  */
-export async function startStaticServer(root = distDir) {
-  const page = join(root, 'index.html');
+export async function startStaticServer(root = distDir, page = join(root, 'index.html')) {
   if (!(await stat(page).catch(() => null))) {
     throw new Error(`no built front end at ${root}: run scripts/build test first`);
   }
