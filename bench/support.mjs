@@ -1,8 +1,9 @@
 // What every bench shares: the machine's load, the spread of a figure, the cores the program is
 // pinned to (the service and the tools get the others), and the smoke run.
 import { execFileSync } from 'node:child_process';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { availableParallelism } from 'node:os';
+import path from 'node:path';
 
 /** A smoke run (the test run's `bench` layer): smallest counts, and no figures written. */
 export const smoke = process.env.KORVEL_BENCH_SMOKE === '1';
@@ -65,4 +66,12 @@ export async function benchConditions() {
 /** Writes a bench's figures beside it, except in a smoke run. */
 export async function writeFigures(file, text) {
   if (!smoke) await writeFile(file, text);
+}
+
+/** Compiles the C program `source` with the pkg-config `packages` into `output`; gives `output`. */
+export async function compileTool(source, packages, output) {
+  await mkdir(path.dirname(output), { recursive: true });
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', ...packages], { encoding: 'utf8' });
+  execFileSync('cc', ['-O2', '-o', output, source, ...flags.trim().split(/\s+/)]);
+  return output;
 }
