@@ -55,6 +55,28 @@ export function keepOffProgramCores() {
     execFileSync('taskset', ['-a', '-p', '-c', otherCores, String(process.pid)], { stdio: 'ignore' });
 }
 
+/** The program's cores' time so far (/proc/stat, in ticks): in all, and stolen by the hypervisor. */
+export async function programCoreTimes() {
+  const wanted = new Set([...taken].map((core) => `cpu${core}`));
+  let total = 0;
+  let steal = 0;
+  for (const line of (await readFile('/proc/stat', 'utf8')).split('\n')) {
+    const [name, ...fields] = line.trim().split(/\s+/);
+    if (!wanted.has(name)) continue;
+    const ticks = fields.slice(0, 8).map(Number);
+    total += ticks.reduce((sum, value) => sum + value, 0);
+    steal += ticks[7];
+  }
+  return { total, steal };
+}
+
+/** The share of the program's cores' time the hypervisor took (ran other machines) since `before`. */
+export async function stolenSince(before) {
+  const now = await programCoreTimes();
+  const total = now.total - before.total;
+  return total > 0 ? `${((100 * (now.steal - before.steal)) / total).toFixed(1)} % stolen` : 'steal unknown';
+}
+
 /** One line that says where the program ran and how loaded the machine was. */
 export async function benchConditions() {
   return (

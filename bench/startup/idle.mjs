@@ -23,7 +23,16 @@ import { signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { signInLearner, startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { createPracticeLearner, serviceCaller } from '../../e2e/support/practice-learner.mjs';
-import { benchConditions, compileTool, keepOffProgramCores, pinProgram, smoke, spread } from '../support.mjs';
+import {
+  benchConditions,
+  compileTool,
+  keepOffProgramCores,
+  pinProgram,
+  programCoreTimes,
+  smoke,
+  spread,
+  stolenSince,
+} from '../support.mjs';
 import { busiestThreads, cpuBetween, groupTicks, processTicks } from './process-cpu.mjs';
 import { signInMotionPage } from './sign-in-motion.html.mjs';
 import { typingLinePage } from './typing-line.html.mjs';
@@ -68,12 +77,14 @@ async function idleOnce(desktopName, launch) {
       new Map([...(await groupTicks(run.pid)), ...(await processTicks(desktop.serverPids))]);
     await at(t0, IDLE_FROM_MS);
     const before = await reading();
+    const coreTimes = await programCoreTimes();
     await at(t0, IDLE_TO_MS);
     const after = await reading();
+    const stolen = await stolenSince(coreTimes);
     const [where] = launch.script
       ? await run.reports(1, { timeout: 1000 }).catch(() => [{ path: '(no screen yet)' }])
       : [{ path: '(floor)' }];
-    return { ...cpuBetween(before, after, (IDLE_TO_MS - IDLE_FROM_MS) / 1000), where };
+    return { ...cpuBetween(before, after, (IDLE_TO_MS - IDLE_FROM_MS) / 1000), where, stolen };
   } finally {
     for (const cleanup of cleanups.reverse()) await cleanup();
   }
@@ -134,7 +145,7 @@ try {
         const result = await idleOnce(desktopName, { ...launch, startScript: await launch.startScript() });
         console.log(
           `${key} ${n}: ${result.cpu.toFixed(2)} % (${result.where.path} "${result.where.heading ?? ''}"; ` +
-            `load ${os
+            `${result.stolen}; load ${os
               .loadavg()
               .map((v) => v.toFixed(2))
               .join(' ')})`,

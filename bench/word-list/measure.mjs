@@ -34,7 +34,15 @@ import { buildDir, startDesktop, waitFor } from '../../e2e/desktop/harness.mjs';
 import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
-import { benchConditions, compileTool, keepOffProgramCores, pinProgram } from '../support.mjs';
+import {
+  benchConditions,
+  compileTool,
+  keepOffProgramCores,
+  loadAverage,
+  pinProgram,
+  programCoreTimes,
+  stolenSince,
+} from '../support.mjs';
 import { measureWordList } from './page-measure.mjs';
 
 const { values: options, positionals: numbers } = parseArgs({
@@ -270,6 +278,8 @@ async function inProgram(serviceUrl, tokens, desktopName) {
   );
   try {
     const screen = await watchScreen(desktop, (fn) => cleanups.push(fn));
+    // A virtual machine's cores can be taken by the hypervisor, whatever the load inside says.
+    const coreTimes = await programCoreTimes();
     const program = desktop.launch({
       under: pinProgram,
       extraEnv: {
@@ -293,6 +303,9 @@ async function inProgram(serviceUrl, tokens, desktopName) {
       console.log(`program: ${cycles.length} collections of the script heap, the longest ${ms(longest)}`);
     }
     if (result?.scriptError) throw new Error(result.scriptError);
+    console.log(
+      `(program, ${desktopName}: over its run ${await stolenSince(coreTimes)}; load ${await loadAverage()})`,
+    );
     return {
       ...result,
       screenFrames: screenFrameTimes(screen.times(), result.frames.from, result.frames.to),
