@@ -1,8 +1,9 @@
 // What every bench shares: the machine's load, the spread of a figure, the cores the program is
 // pinned to (the service and the tools get the others), and the smoke run.
 import { execFileSync } from 'node:child_process';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { availableParallelism } from 'node:os';
+import path from 'node:path';
 
 /** A smoke run (the test run's `bench` layer): smallest counts, and no figures written. */
 export const smoke = process.env.KORVEL_BENCH_SMOKE === '1';
@@ -54,6 +55,28 @@ export function keepOffProgramCores() {
     execFileSync('taskset', ['-a', '-p', '-c', otherCores, String(process.pid)], { stdio: 'ignore' });
 }
 
+/** The program's cores' time so far (/proc/stat, in ticks): in all, and stolen by the hypervisor. */
+export async function programCoreTimes() {
+  const wanted = new Set([...taken].map((core) => `cpu${core}`));
+  let total = 0;
+  let steal = 0;
+  for (const line of (await readFile('/proc/stat', 'utf8')).split('\n')) {
+    const [name, ...fields] = line.trim().split(/\s+/);
+    if (!wanted.has(name)) continue;
+    const ticks = fields.slice(0, 8).map(Number);
+    total += ticks.reduce((sum, value) => sum + value, 0);
+    steal += ticks[7];
+  }
+  return { total, steal };
+}
+
+/** The share of the program's cores' time the hypervisor took (ran other machines) since `before`. */
+export async function stolenSince(before) {
+  const now = await programCoreTimes();
+  const total = now.total - before.total;
+  return total > 0 ? `${((100 * (now.steal - before.steal)) / total).toFixed(1)} % stolen` : 'steal unknown';
+}
+
 /** One line that says where the program ran and how loaded the machine was. */
 export async function benchConditions() {
   return (
@@ -65,4 +88,12 @@ export async function benchConditions() {
 /** Writes a bench's figures beside it, except in a smoke run. */
 export async function writeFigures(file, text) {
   if (!smoke) await writeFile(file, text);
+}
+
+/** Compiles the C program `source` with the pkg-config `packages` into `output`; gives `output`. */
+export async function compileTool(source, packages, output) {
+  await mkdir(path.dirname(output), { recursive: true });
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', ...packages], { encoding: 'utf8' });
+  execFileSync('cc', ['-O2', '-o', output, source, ...flags.trim().split(/\s+/)]);
+  return output;
 }

@@ -4,7 +4,8 @@
 // one without words today, whose today card types its motivations, and one who saved twelve
 // words today, whose card lists them and stands still. Beside them the floor (floor.c) drawing
 // what those screens move, alone: the sign-in screen's rolling word and hangman game, and the
-// home tab's typewriter line; and the floor standing still. Each start gets its own private
+// home tab's typewriter line, both at WebKit's defaults and painting directly as the program's
+// main window does; and the floor standing still. Each start gets its own private
 // screen, bus and home folder and what a desktop gives a program; the program runs on cores of
 // its own (bench/support.mjs), the service, the X server and the compositor on the others. CPU
 // is read from 15 to 45 s after exec, in % of one core: the program's processes, the X server
@@ -12,9 +13,9 @@
 //
 //   node bench/startup/idle.mjs [runs] [PROGRAM...]
 // PROGRAMs are test builds (default: the one of KORVEL_BUILD_DIR); they take turns within each
-// run. KORVEL_BENCH_DESKTOPS=plain or =composited measures on that desktop only.
-import { execFileSync } from 'node:child_process';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+// run. KORVEL_BENCH_DESKTOPS=plain or =composited measures on that desktop only;
+// KORVEL_BENCH_ONLY=TEXT only the starts whose name holds TEXT ("sign-in", "typ", "floor").
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { buildDir, executable, startDesktop } from '../../e2e/desktop/harness.mjs';
@@ -22,7 +23,16 @@ import { signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { signInLearner, startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import { createPracticeLearner, serviceCaller } from '../../e2e/support/practice-learner.mjs';
-import { benchConditions, keepOffProgramCores, pinProgram, smoke, spread } from '../support.mjs';
+import {
+  benchConditions,
+  compileTool,
+  keepOffProgramCores,
+  pinProgram,
+  programCoreTimes,
+  smoke,
+  spread,
+  stolenSince,
+} from '../support.mjs';
 import { busiestThreads, cpuBetween, groupTicks, processTicks } from './process-cpu.mjs';
 import { signInMotionPage } from './sign-in-motion.html.mjs';
 import { typingLinePage } from './typing-line.html.mjs';
@@ -67,31 +77,17 @@ async function idleOnce(desktopName, launch) {
       new Map([...(await groupTicks(run.pid)), ...(await processTicks(desktop.serverPids))]);
     await at(t0, IDLE_FROM_MS);
     const before = await reading();
+    const coreTimes = await programCoreTimes();
     await at(t0, IDLE_TO_MS);
     const after = await reading();
+    const stolen = await stolenSince(coreTimes);
     const [where] = launch.script
       ? await run.reports(1, { timeout: 1000 }).catch(() => [{ path: '(no screen yet)' }])
       : [{ path: '(floor)' }];
-    return { ...cpuBetween(before, after, (IDLE_TO_MS - IDLE_FROM_MS) / 1000), where };
+    return { ...cpuBetween(before, after, (IDLE_TO_MS - IDLE_FROM_MS) / 1000), where, stolen };
   } finally {
     for (const cleanup of cleanups.reverse()) await cleanup();
   }
-}
-
-/** The floor (floor.c), built beside the test build when missing. */
-function floorProgram() {
-  const floor = path.join(buildDir, 'bench-startup', 'floor');
-  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'gtk+-3.0', 'webkit2gtk-4.1'], {
-    encoding: 'utf8',
-  });
-  execFileSync('cc', [
-    '-O2',
-    '-o',
-    floor,
-    path.join(import.meta.dirname, 'floor.c'),
-    ...flags.trim().split(/\s+/),
-  ]);
-  return floor;
 }
 
 keepOffProgramCores();
@@ -108,8 +104,12 @@ try {
   await writeFile(linePage, typingLinePage(phrases));
   const signInPage = path.join(dataDir, 'sign-in-motion.html');
   await writeFile(signInPage, signInMotionPage());
-  await mkdir(path.join(buildDir, 'bench-startup'), { recursive: true });
-  const floor = floorProgram();
+  // The floor, built beside the test build.
+  const floor = await compileTool(
+    path.join(import.meta.dirname, 'floor.c'),
+    ['gtk+-3.0', 'webkit2gtk-4.1'],
+    path.join(buildDir, 'bench-startup', 'floor'),
+  );
   // Signed in afresh at each start: a run outlasts the tokens of the first sign-in.
   const signedIn = (name) => async () =>
     signedInStartScript(service.url, await signInLearner(service.url, name));
@@ -122,13 +122,20 @@ try {
     ...programScreens.flatMap(([screen, startScript]) =>
       programs.map((program) => [`${screen} ${program}`, { program, startScript, script: WHERE_SCRIPT }]),
     ),
-    [
-      "floor moving the sign-in screen's word and game",
-      { program: floor, args: [signInPage], startScript: async () => '' },
-    ],
-    ["floor typing the home tab's line", { program: floor, args: [linePage], startScript: async () => '' }],
+    // At WebKit's defaults (it composites the page, with software GL on a machine without a GPU),
+    // and painting directly as the program's main window does there.
+    ...[
+      ["floor moving the sign-in screen's word and game", [signInPage]],
+      ["floor typing the home tab's line", [linePage]],
+    ].flatMap(([name, args]) => [
+      [name, { program: floor, args, startScript: async () => '' }],
+      [
+        `${name}, painting directly`,
+        { program: floor, args: ['--paint-directly', ...args], startScript: async () => '' },
+      ],
+    ]),
     ['floor standing still', { program: floor, startScript: async () => '' }],
-  ];
+  ].filter(([name]) => name.includes(process.env.KORVEL_BENCH_ONLY ?? ''));
   console.log(`before: ${await benchConditions()}`);
   const results = new Map();
   for (let n = 1; n <= runs; n += 1) {
@@ -138,7 +145,7 @@ try {
         const result = await idleOnce(desktopName, { ...launch, startScript: await launch.startScript() });
         console.log(
           `${key} ${n}: ${result.cpu.toFixed(2)} % (${result.where.path} "${result.where.heading ?? ''}"; ` +
-            `load ${os
+            `${result.stolen}; load ${os
               .loadavg()
               .map((v) => v.toFixed(2))
               .join(' ')})`,

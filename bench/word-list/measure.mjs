@@ -18,6 +18,7 @@
 // program is measured on, in turn: Xvfb alone (plain) and Xvfb with a compositor (composited,
 // xcompmgr); both unless told. The program gets what a desktop gives it, not the desktop tests'
 // renderer setting.
+import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -29,11 +30,19 @@ import {
   startStaticServer,
   untilSplashEnds,
 } from '../../e2e/browser/support/browser-harness.mjs';
-import { startDesktop } from '../../e2e/desktop/harness.mjs';
+import { buildDir, startDesktop, waitFor } from '../../e2e/desktop/harness.mjs';
 import { serviceStartScript, signedInStartScript } from '../../e2e/desktop/signed-in-pages.mjs';
 import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
-import { benchConditions, keepOffProgramCores, pinProgram } from '../support.mjs';
+import {
+  benchConditions,
+  compileTool,
+  keepOffProgramCores,
+  loadAverage,
+  pinProgram,
+  programCoreTimes,
+  stolenSince,
+} from '../support.mjs';
 import { measureWordList } from './page-measure.mjs';
 
 const { values: options, positionals: numbers } = parseArgs({
@@ -128,6 +137,15 @@ function describe(where, result) {
     `${where}: scrolling to the end${pace}, ${frames.count} frames: median ${ms(frames.median)}, p99 ${ms(frames.p99)}, ` +
       `worst ${ms(frames.worst)}, over 20 ms: ${frames.over20}, over 50 ms: ${frames.over50}`,
   );
+  if (result.screenFrames) {
+    const times = [...result.screenFrames].sort((a, b) => a - b);
+    console.log(
+      `${where}: the same scroll on the screen, ${times.length} frames: median ${ms(percentile(times, 0.5))}, ` +
+        `p99 ${ms(percentile(times, 0.99))}, worst ${ms(times.at(-1))}, ` +
+        `over 20 ms: ${times.filter((t) => t > 20).length}, over 50 ms: ${times.filter((t) => t > 50).length} ` +
+        `(${((100 * times.filter((t) => t > 50).length) / times.length).toFixed(1)} %)`,
+    );
+  }
   const { arrivals } = frames;
   console.log(
     `${where}: of those, the ${arrivals.count} frames in which a page arrived: median ${ms(arrivals.median)}, ` +
@@ -223,6 +241,35 @@ async function inChromium(pages, serviceUrl, tokens, profileDir) {
   }
 }
 
+/** Watches what the desktop's screen shows; `times()` gives the moments it changed, in wall-clock ms. */
+async function watchScreen(desktop, after) {
+  const child = spawn(screenFrames, [], { env: desktop.env, stdio: ['pipe', 'pipe', 'inherit'] });
+  after(() => child.stdin.end());
+  const lines = [];
+  let rest = '';
+  child.stdout.on('data', (chunk) => {
+    const parts = (rest + chunk).split('\n');
+    rest = parts.pop();
+    lines.push(...parts);
+  });
+  await waitFor(() => lines[0] === 'ready', { what: 'screen-frames to listen' });
+  return { times: () => lines.slice(1).map(Number) };
+}
+
+// A frame's damage reports come within this long of each other; the next frame comes later.
+const SAME_FRAME_MS = 3;
+
+/** The time between the screen's changes from `from` to `to`, the reports of one frame joined. */
+function screenFrameTimes(times, from, to) {
+  const starts = [];
+  let lastReport = -Infinity;
+  for (const time of times.filter((t) => t >= from && t <= to)) {
+    if (time - lastReport > SAME_FRAME_MS) starts.push(time);
+    lastReport = time;
+  }
+  return starts.slice(1).map((time, n) => time - starts[n]);
+}
+
 async function inProgram(serviceUrl, tokens, desktopName) {
   const cleanups = [];
   const desktop = await startDesktop(
@@ -230,6 +277,9 @@ async function inProgram(serviceUrl, tokens, desktopName) {
     { compositor: desktopName === 'composited' },
   );
   try {
+    const screen = await watchScreen(desktop, (fn) => cleanups.push(fn));
+    // A virtual machine's cores can be taken by the hypervisor, whatever the load inside says.
+    const coreTimes = await programCoreTimes();
     const program = desktop.launch({
       under: pinProgram,
       extraEnv: {
@@ -253,7 +303,13 @@ async function inProgram(serviceUrl, tokens, desktopName) {
       console.log(`program: ${cycles.length} collections of the script heap, the longest ${ms(longest)}`);
     }
     if (result?.scriptError) throw new Error(result.scriptError);
-    return result;
+    console.log(
+      `(program, ${desktopName}: over its run ${await stolenSince(coreTimes)}; load ${await loadAverage()})`,
+    );
+    return {
+      ...result,
+      screenFrames: screenFrameTimes(screen.times(), result.frames.from, result.frames.to),
+    };
   } finally {
     for (const cleanup of cleanups.reverse()) await cleanup();
   }
@@ -261,6 +317,14 @@ async function inProgram(serviceUrl, tokens, desktopName) {
 
 // The service, the X server and the compositor stay off the program's cores.
 keepOffProgramCores();
+const screenFrames =
+  options['chromium-only'] || options['service-only']
+    ? null
+    : await compileTool(
+        path.join(import.meta.dirname, 'screen-frames.c'),
+        ['x11', 'xdamage'],
+        path.join(buildDir, 'bench-word-list', 'screen-frames'),
+      );
 const dataDir = await mkdtemp(path.join(tmpdir(), 'korvel-bench-word-list-'));
 const frontEnds = options['front-end'].length
   ? options['front-end'].map((dir) => path.resolve(dir))

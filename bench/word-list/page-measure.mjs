@@ -6,7 +6,8 @@
 //                    result, over the first page and again with every page loaded
 //   domNodes         elements in the list with the first page, and at the end of the bank, once
 //                    the rows around the screen are built
-//   frames           frame times while scrolling to the end of the bank (every page loaded)
+//   frames           frame times while scrolling to the end of the bank (every page loaded),
+//                    and the scroll's start and end in ms of the wall clock
 // `screensPerSecond` paces the scroll (0: a screen each 60th of a second, at least one a frame).
 export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
   const screensPerSecond = ${Number(screensPerSecond)};
@@ -119,6 +120,7 @@ export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
   const arrivalFrames = [];
   let loadedBefore = loaded();
   let last = performance.now();
+  const scrollFrom = performance.timeOrigin + last;
   let running = true;
   const tick = (now) => {
     frames.push(now - last);
@@ -146,6 +148,7 @@ export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
     await new Promise((resolve) => requestAnimationFrame(resolve));
   }
   running = false;
+  const scrollTo = performance.timeOrigin + performance.now();
   await painted();
   const domNodesEnd = await settledElements();
   await stage('keystrokes over every page');
@@ -164,6 +167,9 @@ export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
       worst: sorted.at(-1),
       over20: frames.filter((ms) => ms > 20).length,
       over50: frames.filter((ms) => ms > 50).length,
+      // The scroll's start and end on the wall clock, to find its frames on the screen.
+      from: scrollFrom,
+      to: scrollTo,
       arrivals: {
         count: arrivalFrames.length,
         median: [...arrivalFrames].sort((a, b) => a - b)[Math.floor(arrivalFrames.length / 2)],
