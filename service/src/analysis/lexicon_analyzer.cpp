@@ -1159,6 +1159,21 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
     for (auto offset : m_wordnet.senses(english, *pos)) {
       if (auto sense = m_wordnet.read_synset(offset, *pos)) senses.push_back(std::move(*sense));
     }
+    // A sense group names its sense by all its renderings: only the senses the others share are
+    // the group's ("tap; faucet; spigot" is the tap of a pipe, not the metal plate of a dancer's shoe).
+    if (r < found.groups.size()) {
+      const auto& renderings = found.groups[r].renderings;
+      auto shares_another = [&](const synset& sense) {
+        return std::any_of(sense.words.begin(), sense.words.end(), [&](const std::string& w) {
+          auto word = lower_ascii(w);
+          return word != english &&
+                 std::any_of(renderings.begin(), renderings.end(),
+                             [&](const std::string& other) { return english_lemma(other) == word; });
+        });
+      };
+      if (std::any_of(senses.begin(), senses.end(), shares_another))
+        std::erase_if(senses, [&](const synset& sense) { return !shares_another(sense); });
+    }
     if (senses.empty()) continue;
     auto fit = best_sense(m_wordnet, english, *pos, senses, context);
     scored.push_back({r, english, *pos, std::move(senses), fit});
