@@ -424,6 +424,15 @@ bool starts_in_capital(std::string_view word, std::string_view language) {
   return lower_case(first, language) != first;
 }
 
+// Whether the article's form at `index` follows a subject pronoun or a negation, which makes it an
+// object pronoun before a verb ("je le porte", "no la veo"), not an article.
+bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index) {
+  static const std::set<std::string_view> subjects_and_negations = {
+      "je",   "tu", "il",    "elle",  "on", "nous", "vous", "ils", "elles", "ne",  "yo",  "él",
+      "ella", "no", "ellos", "ellas", "io", "lui",  "lei",  "non", "eu",    "ele", "não", "eles"};
+  return index > 0 && subjects_and_negations.contains(words[index - 1]);
+}
+
 // Whether the word before `word` in the passage is an article, which makes a noun likelier.
 bool follows_article(std::string_view passage, std::string_view word, std::string_view language) {
   static const std::map<std::string_view, std::set<std::string_view>> articles = {
@@ -441,7 +450,8 @@ bool follows_article(std::string_view passage, std::string_view word, std::strin
     // "l'homme": the article is joined to the word.
     if (words[i].size() > wanted.size() && words[i].ends_with("'" + wanted))
       return list->second.contains(words[i].substr(0, words[i].size() - wanted.size()));
-    if (words[i] == wanted) return i > 0 && list->second.contains(words[i - 1]);
+    if (words[i] == wanted)
+      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1);
   }
   return false;
 }
@@ -567,7 +577,8 @@ std::optional<word_class> class_the_passage_asks(std::string_view sentence, std:
   if (before_adjective.contains(*(at - 1)) ||
       (at - 1 != words.begin() && before_adjective.contains(*(at - 2))))
     return word_class::adjective;
-  if (before_noun.contains(*(at - 1))) return word_class::noun;
+  auto index = static_cast<std::size_t>(at - words.begin());
+  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1)) return word_class::noun;
   return std::nullopt;
 }
 

@@ -197,8 +197,9 @@ TEST(LexiconAnalyzerTest, RendersCommonGermanWordsByTheirSenseGroups) {
 
 TEST(LexiconAnalyzerTest, ReadsAWordInTheClassAndGenderItsPassageTells) {
   // A form that is also a verb's stays the noun or adjective the dictionary files it as where the
-  // words before it ask for one; a German article chooses the noun of its gender. Where the data
-  // has no word of that gender, nothing is shown rather than the other noun's rendering.
+  // words before it ask for one, and the verb where they do not; a German article chooses the
+  // noun of its gender. Where the data has no word of that gender, nothing is shown rather than
+  // the other noun's rendering.
   struct row {
     const char* language;
     const char* word;
@@ -218,6 +219,9 @@ TEST(LexiconAnalyzerTest, ReadsAWordInTheClassAndGenderItsPassageTells) {
        {"polite", "courteous", "smooth"}},
       {"fr", "allée", "Elle est allée au marché.", "aller", {"go"}},  // a noun, where an adjective is asked
       {"fr", "enfants", "Les enfants jouent dans la cour.", "enfant", {"child", "bairn", "infant"}},
+      // after a subject pronoun an article's form is an object pronoun before a verb
+      {"fr", "porte", "Je le porte tous les jours.", "porter", {"wear", "carry"}},
+      {"fr", "lit", "Il le lit chaque soir.", "lire", {"read"}},
       {"it", "occupata", "Oggi mia sorella è molto occupata.", "occupato", {"busy"}},
       {"de", "mache", "Ich mache meine Hausaufgaben immer am Abend.", "machen", {"make", "do"}},
       {"de", "Sprichst", "Sprichst du Deutsch?", "sprechen", {"speak", "talk"}},
