@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "analysis/languages.hpp"
 #include "analysis/lexicon_analyzer.hpp"
@@ -135,6 +136,82 @@ std::optional<std::string> separable_particle(std::string_view sentence, std::st
     start = end + 1;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// The genders each determiner's form leaves open for a singular noun after it. "der" alone is
+// masculine (nominative) or feminine (dative, genitive); see genders_after_article.
+const std::map<std::string, std::set<std::string>>& determiner_genders() {
+  static const auto table = [] {
+    const std::string m = "masculine", f = "feminine", n = "neuter";
+    std::map<std::string, std::set<std::string>> t = {
+        {"der", {m, f}},  {"die", {f}},   {"das", {n}},   {"den", {m}},    {"dem", {m, n}},
+        {"des", {m, n}},  {"im", {m, n}}, {"am", {m, n}}, {"vom", {m, n}}, {"zum", {m, n}},
+        {"beim", {m, n}}, {"zur", {f}},   {"ins", {n}},   {"ans", {n}},    {"aufs", {n}},
+    };
+    // "ein", "kein" and the possessives share their endings; "dies-", "jen-", "jed-" and "welch-"
+    // those of "der".
+    for (std::string stem : {"ein", "kein", "mein", "dein", "sein", "ihr", "unser", "euer"}) {
+      t[stem] = {m, n};
+      t[stem + "e"] = {f};
+      t[stem + "en"] = {m};
+      t[stem + "em"] = {m, n};
+      t[stem + "er"] = {f};
+      t[stem + "es"] = {m, n};
+    }
+    for (std::string stem : {"dies", "jen", "jed", "welch"}) {
+      t[stem + "er"] = {m, f};
+      t[stem + "e"] = {f};
+      t[stem + "es"] = {n};
+      t[stem + "en"] = {m};
+      t[stem + "em"] = {m, n};
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Prepositions after which "der" is a dative or genitive, so feminine.
+bool takes_dative_or_genitive(std::string_view word) {
+  static constexpr std::string_view prepositions[] = {
+      "an",        "auf",   "aus",   "bei",     "in",    "mit",   "nach",      "seit",
+      "von",       "zu",    "vor",   "hinter",  "neben", "unter", "über",      "zwischen",
+      "gegenüber", "wegen", "trotz", "während", "statt", "außer", "innerhalb", "außerhalb"};
+  return std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
+}
+
+// An inflected adjective or ordinal between a determiner and its noun: "alte", "zweiten".
+bool adjective_ending(std::string_view word) {
+  for (std::string_view ending : {"e", "en", "er", "es", "em"}) {
+    if (word.size() > ending.size() + 2 && word.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::set<std::string> genders_after_article(std::string_view sentence, std::string_view noun) {
+  auto words = words_of(lower_case(sentence, "de"));
+  auto wanted = lower_case(noun, "de");
+  auto at = std::find(words.begin(), words.end(), wanted);
+  if (at == words.end()) return {};
+  auto index = static_cast<std::size_t>(at - words.begin());
+  // At most two adjectives between ("eine alte Kiefer", "den zweiten Band").
+  for (std::size_t back = 1; back <= 3 && back <= index; ++back) {
+    const auto& word = words[index - back];
+    auto found = determiner_genders().find(word);
+    if (found != determiner_genders().end()) {
+      if (word != "der") return found->second;
+      // "Der Leiter ..." opening a sentence is its subject; "auf der Leiter" a dative.
+      std::size_t before = index - back;
+      if (before == 0) return {"masculine"};
+      if (takes_dative_or_genitive(words[before - 1])) return {"feminine"};
+      return found->second;
+    }
+    if (!adjective_ending(word)) break;
+  }
+  return {};
 }
 
 }  // namespace korvel::analysis

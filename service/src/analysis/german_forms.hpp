@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,11 @@ std::vector<std::string> changed_vowel_infinitives(std::string_view word);
 // The separable particle that closes the clause in which `verb` stands: "auf" for "stand" in
 // "Er stand heute sehr früh auf."; nothing when the clause ends otherwise.
 std::optional<std::string> separable_particle(std::string_view sentence, std::string_view verb);
+
+// The genders a singular noun can have after the article or determiner before it, adjectives
+// between skipped: "die Leiter" -> {"feminine"}, "im See" -> {"masculine", "neuter"}, "auf der
+// Leiter" -> {"feminine"} (a preposition's dative), "Der Tau" opening a sentence -> {"masculine"}.
+// Empty when no determiner tells.
+std::set<std::string> genders_after_article(std::string_view sentence, std::string_view noun);
 
 }  // namespace korvel::analysis

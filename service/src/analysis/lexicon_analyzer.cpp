@@ -308,6 +308,9 @@ struct lexicon_analyzer::reading {
   std::optional<synset> rival;
   // A German word's sense groups, one for each of `english` in the same order.
   std::vector<sense_group> groups;
+  // The genders the article before a German noun leaves open ("die Leiter": feminine); empty when
+  // none tells.
+  std::set<std::string> article_genders;
   // The passage does not make the rendering sure: no translation is shown, nor its definition.
   bool unsure = false;
 };
@@ -359,12 +362,15 @@ lexicon_analyzer::reading lexicon_analyzer::read_word(const lexicon_request& req
         in_sentence = class_in_sentence(m_wordnet, sentence_words, i, selection_words.size(), possible);
         break;
       }
+      // The first lemma of that class; of a verb's, the one the corpus meets most ("rent" a room is
+      // "rent", not "rend"; "found" the keys is "find").
       const base_form* chosen = nullptr;
       for (const auto& candidate : candidates) {
-        if (candidate.pos == in_sentence) {
+        if (candidate.pos != in_sentence) continue;
+        if (!chosen ||
+            (candidate.pos == word_class::verb && m_wordnet.tagged_count(candidate.lemma, candidate.pos) >
+                                                      m_wordnet.tagged_count(chosen->lemma, chosen->pos)))
           chosen = &candidate;
-          break;
-        }
       }
       // Without a hint, the reading that the sense-tagged corpus met most often.
       if (!chosen) {
@@ -418,6 +424,15 @@ bool starts_in_capital(std::string_view word, std::string_view language) {
   return lower_case(first, language) != first;
 }
 
+// Whether the article's form at `index` follows a subject pronoun or a negation, which makes it an
+// object pronoun before a verb ("je le porte", "no la veo"), not an article.
+bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index) {
+  static const std::set<std::string_view> subjects_and_negations = {
+      "je",   "tu", "il",    "elle",  "on", "nous", "vous", "ils", "elles", "ne",  "yo",  "él",
+      "ella", "no", "ellos", "ellas", "io", "lui",  "lei",  "non", "eu",    "ele", "não", "eles"};
+  return index > 0 && subjects_and_negations.contains(words[index - 1]);
+}
+
 // Whether the word before `word` in the passage is an article, which makes a noun likelier.
 bool follows_article(std::string_view passage, std::string_view word, std::string_view language) {
   static const std::map<std::string_view, std::set<std::string_view>> articles = {
@@ -435,7 +450,8 @@ bool follows_article(std::string_view passage, std::string_view word, std::strin
     // "l'homme": the article is joined to the word.
     if (words[i].size() > wanted.size() && words[i].ends_with("'" + wanted))
       return list->second.contains(words[i].substr(0, words[i].size() - wanted.size()));
-    if (words[i] == wanted) return i > 0 && list->second.contains(words[i - 1]);
+    if (words[i] == wanted)
+      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1);
   }
   return false;
 }
@@ -509,6 +525,80 @@ std::string turkish_infinitive(std::string_view stem) {
   if (!any_front && !any_back) return {};
   bool front_harmony = any_front && (!any_back || last_front > last_back);
   return std::string(stem) + (front_harmony ? "mek" : "mak");
+}
+
+// The class the words before a Romance word ask of it: a noun after a determiner, a quantifier or
+// a preposition ("mucha sed", "de vino", "mi cartera"), an adjective after a copula or a word of
+// degree ("es muy callado", "est toujours très poli"). A past copula is left out: it also makes
+// the passive of a verb's participle ("fue construido").
+std::optional<word_class> class_the_passage_asks(std::string_view sentence, std::string_view word,
+                                                 std::string_view language) {
+  struct cues {
+    std::set<std::string_view> before_noun, before_adjective;
+  };
+  static const std::map<std::string_view, cues> by_language = {
+      {"es",
+       {{"el",      "la",    "los",   "las",     "un",    "una",     "unos",    "unas",   "mi",
+         "tu",      "su",    "mis",   "tus",     "sus",   "nuestro", "nuestra", "este",   "esta",
+         "ese",     "esa",   "aquel", "aquella", "mucho", "mucha",   "muchos",  "muchas", "poca",
+         "poco",    "tanta", "tanto", "cada",    "otro",  "otra",    "algún",   "alguna", "ningún",
+         "ninguna", "de",    "del",   "al",      "en",    "con",     "sin"},
+        {"muy",   "tan",   "bastante", "demasiado", "demasiada", "es",      "está",
+         "son",   "están", "era",      "estaba",    "eran",      "estaban", "soy",
+         "estoy", "eres",  "estás",    "parece",    "parecía",   "sea",     "esté"}}},
+      {"fr",
+       {{"le",    "la",  "les",    "un",  "une",   "des",   "du",  "mon",  "ma",   "mes",   "ton", "ta",
+         "tes",   "son", "sa",     "ses", "notre", "votre", "nos", "vos",  "leur", "leurs", "ce",  "cet",
+         "cette", "ces", "chaque", "de",  "au",    "aux",   "en",  "avec", "sans", "pour",  "par"},
+        {"très", "si", "trop", "assez", "plutôt", "est", "suis", "es", "sommes", "êtes", "sont", "était",
+         "étais", "étaient", "semble", "semblait", "reste", "devient"}}},
+      {"it",
+       {{"il",     "lo",   "la",     "i",    "gli", "le",  "un",     "una",    "uno",
+         "mio",    "mia",  "tuo",    "tua",  "suo", "sua", "nostro", "nostra", "questo",
+         "questa", "quel", "quella", "ogni", "di",  "del", "della",  "nel",    "nella",
+         "al",     "alla", "con",    "per",  "da",  "dal", "dalla"},
+        {"molto", "troppo", "così", "abbastanza", "è", "sono", "sei", "siamo", "siete", "era", "erano", "ero",
+         "sembra", "sembrava", "resta"}}},
+      {"pt",
+       {{"o",    "a",     "os",    "as",    "um",    "uma",  "meu",  "minha", "teu",    "tua",
+         "seu",  "sua",   "nosso", "nossa", "este",  "esta", "esse", "essa",  "aquele", "aquela",
+         "cada", "muita", "muito", "pouca", "pouco", "de",   "do",   "da",    "dos",    "das",
+         "no",   "na",    "nos",   "nas",   "em",    "com",  "sem",  "ao"},
+        {"muito", "tão",  "bastante", "demasiado", "é",      "sou",     "és",
+         "somos", "são",  "está",     "estou",     "estás",  "estamos", "estão",
+         "era",   "eram", "estava",   "estavam",   "parece", "fica",    "ficou"}}},
+  };
+  auto found = by_language.find(language);
+  if (found == by_language.end()) return std::nullopt;
+  auto words = words_of(lower_case(sentence, language));
+  auto at = std::find(words.begin(), words.end(), lower_case(word, language));
+  if (at == words.end() || at == words.begin()) return std::nullopt;
+  const auto& [before_noun, before_adjective] = found->second;
+  if (before_adjective.contains(*(at - 1)) ||
+      (at - 1 != words.begin() && before_adjective.contains(*(at - 2))))
+    return word_class::adjective;
+  auto index = static_cast<std::size_t>(at - words.begin());
+  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1)) return word_class::noun;
+  return std::nullopt;
+}
+
+// The forms a Romance adjective's dictionary form may have under a feminine or plural one
+// ("animada" -> "animado", "réservée" -> "réservé", "distraite" -> "distrait"), the word first.
+std::vector<std::string> masculine_singulars(const std::string& word, std::string_view language) {
+  std::vector<std::string> forms = {word};
+  auto swap_end = [&](std::string_view end, std::string_view by) {
+    if (word.size() > end.size() + 2 && word.ends_with(end))
+      forms.push_back(word.substr(0, word.size() - end.size()) + std::string(by));
+  };
+  if (language == "es" || language == "pt") {
+    for (auto end : {"as", "os", "a"}) swap_end(end, "o");
+  } else if (language == "it") {
+    for (auto end : {"a", "e", "i"}) swap_end(end, "o");
+  } else if (language == "fr") {
+    for (auto end : {"ées", "és", "ée"}) swap_end(end, "é");
+    for (auto end : {"es", "e", "s"}) swap_end(end, "");
+  }
+  return forms;
 }
 
 // The English word's most common class in WordNet; "to go" is a verb.
@@ -606,10 +696,16 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   if (language == "de") {
     // A head word in its own right carries its class ("aufstehen <v>", "Zeitung <fem, n, sg>"); the
     // forms the dictionary also files ("ging", "Gärten <pl>") do not.
+    // The dictionary's keys ignore letter case: a noun's entry is no head word of a word in lower
+    // case ("mache" is not "Mache", sham), nor another class's of a capitalised word read as a noun.
     auto is_headword = [&](const std::string& form) {
+      bool noun_case = starts_in_capital(form, language);
       auto entries = m_dictionaries.look_up("de", "en", form);
-      return std::any_of(entries.begin(), entries.end(),
-                         [](const dictionary_entry& e) { return !e.plural && (e.pos || !e.gender.empty()); });
+      return std::any_of(entries.begin(), entries.end(), [&](const dictionary_entry& e) {
+        bool noun = e.pos == word_class::noun || !e.gender.empty();
+        bool case_fits = noun ? noun_case : !noun_case || !capital_tells_noun;
+        return !e.plural && (e.pos || !e.gender.empty()) && case_fits;
+      });
     };
     // A verb whose particle closes the clause is the separable verb ("stand ... auf": aufstehen),
     // where that verb is in common use: a word that closes a clause as an adverb ("Wir lasen das
@@ -627,7 +723,10 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
                });
       });
     };
-    if (auto particle = separable_particle(found.sentence, found.surface)) {
+    // A capitalised word within a sentence is a noun, which no particle joins ("Messe ... aus").
+    auto particle =
+        capital && capital_tells_noun ? std::nullopt : separable_particle(found.sentence, found.surface);
+    if (particle) {
       for (const auto& r : readings) {
         if (!starts_in_capital(r.stem, language) && in_common_use(*particle + r.stem))
           add({*particle + r.stem, word_class::verb, ""});
@@ -639,8 +738,9 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     // own ("schläft", "trägt"): where it knows no other stem, the infinitive the vowel change
     // comes from, if that verb is in common use ("schlafen", "tragen"). A word that only looks
     // like such a form ("liegt", read as "liegen") keeps the spelling dictionary's stem.
+    // So too where none of its stems is a head word ("sprichst", read as "spricht").
     bool only_own_stem = std::all_of(readings.begin(), readings.end(), [&](const morphological_reading& r) {
-      return lower_case(r.stem, language) == lower;
+      return lower_case(r.stem, language) == lower || !is_headword(r.stem);
     });
     if (only_own_stem && !(capital && capital_tells_noun)) {
       for (const auto& verb : changed_vowel_infinitives(found.surface)) {
@@ -649,11 +749,58 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
     // A capitalised plural's singular, before any reading that is not a noun ("Gärten": Garten).
     if (capital) {
+      found.article_genders = genders_after_article(found.sentence, found.surface);
       for (const auto& r : readings) {
         if (starts_in_capital(r.stem, language) && r.stem != found.surface) add({r.stem, r.pos, r.gender});
       }
       for (const auto& singular : noun_singulars(found.surface)) {
         if (is_headword(singular)) add({singular, word_class::noun, ""});
+      }
+    }
+  }
+  // A word the dictionary files as a noun or an adjective of its own stays itself where the
+  // passage asks for that class, before the verb it is also a form of ("tengo mucha sed": not
+  // "ser"; "muy educado": not "educar").
+  std::optional<std::string> asked_form;
+  if (auto wanted = class_the_passage_asks(found.sentence, found.surface, language)) {
+    // The spelling dictionary, the dictionary into English, the machine-translation dictionary or
+    // the dictionaries from English read backwards know the form in that class.
+    auto is_of_class = [&](const std::string& form) {
+      if (std::any_of(readings.begin(), readings.end(), [&](const morphological_reading& r) {
+            return lower_case(r.stem, language) == form && r.pos == wanted;
+          }))
+        return true;
+      auto entries = m_dictionaries.look_up(language, "en", form);
+      if (std::any_of(entries.begin(), entries.end(),
+                      [&](const dictionary_entry& e) { return e.pos == wanted; }))
+        return true;
+      if (!entries.empty() && !entries.front().pos && !entries.front().translations.empty() &&
+          english_class(m_wordnet, entries.front().translations.front()) == wanted)
+        return true;
+      if (!m_bilingual.renderings(language, language == "es" ? "en" : "es", form, *wanted).empty())
+        return true;
+      auto* back = backwards(language);
+      if (!back) return false;
+      auto hits = back->hits(form);
+      auto best = std::min_element(hits.begin(), hits.end(), [](const reverse_hit& x, const reverse_hit& y) {
+        return x.rank < y.rank;
+      });
+      return best != hits.end() && best->pos == wanted;
+    };
+    // A plural the spelling dictionary reads as its singular keeps that ("les enfants": "enfant").
+    auto plural_of_reading = [&](const std::string& form) {
+      return std::any_of(readings.begin(), readings.end(), [&](const morphological_reading& r) {
+        auto stem = lower_case(r.stem, language);
+        return r.pos == wanted && (form == stem + "s" || form == stem + "es" || form == stem + "x");
+      });
+    };
+    for (const auto& form : masculine_singulars(lower, language)) {
+      if (form != lower && wanted != word_class::adjective) break;
+      if (plural_of_reading(form)) break;
+      if (is_of_class(form)) {
+        add({form, wanted, ""});
+        asked_form = form;
+        break;
       }
     }
   }
@@ -668,6 +815,8 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
   }
   add({found.surface, std::nullopt, ""});
   add({lower, std::nullopt, ""});
+  // The form the passage's class asks for is the word, even where only some of the data knows it.
+  if (asked_form) std::erase_if(candidates, [&](const candidate& c) { return c.form != *asked_form; });
 
   // Dictionaries of the language into English first, then into any other language.
   auto targets = m_dictionaries.targets_of(language);
@@ -688,11 +837,31 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
   }
   if (chosen) {
-    // The entry of the word's class that documents it most fully (its main sense).
+    // An article tells the gender of a singular only ("die Bäume" is the plural of "der Baum").
+    if (chosen->form != found.surface) found.article_genders.clear();
+    // The entry of the word's class that documents it most fully (its main sense). Where the
+    // reading gives no class, the class most of the word's entries are of ("langsam": adjective,
+    // though one entry, "langsam anfangen", is a verb's with many examples); a German noun's
+    // entry of the gender its article tells.
+    auto wanted_pos = chosen->pos;
+    if (!wanted_pos) {
+      std::map<word_class, int> per_class;
+      for (const auto& e : found.entries) {
+        if (e.pos) ++per_class[*e.pos];
+      }
+      int most = 0;
+      for (auto [c, n] : per_class) {
+        if (n > most) {
+          most = n;
+          wanted_pos = c;
+        }
+      }
+    }
     int best = -1;
     for (std::size_t i = 0; i < found.entries.size(); ++i) {
       const auto& e = found.entries[i];
-      int score = std::min(e.example_count, 5) + ((chosen->pos && e.pos == chosen->pos) ? 10 : 0);
+      int score = std::min(e.example_count, 5) + ((wanted_pos && e.pos == wanted_pos) ? 10 : 0) +
+                  (found.article_genders.contains(e.gender) ? 20 : 0);
       if (score > best) {
         best = score;
         found.chosen_entry = i;
@@ -712,11 +881,26 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
       // into the language renders back as the word come first.
       order_by_return(found.english, language, chosen->form);
     }
-    found.pos = chosen->pos ? chosen->pos : entry.pos;
+    found.pos = chosen->pos ? chosen->pos : wanted_pos ? wanted_pos : entry.pos;
     found.gender = entry.gender.empty() ? chosen->gender : entry.gender;
     if (language == "de") {
       found.lemma = chosen->form;
       read_sense_groups(found);
+      // A gender the article tells that none of the word's entries has is a noun the dictionaries
+      // do not know ("eine Kiefer", the pine, beside "der Kiefer", the jaw): no rendering of another.
+      auto of_article = [&](const std::string& gender) { return found.article_genders.contains(gender); };
+      bool gendered = std::any_of(found.entries.begin(), found.entries.end(),
+                                  [](const dictionary_entry& e) { return !e.gender.empty(); });
+      bool known = std::any_of(found.entries.begin(), found.entries.end(),
+                               [&](const dictionary_entry& e) { return of_article(e.gender); }) ||
+                   std::any_of(found.groups.begin(), found.groups.end(),
+                               [&](const sense_group& g) { return of_article(g.gender); });
+      if (!found.article_genders.empty() && gendered && !known) {
+        found.english.clear();
+        found.groups.clear();
+        found.gender.clear();
+        found.unsure = true;
+      }
     }
   } else if (auto* back = backwards(language)) {
     for (const auto& c : candidates) {
@@ -780,6 +964,13 @@ void lexicon_analyzer::read_sense_groups(reading& found) {
     if (!groups.empty()) break;
   }
   if (groups.empty()) return;
+  // The article tells the gender and so the noun ("die Leiter": the ladder, not the manager).
+  if (!found.article_genders.empty() && std::any_of(groups.begin(), groups.end(), [&](const sense_group& g) {
+        return found.article_genders.contains(g.gender);
+      })) {
+    std::erase_if(groups, [&](const sense_group& g) { return !found.article_genders.contains(g.gender); });
+    found.gender = groups.front().gender;
+  }
   // Sense-neutral groups first, then those a gloss or a register narrows, then those of a field;
   // within each, the English word met most often first (the dictionary's order is no order of use:
   // "nehmen" opens with "take a medication").
@@ -978,6 +1169,21 @@ void lexicon_analyzer::choose_english_sense(reading& found, const lexicon_reques
     std::vector<synset> senses;
     for (auto offset : m_wordnet.senses(english, *pos)) {
       if (auto sense = m_wordnet.read_synset(offset, *pos)) senses.push_back(std::move(*sense));
+    }
+    // A sense group names its sense by all its renderings: only the senses the others share are
+    // the group's ("tap; faucet; spigot" is the tap of a pipe, not the metal plate of a dancer's shoe).
+    if (r < found.groups.size()) {
+      const auto& renderings = found.groups[r].renderings;
+      auto shares_another = [&](const synset& sense) {
+        return std::any_of(sense.words.begin(), sense.words.end(), [&](const std::string& w) {
+          auto word = lower_ascii(w);
+          return word != english &&
+                 std::any_of(renderings.begin(), renderings.end(),
+                             [&](const std::string& other) { return english_lemma(other) == word; });
+        });
+      };
+      if (std::any_of(senses.begin(), senses.end(), shares_another))
+        std::erase_if(senses, [&](const synset& sense) { return !shares_another(sense); });
     }
     if (senses.empty()) continue;
     auto fit = best_sense(m_wordnet, english, *pos, senses, context);

@@ -148,6 +148,8 @@ sense_group parse_sense_group(std::string_view text) {
 
   for (const auto& mark : bracket_spans(rest, '{')) {
     if (mark == "pl") group.plural = true;
+    if (group.gender.empty())
+      group.gender = mark == "m" ? "masculine" : mark == "f" ? "feminine" : mark == "n" ? "neuter" : "";
     if (!group.pos) group.pos = class_of_mark(mark);
   }
   for (const auto& label : bracket_spans(rest, '[')) {

@@ -17,6 +17,7 @@ namespace korvel::analysis {
 struct sense_group {
   std::string head;                     // the German head without its objects: "nehmen", "Zug"
   std::optional<word_class> pos;        // from the marks ({vt}, {m}, {adj}); none when unmarked
+  std::string gender;                   // a noun's: "masculine", "feminine", "neuter"; "" unmarked
   bool plural = false;                  // {pl}: the head is a plural form
   bool qualified = false;               // the German side says more than the head ("der Abteilung")
   bool glossed = false;                 // a gloss narrows the sense: "(Bahn)", "(card game)"

@@ -1,6 +1,8 @@
 // What German spelling tells of a word's dictionary form, alone and through the whole analysis.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "analysis/german_forms.hpp"
 #include "analysis/tests/shared_analyzer.hpp"
 
@@ -55,6 +57,23 @@ TEST(GermanFormsTest, FindsTheParticleThatClosesTheVerbsClause) {
   };
   for (const auto& [sentence, verb, particle] : rows)
     EXPECT_EQ(separable_particle(sentence, verb), particle) << sentence;
+}
+
+TEST(GermanFormsTest, TellsANounsGenderFromTheArticleBeforeIt) {
+  using genders = std::set<std::string>;
+  const std::tuple<const char*, const char*, genders> rows[] = {
+      {"Er stieg auf die Leiter.", "Leiter", {"feminine"}},
+      {"Vor unserem Haus steht eine alte Kiefer.", "Kiefer", {"feminine"}},  // an adjective between
+      {"Ich habe den zweiten Band gelesen.", "Band", {"masculine"}},
+      {"Wir schwimmen im See.", "See", {"masculine", "neuter"}},
+      {"Der Tau glitzerte auf der Wiese.", "Tau", {"masculine"}},  // "der" opening the sentence
+      {"Er stand auf der Leiter.", "Leiter", {"feminine"}},        // "der" after a preposition
+      {"Dann kam der Leiter herein.", "Leiter", {"masculine", "feminine"}},
+      {"Das Schild an der Tür ist neu.", "Schild", {"neuter"}},
+      {"Sie kauft Brot.", "Brot", {}},  // no determiner
+  };
+  for (const auto& [sentence, noun, expected] : rows)
+    EXPECT_EQ(genders_after_article(sentence, noun), expected) << sentence;
 }
 
 TEST(GermanFormsTest, TheAnalysisKeepsDictionaryFormsAndJoinsSeparableVerbs) {

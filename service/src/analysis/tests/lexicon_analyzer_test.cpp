@@ -195,6 +195,63 @@ TEST(LexiconAnalyzerTest, RendersCommonGermanWordsByTheirSenseGroups) {
   }
 }
 
+TEST(LexiconAnalyzerTest, ReadsAWordInTheClassAndGenderItsPassageTells) {
+  // A form that is also a verb's stays the noun or adjective the dictionary files it as where the
+  // words before it ask for one, and the verb where they do not; a German article chooses the
+  // noun of its gender. Where the data has no word of that gender, nothing is shown rather than
+  // the other noun's rendering.
+  struct row {
+    const char* language;
+    const char* word;
+    const char* passage;
+    const char* lemma;
+    std::vector<std::string> right;  // the first English rendering is one of these; "" for none
+  };
+  const row rows[] = {
+      {"es", "sed", "Después de correr, tengo mucha sed.", "sed", {"thirst"}},
+      {"es", "educado", "Tu hijo es muy educado.", "educado", {"polite", "well-mannered", "courteous"}},
+      {"es", "vino", "Bebimos un poco de vino.", "vino", {"wine"}},
+      {"es", "vino", "Mi padre vino ayer a casa.", "venir", {"come"}},  // no word asks for a noun
+      {"fr",
+       "poli",
+       "Il est toujours très poli avec les clients.",
+       "poli",
+       {"polite", "courteous", "smooth"}},
+      {"fr", "allée", "Elle est allée au marché.", "aller", {"go"}},  // a noun, where an adjective is asked
+      {"fr", "enfants", "Les enfants jouent dans la cour.", "enfant", {"child", "bairn", "infant"}},
+      // after a subject pronoun an article's form is an object pronoun before a verb
+      {"fr", "porte", "Je le porte tous les jours.", "porter", {"wear", "carry"}},
+      {"fr", "lit", "Il le lit chaque soir.", "lire", {"read"}},
+      {"it", "occupata", "Oggi mia sorella è molto occupata.", "occupato", {"busy"}},
+      {"de", "mache", "Ich mache meine Hausaufgaben immer am Abend.", "machen", {"make", "do"}},
+      {"de", "Sprichst", "Sprichst du Deutsch?", "sprechen", {"speak", "talk"}},
+      {"de",
+       "Messe",
+       "Die Messe sieht heute sehr voll aus.",
+       "Messe",
+       {"mass", "fair", ""}},  // not "ausmessen"
+      {"de", "Leiter", "Er stieg auf die Leiter, um die Lampe zu wechseln.", "Leiter", {"ladder"}},
+      {"de", "Leiter", "Der Leiter der Abteilung ist heute krank.", "Leiter", {"head", "manager", ""}},
+      {"de", "See", "Im Urlaub fahren wir an die See.", "See", {"sea"}},
+      {"de", "See", "Im Sommer schwimmen wir jeden Tag im See.", "See", {"lake", ""}},
+      // the pine, which no dictionary has, is not the jaw
+      {"de", "Kiefer", "Vor unserem Haus steht eine alte Kiefer.", "Kiefer", {""}},
+      {"de", "Bäume", "Im Herbst verlieren die Bäume ihre Blätter.", "Baum", {"tree"}},  // "die" of a plural
+      {"de", "Hahn", "Der Hahn kräht jeden Morgen um fünf Uhr.", "Hahn", {"cock", "rooster", ""}},
+  };
+  for (const auto& r : rows) {
+    auto result = analyze(r.word, r.passage, r.language, {"en"});
+    EXPECT_EQ(result["lemma"], r.lemma) << r.word << " in: " << r.passage;
+    auto shown = result["translations"].value("en", json::object()).value("translation", "");
+    EXPECT_TRUE(contains(r.right, shown.substr(0, shown.find(','))))
+        << r.word << " in: " << r.passage << ": " << shown;
+  }
+  // "langsam" is an adjective, though one entry of the dictionary is a verb phrase's.
+  EXPECT_EQ(analyze("langsam", "Bitte sprich langsam.", "de", {"en"})["partOfSpeech"], "adjective");
+  // Of a verb's lemmas, the one met most: a tenant rents a room, nothing is torn.
+  EXPECT_EQ(analyze("rent", "As a student I rent a small room near the university.")["lemma"], "rent");
+}
+
 TEST(LexiconAnalyzerTest, NeverShowsADictionarysNoteAsTheDefinition) {
   // The German dictionary's notes name a field, a complement or one rendering's use: they may
   // stand beside the English rendering, but the word's definition is its English sense's, or none.
