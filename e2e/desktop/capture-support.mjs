@@ -348,7 +348,11 @@ export async function startCaptureDesktop(
   const watcher = await startTrayWatcher(desktop.env);
   t.after(() => watcher.close());
   const program = desktop.launch({ script: remote.script, under });
-  const menu = await watcher.trayMenu();
+  // What the program said tells why its tray icon never came (it ended, or it is waiting).
+  const menu = await watcher.trayMenu().catch((error) => {
+    error.message += `\nthe program's output:\n${[...program.stdout, ...program.stderr].join('\n')}`;
+    throw error;
+  });
   const panel = remote.page('capture');
   await waitFor(() => panel.ready(), { what: 'the capture panel page' });
   return {
