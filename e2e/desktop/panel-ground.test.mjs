@@ -156,9 +156,10 @@ test("the first opening of the panel shows the learner's light ground", { timeou
   const desktop = await startDesktop(t);
   const program = desktop.launch({
     startScript: "localStorage.setItem('korvel.theme.mode', 'light');",
-    // The main window's page has started: its root shell names its ground.
+    // The main window's page has started: its root shell has named its ground (the host hears the
+    // name before this report, which the page sends after it).
     script: `if (hostBridge.webviewWindow.getCurrentWebviewWindow().label === 'main') {
-      while (!document.querySelector('[data-page-container]'))
+      while (!document.querySelector('[data-page-container]') || !document.querySelector('meta[name="theme-color"]')?.content)
         await new Promise((drawn) => setTimeout(drawn, 20));
       report(document.documentElement.classList.contains('dark'));
     }`,
