@@ -26,6 +26,11 @@ describe('detectTextLanguage', () => {
     ['Turkish', 'Sporcu yıllarca süren sıkı çalışmanın ardından sonunda hedefine ulaştı.', 'tr'],
     ['Turkish without its own letters', 'Bu evler çok eski ve güzel.', 'tr'],
     ['English with a phrasal verb', 'He made up a story about the dog.', 'en'],
+    ['Italian naming a product written with a capital inside', 'Modello OpenOffice Calc', 'it'],
+    ['Italian naming a product and a format', 'Immagine Windows BMP', 'it'],
+    ['German with an acronym in a compound', 'Aktive IPX-Sockets', 'de'],
+    ['German of nouns alone', 'Name der Integritätsprüfung', 'de'],
+    ['German with a noun that is also English', 'Keine Verbindung zum Server', 'de'],
   ])('Latin text in %s is told by trigrams', (_case, text, expected) => {
     expect(detectTextLanguage(text)).toBe(expected);
   });
@@ -119,28 +124,46 @@ describe('detectCaptureLanguage', () => {
   });
 });
 
-// Messages of Debian's own packages in each learning language (drawn once, before the identifier
-// was chosen), and some in languages outside the ten.
-function passages(file: string): { lang: string; text: string }[] {
-  return readFileSync(new URL(`./testdata/${file}`, import.meta.url), 'utf8')
-    .trim()
-    .split('\n')
-    .map((line) => JSON.parse(line) as { lang: string; text: string });
+// Passages drawn once from Debian's data with a fixed seed, before the detection was changed:
+// the translated messages of its packages, and the prose of its translated manual pages (drawn
+// later, split into a half the detection was mended on and a held-out half). Each file holds
+// passages in the eight learning languages and some in languages outside the ten.
+const LEARNING_LANGUAGES = ['en', 'de', 'fr', 'es', 'it', 'pt', 'ru', 'tr'];
+
+function passages(files: string[]): { lang: string; text: string }[] {
+  return files.flatMap((file) =>
+    readFileSync(new URL(`./testdata/${file}`, import.meta.url), 'utf8')
+      .trim()
+      .split('\n')
+      .map((line) => JSON.parse(line) as { lang: string; text: string }),
+  );
 }
 
 describe('detection on texts it was not tuned on', () => {
-  it('finds the language of passages in the eight learning languages and never refuses one', () => {
-    const texts = passages('language-passages.jsonl');
+  // Each set's bounds are its measured figures: at most so many passages of the learning languages
+  // taken for another language (a product's name before a single word, "Activer Java"; Spanish
+  // and Portuguese written alike, "Verificador de cliente inválido"), at least so many of the
+  // others refused (Catalan and Romanian close to Spanish and Italian are not).
+  const sets: [string, string[], number, number][] = [
+    ['messages', ['language-passages.jsonl', 'other-language-passages.jsonl'], 5, 43],
+    ['manual pages, development half', ['manual-passages-dev.jsonl'], 1, 20],
+    ['manual pages, held-out half', ['manual-passages-held-out.jsonl'], 1, 21],
+  ];
+
+  it.each(sets)('%s: the learning languages found as themselves, none refused', (_set, files, mostWrong) => {
+    const texts = passages(files).filter(({ lang }) => LEARNING_LANGUAGES.includes(lang));
     const found = texts.map(({ text }) => detectTextLanguage(text));
-    const wrong = texts.filter(({ lang }, index) => found[index] !== lang);
     expect(found.filter((language) => language === 'other')).toEqual([]);
-    // 193 of 200 when the identifier was chosen: product names in a message ("Activer Java").
-    expect(wrong.length).toBeLessThanOrEqual(7);
+    expect(texts.filter(({ lang }, index) => found[index] !== lang).length).toBeLessThanOrEqual(mostWrong);
   });
 
-  it('still calls most passages of other languages unsupported', () => {
-    const found = passages('other-language-passages.jsonl').map(({ text }) => detectTextLanguage(text));
-    // 42 of 48 when chosen; Catalan and Romanian messages close to Spanish and Italian go to them.
-    expect(found.filter((language) => language === 'other').length).toBeGreaterThanOrEqual(40);
-  });
+  it.each(sets)(
+    '%s: most passages in other languages still refused',
+    (_set, files, _mostWrong, fewestRefused) => {
+      const found = passages(files)
+        .filter(({ lang }) => !LEARNING_LANGUAGES.includes(lang))
+        .map(({ text }) => detectTextLanguage(text));
+      expect(found.filter((language) => language === 'other').length).toBeGreaterThanOrEqual(fewestRefused);
+    },
+  );
 });

@@ -34,6 +34,8 @@ const CYRILLIC = /\p{Script=Cyrillic}/u;
 const TURKISH_LETTERS = /[ıİğĞ]/u;
 const LATIN = /\p{Script=Latin}/u;
 const ANY_LETTER = /\p{L}/u;
+// A word that starts with a capital followed by a small letter, after any quotes or brackets
+const CAPITALISED = /^\P{L}*\p{Lu}\p{Ll}/u;
 
 /** The language a text's script alone decides, or null when its script decides nothing. */
 function languageByScript(text: string): CaptureLanguage | typeof OTHER_LANGUAGE | null {
@@ -46,16 +48,67 @@ function languageByScript(text: string): CaptureLanguage | typeof OTHER_LANGUAGE
   return null;
 }
 
+/**
+ * The text less the words that carry no language: acronyms, words with digits and names written
+ * with a capital inside (BMP, x86, OpenOffice), each part of a hyphenated word on its own. A
+ * product's name in a short message reads as English to n-grams; without it the message's own
+ * words decide. The text as it is when nothing with letters would be left.
+ */
+function withoutNames(text: string): string {
+  return keepWords(text, (word) =>
+    word
+      .split('-')
+      .filter((part) => !isNameLike(part))
+      .join('-'),
+  );
+}
+
+function isNameLike(word: string): boolean {
+  const letters = word.replace(/[^\p{L}\p{N}]/gu, '');
+  if (/\p{N}/u.test(letters) || /\p{Ll}\p{Lu}/u.test(letters)) return true;
+  return letters.length >= 2 && letters === letters.toUpperCase() && letters !== letters.toLowerCase();
+}
+
+/** The text less its capitalised words after the first: mostly names, and in German nouns too. */
+function withoutCapitalisedWords(text: string): string {
+  return keepWords(text, (word, index) => (index > 0 && CAPITALISED.test(word) ? '' : word));
+}
+
+function keepWords(text: string, keep: (word: string, index: number) => string): string {
+  const kept = text
+    .split(/\s+/u)
+    .map(keep)
+    .filter((word) => ANY_LETTER.test(word));
+  return kept.length > 0 ? kept.join(' ') : text;
+}
+
 /** Candidate language codes best first with scores relative to the best (which scores 1). */
 export type RankLanguages = (text: string, only?: readonly string[]) => [string, number][];
 
-const rankWithEld: RankLanguages = (text, only) => {
-  const scores = Object.entries(eld.detect(text).getScores()).filter(
-    ([code]) => !only || only.includes(code),
+function relativeToBest(scores: [string, number][]): [string, number][] {
+  const sorted = [...scores].sort((a, b) => b[1] - a[1]);
+  const top = sorted[0]?.[1] ?? 0;
+  return top > 0 ? sorted.map(([code, score]) => [code, score / top]) : [];
+}
+
+const rankOneReading: RankLanguages = (text, only) =>
+  relativeToBest(
+    Object.entries(eld.detect(text).getScores()).filter(([code]) => !only || only.includes(code)),
   );
-  scores.sort((a, b) => b[1] - a[1]);
-  const top = scores[0]?.[1] ?? 0;
-  return top > 0 ? scores.map(([code, score]) => [code, score / top]) : [];
+
+/**
+ * The identifier's ranking of the text's words that carry language. A name written with a capital
+ * ("Immagine Windows") cannot be told from a German noun by its look, so the text is read with
+ * and without its capitalised words and each language scores its mean over both readings: a name
+ * then weighs half, and German keeps its verbs and articles in the reading without nouns.
+ */
+const rankWithEld: RankLanguages = (text, only) => {
+  const words = withoutNames(text);
+  const full = rankOneReading(words, only);
+  const lowercase = withoutCapitalisedWords(words);
+  if (lowercase === words) return full;
+  const second = new Map(rankOneReading(lowercase, only));
+  return relativeToBest(full.map(([code, score]) => [code, (score + (second.get(code) ?? 0)) / 2]));
 };
 
 /** One of the ten languages, "other" for a language outside them, or null when unknown. */
