@@ -1,5 +1,6 @@
-// The program's own front end as packed into its asset table: every file comes
-// back byte for byte and is served with the type the web view needs.
+// The program's own asset table: every file of the built front end comes back byte for byte and is
+// served with the type the web view needs, and nothing else is in it but, in a test build, the
+// desktop tests' pages under /__test__/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,11 @@ TEST(FrontendAssets, EveryFileDecompressesByteForByte) {
     ASSERT_TRUE(bytes.has_value()) << key;
     EXPECT_EQ(*bytes, expected) << key;
   }
-  EXPECT_EQ(embedded_assets().entries().size(), files);
+  std::size_t test_pages = 0;
+  for (const asset_entry& entry : embedded_assets().entries())
+    if (entry.key.starts_with("/__test__/")) ++test_pages;
+  EXPECT_EQ(test_pages > 0, static_cast<bool>(KORVEL_TEST_FIXTURES_EMBEDDED));
+  EXPECT_EQ(embedded_assets().entries().size(), files + test_pages);
 }
 
 TEST(FrontendAssets, EachKindOfFileGetsItsType) {
