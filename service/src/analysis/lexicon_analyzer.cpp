@@ -229,6 +229,19 @@ std::vector<std::string> lexicon_analyzer::sole_machine_rendering(const std::str
   return {english};
 }
 
+std::vector<std::string> lexicon_analyzer::machine_renderings(const std::string& language,
+                                                              const std::string& lemma, word_class pos) {
+  std::vector<std::string> spanish = {lemma};
+  if (language != "es") spanish = m_bilingual.renderings(language, "es", lemma, pos);
+  std::vector<std::string> english;
+  for (const auto& word : spanish) {
+    for (auto& r : m_bilingual.renderings("es", "en", word, pos)) {
+      if (std::find(english.begin(), english.end(), r) == english.end()) english.push_back(std::move(r));
+    }
+  }
+  return english;
+}
+
 double lexicon_analyzer::class_mismatch(const std::vector<std::string>& renderings,
                                         const std::string& language, std::optional<word_class> pos) {
   if (!pos || pos == word_class::noun || renderings.empty()) return 0;
@@ -313,6 +326,8 @@ struct lexicon_analyzer::reading {
   std::set<std::string> article_genders;
   // The passage does not make the rendering sure: no translation is shown, nor its definition.
   bool unsure = false;
+  // `english` holds only the renderings the machine-translation dictionaries agree with.
+  bool agreed = false;
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -424,13 +439,19 @@ bool starts_in_capital(std::string_view word, std::string_view language) {
   return lower_case(first, language) != first;
 }
 
-// Whether the article's form at `index` follows a subject pronoun or a negation, which makes it an
-// object pronoun before a verb ("je le porte", "no la veo"), not an article.
-bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index) {
-  static const std::set<std::string_view> subjects_and_negations = {
-      "je",   "tu", "il",    "elle",  "on", "nous", "vous", "ils", "elles", "ne",  "yo",  "él",
-      "ella", "no", "ellos", "ellas", "io", "lui",  "lei",  "non", "eu",    "ele", "não", "eles"};
-  return index > 0 && subjects_and_negations.contains(words[index - 1]);
+// Whether the article's form at `index` follows a subject pronoun or a negation of `language`, which
+// makes it an object pronoun before a verb ("je le porte", "no la veo"), not an article. Each
+// language has its own: Portuguese "no" is "in the", Italian "il" an article.
+bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index, std::string_view language) {
+  static const std::map<std::string_view, std::set<std::string_view>> subjects_and_negations = {
+      {"fr", {"je", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles", "ne"}},
+      {"es", {"yo", "tú", "él", "ella", "usted", "nosotros", "nosotras", "vosotros", "vosotras", "ellos", "ellas",
+              "ustedes", "no"}},
+      {"it", {"io", "tu", "lui", "lei", "noi", "voi", "loro", "egli", "ella", "non"}},
+      {"pt", {"eu", "tu", "ele", "ela", "você", "nós", "vós", "eles", "elas", "vocês", "não"}},
+  };
+  auto list = subjects_and_negations.find(language);
+  return index > 0 && list != subjects_and_negations.end() && list->second.contains(words[index - 1]);
 }
 
 // Whether the word before `word` in the passage is an article, which makes a noun likelier.
@@ -451,7 +472,7 @@ bool follows_article(std::string_view passage, std::string_view word, std::strin
     if (words[i].size() > wanted.size() && words[i].ends_with("'" + wanted))
       return list->second.contains(words[i].substr(0, words[i].size() - wanted.size()));
     if (words[i] == wanted)
-      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1);
+      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1, language);
   }
   return false;
 }
@@ -578,7 +599,8 @@ std::optional<word_class> class_the_passage_asks(std::string_view sentence, std:
       (at - 1 != words.begin() && before_adjective.contains(*(at - 2))))
     return word_class::adjective;
   auto index = static_cast<std::size_t>(at - words.begin());
-  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1)) return word_class::noun;
+  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1, language))
+    return word_class::noun;
   return std::nullopt;
 }
 
@@ -942,6 +964,39 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     found.pos = word_class::verb;
   if (!found.pos && !found.english.empty()) found.pos = english_class(m_wordnet, found.english.front());
   if (found.pos != word_class::noun) found.gender.clear();
+  if (language != "de") keep_agreed_renderings(found, language);
+}
+
+void lexicon_analyzer::keep_agreed_renderings(reading& found, const std::string& language) {
+  if (found.english.empty() || !found.pos) return;
+  auto machine = machine_renderings(language, found.lemma, *found.pos);
+  if (machine.empty()) return;
+  // "ice cream", "icecream" and "to ice-cream" are one rendering.
+  auto key = [](std::string_view text) {
+    if (text.starts_with("to ")) text.remove_prefix(3);
+    std::string k;
+    for (char c : text) {
+      if (c != ' ' && c != '-' && c != '#') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return k;
+  };
+  // Every sense of the word's dictionary entry counts ("prendere": "capture, catch" first, "take" later).
+  auto offered = found.english;
+  if (!found.entries.empty()) {
+    const auto& entry = found.entries[found.chosen_entry];
+    if (!entry.translations.empty() && std::find(offered.begin(), offered.end(), entry.translations.front()) != offered.end()) {
+      offered.insert(offered.end(), entry.translations.begin(), entry.translations.end());
+      for (const auto& later : entry.later_senses) offered.insert(offered.end(), later.begin(), later.end());
+    }
+  }
+  std::vector<std::string> agreed;
+  for (const auto& m : machine) {
+    auto same = std::find_if(offered.begin(), offered.end(), [&](const std::string& e) { return key(e) == key(m); });
+    if (same != offered.end() && std::find(agreed.begin(), agreed.end(), *same) == agreed.end())
+      agreed.push_back(*same);
+  }
+  found.english = std::move(agreed);
+  found.agreed = true;
 }
 
 void lexicon_analyzer::read_sense_groups(reading& found) {
@@ -1533,7 +1588,11 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     // shown rather than a rendering that teaches the other sense.
     if (!best || best_strays) continue;
     std::vector<std::string> shown = *best;
-    if (target == "en" && request.language != "en") {
+    if (target == "en" && request.language != "en" && found.agreed) {
+      // Only the renderings both kinds of dictionary give, or none.
+      if (found.english.empty()) continue;
+      shown = found.english;
+    } else if (target == "en" && request.language != "en") {
       // A foreign word's English renderings: the sense holding the rendering its passage means,
       // the English word met most often first.
       for (const auto& c : candidates) {

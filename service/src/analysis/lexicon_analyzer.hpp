@@ -110,6 +110,14 @@ class lexicon_analyzer {
   // none where any step offers a choice of senses.
   std::vector<std::string> sole_machine_rendering(const std::string& language, const std::string& lemma,
                                                   word_class pos);
+  // The English renderings of `lemma` in `pos` by the machine-translation dictionaries, their main
+  // ones first: Spanish's own, French, Italian and Portuguese through each of their Spanish ones.
+  std::vector<std::string> machine_renderings(const std::string& language, const std::string& lemma,
+                                              word_class pos);
+  // Of a word's English renderings from its dictionary, which lists a thin entry's side senses
+  // beside its main one in no order ("prendre": "get, lay hold of, pick up, take"), keeps those the
+  // machine-translation dictionaries give too, in their order; none where they give only others.
+  void keep_agreed_renderings(reading& found, const std::string& language);
   // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
   // another class (20 when all are): a noun offered for a verb renders another sense.
   double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,
