@@ -1589,9 +1589,16 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     if (!best || best_strays) continue;
     std::vector<std::string> shown = *best;
     if (target == "en" && request.language != "en" && found.agreed) {
-      // Only the renderings both kinds of dictionary give, or none.
+      // Only the renderings both kinds of dictionary give, or none; after the one the passage
+      // means, only those of its sense ("llevar": "wear", not "carry" beside it).
       if (found.english.empty()) continue;
-      shown = found.english;
+      shown = {found.english.front()};
+      for (std::size_t i = 1; i < found.english.size(); ++i) {
+        auto lemma = english_lemma(found.english[i]);
+        if (found.sense && std::any_of(found.sense->words.begin(), found.sense->words.end(),
+                                       [&](const std::string& w) { return lower_ascii(w) == lemma; }))
+          shown.push_back(found.english[i]);
+      }
     } else if (target == "en" && request.language != "en") {
       // A foreign word's English renderings: the sense holding the rendering its passage means,
       // the English word met most often first.
