@@ -445,8 +445,9 @@ bool starts_in_capital(std::string_view word, std::string_view language) {
 bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index, std::string_view language) {
   static const std::map<std::string_view, std::set<std::string_view>> subjects_and_negations = {
       {"fr", {"je", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles", "ne"}},
-      {"es", {"yo", "tú", "él", "ella", "usted", "nosotros", "nosotras", "vosotros", "vosotras", "ellos", "ellas",
-              "ustedes", "no"}},
+      {"es",
+       {"yo", "tú", "él", "ella", "usted", "nosotros", "nosotras", "vosotros", "vosotras", "ellos", "ellas",
+        "ustedes", "no"}},
       {"it", {"io", "tu", "lui", "lei", "noi", "voi", "loro", "egli", "ella", "non"}},
       {"pt", {"eu", "tu", "ele", "ela", "você", "nós", "vós", "eles", "elas", "vocês", "não"}},
   };
@@ -968,15 +969,17 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
 }
 
 void lexicon_analyzer::keep_agreed_renderings(reading& found, const std::string& language) {
-  if (found.english.empty() || !found.pos) return;
+  bool has_machine =
+      m_bilingual.has_pair("es", "en") && (language == "es" || m_bilingual.has_pair(language, "es"));
+  if (found.english.empty() || !found.pos || !has_machine) return;
   auto machine = machine_renderings(language, found.lemma, *found.pos);
-  if (machine.empty()) return;
   // "ice cream", "icecream" and "to ice-cream" are one rendering.
   auto key = [](std::string_view text) {
     if (text.starts_with("to ")) text.remove_prefix(3);
     std::string k;
     for (char c : text) {
-      if (c != ' ' && c != '-' && c != '#') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (c != ' ' && c != '-' && c != '#')
+        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return k;
   };
@@ -984,16 +987,28 @@ void lexicon_analyzer::keep_agreed_renderings(reading& found, const std::string&
   auto offered = found.english;
   if (!found.entries.empty()) {
     const auto& entry = found.entries[found.chosen_entry];
-    if (!entry.translations.empty() && std::find(offered.begin(), offered.end(), entry.translations.front()) != offered.end()) {
+    if (!entry.translations.empty() &&
+        std::find(offered.begin(), offered.end(), entry.translations.front()) != offered.end()) {
       offered.insert(offered.end(), entry.translations.begin(), entry.translations.end());
       for (const auto& later : entry.later_senses) offered.insert(offered.end(), later.begin(), later.end());
     }
   }
   std::vector<std::string> agreed;
   for (const auto& m : machine) {
-    auto same = std::find_if(offered.begin(), offered.end(), [&](const std::string& e) { return key(e) == key(m); });
+    auto same =
+        std::find_if(offered.begin(), offered.end(), [&](const std::string& e) { return key(e) == key(m); });
     if (same != offered.end() && std::find(agreed.begin(), agreed.end(), *same) == agreed.end())
       agreed.push_back(*same);
+  }
+  // Where they agree on none ("enfant": "boy" through "niño"), the renderings the dictionary from
+  // English gives the word for first ("child": "enfant"); where they do not know the word, those it
+  // gives the word for in their first sense ("polite": "courtois, poli"; not "careless", which is
+  // "négligent" first and "distrait" in a third sense).
+  if (agreed.empty()) {
+    int least = machine.empty() ? 2 : 3;  // see return_rank
+    for (const auto& e : found.english) {
+      if (return_rank(e, language, found.lemma) >= least) agreed.push_back(e);
+    }
   }
   found.english = std::move(agreed);
   found.agreed = true;
@@ -1658,23 +1673,30 @@ void lexicon_analyzer::keep_sense_neutral_translations(nlohmann::json& analysis,
   }
 }
 
+int lexicon_analyzer::return_rank(const std::string& rendering, const std::string& language,
+                                  const std::string& lemma) {
+  int rank = 0;
+  for (const auto& entry : m_dictionaries.look_up("en", language, rendering)) {
+    if (!entry.translations.empty() && entry.translations.front() == lemma) return 3;
+    auto in = [&](const std::vector<std::string>& list) {
+      return std::find(list.begin(), list.end(), lemma) != list.end();
+    };
+    if (in(entry.translations))
+      rank = 2;
+    else if (std::any_of(entry.later_senses.begin(), entry.later_senses.end(), in))
+      rank = std::max(rank, 1);
+  }
+  return rank;
+}
+
 void lexicon_analyzer::order_by_return(std::vector<std::string>& english, const std::string& language,
                                        const std::string& lemma) {
-  // 2: the English word's first rendering is the word ("do": "fazer"); 1: it renders it later.
-  auto returns = [&](const std::string& rendering) {
-    int rank = 0;
-    for (const auto& entry : m_dictionaries.look_up("en", language, rendering)) {
-      if (!entry.translations.empty() && entry.translations.front() == lemma) return 2;
-      auto in = [&](const std::vector<std::string>& list) {
-        return std::find(list.begin(), list.end(), lemma) != list.end();
-      };
-      if (in(entry.translations) || std::any_of(entry.later_senses.begin(), entry.later_senses.end(), in))
-        rank = 1;
-    }
-    return rank;
-  };
   std::vector<std::pair<int, std::string>> ranked;
-  for (auto& e : english) ranked.emplace_back(returns(e), std::move(e));
+  // Those rendered as the word first, then those rendered as it in any sense.
+  for (auto& e : english) {
+    int rank = return_rank(e, language, lemma);
+    ranked.emplace_back(rank == 3 ? 2 : rank > 0 ? 1 : 0, std::move(e));
+  }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t i = 0; i < ranked.size(); ++i) english[i] = std::move(ranked[i].second);
