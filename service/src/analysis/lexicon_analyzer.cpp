@@ -1010,6 +1010,9 @@ void lexicon_analyzer::keep_agreed_renderings(reading& found, const std::string&
       if (return_rank(e, language, found.lemma) >= least) agreed.push_back(e);
     }
   }
+  // Nor those: the machine dictionaries' rendering where each step gives exactly one ("comer" is
+  // "lunch" in its dictionary, "eat" through them).
+  if (agreed.empty() && !machine.empty()) agreed = sole_machine_rendering(language, found.lemma, *found.pos);
   found.english = std::move(agreed);
   found.agreed = true;
 }

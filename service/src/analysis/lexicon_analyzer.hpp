@@ -117,7 +117,7 @@ class lexicon_analyzer {
   // Of a word's English renderings from its dictionary, which lists a thin entry's side senses
   // beside its main one in no order ("prendre": "get, lay hold of, pick up, take"), keeps those the
   // machine-translation dictionaries give too, in their order; otherwise those the dictionary from
-  // English renders as the word; else none.
+  // English renders as the word, or the machine dictionaries' sole rendering; else none.
   void keep_agreed_renderings(reading& found, const std::string& language);
   // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
   // another class (20 when all are): a noun offered for a verb renders another sense.

@@ -335,8 +335,8 @@ TEST(LexiconAnalyzerTest, PutsTheEnglishRenderingThatRendersTheWordBackFirst) {
 
 TEST(LexiconAnalyzerTest, ShowsOnlyTheEnglishRenderingsBothKindsOfDictionaryGive) {
   // A thin dictionary entry lists side senses beside the main one in no order of use; the
-  // machine-translation dictionaries (through Spanish) confirm the renderings that are the word's,
-  // and where they confirm none, nothing is shown rather than a side sense.
+  // machine-translation dictionaries (through Spanish) confirm the renderings that are the word's;
+  // where they confirm none, their own where it is sure, else nothing rather than a side sense.
   struct row {
     const char* language;
     const char* word;
@@ -350,7 +350,13 @@ TEST(LexiconAnalyzerTest, ShowsOnlyTheEnglishRenderingsBothKindsOfDictionaryGive
       {"pt", "jogo", "O jogo terminou empatado.", {"game"}, {"outfit", "set", "suit"}},
       {"es", "pone", "Siempre pone sal en la sopa.", {"put"}, {"start", "switch on"}},
       {"es", "llevaba", "Mi abuelo siempre llevaba sombrero.", {"wear"}, {"bring", "fetch", "carry"}},
-      {"fr", "distraite", "Elle était distraite pendant la réunion.", {""}, {"careless", "negligent"}},
+      // the machine dictionaries' sole rendering where the entry has only side senses
+      {"fr",
+       "distraite",
+       "Elle était distraite pendant la réunion.",
+       {"absent-minded"},
+       {"careless", "negligent"}},
+      {"es", "comió", "Mi hermano comió pan con queso.", {"eat"}, {"lunch"}},
       {"pt", "pasta", "Guardei a pasta com os papéis.", {"folder", ""}, {"dough", "paste"}},
   };
   for (const auto& r : rows) {
