@@ -18,10 +18,11 @@ constexpr std::size_t max_lemma_bytes = 256;
 constexpr std::string_view reserved_in_patterns = "[]{}^$/\\@<>#+";
 
 // The tags a dictionary form of each class is filed under; the source side carries the
-// class and, in some dictionaries, a gender or a degree too ("orilla<n><f>", "light<adj><sint>").
+// class and, in some dictionaries, a gender or a degree too ("orilla<n><f>", "light<adj><sint>"),
+// or a verb's infinitive where its other forms render otherwise ("prendere<vblex><inf>").
 const std::vector<std::string_view>& tag_variants(word_class pos) {
   static const std::vector<std::string_view> noun = {"<n>", "<n><m>", "<n><f>", "<n><mf>", "<n><nt>"};
-  static const std::vector<std::string_view> verb = {"<vblex>"};
+  static const std::vector<std::string_view> verb = {"<vblex>", "<vblex><inf>"};
   static const std::vector<std::string_view> adjective = {"<adj>", "<adj><sint>", "<adj><mf>"};
   static const std::vector<std::string_view> adverb = {"<adv>"};
   switch (pos) {

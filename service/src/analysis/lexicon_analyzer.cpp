@@ -229,6 +229,19 @@ std::vector<std::string> lexicon_analyzer::sole_machine_rendering(const std::str
   return {english};
 }
 
+std::vector<std::string> lexicon_analyzer::machine_renderings(const std::string& language,
+                                                              const std::string& lemma, word_class pos) {
+  std::vector<std::string> spanish = {lemma};
+  if (language != "es") spanish = m_bilingual.renderings(language, "es", lemma, pos);
+  std::vector<std::string> english;
+  for (const auto& word : spanish) {
+    for (auto& r : m_bilingual.renderings("es", "en", word, pos)) {
+      if (std::find(english.begin(), english.end(), r) == english.end()) english.push_back(std::move(r));
+    }
+  }
+  return english;
+}
+
 double lexicon_analyzer::class_mismatch(const std::vector<std::string>& renderings,
                                         const std::string& language, std::optional<word_class> pos) {
   if (!pos || pos == word_class::noun || renderings.empty()) return 0;
@@ -313,6 +326,8 @@ struct lexicon_analyzer::reading {
   std::set<std::string> article_genders;
   // The passage does not make the rendering sure: no translation is shown, nor its definition.
   bool unsure = false;
+  // `english` holds only the renderings the machine-translation dictionaries agree with.
+  bool agreed = false;
 };
 
 lexicon_analyzer::lexicon_analyzer(const lexical_data_paths& paths)
@@ -424,13 +439,20 @@ bool starts_in_capital(std::string_view word, std::string_view language) {
   return lower_case(first, language) != first;
 }
 
-// Whether the article's form at `index` follows a subject pronoun or a negation, which makes it an
-// object pronoun before a verb ("je le porte", "no la veo"), not an article.
-bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index) {
-  static const std::set<std::string_view> subjects_and_negations = {
-      "je",   "tu", "il",    "elle",  "on", "nous", "vous", "ils", "elles", "ne",  "yo",  "él",
-      "ella", "no", "ellos", "ellas", "io", "lui",  "lei",  "non", "eu",    "ele", "não", "eles"};
-  return index > 0 && subjects_and_negations.contains(words[index - 1]);
+// Whether the article's form at `index` follows a subject pronoun or a negation of `language`, which
+// makes it an object pronoun before a verb ("je le porte", "no la veo"), not an article. Each
+// language has its own: Portuguese "no" is "in the", Italian "il" an article.
+bool object_pronoun_at(const std::vector<std::string>& words, std::size_t index, std::string_view language) {
+  static const std::map<std::string_view, std::set<std::string_view>> subjects_and_negations = {
+      {"fr", {"je", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles", "ne"}},
+      {"es",
+       {"yo", "tú", "él", "ella", "usted", "nosotros", "nosotras", "vosotros", "vosotras", "ellos", "ellas",
+        "ustedes", "no"}},
+      {"it", {"io", "tu", "lui", "lei", "noi", "voi", "loro", "egli", "ella", "non"}},
+      {"pt", {"eu", "tu", "ele", "ela", "você", "nós", "vós", "eles", "elas", "vocês", "não"}},
+  };
+  auto list = subjects_and_negations.find(language);
+  return index > 0 && list != subjects_and_negations.end() && list->second.contains(words[index - 1]);
 }
 
 // Whether the word before `word` in the passage is an article, which makes a noun likelier.
@@ -451,7 +473,7 @@ bool follows_article(std::string_view passage, std::string_view word, std::strin
     if (words[i].size() > wanted.size() && words[i].ends_with("'" + wanted))
       return list->second.contains(words[i].substr(0, words[i].size() - wanted.size()));
     if (words[i] == wanted)
-      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1);
+      return i > 0 && list->second.contains(words[i - 1]) && !object_pronoun_at(words, i - 1, language);
   }
   return false;
 }
@@ -578,7 +600,8 @@ std::optional<word_class> class_the_passage_asks(std::string_view sentence, std:
       (at - 1 != words.begin() && before_adjective.contains(*(at - 2))))
     return word_class::adjective;
   auto index = static_cast<std::size_t>(at - words.begin());
-  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1)) return word_class::noun;
+  if (before_noun.contains(*(at - 1)) && !object_pronoun_at(words, index - 1, language))
+    return word_class::noun;
   return std::nullopt;
 }
 
@@ -942,6 +965,56 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     found.pos = word_class::verb;
   if (!found.pos && !found.english.empty()) found.pos = english_class(m_wordnet, found.english.front());
   if (found.pos != word_class::noun) found.gender.clear();
+  if (language != "de") keep_agreed_renderings(found, language);
+}
+
+void lexicon_analyzer::keep_agreed_renderings(reading& found, const std::string& language) {
+  bool has_machine =
+      m_bilingual.has_pair("es", "en") && (language == "es" || m_bilingual.has_pair(language, "es"));
+  if (found.english.empty() || !found.pos || !has_machine) return;
+  auto machine = machine_renderings(language, found.lemma, *found.pos);
+  // "ice cream", "icecream" and "to ice-cream" are one rendering.
+  auto key = [](std::string_view text) {
+    if (text.starts_with("to ")) text.remove_prefix(3);
+    std::string k;
+    for (char c : text) {
+      if (c != ' ' && c != '-' && c != '#')
+        k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return k;
+  };
+  // Every sense of the word's dictionary entry counts ("prendere": "capture, catch" first, "take" later).
+  auto offered = found.english;
+  if (!found.entries.empty()) {
+    const auto& entry = found.entries[found.chosen_entry];
+    if (!entry.translations.empty() &&
+        std::find(offered.begin(), offered.end(), entry.translations.front()) != offered.end()) {
+      offered.insert(offered.end(), entry.translations.begin(), entry.translations.end());
+      for (const auto& later : entry.later_senses) offered.insert(offered.end(), later.begin(), later.end());
+    }
+  }
+  std::vector<std::string> agreed;
+  for (const auto& m : machine) {
+    auto same =
+        std::find_if(offered.begin(), offered.end(), [&](const std::string& e) { return key(e) == key(m); });
+    if (same != offered.end() && std::find(agreed.begin(), agreed.end(), *same) == agreed.end())
+      agreed.push_back(*same);
+  }
+  // Where they agree on none ("enfant": "boy" through "niño"), the renderings the dictionary from
+  // English gives the word for first ("child": "enfant"); where they do not know the word, those it
+  // gives the word for in their first sense ("polite": "courtois, poli"; not "careless", which is
+  // "négligent" first and "distrait" in a third sense).
+  if (agreed.empty()) {
+    int least = machine.empty() ? 2 : 3;  // see return_rank
+    for (const auto& e : found.english) {
+      if (return_rank(e, language, found.lemma) >= least) agreed.push_back(e);
+    }
+  }
+  // Nor those: the machine dictionaries' rendering where each step gives exactly one ("comer" is
+  // "lunch" in its dictionary, "eat" through them).
+  if (agreed.empty() && !machine.empty()) agreed = sole_machine_rendering(language, found.lemma, *found.pos);
+  found.english = std::move(agreed);
+  found.agreed = true;
 }
 
 void lexicon_analyzer::read_sense_groups(reading& found) {
@@ -1533,7 +1606,18 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     // shown rather than a rendering that teaches the other sense.
     if (!best || best_strays) continue;
     std::vector<std::string> shown = *best;
-    if (target == "en" && request.language != "en") {
+    if (target == "en" && request.language != "en" && found.agreed) {
+      // Only the renderings both kinds of dictionary give, or none; after the one the passage
+      // means, only those of its sense ("llevar": "wear", not "carry" beside it).
+      if (found.english.empty()) continue;
+      shown = {found.english.front()};
+      for (std::size_t i = 1; i < found.english.size(); ++i) {
+        auto lemma = english_lemma(found.english[i]);
+        if (found.sense && std::any_of(found.sense->words.begin(), found.sense->words.end(),
+                                       [&](const std::string& w) { return lower_ascii(w) == lemma; }))
+          shown.push_back(found.english[i]);
+      }
+    } else if (target == "en" && request.language != "en") {
       // A foreign word's English renderings: the sense holding the rendering its passage means,
       // the English word met most often first.
       for (const auto& c : candidates) {
@@ -1592,23 +1676,30 @@ void lexicon_analyzer::keep_sense_neutral_translations(nlohmann::json& analysis,
   }
 }
 
+int lexicon_analyzer::return_rank(const std::string& rendering, const std::string& language,
+                                  const std::string& lemma) {
+  int rank = 0;
+  for (const auto& entry : m_dictionaries.look_up("en", language, rendering)) {
+    if (!entry.translations.empty() && entry.translations.front() == lemma) return 3;
+    auto in = [&](const std::vector<std::string>& list) {
+      return std::find(list.begin(), list.end(), lemma) != list.end();
+    };
+    if (in(entry.translations))
+      rank = 2;
+    else if (std::any_of(entry.later_senses.begin(), entry.later_senses.end(), in))
+      rank = std::max(rank, 1);
+  }
+  return rank;
+}
+
 void lexicon_analyzer::order_by_return(std::vector<std::string>& english, const std::string& language,
                                        const std::string& lemma) {
-  // 2: the English word's first rendering is the word ("do": "fazer"); 1: it renders it later.
-  auto returns = [&](const std::string& rendering) {
-    int rank = 0;
-    for (const auto& entry : m_dictionaries.look_up("en", language, rendering)) {
-      if (!entry.translations.empty() && entry.translations.front() == lemma) return 2;
-      auto in = [&](const std::vector<std::string>& list) {
-        return std::find(list.begin(), list.end(), lemma) != list.end();
-      };
-      if (in(entry.translations) || std::any_of(entry.later_senses.begin(), entry.later_senses.end(), in))
-        rank = 1;
-    }
-    return rank;
-  };
   std::vector<std::pair<int, std::string>> ranked;
-  for (auto& e : english) ranked.emplace_back(returns(e), std::move(e));
+  // Those rendered as the word first, then those rendered as it in any sense.
+  for (auto& e : english) {
+    int rank = return_rank(e, language, lemma);
+    ranked.emplace_back(rank == 3 ? 2 : rank > 0 ? 1 : 0, std::move(e));
+  }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t i = 0; i < ranked.size(); ++i) english[i] = std::move(ranked[i].second);

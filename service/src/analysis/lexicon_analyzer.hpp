@@ -110,11 +110,24 @@ class lexicon_analyzer {
   // none where any step offers a choice of senses.
   std::vector<std::string> sole_machine_rendering(const std::string& language, const std::string& lemma,
                                                   word_class pos);
+  // The English renderings of `lemma` in `pos` by the machine-translation dictionaries, their main
+  // ones first: Spanish's own, French, Italian and Portuguese through each of their Spanish ones.
+  std::vector<std::string> machine_renderings(const std::string& language, const std::string& lemma,
+                                              word_class pos);
+  // Of a word's English renderings from its dictionary, which lists a thin entry's side senses
+  // beside its main one in no order ("prendre": "get, lay hold of, pick up, take"), keeps those the
+  // machine-translation dictionaries give too, in their order; otherwise those the dictionary from
+  // English renders as the word, or the machine dictionaries' sole rendering; else none.
+  void keep_agreed_renderings(reading& found, const std::string& language);
   // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
   // another class (20 when all are): a noun offered for a verb renders another sense.
   double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,
                         std::optional<word_class> pos);
 
+  // 3 where the dictionary from English into `language` gives `lemma` as the first rendering of the
+  // English word `rendering` ("do": "fazer"), 2 where it gives it in the first sense, 1 where in a
+  // later one, else 0.
+  int return_rank(const std::string& rendering, const std::string& language, const std::string& lemma);
   // Puts first the English renderings of `lemma` that the dictionary from English into `language`
   // renders back as `lemma`, its first rendering before a later one; otherwise keeps the order.
   void order_by_return(std::vector<std::string>& english, const std::string& language,

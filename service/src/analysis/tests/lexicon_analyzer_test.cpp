@@ -222,6 +222,9 @@ TEST(LexiconAnalyzerTest, ReadsAWordInTheClassAndGenderItsPassageTells) {
       // after a subject pronoun an article's form is an object pronoun before a verb
       {"fr", "porte", "Je le porte tous les jours.", "porter", {"wear", "carry"}},
       {"fr", "lit", "Il le lit chaque soir.", "lire", {"read"}},
+      // each language's own subject pronouns
+      {"es", "cocina", "Usted la cocina muy bien.", "cocinar", {"cook"}},
+      {"pt", "cozinha", "Você a cozinha muito bem.", "cozinhar", {"cook"}},
       {"it", "occupata", "Oggi mia sorella è molto occupata.", "occupato", {"busy"}},
       {"de", "mache", "Ich mache meine Hausaufgaben immer am Abend.", "machen", {"make", "do"}},
       {"de", "Sprichst", "Sprichst du Deutsch?", "sprechen", {"speak", "talk"}},
@@ -328,6 +331,45 @@ TEST(LexiconAnalyzerTest, PutsTheEnglishRenderingThatRendersTheWordBackFirst) {
   }
   // A Turkish noun's voiced final consonant before a vowel ending is its dictionary form's p.
   EXPECT_EQ(analyze("kitabı", "Kitabı masaya koydum.", "tr", {"en"})["lemma"], "kitap");
+}
+
+TEST(LexiconAnalyzerTest, ShowsOnlyTheEnglishRenderingsBothKindsOfDictionaryGive) {
+  // A thin dictionary entry lists side senses beside the main one in no order of use; the
+  // machine-translation dictionaries (through Spanish) confirm the renderings that are the word's;
+  // where they confirm none, their own where it is sure, else nothing rather than a side sense.
+  struct row {
+    const char* language;
+    const char* word;
+    const char* passage;
+    std::vector<std::string> right;  // the first English rendering is one of these; "" for none
+    std::vector<std::string> wrong;  // renderings of another sense, shown nowhere
+  };
+  const row rows[] = {
+      {"fr", "prend", "Elle prend un café le matin.", {"take"}, {"lay hold of", "pick up"}},
+      {"it", "prende", "Prende sempre il treno.", {"take"}, {"lay hold of", "grapple"}},
+      {"pt", "jogo", "O jogo terminou empatado.", {"game"}, {"outfit", "set", "suit"}},
+      {"es", "pone", "Siempre pone sal en la sopa.", {"put"}, {"start", "switch on"}},
+      {"es", "llevaba", "Mi abuelo siempre llevaba sombrero.", {"wear"}, {"bring", "fetch", "carry"}},
+      // the machine dictionaries' sole rendering where the entry has only side senses
+      {"fr",
+       "distraite",
+       "Elle était distraite pendant la réunion.",
+       {"absent-minded"},
+       {"careless", "negligent"}},
+      {"es", "comió", "Mi hermano comió pan con queso.", {"eat"}, {"lunch"}},
+      {"pt", "pasta", "Guardei a pasta com os papéis.", {"folder", ""}, {"dough", "paste"}},
+  };
+  for (const auto& r : rows) {
+    auto shown = analyze(r.word, r.passage, r.language, {"en"})["translations"]
+                     .value("en", json::object())
+                     .value("translation", "");
+    EXPECT_TRUE(contains(r.right, shown.substr(0, shown.find(','))))
+        << r.word << " in: " << r.passage << ": " << shown;
+    for (const auto& wrong : r.wrong) {
+      std::string padded = ", " + shown + ",";
+      EXPECT_EQ(padded.find(", " + wrong + ","), std::string::npos) << r.word << ": " << shown;
+    }
+  }
 }
 
 TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
