@@ -171,6 +171,7 @@ for (const { scheme, compositor, ground } of CASES) {
       assert.ok(drawn, 'the new capture drawn in the panel');
 
       let grounds = 0;
+      const shares = [];
       for (const file of taken) {
         const differing = await differingPixels(
           previousWords,
@@ -189,9 +190,15 @@ for (const { scheme, compositor, ground } of CASES) {
             `${path.basename(file)}: ${black} black pixels, ${hiddenBlack} before`,
           );
         }
-        if ((await share(file, ground)) > 0.95) grounds += 1;
+        const ofGround = await share(file, ground);
+        shares.push(`${path.basename(file)} ${ofGround.toFixed(3)}`);
+        if (ofGround > 0.95) grounds += 1;
       }
-      assert.ok(grounds > 0, `the panel showed its ground ${ground} while its page was held up`);
+      // Each picture's share of the ground, so that a failure says what the panel showed instead.
+      assert.ok(
+        grounds > 0,
+        `the panel showed its ground ${ground} while its page was held up (${shares.join(', ')})`,
+      );
     },
   );
 }

@@ -7,7 +7,7 @@ import { useAuthStore } from '../../foundation/auth/auth-store';
 import { useAuth } from '../../foundation/auth/use-auth';
 import { Button, useTheme } from '../../foundation/design-system';
 import { Icon } from '../../foundation/design-system/icon';
-import { useVoiceStore } from '../../foundation/design-system/speech';
+import { useVoiceStore } from '../../foundation/design-system/voice-store';
 import { Spinner } from '../../foundation/design-system/spinner';
 import { startLanguageRuntime } from '../../foundation/i18n/runtime';
 import { ThemeProvider } from '../../foundation/theme/theme-provider';

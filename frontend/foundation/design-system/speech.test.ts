@@ -1,15 +1,8 @@
 // @vitest-environment happy-dom
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  listVoicesAsync,
-  rankVoices,
-  speakAsync,
-  useSpeak,
-  useVoiceStore,
-  VOICE_STORAGE_KEY,
-  type VoiceRecord,
-} from './speech';
+import { listVoicesAsync, rankVoices, speakAsync, useSpeak, type VoiceRecord } from './speech';
+import { useVoiceStore, VOICE_STORAGE_KEY } from './voice-store';
 
 /** A speech engine that records utterances and lets the test end them. */
 class FakeSynthesis extends EventTarget {

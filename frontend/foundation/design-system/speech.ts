@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { create } from 'zustand';
+import { useVoiceStore } from './voice-store';
 
 // Reading words and lines aloud with the web engine's speech synthesis. Optional: where the
 // engine has none, the speaking controls say so through `isSupported`.
@@ -47,7 +47,6 @@ const VOICES_PER_TAG = 2;
 const VOICES_PER_LANGUAGE = 5;
 /** How long to wait for an engine that has not announced its voices yet. */
 const VOICE_LIST_WAIT_MS = 2000;
-export const VOICE_STORAGE_KEY = 'korvel.speech.voices';
 
 function engine(): SpeechSynthesis | null {
   try {
@@ -188,46 +187,6 @@ export async function speakAsync(text: string, options: SpeakOptions): Promise<v
     settle(onError);
   }
 }
-
-interface VoiceStoreState {
-  isHydrated: boolean;
-  /** Language code -> voice id; a missing entry means the engine's own choice. */
-  voiceIdByLanguage: Record<string, string>;
-  hydrate: () => Promise<void>;
-  setVoice: (language: string, voiceId: string | null) => Promise<void>;
-}
-
-function readVoiceMap(): Record<string, string> {
-  try {
-    const parsed: unknown = JSON.parse(localStorage.getItem(VOICE_STORAGE_KEY) ?? '{}');
-    if (!parsed || typeof parsed !== 'object' || Array.isArray(parsed)) return {};
-    return Object.fromEntries(
-      Object.entries(parsed).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
-    );
-  } catch {
-    return {};
-  }
-}
-
-/** The learner's voice per language, kept in local storage. */
-export const useVoiceStore = create<VoiceStoreState>()((set, get) => ({
-  isHydrated: false,
-  voiceIdByLanguage: {},
-  hydrate: async () => {
-    set({ voiceIdByLanguage: readVoiceMap(), isHydrated: true });
-  },
-  setVoice: async (language, voiceId) => {
-    const next = { ...get().voiceIdByLanguage };
-    if (voiceId === null) delete next[language];
-    else next[language] = voiceId;
-    set({ voiceIdByLanguage: next });
-    try {
-      localStorage.setItem(VOICE_STORAGE_KEY, JSON.stringify(next));
-    } catch {
-      // the choice holds until the window closes
-    }
-  },
-}));
 
 /** Reads texts aloud in one language with the learner's chosen voice. */
 export function useSpeak(language: SpeechLanguage) {

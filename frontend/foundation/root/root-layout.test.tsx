@@ -23,7 +23,7 @@ async function openWindow(address: string, preferences: { status: number; body?:
   const { useAuthStore } = await import('../auth/auth-store');
   const { useThemeStore } = await import('../theme/theme-store');
   const { useDesktopChromeStore } = await import('../desktop-chrome/desktop-chrome-store');
-  const { useVoiceStore } = await import('../design-system/speech');
+  const { useVoiceStore } = await import('../design-system/voice-store');
   const runtime = await import('../i18n/runtime');
   const router = createMemoryRouter(routes, { initialEntries: [address] });
   return {

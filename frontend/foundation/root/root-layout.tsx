@@ -3,7 +3,7 @@ import { flushSync } from 'react-dom';
 import { ApiQueryProvider } from '../api/api-query-provider';
 import { useAuthStore } from '../auth/auth-store';
 import { useDesktopChromeStore } from '../desktop-chrome/desktop-chrome-store';
-import { useVoiceStore } from '../design-system/speech';
+import { useVoiceStore } from '../design-system/voice-store';
 import { startLanguageRuntime } from '../i18n/runtime';
 import { ThemeProvider } from '../theme/theme-provider';
 import { useThemeStore } from '../theme/theme-store';

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { changeLanguage, i18n, init } from '../../../foundation/i18n/runtime';
-import { useVoiceStore } from '../../../foundation/design-system/speech';
+import { useVoiceStore } from '../../../foundation/design-system/voice-store';
 import { AppLanguageSheet } from '../language/app-language-sheet';
 import { failure, preferenceService, renderSheet } from '../settings-test-kit';
 import { LearningProfilesSheet } from './learning-profiles-sheet';

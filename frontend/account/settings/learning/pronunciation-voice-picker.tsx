@@ -7,10 +7,10 @@ import { Icon } from '../../../foundation/design-system/icon';
 import {
   listVoicesAsync,
   speakAsync,
-  useVoiceStore,
   type SpeechLanguage,
   type VoiceRecord,
 } from '../../../foundation/design-system/speech';
+import { useVoiceStore } from '../../../foundation/design-system/voice-store';
 import { toCssStyle } from '../../../foundation/theme/css-style';
 import { GroupHeading } from '../settings-parts';
 

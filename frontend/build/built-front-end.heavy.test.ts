@@ -1,10 +1,11 @@
-// The icon fonts as the build ships them: a whole build of the front end.
+// The front end as the build ships it (a whole build): its icon fonts and its start-up script.
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { describe, expect, it } from 'vitest';
@@ -32,6 +33,19 @@ async function builtFrontEnd(): Promise<{ outDir: string; own: boolean }> {
  */
 const fontName = (file: string) => file.replace(/-[\w-]{8}\.woff2$/, '');
 
+/** What the window fetches before its first screen may weigh, compressed as the program packs it. */
+const START_UP_SCRIPT_BROTLI_BUDGET = 280_000;
+
+/** The script the page starts with: the one its index.html loads or preloads. */
+async function startUpScript(outDir: string): Promise<Buffer> {
+  const page = await readFile(join(outDir, 'index.html'), 'utf8');
+  const name = /<(?:script[^>]+src|link rel="modulepreload"[^>]+href)="\/?(assets\/[^"]+\.js)"/.exec(
+    page,
+  )?.[1];
+  if (!name) throw new Error('no start-up script in index.html');
+  return readFile(join(outDir, name));
+}
+
 describe('the built front end', () => {
   it('ships the cut fonts under names of their own content, named by the stylesheets', async () => {
     const { outDir, own } = await builtFrontEnd();
@@ -54,6 +68,19 @@ describe('the built front end', () => {
       // An icon of the code keeps its rule; one nobody uses loses it.
       expect(css).toMatch(/\.fa-chevron-down\{/);
       expect(css).not.toMatch(/\.fa-dragon\{/);
+    } finally {
+      if (own) await rm(outDir, { recursive: true, force: true });
+    }
+  });
+
+  it('keeps its start-up script within its budget', async () => {
+    const { outDir, own } = await builtFrontEnd();
+    try {
+      const script = await startUpScript(outDir);
+      const packed = brotliCompressSync(script, {
+        params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: script.length },
+      });
+      expect(packed.length).toBeLessThanOrEqual(START_UP_SCRIPT_BROTLI_BUDGET);
     } finally {
       if (own) await rm(outDir, { recursive: true, force: true });
     }
