@@ -3,7 +3,7 @@
 // capture-watch, and the times from the key press to the panel mapped and to its words on the
 // screen are taken; the panel is then hidden. On Xvfb alone and with a compositor (xcompmgr)
 // unless one is named. Also the anonymous memory of the program's web processes after the first
-// capture and after the last.
+// capture, after every tenth and the last, and a minute after the last (whether what grew stays).
 //
 //   node bench/capture-latency/measure.mjs <capture-watch> [runs] [plain|composited]
 import { spawn } from 'node:child_process';
@@ -11,7 +11,7 @@ import { readFile } from 'node:fs/promises';
 import { createInterface } from 'node:readline';
 import { copyText, startCaptureDesktop } from '../../e2e/desktop/capture-support.mjs';
 import { groupPids } from '../startup/process-cpu.mjs';
-import { benchConditions, keepOffProgramCores, pinProgram, spread } from '../support.mjs';
+import { benchConditions, keepOffProgramCores, pinProgram, smoke, spread } from '../support.mjs';
 
 const [watcher, runsArgument, only] = process.argv.slice(2);
 const runs = Number(runsArgument ?? 20);
@@ -89,7 +89,7 @@ async function measure(compositor) {
     const mapped = [];
     const words = [];
     const missed = [];
-    let firstMemory = [];
+    const memory = []; // [after how many captures, sizes]
     for (let i = 0; i < runs; i += 1) {
       if (!alive(program.pid))
         throw new Error(
@@ -112,9 +112,13 @@ async function measure(compositor) {
       }
       await panel.invoke('hide_capture_panel');
       await sleep(300);
-      if (i === 0) firstMemory = await webProcessMemory(program.pid);
+      if (i === 0 || (i + 1) % 10 === 0 || i + 1 === runs)
+        memory.push([`${i + 1}`, await webProcessMemory(program.pid)]);
     }
-    const lastMemory = await webProcessMemory(program.pid);
+    if (!smoke) {
+      await sleep(60_000);
+      memory.push([`${runs} and a minute`, await webProcessMemory(program.pid)]);
+    }
     const mb = (sizes) => sizes.map((size) => size.toFixed(1)).join(' + ') || 'none';
     console.log(
       `${compositor ? 'Xvfb with a compositor (xcompmgr)' : 'Xvfb alone'}: ${await benchConditions()}`,
@@ -123,9 +127,12 @@ async function measure(compositor) {
     console.log(`  key press -> panel mapped:   ${spread(mapped, { digits: 0, unit: ' ms' })}`);
     console.log(`  key press -> words on screen: ${spread(words, { digits: 0, unit: ' ms' })}`);
     if (missed.length) console.log(`  presses that showed no panel within 10 s: ${missed.join(', ')}`);
+    const largest = (after) => memory.find((reading) => reading[0] === after)?.[1][0] ?? 0;
+    const growth = largest(`${runs}`) - largest('1');
     console.log(
-      `  web processes' anonymous memory: ${mb(firstMemory)} MB after the first capture, ` +
-        `${mb(lastMemory)} MB after ${runs}`,
+      `  web processes' anonymous memory, MB after so many captures: ` +
+        `${memory.map(([after, sizes]) => `${after}: ${mb(sizes)}`).join(', ')} ` +
+        `(the largest one's growth from the first capture to the last: ${growth >= 0 ? '+' : ''}${growth.toFixed(1)} MB)`,
     );
   } finally {
     for (const cleanup of cleanups.reverse()) await cleanup();
