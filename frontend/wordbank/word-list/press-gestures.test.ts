@@ -1,5 +1,7 @@
+// @vitest-environment happy-dom
+import { renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { PRESS_QUIET_MS, SwipePanels } from './press-gestures';
+import { PRESS_QUIET_MS, SwipePanels, useLongPress } from './press-gestures';
 
 describe('the swipe panels of a list', () => {
   beforeEach(() => vi.useFakeTimers());
@@ -46,5 +48,47 @@ describe('the swipe panels of a list', () => {
     const before = panels.stateOf('b');
     panels.drag('a', 30);
     expect(panels.stateOf('b')).toBe(before);
+  });
+});
+
+describe('a long press', () => {
+  beforeEach(() =>
+    vi.useFakeTimers({
+      toFake: ['setTimeout', 'clearTimeout', 'Date', 'requestAnimationFrame', 'cancelAnimationFrame'],
+    }),
+  );
+  afterEach(() => vi.useRealTimers());
+
+  const press = (target = document.createElement('div')) =>
+    ({ button: 0, target, currentTarget: target }) as unknown as React.PointerEvent;
+
+  // `heldUpMs`: how long the page is busy right after the pointer goes down, its timers and the
+  // release waiting behind it.
+  it.each([
+    { pressed: 'held past its time', heldUpMs: 0, releasedAfterMs: 300, long: true },
+    { pressed: 'let go before its time', heldUpMs: 0, releasedAfterMs: 150, long: false },
+    {
+      pressed: 'held past its time while the page was busy',
+      heldUpMs: 600,
+      releasedAfterMs: null,
+      long: true,
+    },
+    { pressed: 'let go while the page was busy', heldUpMs: 600, releasedAfterMs: 100, long: false },
+  ])('$pressed: long $long', ({ heldUpMs, releasedAfterMs, long }) => {
+    const onLongPress = vi.fn();
+    const { result } = renderHook(() => useLongPress(onLongPress));
+    result.current.handlers.onPointerDown(press());
+    if (heldUpMs > 0) {
+      // The clock runs on while nothing is handled; then the due timer runs first.
+      vi.setSystemTime(Date.now() + heldUpMs);
+      vi.advanceTimersToNextTimer();
+      if (releasedAfterMs !== null) result.current.handlers.onPointerUp();
+    } else if (releasedAfterMs !== null) {
+      vi.advanceTimersByTime(releasedAfterMs);
+      result.current.handlers.onPointerUp();
+    }
+    vi.advanceTimersByTime(1000);
+    expect(onLongPress).toHaveBeenCalledTimes(long ? 1 : 0);
+    expect(result.current.endedLongPress()).toBe(long);
   });
 });

@@ -13,6 +13,11 @@ import {
 } from 'react';
 
 const LONG_PRESS_MS = 220;
+/**
+ * A long press's timer that runs later than this after its time was held up by a busy page, and
+ * the pointer may have been let go meanwhile, its release still waiting behind the timer.
+ */
+const HELD_UP_MS = 50;
 /** After the swipe panel closes, presses are ignored this long. */
 export const PRESS_QUIET_MS = 120;
 
@@ -30,10 +35,13 @@ export function startsOnInnerButton(event: React.PointerEvent): boolean {
 /** Pointer handlers that call `onLongPress` after the pointer has stayed down long enough. */
 export function useLongPress(onLongPress: (() => void) | undefined) {
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const frame = useRef<number | null>(null);
   const fired = useRef(false);
   const cancel = useCallback(() => {
     if (timer.current) clearTimeout(timer.current);
     timer.current = null;
+    if (frame.current !== null) cancelAnimationFrame(frame.current);
+    frame.current = null;
   }, []);
   useEffect(() => cancel, [cancel]);
   const handlers = {
@@ -41,10 +49,23 @@ export function useLongPress(onLongPress: (() => void) | undefined) {
       fired.current = false;
       if (!onLongPress || event.button !== 0 || startsOnInnerButton(event)) return;
       cancel();
-      timer.current = setTimeout(() => {
-        timer.current = null;
+      const downAt = Date.now();
+      const fire = () => {
         fired.current = true;
         onLongPress();
+      };
+      timer.current = setTimeout(() => {
+        timer.current = null;
+        if (Date.now() - downAt <= LONG_PRESS_MS + HELD_UP_MS) {
+          fire();
+          return;
+        }
+        // A release that came while the page was busy is handled before the next frame, and
+        // cancels the press: a short click is not taken for a long press.
+        frame.current = requestAnimationFrame(() => {
+          frame.current = null;
+          fire();
+        });
       }, LONG_PRESS_MS);
     },
     onPointerUp: cancel,
