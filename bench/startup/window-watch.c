@@ -18,7 +18,8 @@
  * 60 s. Given a folder, it also saves what the screen shows in the window's place at the first
  * look after the map (first.ppm), at each change of look (look-N-<what>.ppm, up to 16) and at
  * "painted" (painted.ppm). Given a number of milliseconds after the folder, it goes on after
- * "painted" and ends that long after the map, printing each change of look. */
+ * "painted" and ends that long after it (a page that draws late is watched as long after it drew
+ * as one that draws at once), printing each change of look. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -132,8 +133,9 @@ int main(int argc, char** argv) {
   int looks_of[2] = {0, 0};
   int64_t ns_of[2] = {0, 0};
   enum look_kind last = unreadable;
-  int64_t last_at = 0, mapped_at = 0;
+  int64_t last_at = 0;
   int painted_seen = 0;
+  int64_t painted_at = 0;
   struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   for (;;) {
     while (XPending(display)) {
@@ -142,7 +144,6 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify && window == None && !event.xmap.override_redirect &&
           event.xmap.event == root) {
         window = event.xmap.window;
-        mapped_at = now_ns();
         composited = screen_composited(display);
         printf("mapped %lld 0x%lx\n", (long long)now_ns(), (unsigned long)window);
         fflush(stdout);
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
         }
         if (seen == painted && !painted_seen) {
           painted_seen = 1;
+          painted_at = at;
           printf("painted %lld %d %d %.1f %.1f\n", (long long)at, looks_of[black], looks_of[transparent],
                  ns_of[black] / 1e6, ns_of[transparent] / 1e6);
           fflush(stdout);
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
         fflush(stdout);
         last = seen;
       }
-      if (watch_ms && (now_ns() - mapped_at) / 1000000 > watch_ms) {
+      if (watch_ms && painted_seen && (now_ns() - painted_at) / 1000000 > watch_ms) {
         printf("watched\n");
         return 0;
       }

@@ -106,7 +106,8 @@ test(
 // and a view shows nothing at a size it has no frame of yet: at its showing, and after the page
 // has fitted it to its words, a frame or more later. From the first picture of the panel (its
 // ground) on, the window must never be all see-through. A watcher reads the window's own pixels
-// at each change of them and every 10 ms besides, for 4 s from the panel's map.
+// at each change of them and every 10 ms besides, from the panel's map until 4 s after its page
+// has drawn (on a loaded machine the page may draw seconds after the map).
 test(
   'with a compositor the opening panel never shows the desktop through it',
   { timeout: 180000 },
