@@ -1502,6 +1502,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       continue;
     }
     std::string english = request.language == "en" ? lower_ascii(found.lemma) : "";
+    bool through_english = false;
     auto entries = m_dictionaries.look_up(request.language, target, readable(found.lemma));
     if (entries.empty() && found.lower != found.lemma) {
       entries = m_dictionaries.look_up(request.language, target, found.lower);
@@ -1514,6 +1515,10 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         translations[target] = {{"translation", text}};
         continue;
       }
+      // Each step must keep the sense: the English rendering's sense must be the one the passage
+      // is sure of ("взяла" is "take" as in taking hold, not filling a tank).
+      if (!found.sense || found.rival) continue;
+      through_english = true;
       english = english_lemma(found.english.front());
       entries = m_dictionaries.look_up("en", target, found.english.front());
       for (auto& w : words_of(readable(english))) english_sense_words.erase(w);
@@ -1606,6 +1611,17 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     // shown rather than a rendering that teaches the other sense.
     if (!best || best_strays) continue;
     std::vector<std::string> shown = *best;
+    if (through_english) {
+      // Reached through English: only the renderings that come back to the sense the passage means.
+      if (!others_read) {
+        others = words_near_other_senses(english, *found.sense);
+        others_read = true;
+      }
+      std::erase_if(shown, [&](const std::string& r) {
+        return !reads_back_to(r, target, *found.sense, english_sense_words, others);
+      });
+      if (shown.empty()) continue;
+    }
     if (target == "en" && request.language != "en" && found.agreed) {
       // Only the renderings both kinds of dictionary give, or none; after the one the passage
       // means, only those of its sense ("llevar": "wear", not "carry" beside it).
@@ -1674,6 +1690,42 @@ void lexicon_analyzer::keep_sense_neutral_translations(nlohmann::json& analysis,
       ++it;
     }
   }
+}
+
+bool lexicon_analyzer::reads_back_to(const std::string& rendering, const std::string& language,
+                                     const synset& sense, const std::set<std::string>& sense_words,
+                                     const std::map<std::string, std::set<std::size_t>>& other_senses) {
+  auto of_sense = [&](std::string_view english) {
+    auto lemma = english_lemma(english);
+    return std::any_of(sense.words.begin(), sense.words.end(),
+                       [&](const std::string& w) { return lower_ascii(w) == lemma; });
+  };
+  auto back = m_dictionaries.look_up(language, "en", rendering);
+  if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
+  if (back.empty()) {
+    auto* reverse = backwards(language);
+    if (!reverse) return false;
+    auto hits = reverse->hits(lower_case(rendering, language));
+    return std::any_of(hits.begin(), hits.end(),
+                       [&](const reverse_hit& hit) { return of_sense(hit.english); });
+  }
+  // A note names the sense an entry renders ("dauern": "take", noted "require a specified amount
+  // of time"); one that names another sense and nothing of this one leaves the entry to it.
+  auto note_fits = [&](const dictionary_entry& e) {
+    auto words = words_of(e.note);
+    auto names = [&](const auto& set) {
+      return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); });
+    };
+    return !names(other_senses) || names(sense_words);
+  };
+  return std::any_of(back.begin(), back.end(), [&](const dictionary_entry& e) {
+    if (!note_fits(e)) return false;
+    return std::any_of(e.translations.begin(), e.translations.end(), of_sense) ||
+           std::any_of(e.later_senses.begin(), e.later_senses.end(),
+                       [&](const std::vector<std::string>& group) {
+                         return std::any_of(group.begin(), group.end(), of_sense);
+                       });
+  });
 }
 
 int lexicon_analyzer::return_rank(const std::string& rendering, const std::string& language,

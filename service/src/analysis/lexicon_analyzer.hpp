@@ -105,6 +105,14 @@ class lexicon_analyzer {
                                         std::optional<word_class> pos, const std::set<std::string>& near,
                                         const std::map<std::string, std::set<std::size_t>>& near_others);
 
+  // Whether `rendering` (in `language`) comes back into English as a word of `sense`: through the
+  // language's dictionary into English, by an entry whose note (where it has one) does not name
+  // another sense (a word of `other_senses` and none of `sense_words`), or the dictionaries from
+  // English read backwards where that has no entry for it.
+  bool reads_back_to(const std::string& rendering, const std::string& language, const synset& sense,
+                     const std::set<std::string>& sense_words,
+                     const std::map<std::string, std::set<std::size_t>>& other_senses);
+
   // The English rendering of a word no dictionary explains, where the machine-translation
   // dictionaries give exactly one at each step ("tranquillement" -> "tranquilamente" -> "quietly");
   // none where any step offers a choice of senses.

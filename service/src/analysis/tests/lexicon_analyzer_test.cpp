@@ -316,6 +316,39 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
   EXPECT_NE(jouaient.value("definition", "").find("play"), std::string::npos) << jouaient["definition"];
 }
 
+TEST(LexiconAnalyzerTest, RendersThroughEnglishOnlyWhereEachStepKeepsTheSense) {
+  // Native languages other than English are reached through the word's English rendering; the
+  // rendering must come back to the sense the passage means, else none is shown.
+  struct row {
+    const char* language;
+    const char* native;
+    const char* word;
+    const char* passage;
+    const char* wanted;  // the first rendering; "" for none
+  };
+  const row rows[] = {
+      {"tr", "de", "çay", "Kahvaltıda bir bardak çay içtim.", "Tee"},
+      {"es", "de", "perro", "El perro duerme en el jardín.", "Hund"},
+      {"ru", "es", "книгу", "Я читаю интересную книгу.", "libro"},
+      {"es", "it", "llevaba", "Ella llevaba un vestido rojo en la fiesta.", "portare"},
+      // "take" of taking hold: "tanken" comes back as "fuel", and "dauern" as "take" in a note
+      // that names the time something requires.
+      {"ru", "de", "взял", "Он взял чемодан и пошёл на вокзал.", ""},
+      {"pt", "de", "pegou", "Ele pegou o ônibus para o centro.", ""},
+      {"it", "de", "prende", "Prende sempre il treno.", ""},
+      // "wear": the dictionary's renderings of it come back to no word of the sense.
+      {"fr", "de", "porte", "Il porte un manteau noir.", ""},
+  };
+  for (const auto& r : rows) {
+    auto found = analyze(r.word, r.passage, r.language, {r.native});
+    auto shown = found["translations"].value(r.native, json::object()).value("translation", "");
+    EXPECT_EQ(shown.substr(0, shown.find(',')), r.wanted) << r.word << " in: " << r.passage << ": " << shown;
+    // The lemma and class stay where no rendering is shown.
+    EXPECT_FALSE(found.value("lemma", "").empty()) << r.word;
+    EXPECT_FALSE(found.value("partOfSpeech", "").empty()) << r.word;
+  }
+}
+
 TEST(LexiconAnalyzerTest, PutsTheEnglishRenderingThatRendersTheWordBackFirst) {
   // The dictionaries list renderings alphabetically and senses in no order of use; the English
   // word whose own translation is the word comes first.
