@@ -36,11 +36,13 @@ import { startLocalService } from '../../e2e/support/local-service.mjs';
 import { createOnboardedLearner } from '../../e2e/support/onboarded-learner.mjs';
 import {
   benchConditions,
+  busySince,
   compileTool,
   keepOffProgramCores,
   loadAverage,
   pinProgram,
   programCoreTimes,
+  spread,
   stolenSince,
 } from '../support.mjs';
 import { measureWordList } from './page-measure.mjs';
@@ -145,11 +147,12 @@ function describe(where, result) {
         `over 20 ms: ${times.filter((t) => t > 20).length}, over 50 ms: ${times.filter((t) => t > 50).length} ` +
         `(${((100 * times.filter((t) => t > 50).length) / times.length).toFixed(1)} %)`,
     );
+    console.log(`${where}: the screen's frames, ${spread(times, { unit: ' ms' })}`);
   }
-  const { arrivals } = frames;
+  const { arrivals, others } = frames;
   console.log(
-    `${where}: of those, the ${arrivals.count} frames in which a page arrived: median ${ms(arrivals.median)}, ` +
-      `over 50 ms: ${arrivals.over50}`,
+    `${where}: of the page's frames, the ${arrivals.count} in which a page arrived: median ${ms(arrivals.median)}, ` +
+      `over 50 ms: ${arrivals.over50}; the other ${others.count}: median ${others.count ? ms(others.median) : '-'}`,
   );
 }
 
@@ -304,7 +307,7 @@ async function inProgram(serviceUrl, tokens, desktopName) {
     }
     if (result?.scriptError) throw new Error(result.scriptError);
     console.log(
-      `(program, ${desktopName}: over its run ${await stolenSince(coreTimes)}; load ${await loadAverage()})`,
+      `(program, ${desktopName}: over its run its cores ${await busySince(coreTimes)}, ${await stolenSince(coreTimes)}; load ${await loadAverage()})`,
     );
     return {
       ...result,

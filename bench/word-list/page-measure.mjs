@@ -118,13 +118,14 @@ export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
   const frames = [];
   // The frames in which a page arrived (the count of loaded words changed), told apart.
   const arrivalFrames = [];
+  const otherFrames = [];
   let loadedBefore = loaded();
   let last = performance.now();
   const scrollFrom = performance.timeOrigin + last;
   let running = true;
   const tick = (now) => {
     frames.push(now - last);
-    if (loaded() !== loadedBefore) arrivalFrames.push(now - last);
+    (loaded() !== loadedBefore ? arrivalFrames : otherFrames).push(now - last);
     loadedBefore = loaded();
     last = now;
     if (running) requestAnimationFrame(tick);
@@ -174,6 +175,10 @@ export const measureWordList = ({ screensPerSecond = 0 } = {}) => String.raw`
         count: arrivalFrames.length,
         median: [...arrivalFrames].sort((a, b) => a - b)[Math.floor(arrivalFrames.length / 2)],
         over50: arrivalFrames.filter((ms) => ms > 50).length,
+      },
+      others: {
+        count: otherFrames.length,
+        median: [...otherFrames].sort((a, b) => a - b)[Math.floor(otherFrames.length / 2)],
       },
     },
     wordsLoaded: loaded(),
