@@ -227,15 +227,18 @@ describe('navigation by window width', () => {
     });
     const tile = page.getByTestId('summary-tile').first();
     await tile.waitFor();
-    // The size eases over 120 ms: wait for where it settles.
-    const settlesAt = (size) =>
-      page.waitForFunction(
-        (wanted) =>
-          getComputedStyle(document.querySelector('[data-testid="summary-tile"]').firstElementChild)
-            .fontSize === wanted,
-        size,
-        { timeout: 5000 },
-      );
+    // The size eases over 120 ms: wait for where it settles. A loaded machine can hold the page's
+    // frames back for seconds, so the wait is long, and a miss says where the size stood.
+    const valueSize = () =>
+      getComputedStyle(document.querySelector('[data-testid="summary-tile"]').firstElementChild).fontSize;
+    const settlesAt = async (size) => {
+      try {
+        await page.waitForFunction(`(${valueSize})() === ${JSON.stringify(size)}`, null, { timeout: 20000 });
+      } catch (error) {
+        const seen = await page.evaluate(valueSize).catch(() => 'unknown');
+        throw new Error(`the tile's value stood at ${seen}, not ${size}`, { cause: error });
+      }
+    };
     await settlesAt('27px');
     await tile.hover();
     await settlesAt('30px');
