@@ -79,11 +79,11 @@ bool is_verb_tag(std::string_view tags) {
   return tags.starts_with("{v");
 }
 
-// The tag line without the glosses that may open it: "(Schmuck) {vt} (Kleidung)" is a verb's
-// "{vt} (Kleidung)", "(Kopfbedeckung)" alone tells no class.
+// The tag line without the glosses and labels that may open it: "(Schmuck) {vt} (Kleidung)" is a
+// verb's "{vt} (Kleidung)", so is "[geh.] {vt}"; "(Kopfbedeckung)" alone tells no class.
 std::string_view without_leading_glosses(std::string_view tags) {
-  while (tags.starts_with('(')) {
-    auto close = tags.find(')');
+  while (tags.starts_with('(') || tags.starts_with('[')) {
+    auto close = tags.find(tags.front() == '(' ? ')' : ']');
     if (close == std::string_view::npos) break;
     tags.remove_prefix(close + 1);
     auto next = tags.find_first_not_of(' ');
@@ -159,7 +159,9 @@ class listed_forms::reader {
   void entry(std::string_view head, std::string_view tags) {
     auto first = tags.find_first_not_of(' ');
     tags = first == std::string_view::npos ? std::string_view() : without_leading_glosses(tags.substr(first));
-    if (!m_group.empty() && tags.empty() && form_of_group(head)) return;
+    // A head that names its objects ("jdn. rufen") is a verb of its own, never a form.
+    bool names_objects = head.find(' ') != std::string_view::npos && !verb_of(head).empty();
+    if (!m_group.empty() && tags.empty() && !names_objects && form_of_group(head)) return;
     m_group.clear();
 
     if (!m_noun.empty() && starts_with_tag(tags, "{pl}") && is_single_word(head) && head != m_noun &&

@@ -240,7 +240,18 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       "umgehabt\n\n   worn\n"
       "er/sie trägt\n\n   he/she wears\n"
       "ich/er/sie trug\n\n   I/he/she wore\n"
-      "Träger\n {m}\n   wearer\n");
+      "Träger\n {m}\n   wearer\n"
+      // a head that names its objects opens a new group; a label before the tags
+      "etw. rütteln\n {vt}\n   to riddle sth.\n"
+      "rüttelnd\n\n   riddling\n"
+      "gerüttelt\n\n   riddled\n"
+      "jdn. rufen\n\n   to call sb.\n"
+      "herbeirufen\n [geh.] {vt}\n   to call sb.\n"
+      "rufend\n\n   calling\n"
+      "herbeirufend\n\n   calling\n"
+      "gerufen\n\n   called\n"
+      "herbeigerufen\n\n   called\n"
+      "ich/er/sie rief\n\n   I/he/she called\n");
   struct row {
     const char* form;
     const char* lemma;  // "" for none
@@ -280,6 +291,10 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       {"trägt", "tragen", word_class::verb, ""},
       {"aufgehabt", "aufhaben", word_class::verb, ""},
       {"umgehabt", "umhaben", word_class::verb, ""},
+      {"gerüttelt", "rütteln", word_class::verb, ""},
+      {"rief", "rufen", word_class::verb, ""},
+      {"riefen", "rufen", word_class::verb, ""},
+      {"herbeigerufen", "herbeirufen", word_class::verb, ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.form);
