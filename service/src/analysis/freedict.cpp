@@ -154,7 +154,10 @@ dictionary_entry parse_dictionary_entry(std::string_view text) {
   for (const auto& mark : head_marks) {
     if (!entry.pos) entry.pos = class_from_mark(mark);
     if (entry.gender.empty()) entry.gender = gender_from_mark(mark);
-    if (mark == "pl" || mark.ends_with(", pl")) entry.plural = true;
+    // "<pl>", "<masc, pl>", "<pl, n>"
+    if (mark == "pl" || mark.starts_with("pl, ") || mark.ends_with(", pl") ||
+        mark.find(", pl, ") != std::string::npos)
+      entry.plural = true;
   }
 
   static const std::regex numbering(R"(^\d+\.\s*)");

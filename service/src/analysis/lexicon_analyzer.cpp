@@ -326,7 +326,8 @@ struct lexicon_analyzer::reading {
   std::set<std::string> article_genders;
   // The passage does not make the rendering sure: no translation is shown, nor its definition.
   bool unsure = false;
-  // `english` holds only the renderings the machine-translation dictionaries agree with.
+  // `english` holds only the renderings the machine-translation dictionaries agree with, or
+  // those read backwards, best first: after the first, only those of its sense are shown.
   bool agreed = false;
 };
 
@@ -662,6 +663,43 @@ std::string english_lemma(std::string_view rendering) {
   return text;
 }
 
+// The English headwords a word renders in the dictionaries from English, best first, one hit each:
+// the earliest sense of its class it renders, then the English word met most often (in its class,
+// where the dictionary marks one), then how many of the headword's senses it renders.
+std::vector<reverse_hit> headwords_rendered_by(const std::vector<reverse_hit>& hits,
+                                               const wordnet& database) {
+  struct headword {
+    reverse_hit best;
+    int senses = 0;
+    int count = 0;
+  };
+  std::vector<headword> found;
+  for (const auto& hit : hits) {
+    auto same = std::find_if(found.begin(), found.end(),
+                             [&](const headword& h) { return h.best.english == hit.english; });
+    if (same == found.end()) {
+      // A headword of no class mark: its class met most often.
+      int count = 0;
+      for (auto pos : all_word_classes) {
+        if (!hit.pos || pos == *hit.pos)
+          count = std::max(count, database.tagged_count(english_lemma(hit.english), pos));
+      }
+      found.push_back({hit, 1, count});
+      continue;
+    }
+    ++same->senses;
+    if (hit.rank < same->best.rank) same->best = hit;
+  }
+  std::stable_sort(found.begin(), found.end(), [](const headword& a, const headword& b) {
+    if (a.best.rank / 10 != b.best.rank / 10) return a.best.rank < b.best.rank;
+    if (a.count != b.count) return a.count > b.count;
+    return a.senses > b.senses;
+  });
+  std::vector<reverse_hit> ranked;
+  for (auto& h : found) ranked.push_back(std::move(h.best));
+  return ranked;
+}
+
 }  // namespace
 
 const reverse_dictionary* lexicon_analyzer::backwards(const std::string& language) {
@@ -927,20 +965,14 @@ void lexicon_analyzer::read_foreign_word(reading& found, const lexicon_request& 
     }
   } else if (auto* back = backwards(language)) {
     for (const auto& c : candidates) {
-      auto hits = back->hits(lower_case(c.form, language));
+      auto hits = headwords_rendered_by(back->hits(lower_case(c.form, language)), m_wordnet);
       if (hits.empty()) continue;
-      // Equally good renderings: the English word met most often first.
-      auto count = [&](const reverse_hit& hit) {
-        return hit.pos ? m_wordnet.tagged_count(english_lemma(hit.english), *hit.pos) : 0;
-      };
-      std::stable_sort(hits.begin(), hits.end(), [&](const reverse_hit& a, const reverse_hit& b) {
-        return a.rank != b.rank ? a.rank < b.rank : count(a) > count(b);
-      });
       for (const auto& hit : hits) {
         if (found.english.size() >= 3) break;
-        if (std::find(found.english.begin(), found.english.end(), hit.english) == found.english.end())
-          found.english.push_back(hit.english);
+        found.english.push_back(hit.english);
       }
+      // After the first, only the renderings of its sense are shown ("key", not "clue" beside it).
+      found.agreed = true;
       chosen = &c;
       found.pos = c.pos ? c.pos : hits.front().pos;
       found.gender = c.gender;
@@ -1465,6 +1497,18 @@ std::map<std::string, std::set<std::size_t>> lexicon_analyzer::words_near_other_
   return words;
 }
 
+std::vector<std::string> lexicon_analyzer::of_first_sense(const reading& found) {
+  if (found.english.empty()) return {};
+  std::vector<std::string> shown = {found.english.front()};
+  for (std::size_t i = 1; i < found.english.size(); ++i) {
+    auto lemma = english_lemma(found.english[i]);
+    if (found.sense && std::any_of(found.sense->words.begin(), found.sense->words.end(),
+                                   [&](const std::string& w) { return lower_ascii(w) == lemma; }))
+      shown.push_back(found.english[i]);
+  }
+  return shown;
+}
+
 void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading& found,
                                         const lexicon_request& request) {
   // What the analysis says of the sense, to match against each entry's notes and examples.
@@ -1511,7 +1555,8 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     if (entries.empty() && request.language != "en" && !found.english.empty()) {
       if (target == "en") {
         std::string text;
-        for (const auto& t : found.english) text += (text.empty() ? "" : ", ") + t;
+        for (const auto& t : found.agreed ? of_first_sense(found) : found.english)
+          text += (text.empty() ? "" : ", ") + t;
         translations[target] = {{"translation", text}};
         continue;
       }
@@ -1626,13 +1671,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       // Only the renderings both kinds of dictionary give, or none; after the one the passage
       // means, only those of its sense ("llevar": "wear", not "carry" beside it).
       if (found.english.empty()) continue;
-      shown = {found.english.front()};
-      for (std::size_t i = 1; i < found.english.size(); ++i) {
-        auto lemma = english_lemma(found.english[i]);
-        if (found.sense && std::any_of(found.sense->words.begin(), found.sense->words.end(),
-                                       [&](const std::string& w) { return lower_ascii(w) == lemma; }))
-          shown.push_back(found.english[i]);
-      }
+      shown = of_first_sense(found);
     } else if (target == "en" && request.language != "en") {
       // A foreign word's English renderings: the sense holding the rendering its passage means,
       // the English word met most often first.

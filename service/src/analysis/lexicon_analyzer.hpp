@@ -127,6 +127,8 @@ class lexicon_analyzer {
   // machine-translation dictionaries give too, in their order; otherwise those the dictionary from
   // English renders as the word, or the machine dictionaries' sole rendering; else none.
   void keep_agreed_renderings(reading& found, const std::string& language);
+  // A foreign word's first English rendering and those of the WordNet sense the passage gives it.
+  static std::vector<std::string> of_first_sense(const reading& found);
   // How much of a sense's renderings `language`'s analyser reads only as nouns when `pos` is
   // another class (20 when all are): a noun offered for a verb renders another sense.
   double class_mismatch(const std::vector<std::string>& renderings, const std::string& language,

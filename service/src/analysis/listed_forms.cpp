@@ -26,14 +26,26 @@ bool is_single_word(std::string_view text) {
   return !text.empty() && text.find_first_of(" /.,;()[]{}") == std::string_view::npos;
 }
 
-// The verb of a head line: "nehmen", "etw. nehmen", "sich jdm. nähern"; empty for any other.
-std::string_view verb_of(std::string_view head) {
+// An object a head line names before its verb: "etw.", "jdn.", or several of them one for another
+// ("jdn./etw.").
+bool is_object(std::string_view word) {
   static constexpr std::string_view objects[] = {"etw.", "jdn.", "jdm.", "jds.", "sich"};
+  while (!word.empty()) {
+    auto slash = std::min(word.find('/'), word.size());
+    if (std::find(std::begin(objects), std::end(objects), word.substr(0, slash)) == std::end(objects))
+      return false;
+    word.remove_prefix(std::min(slash + 1, word.size()));
+  }
+  return true;
+}
+
+// The verb of a head line: "nehmen", "etw. nehmen", "jdn./etw. tragen", "sich jdm. nähern";
+// empty for any other.
+std::string_view verb_of(std::string_view head) {
   for (;;) {
     auto space = head.find(' ');
     if (space == std::string_view::npos) break;
-    if (std::find(std::begin(objects), std::end(objects), head.substr(0, space)) == std::end(objects))
-      return {};
+    if (!is_object(head.substr(0, space))) return {};
     head.remove_prefix(space + 1);
   }
   return is_single_word(head) ? head : std::string_view();
@@ -67,6 +79,56 @@ bool is_verb_tag(std::string_view tags) {
   return tags.starts_with("{v");
 }
 
+// The tag line without the glosses and labels that may open it: "(Schmuck) {vt} (Kleidung)" is a
+// verb's "{vt} (Kleidung)", so is "[geh.] {vt}"; "(Kopfbedeckung)" alone tells no class.
+std::string_view without_leading_glosses(std::string_view tags) {
+  while (tags.starts_with('(') || tags.starts_with('[')) {
+    auto close = tags.find(tags.front() == '(' ? ')' : ']');
+    if (close == std::string_view::npos) break;
+    tags.remove_prefix(close + 1);
+    auto next = tags.find_first_not_of(' ');
+    tags = next == std::string_view::npos ? std::string_view() : tags.substr(next);
+  }
+  return tags;
+}
+
+// The word with its umlauts written as plain vowels ("Bücher" -> "Bucher").
+std::string without_umlauts(std::string_view word) {
+  std::string out(word);
+  for (auto [umlaut, vowel] :
+       {std::pair{"Ä", "A"}, {"Ö", "O"}, {"Ü", "U"}, {"ä", "a"}, {"ö", "o"}, {"ü", "u"}}) {
+    for (auto at = out.find(umlaut); at != std::string::npos; at = out.find(umlaut))
+      out.replace(at, 2, vowel);
+  }
+  return out;
+}
+
+// The consonants of a word, its vowels left out ("fing" -> "fng", "trag" -> "trg").
+std::string consonants_of(std::string_view word) {
+  std::string out;
+  for (char c : without_umlauts(word)) {
+    if (std::string_view("aeiouyAEIOUY").find(c) == std::string_view::npos) out += c;
+  }
+  return out;
+}
+
+// Whether `form` is plainly a form of `verb`: it starts with the verb's stem, after a
+// participle's "ge" and with umlauts plain ("fängt", "gefasst" of "fassen"), or is the stem with
+// another vowel, as a strong verb's past is ("fing" of "fangen", "trug" of "tragen").
+bool plainly_form_of(std::string_view form, std::string_view verb) {
+  auto stem = std::string_view(verb);
+  if (stem.ends_with("en"))
+    stem.remove_suffix(2);
+  else if (stem.ends_with('n'))
+    stem.remove_suffix(1);
+  if (stem.size() < 2) return false;
+  auto plain = without_umlauts(form);
+  auto plain_stem = without_umlauts(stem);
+  if (plain.starts_with(plain_stem) || (plain.starts_with("ge") && plain.substr(2).starts_with(plain_stem)))
+    return true;
+  return consonants_of(form) == consonants_of(stem);
+}
+
 }  // namespace
 
 // Walks the entries in their order. Verbs of one sense are listed together ("finden",
@@ -96,8 +158,10 @@ class listed_forms::reader {
 
   void entry(std::string_view head, std::string_view tags) {
     auto first = tags.find_first_not_of(' ');
-    tags = first == std::string_view::npos ? std::string_view() : tags.substr(first);
-    if (!m_group.empty() && tags.empty() && form_of_group(head)) return;
+    tags = first == std::string_view::npos ? std::string_view() : without_leading_glosses(tags.substr(first));
+    // A head that names its objects ("jdn. rufen") is a verb of its own, never a form.
+    bool names_objects = head.find(' ') != std::string_view::npos && !verb_of(head).empty();
+    if (!m_group.empty() && tags.empty() && !names_objects && form_of_group(head)) return;
     m_group.clear();
 
     if (!m_noun.empty() && starts_with_tag(tags, "{pl}") && is_single_word(head) && head != m_noun &&
@@ -139,6 +203,7 @@ class listed_forms::reader {
     // The participles come first, each its verb's.
     if (m_position < m_group.size() && (verb.empty() ? !head.ends_with("nd") : head != verb + "d"))
       return false;
+    bool participle = m_position < m_group.size();
     ++m_position;
     std::string_view form, persons;
     if (auto space = head.find(' '); space != std::string_view::npos) {
@@ -147,12 +212,22 @@ class listed_forms::reader {
     } else {
       form = head;
     }
-    if (verb.empty() || !is_single_word(form) || !may_be_form_of(form, verb)) return true;
-    m_out.add(form, verb, word_class::verb, "");
+    if (!is_single_word(form)) return true;
+    // After the participles the list often gives the persons of the first verb only ("du
+    // fängst", "ich/er/sie fing" after "fangen, auffangen, fassen"): a form that is not plainly
+    // one of the verb whose turn it is goes to the first verb of the group it plainly is one of.
+    std::string_view owner = verb;
+    if (!participle && !plainly_form_of(form, verb)) {
+      auto plain = std::find_if(m_group.begin(), m_group.end(),
+                                [&](const std::string& v) { return !v.empty() && plainly_form_of(form, v); });
+      if (plain != m_group.end()) owner = *plain;
+    }
+    if (owner.empty() || !may_be_form_of(form, owner)) return true;
+    m_out.add(form, owner, word_class::verb, "");
     // The list gives a past tense for "ich/er/sie" only; its other persons take the endings
     // every German past tense takes ("ging": "gingst", "gingen", "gingt").
     if (persons.starts_with("ich/")) {
-      for (const auto& other : other_persons_of_past(form)) m_out.add(other, verb, word_class::verb, "");
+      for (const auto& other : other_persons_of_past(form)) m_out.add(other, owner, word_class::verb, "");
     }
     return true;
   }
@@ -167,18 +242,9 @@ class listed_forms::reader {
   // A plural keeps its noun's letters but the last two, umlauts aside ("Bücher" of "Buch",
   // "Städte" of "Stadt", "Museen" of "Museum"); a list out of step gives others.
   static bool may_be_plural_of(std::string_view plural, std::string_view noun) {
-    auto plain = [](std::string_view word) {
-      std::string out(word);
-      for (auto [umlaut, vowel] :
-           {std::pair{"Ä", "A"}, {"Ö", "O"}, {"Ü", "U"}, {"ä", "a"}, {"ö", "o"}, {"ü", "u"}}) {
-        for (auto at = out.find(umlaut); at != std::string::npos; at = out.find(umlaut))
-          out.replace(at, 2, vowel);
-      }
-      return out;
-    };
-    auto stem = plain(noun);
+    auto stem = without_umlauts(noun);
     stem.resize(std::max<std::size_t>(1, stem.size() > 2 ? stem.size() - 2 : 1));
-    return plain(plural).starts_with(stem);
+    return without_umlauts(plural).starts_with(stem);
   }
 
   listed_forms& m_out;

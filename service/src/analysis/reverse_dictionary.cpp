@@ -118,11 +118,15 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
   if (headword.empty() || headword.front() == '_') return;
   auto english = static_cast<std::uint32_t>(m_headwords.size());
   bool used = false;
-  int sense = 0;
+  // The sense within the current class: each class ("1. _n.", "2. _v.") numbers its senses
+  // anew, and its first is as central as the first of the entry ("sleep": "спать" is the first
+  // sense of the verb, after the noun's). -1 before the class's first sense.
+  int sense = -1;
+  int position = 0;
   std::optional<word_class> pos;
   bool first_line = true;
   std::size_t start = 0;
-  while (start < text.size() && sense < senses_read) {
+  while (start < text.size()) {
     auto end = std::min(text.find('\n', start), text.size());
     auto line = text.substr(start, end - start);
     start = end + 1;
@@ -132,21 +136,36 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
       continue;
     }
     auto content = trimmed(line);
-    if (content.empty() || content.front() == '"' || content.front() == '[' || content.starts_with("see:") ||
+    if (content.empty() || content.front() == '"' || content.starts_with("see:") ||
         content.starts_with("Synonym") || content.starts_with("Note:")) {
       continue;
     }
-    // "1. _n." opens a class; "1) книга, ..." and "1. köşeli, ..." are senses.
-    content = without_numbering(content);
-    if (auto mark = class_mark(content); mark && content.size() < 8) {
-      pos = mark;
-      continue;
-    }
+    // "1. _n." opens a class; "1) книга, ..." and "1. köşeli, ..." are senses; a line without a
+    // number after a numbered sense runs that sense on.
+    auto unnumbered = without_numbering(content);
+    bool numbered = unnumbered.size() != content.size();
+    content = std::move(unnumbered);
     // Usage labels ("_разг.") and bracketed notes say nothing of the rendering itself; a long
     // sense runs on in sentences, of which the first holds the renderings.
-    auto plain = without_brackets(without_labels(content));
+    auto plain = trimmed(without_brackets(without_labels(content)));
+    if (plain.empty()) {
+      // A class ("_n.", "[klu:] _n.", "_v. (slept)") or a homonym's mark and sound ("_I [ki:]").
+      if (auto mark = class_mark(content)) {
+        pos = mark;
+        sense = -1;
+      }
+      continue;
+    }
+    // The class may stand before the first sense on its line ("[wɜ:ld] _n. мир, свет").
+    if (sense < 0) {
+      if (auto mark = class_mark(content)) pos = mark;
+    }
+    if (numbered || sense < 0) {
+      ++sense;
+      position = 0;
+    }
+    if (sense >= senses_read) continue;
     if (auto stop = plain.find(". "); stop != std::string::npos) plain.resize(stop);
-    int position = 0;
     std::size_t from = 0;
     while (from <= plain.size()) {
       auto cut = std::min(plain.find_first_of(",;", from), plain.size());
@@ -162,12 +181,11 @@ void reverse_dictionary::add_entry(std::string_view headword, std::string_view t
       }
       m_hits.push_back({static_cast<std::uint32_t>(m_renderings.size()), english,
                         static_cast<std::uint16_t>(key.size()),
-                        static_cast<std::int16_t>(sense * 10 + position++),
+                        static_cast<std::int16_t>(sense * 10 + std::min(position++, 9)),
                         static_cast<std::int8_t>(pos ? static_cast<int>(*pos) : -1)});
       m_renderings += key;
       used = true;
     }
-    ++sense;
   }
   if (used) m_headwords.emplace_back(headword);
 }

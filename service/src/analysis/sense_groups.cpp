@@ -85,25 +85,32 @@ std::optional<word_class> class_of_mark(std::string_view mark) {
 }
 
 // "to take sth. {took; taken}" -> "take"; "to take on sb./sth." -> "take on"; "to give sth. to sb." ->
-// "give".
+// "give"; but "to give sb. a ring" stays whole: the words after the object complete the verb.
 std::string plain_rendering(std::string_view text) {
+  std::vector<std::string> all;
+  std::string current;
+  for (char c : collapse(text) + " ") {
+    if (c != ' ') {
+      current += c;
+    } else if (!current.empty()) {
+      all.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  // Words after an object that complete the object ("to give sth. to sb.", "to ring sb. up").
+  static constexpr std::string_view completing[] = {"to",  "for",  "with",  "on",   "in",   "into",   "from",
+                                                    "at",  "of",   "about", "as",   "by",   "up",     "out",
+                                                    "off", "over", "down",  "back", "away", "against"};
   std::string words;
-  for (const auto& word : [&] {
-         std::vector<std::string> out;
-         std::string current;
-         for (char c : collapse(text) + " ") {
-           if (c != ' ') {
-             current += c;
-           } else if (!current.empty()) {
-             out.push_back(std::move(current));
-             current.clear();
-           }
-         }
-         return out;
-       }()) {
-    // What follows the object completes the object ("to give sth. to sb."), not the verb.
-    if (std::find(std::begin(english_objects), std::end(english_objects), word) != std::end(english_objects))
-      break;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto& word = all[i];
+    if (std::find(std::begin(english_objects), std::end(english_objects), word) !=
+        std::end(english_objects)) {
+      bool completes_object =
+          i + 1 == all.size() || all[i + 1].starts_with('{') ||
+          std::find(std::begin(completing), std::end(completing), all[i + 1]) != std::end(completing);
+      if (completes_object) break;
+    }
     if (words.empty() && word == "to") continue;
     words += (words.empty() ? "" : " ") + word;
   }

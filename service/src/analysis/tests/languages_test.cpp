@@ -2,6 +2,8 @@
 // class, with what their dictionaries say.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "analysis/languages.hpp"
 #include "analysis/lexicon_analyzer.hpp"
 #include "analysis/morphology.hpp"
@@ -110,6 +112,53 @@ TEST(LanguagesTest, ReadsADictionaryBackwards) {
   EXPECT_EQ(hits[1].english, "volume");
   EXPECT_TRUE(backwards.hits("[bʊk]").empty());
   EXPECT_EQ(backwards.hits("литературное произведение").size(), 1u);
+}
+
+TEST(LanguagesTest, RanksAWordReadBackwardsByTheSenseOfItsClassItRenders) {
+  reverse_dictionary backwards("ru");
+  // a homonym's mark and sound are no sense; a class ("2. _v. (slept)") numbers its senses anew
+  backwards.add_entry("key",
+                      "key\n   _I  [ki:]\n      1. _n.\n         1) ключ; false key отмычка\n"
+                      "         2) ключ, разгадка\n");
+  backwards.add_entry("sleep",
+                      "sleep\n   [sli:p]\n   1. _n.\n      1) сон; to go to sleep заснуть; to get enough\n"
+                      "      sleep выспаться\n      2) спячка\n      3) покой\n      4) смерть\n"
+                      "      5) дремота\n   2. _v. (slept)\n      1) спать, засыпать\n");
+  // the class on the sound's line, before the renderings
+  backwards.add_entry("world", "world\n   [wɜ:ld] _n. мир, свет\n");
+  backwards.add_entry("roost",
+                      "roost\n   [ru:st]\n   1. _n.\n      1) насест\n   2. _v.\n"
+                      "      1) усаживаться на насест\n      2) спать\n");
+  backwards.finish();
+  struct row {
+    const char* word;
+    const char* english;
+    int rank;
+    std::optional<word_class> pos;
+  };
+  const row rows[] = {
+      {"ключ", "key", 0, word_class::noun},    {"спать", "sleep", 0, word_class::verb},
+      {"мир", "world", 0, word_class::noun},   {"засыпать", "sleep", 1, word_class::verb},
+      {"выспаться", nullptr, 0, std::nullopt},  // a line that runs a sense on is no sense of its own
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.word);
+    auto hits = backwards.hits(r.word);
+    if (!r.english) {
+      EXPECT_TRUE(hits.empty());
+      continue;
+    }
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].english, r.english);
+    EXPECT_EQ(hits[0].rank, r.rank);
+    EXPECT_EQ(hits[0].pos, r.pos);
+  }
+  // "ключ" renders two senses of "key"; "спать" the second sense of the verb "roost" after "sleep"
+  EXPECT_EQ(backwards.hits("ключ").size(), 2u);
+  auto sleeping = backwards.hits("спать");
+  ASSERT_EQ(sleeping.size(), 2u);
+  EXPECT_EQ(sleeping[1].english, "roost");
+  EXPECT_EQ(sleeping[1].rank, 10);
 }
 
 }  // namespace

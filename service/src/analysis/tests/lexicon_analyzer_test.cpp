@@ -405,6 +405,40 @@ TEST(LexiconAnalyzerTest, ShowsOnlyTheEnglishRenderingsBothKindsOfDictionaryGive
   }
 }
 
+TEST(LexiconAnalyzerTest, ReadsStrongPastsAndWordsReadBackwardsByTheirMainSense) {
+  // A strong verb's past is its verb, not an entry of the same spelling ("trug": "bore"); a word
+  // read backwards renders the English word whose first sense it is, and beside it only words of
+  // that sense ("ключ": "key", not "clue"; "yedik": "eat", not "eats, food").
+  struct row {
+    const char* language;
+    const char* word;
+    const char* passage;
+    const char* lemma;
+    std::vector<std::string> right;  // the first English rendering is one of these; empty: not checked
+    std::vector<std::string> wrong;  // shown nowhere
+  };
+  const row rows[] = {
+      {"de", "trug", "Er trug den schweren Koffer zum Bahnhof.", "tragen", {}, {"bore"}},
+      {"de", "fing", "Der Torwart fing den Ball sicher.", "fangen", {}, {}},
+      {"de", "Mäuse", "Im Keller leben viele Mäuse.", "Maus", {"mouse", "mice"}, {"dough", "loot"}},
+      {"ru", "ключ", "Где мой ключ от машины?", "ключ", {"key"}, {"clue", "fountain"}},
+      {"ru", "спит", "Ребёнок спит в своей кровати.", "спать", {"sleep"}, {"roost", "doss"}},
+      {"ru", "купил", "Отец купил новый телевизор.", "купить", {"buy"}, {"acquire"}},
+      {"tr", "yedik", "Dün akşam pilav yedik.", "yemek", {"eat"}, {"eats", "food"}},
+  };
+  for (const auto& r : rows) {
+    auto result = analyze(r.word, r.passage, r.language, {"en"});
+    EXPECT_EQ(result["lemma"], r.lemma) << r.word << " in: " << r.passage;
+    auto shown = result["translations"].value("en", json::object()).value("translation", "");
+    if (!r.right.empty())
+      EXPECT_TRUE(contains(r.right, shown.substr(0, shown.find(',')))) << r.word << ": " << shown;
+    for (const auto& wrong : r.wrong) {
+      std::string padded = ", " + shown + ",";
+      EXPECT_EQ(padded.find(", " + wrong + ","), std::string::npos) << r.word << ": " << shown;
+    }
+  }
+}
+
 TEST(LexiconAnalyzerTest, RefusesWordsNoDataKnows) {
   for (const char* word : {"qwxzzy", "", "  ...  "}) {
     EXPECT_THROW(analyze(word, "It said qwxzzy."), unknown_word) << word;

@@ -213,7 +213,45 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       "ist\n\n   is\n"
       // a noun's tags may carry labels
       "Mutter\n {f} [soc.]\n   mother\n"
-      "Mütter\n {pl}\n   mothers\n");
+      "Mütter\n {pl}\n   mothers\n"
+      // objects one for another before the verb; persons given for the first verb only
+      "jdn./etw. fangen\n\n   to catch sb./sth.\n"
+      "auffangen\n\n   to catch\n"
+      "fassen\n {vt}\n   to catch\n"
+      "fangend\n\n   catching\n"
+      "auffangend\n\n   catching\n"
+      "fassend\n\n   catching\n"
+      "gefangen\n\n   caught\n"
+      "aufgefangen\n\n   caught\n"
+      "gefasst\n\n   caught\n"
+      "du fängst\n\n   you catch\n"
+      "er/sie fängt\n\n   he/she catches\n"
+      "ich/er/sie fing\n\n   I/he/she caught\n"
+      "Fänger\n {m}\n   catcher\n"
+      // a gloss before the tags, or in their place
+      "etw. tragen\n\n   to wear sth.\n"
+      "aufhaben\n (Kopfbedeckung)\n   to wear sth.\n"
+      "umhaben\n (Schmuck) {vt} (Kleidung)\n   to wear sth.\n"
+      "tragend\n\n   wearing\n"
+      "aufhabend\n\n   wearing\n"
+      "umhabend\n\n   wearing\n"
+      "getragen\n\n   worn\n"
+      "aufgehabt\n\n   worn\n"
+      "umgehabt\n\n   worn\n"
+      "er/sie trägt\n\n   he/she wears\n"
+      "ich/er/sie trug\n\n   I/he/she wore\n"
+      "Träger\n {m}\n   wearer\n"
+      // a head that names its objects opens a new group; a label before the tags
+      "etw. rütteln\n {vt}\n   to riddle sth.\n"
+      "rüttelnd\n\n   riddling\n"
+      "gerüttelt\n\n   riddled\n"
+      "jdn. rufen\n\n   to call sb.\n"
+      "herbeirufen\n [geh.] {vt}\n   to call sb.\n"
+      "rufend\n\n   calling\n"
+      "herbeirufend\n\n   calling\n"
+      "gerufen\n\n   called\n"
+      "herbeigerufen\n\n   called\n"
+      "ich/er/sie rief\n\n   I/he/she called\n");
   struct row {
     const char* form;
     const char* lemma;  // "" for none
@@ -244,6 +282,19 @@ TEST(ListedFormsTest, ListsTheFormsThatFollowAHeadWord) {
       {"nahmen", "nehmen", word_class::verb, ""},
       {"nahmt", "nehmen", word_class::verb, ""},
       {"findet", "finden", word_class::verb, ""},
+      {"fing", "fangen", word_class::verb, ""},
+      {"fingen", "fangen", word_class::verb, ""},
+      {"fängst", "fangen", word_class::verb, ""},
+      {"gefasst", "fassen", word_class::verb, ""},
+      {"aufgefangen", "auffangen", word_class::verb, ""},
+      {"trug", "tragen", word_class::verb, ""},
+      {"trägt", "tragen", word_class::verb, ""},
+      {"aufgehabt", "aufhaben", word_class::verb, ""},
+      {"umgehabt", "umhaben", word_class::verb, ""},
+      {"gerüttelt", "rütteln", word_class::verb, ""},
+      {"rief", "rufen", word_class::verb, ""},
+      {"riefen", "rufen", word_class::verb, ""},
+      {"herbeigerufen", "herbeirufen", word_class::verb, ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.form);

@@ -35,6 +35,15 @@ TEST(SenseGroupsTest, ReadsAnEntryOfTheGermanEnglishDictionary) {
        {},
        {},
        {"give"}},
+      // words after the object that complete the verb, not the object, keep it
+      {"jdn. anrufen\n\n   to give sb. a ring; to ring sb. up",
+       "anrufen",
+       std::nullopt,
+       false,
+       false,
+       {},
+       {},
+       {"give sb. a ring", "ring"}},
       // semicolons inside braces part no renderings; a gloss on either side narrows the sense
       {"geben\n {vt} (Kartenspiel)\n   to deal {dealt; dealt} <delt>; to deal out (card game)",
        "geben",
