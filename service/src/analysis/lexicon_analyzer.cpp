@@ -1385,7 +1385,7 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     std::optional<word_class> pos, const std::set<std::string>& near,
     const std::map<std::string, std::set<std::size_t>>& near_others) {
   double fit = 0;
-  bool any_returns = false, first_strays = false;
+  bool any_returns = false, first_strays = false, any_close = false;
   for (const auto& rendering : renderings) {
     auto back = m_dictionaries.look_up(language, "en", rendering);
     if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
@@ -1467,6 +1467,7 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
     bool mostly_one_other = other_senses.size() == 1 && (*other_senses.begin() < commonest_other_senses ||
                                                          3 * stray_words.size() >= back_words.size());
     bool names_other = !close && (part_elsewhere || mostly_one_other || (!main && !other_senses.empty()));
+    any_close = any_close || close;
     if (close)
       fit += 10;
     else if (names_other)
@@ -1478,7 +1479,8 @@ lexicon_analyzer::back_translation lexicon_analyzer::back_translation_fit(
       fit -= 20;
   }
   // An average, so that a sense with more renderings does not win by their number.
-  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns, first_strays};
+  return {renderings.empty() ? 0 : fit / static_cast<double>(renderings.size()), any_returns, first_strays,
+          any_close};
 }
 
 std::map<std::string, std::set<std::size_t>> lexicon_analyzer::words_near_other_senses(
@@ -1601,19 +1603,22 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
       double score;
       std::size_t entry, group;
       const std::vector<std::string>* renderings;
+      bool named;  // the entry's note or subject label names the sense
     };
     std::vector<candidate> candidates;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& entry = entries[i];
-      double base = entry_score(entry, found.pos, english.empty() ? sense_words : english_sense_words) -
-                    (i < own_entries ? 0 : 5) +
-                    domain_fit(entry, found.sense ? found.sense->lexicographer : "");
+      const auto& words = english.empty() ? sense_words : english_sense_words;
+      double domain = domain_fit(entry, found.sense ? found.sense->lexicographer : "");
+      double base = entry_score(entry, found.pos, words) - (i < own_entries ? 0 : 5) + domain;
+      bool named = domain > 0 || std::ranges::any_of(words_of(entry.commentary),
+                                                     [&](const std::string& w) { return words.contains(w); });
       std::vector<const std::vector<std::string>*> groups = {&entry.translations};
       for (const auto& later : entry.later_senses) groups.push_back(&later);
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (groups[g]->empty()) continue;
         double agreement = agreement_fit(*groups[g], i < listed_entries ? machine : listed);
-        candidates.push_back({base + agreement - 0.5 * static_cast<double>(g), i, g, groups[g]});
+        candidates.push_back({base + agreement - 0.5 * static_cast<double>(g), i, g, groups[g], named});
       }
     }
     // Best first, so that reading back stops once no later candidate can catch up.
@@ -1622,13 +1627,13 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
     const std::vector<std::string>* best = nullptr;
     const dictionary_entry* best_entry = nullptr;
     double best_score = -1e9;
-    bool best_strays = false;
+    bool best_strays = false, best_shows_sense = false;
     bool judged = !english.empty() && m_dictionaries.has_pair(target, "en");
     for (const auto& c : candidates) {
       const auto& entry = entries[c.entry];
       if (judged && best && c.score + most_back_translation_fit < best_score) break;
       double score = c.score - class_mismatch(*c.renderings, target, found.pos);
-      bool strays = false;
+      bool strays = false, shows_sense = c.named;
       if (judged) {
         if (!others_read) {
           // Read once, and only when a translation is judged: a word may have fifty senses.
@@ -1640,6 +1645,7 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         if (c.entry >= own_entries && !back.returns) continue;
         score += back.fit;
         strays = back.strays;
+        shows_sense = shows_sense || back.close;
       } else if (c.entry >= own_entries) {
         continue;
       }
@@ -1650,11 +1656,19 @@ void lexicon_analyzer::add_translations(nlohmann::json& analysis, const reading&
         best = c.renderings;
         best_entry = &entry;
         best_strays = strays;
+        best_shows_sense = shows_sense;
       }
     }
     // The best the dictionary has still reads back as another sense of the word: nothing is
     // shown rather than a rendering that teaches the other sense.
     if (!best || best_strays) continue;
+    // An English word's rare sense is rendered only by what shows that sense: a rendering that
+    // comes back near it, or an entry whose note or label names it. One that comes back only as the
+    // word renders one of its common senses more likely ("grúa" for the bird, "bûche" for a city
+    // block, "tostada" for the drink).
+    if (judged && !through_english && request.language == "en" && found.sense && found.pos &&
+        !best_shows_sense && !is_common_sense(m_wordnet, english, *found.pos, *found.sense))
+      continue;
     std::vector<std::string> shown = *best;
     if (through_english) {
       // Reached through English: only the renderings that come back to the sense the passage means.

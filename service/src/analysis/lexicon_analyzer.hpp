@@ -99,6 +99,7 @@ class lexicon_analyzer {
     double fit = 0;
     bool returns = false;  // a rendering comes back as the word itself
     bool strays = false;   // the first comes back as words of another sense, none of this one
+    bool close = false;    // a rendering comes back as a word near the sense
   };
   back_translation back_translation_fit(const std::vector<std::string>& renderings,
                                         const std::string& language, const std::string& english,

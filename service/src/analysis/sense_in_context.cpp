@@ -279,6 +279,15 @@ bool sense_is_supported(const wordnet& database, std::string_view lemma, word_cl
   return chosen > 0 && chosen >= database.sense_count(lemma, pos, fit.runner_up + 1);
 }
 
+bool is_common_sense(const wordnet& database, std::string_view lemma, word_class pos, const synset& sense) {
+  auto offsets = database.senses(lemma, pos);
+  auto place = std::find(offsets.begin(), offsets.end(), sense.offset);
+  if (place == offsets.end()) return false;
+  auto number = static_cast<std::size_t>(place - offsets.begin()) + 1;
+  int count = database.sense_count(lemma, pos, number);
+  return count > 0 && (number == 1 || 4 * count >= database.tagged_count(lemma, pos));
+}
+
 std::set<std::string> words_near(const wordnet& database, const synset& sense) {
   std::set<std::string> words;
   auto add_words = [&](const synset& s) {

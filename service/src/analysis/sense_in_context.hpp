@@ -62,6 +62,10 @@ sense_fit best_sense(const wordnet& database, std::string_view lemma, word_class
 bool sense_is_supported(const wordnet& database, std::string_view lemma, word_class pos,
                         const sense_fit& fit);
 
+// Whether the tagged corpus meets `sense` of `lemma` in `pos` as its commonest sense or in a
+// quarter of the word's uses in the class.
+bool is_common_sense(const wordnet& database, std::string_view lemma, word_class pos, const synset& sense);
+
 // The words that name `sense` or its near neighbours (its broader, narrower and similar synsets,
 // derived words): lower case, spaces between the parts of a collocation.
 std::set<std::string> words_near(const wordnet& database, const synset& sense);

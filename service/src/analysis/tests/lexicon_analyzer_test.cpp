@@ -297,8 +297,6 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
       // "Schlüssel", "equation" of "Spiel"): it still renders the passage's sense.
       {"key", "I lost the key to my front door.", "en", "de", "Schlüssel"},
       {"match", "Our team won the match on Saturday.", "en", "de", "Spiel"},
-      // "Schrank" comes back as "locker", near the furniture, one of the word's commonest senses.
-      {"cabinet", "The prime minister reshuffled her cabinet after the election.", "en", "de", "Kabinett"},
       // "ouvrier" reads back as "hand" first, but also as the words of the hired hand.
       {"hand", "She held the cup in her hand.", "en", "fr", "main"},
       // No entry of its own: found through "quit", and kept because it reads back as "give up".
@@ -314,6 +312,29 @@ TEST(LexiconAnalyzerTest, TranslatesTheSenseThePassageMeans) {
   // The definition of a foreign word is that of its English rendering in the passage's sense.
   auto jouaient = analyze("jouaient", "Les enfants jouaient dans le jardin.", "fr", {"es"});
   EXPECT_NE(jouaient.value("definition", "").find("play"), std::string::npos) << jouaient["definition"];
+}
+
+TEST(LexiconAnalyzerTest, RendersARareSenseOnlyByWhatShowsIt) {
+  // A sense the tagged corpus meets rarely or never is rendered only by a rendering that comes back
+  // near it, or by an entry whose note or label names it: one that comes back only as the word
+  // itself renders a commoner sense more likely. Nothing is shown rather than that.
+  struct reading {
+    std::string word, passage, native, wrong;
+  };
+  const reading cases[] = {
+      {"crane", "A crane stood on one leg in the shallow marsh.", "es", "grúa"},
+      {"toast", "He raised his glass and proposed a toast to the bride.", "es", "tostada"},
+      {"bug", "The programmer fixed a bug that crashed the app.", "fr", "insecte"},
+      {"match", "Our team won the match on Saturday.", "es", "fósforo"},
+      {"sentence", "The judge gave the thief a long prison sentence.", "es", "frase"},
+      // "Schrank" comes back as "locker", near the furniture, one of the word's commonest senses.
+      {"cabinet", "The prime minister reshuffled her cabinet after the election.", "de", "Schrank"},
+  };
+  for (const auto& c : cases) {
+    auto found = analyze(c.word, c.passage, "en", {c.native});
+    auto offered = found["translations"].value(c.native, json::object()).value("translation", "");
+    EXPECT_EQ(offered.find(c.wrong), std::string::npos) << c.word << " in " << c.passage << ": " << offered;
+  }
 }
 
 TEST(LexiconAnalyzerTest, RendersThroughEnglishOnlyWhereEachStepKeepsTheSense) {
