@@ -157,8 +157,10 @@ test('a learner with a week behind them sees it on both tabs, and the numbers fo
   await call('POST', `/v1/exercises/sessions/${session.id}/complete`);
 
   const home = await openTab(regular, '/', { width: 1280, height: 800 }, '[data-testid="home"]');
-  // Every word of the practice was missed: back to box 1, due again tomorrow, none due now.
-  await home.page.locator('[data-testid="due-total"]', { hasText: /^0$/ }).waitFor();
-  assert.equal(await text(home.page, 'word-total'), '15');
+  // Every word of the practice was missed: back to box 1, due again tomorrow, none due now. Both
+  // numbers read 0 until their answers arrive, so the page's requests are awaited first.
+  await home.page.locator('[data-testid="word-total"]', { hasText: '15' }).waitFor();
+  await home.page.waitForLoadState('networkidle');
+  assert.equal(await text(home.page, 'due-total'), '0');
   await home.context.close();
 });
