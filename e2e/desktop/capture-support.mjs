@@ -310,18 +310,27 @@ class TrayMenu {
     );
   }
 
-  // Clicks the entry at `position` (counting the separator), as the tray would.
-  async click(position) {
-    const entry = (await this.entries())[position];
-    await this.call('Event', 'isvu', [
-      entry.itemId,
-      'clicked',
-      new Variant('i', 0),
-      Math.floor(Date.now() / 1000),
-    ]).catch((error) => {
-      // An entry that ends the program may end it before the answer.
-      if (!/disconnected from message bus without replying/.test(error.message)) throw error;
-    });
+  // Clicks the entry labelled `label`, as the tray would. The program builds the menu again when
+  // the history changes, which gives its entries new ids: an id gone between reading the menu and
+  // clicking is read again.
+  async click(label) {
+    for (let attempt = 1; ; attempt += 1) {
+      const entry = (await this.entries()).find((e) => e.label === label);
+      if (!entry) throw new Error(`the menu has no entry "${label}"`);
+      try {
+        await this.call('Event', 'isvu', [
+          entry.itemId,
+          'clicked',
+          new Variant('i', 0),
+          Math.floor(Date.now() / 1000),
+        ]);
+        return;
+      } catch (error) {
+        // An entry that ends the program may end it before the answer.
+        if (/disconnected from message bus without replying/.test(error.message)) return;
+        if (!/does not refer to a menu item/.test(error.message) || attempt === 5) throw error;
+      }
+    }
   }
 }
 

@@ -62,7 +62,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
   });
 
   await t.test('a history entry reopens its whole text without reordering the history', async () => {
-    await menu.click(2); // "Wort", the third entry
+    await menu.click('Wort'); // the third entry
     const shown = await waitForShownPanel(env, { at: [620, 86] });
     assert.deepEqual([shown.x, shown.y], [620, 86]);
     await waitFor(() => panel.events.length > 0, {
@@ -83,7 +83,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
   await t.test('the capture entry captures the clipboard now', async () => {
     await copyText(env, ' Sehnsucht ');
     const before = panel.events.length;
-    await menu.click((await menu.labels()).indexOf('Look Up Clipboard\t⌘⇧V'));
+    await menu.click('Look Up Clipboard\t⌘⇧V');
     await waitFor(() => panel.events.length > before, {
       what: 'the capture event',
     });
@@ -113,7 +113,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
       ]);
 
       const before = main.events.length;
-      await menu.click(labels.indexOf('Einführung beenden'));
+      await menu.click('Einführung beenden');
       await waitFor(() => main.events.length > before, {
         what: 'the quit-onboarding event',
       });
@@ -149,8 +149,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
     await waitFor(async () => !(await isViewable(env, mainWindow.id)), {
       what: 'the main window hidden',
     });
-    const labels = await menu.labels();
-    await menu.click(labels.indexOf('Korvel öffnen'));
+    await menu.click('Korvel öffnen');
     await waitFor(() => isViewable(env, mainWindow.id), {
       what: 'the main window shown',
     });
@@ -159,8 +158,7 @@ test('tray menu', { timeout: 300000 }, async (t) => {
   await t.test("quit ends the program with status 0 and removes the tray icon's folder", async () => {
     const folder = path.join(env.XDG_RUNTIME_DIR, `korvel-tray-${program.pid}`);
     assert.deepEqual(await readdir(folder), ['korvel-tray.png']);
-    const labels = await menu.labels();
-    await menu.click(labels.indexOf('Korvel beenden'));
+    await menu.click('Korvel beenden');
     const ended = await program.exited();
     assert.deepEqual([ended.code, ended.signal], [0, null]);
     await assert.rejects(stat(folder), { code: 'ENOENT' });
