@@ -663,6 +663,13 @@ std::string english_lemma(std::string_view rendering) {
   return text;
 }
 
+// Whether an English rendering is one of the sense's own words ("key" of the key's synset).
+bool is_word_of(const synset& sense, std::string_view english) {
+  auto lemma = english_lemma(english);
+  return std::any_of(sense.words.begin(), sense.words.end(),
+                     [&](const std::string& w) { return lower_ascii(w) == lemma; });
+}
+
 // The English headwords a word renders in the dictionaries from English, best first, one hit each:
 // the earliest sense of its class it renders, then the English word met most often (in its class,
 // where the dictionary marks one), then how many of the headword's senses it renders.
@@ -1503,10 +1510,7 @@ std::vector<std::string> lexicon_analyzer::of_first_sense(const reading& found) 
   if (found.english.empty()) return {};
   std::vector<std::string> shown = {found.english.front()};
   for (std::size_t i = 1; i < found.english.size(); ++i) {
-    auto lemma = english_lemma(found.english[i]);
-    if (found.sense && std::any_of(found.sense->words.begin(), found.sense->words.end(),
-                                   [&](const std::string& w) { return lower_ascii(w) == lemma; }))
-      shown.push_back(found.english[i]);
+    if (found.sense && is_word_of(*found.sense, found.english[i])) shown.push_back(found.english[i]);
   }
   return shown;
 }
@@ -1748,11 +1752,7 @@ void lexicon_analyzer::keep_sense_neutral_translations(nlohmann::json& analysis,
 bool lexicon_analyzer::reads_back_to(const std::string& rendering, const std::string& language,
                                      const synset& sense, const std::set<std::string>& sense_words,
                                      const std::map<std::string, std::set<std::size_t>>& other_senses) {
-  auto of_sense = [&](std::string_view english) {
-    auto lemma = english_lemma(english);
-    return std::any_of(sense.words.begin(), sense.words.end(),
-                       [&](const std::string& w) { return lower_ascii(w) == lemma; });
-  };
+  auto of_sense = [&](std::string_view english) { return is_word_of(sense, english); };
   auto back = m_dictionaries.look_up(language, "en", rendering);
   if (back.empty()) back = m_dictionaries.look_up(language, "en", lower_case(rendering, language));
   if (back.empty()) {
